@@ -1,0 +1,33 @@
+#pragma once
+
+#include <expected>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace orv2::json {
+
+// A parsed document tree. Numbers keep their kind apart (unsigned, signed, floating), and
+// object keys stay in document order so that a tree written back reads the same.
+using Value = nlohmann::ordered_json;
+
+// A read failure: one message that names the place in the document.
+struct JsonError {
+  std::string message;
+};
+
+template <class T>
+using JsonResult = std::expected<T, JsonError>;
+
+// Parses one JSON document by the strict rules of the asset documents: RFC 8259 only, no
+// byte-order mark, no key twice in one object, nothing but whitespace after the top value.
+JsonResult<Value> parse_document(std::string_view text);
+
+// Pretty-prints with a two-space indent and a trailing newline, keys in the tree's order.
+std::string write_document(const Value& value);
+
+// The same, with every object's keys in ascending byte order (for the documents that say so).
+std::string write_document_sorted(const Value& value);
+
+}  // namespace orv2::json

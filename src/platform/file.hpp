@@ -1,0 +1,50 @@
+#pragma once
+
+// The operating system's file services that the standard library does not offer: creating a
+// file only when new, flushing it to storage, and replacing one file by another.
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <span>
+#include <system_error>
+#include <vector>
+
+namespace orv2::platform {
+
+// The id of the running process.
+std::uint64_t process_id();
+
+// A file opened for writing that did not exist before. Closed when destroyed.
+class NewFile {
+ public:
+  // Fails with std::errc::file_exists when a file of that name is there already.
+  static std::expected<NewFile, std::error_code> create(const std::filesystem::path& path);
+
+  NewFile(NewFile&& other) noexcept;
+  NewFile& operator=(NewFile&& other) noexcept;
+  NewFile(const NewFile&) = delete;
+  NewFile& operator=(const NewFile&) = delete;
+  ~NewFile();
+
+  std::error_code write_all(std::span<const std::uint8_t> bytes);
+  // Hands the written data to the storage device.
+  std::error_code flush_to_storage();
+  std::error_code close();
+
+ private:
+  explicit NewFile(std::intptr_t handle) : handle_(handle) {}
+  std::intptr_t handle_ = -1;
+};
+
+// The whole content of a file.
+std::expected<std::vector<std::uint8_t>, std::error_code> read_file(const std::filesystem::path& path);
+
+// Kinds of failure that callers tell apart, whatever the system's own codes.
+bool is_not_found(std::error_code error);
+bool is_already_exists(std::error_code error);
+
+// Moves `from` over `to`, replacing an existing file, as one step.
+std::error_code replace_file(const std::filesystem::path& from, const std::filesystem::path& to);
+
+}  // namespace orv2::platform

@@ -1,0 +1,104 @@
+#ifdef _WIN32
+
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include "platform/file.hpp"
+
+namespace orv2::platform {
+namespace {
+
+std::error_code last_error() { return {static_cast<int>(::GetLastError()), std::system_category()}; }
+
+HANDLE as_handle(std::intptr_t h) { return reinterpret_cast<HANDLE>(h); }
+
+}  // namespace
+
+std::uint64_t process_id() { return static_cast<std::uint64_t>(::GetCurrentProcessId()); }
+
+std::expected<NewFile, std::error_code> NewFile::create(const std::filesystem::path& path) {
+  const HANDLE h = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return std::unexpected(last_error());
+  return NewFile(reinterpret_cast<std::intptr_t>(h));
+}
+
+NewFile::NewFile(NewFile&& other) noexcept : handle_(other.handle_) { other.handle_ = -1; }
+
+NewFile& NewFile::operator=(NewFile&& other) noexcept {
+  if (this != &other) {
+    close();
+    handle_ = other.handle_;
+    other.handle_ = -1;
+  }
+  return *this;
+}
+
+NewFile::~NewFile() { close(); }
+
+std::error_code NewFile::write_all(std::span<const std::uint8_t> bytes) {
+  while (!bytes.empty()) {
+    const DWORD chunk = bytes.size() > 0x40000000u ? 0x40000000u : static_cast<DWORD>(bytes.size());
+    DWORD written = 0;
+    if (!::WriteFile(as_handle(handle_), bytes.data(), chunk, &written, nullptr)) return last_error();
+    bytes = bytes.subspan(written);
+  }
+  return {};
+}
+
+std::error_code NewFile::flush_to_storage() {
+  if (!::FlushFileBuffers(as_handle(handle_))) return last_error();
+  return {};
+}
+
+std::error_code NewFile::close() {
+  if (handle_ == -1) return {};
+  const HANDLE h = as_handle(handle_);
+  handle_ = -1;
+  if (!::CloseHandle(h)) return last_error();
+  return {};
+}
+
+std::expected<std::vector<std::uint8_t>, std::error_code> read_file(const std::filesystem::path& path) {
+  const HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return std::unexpected(last_error());
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t chunk[65536];
+  for (;;) {
+    DWORD n = 0;
+    if (!::ReadFile(h, chunk, sizeof chunk, &n, nullptr)) {
+      const auto error = last_error();
+      ::CloseHandle(h);
+      return std::unexpected(error);
+    }
+    if (n == 0) break;
+    bytes.insert(bytes.end(), chunk, chunk + n);
+  }
+  ::CloseHandle(h);
+  return bytes;
+}
+
+bool is_not_found(std::error_code error) {
+  if (error.category() == std::system_category()) {
+    return error.value() == ERROR_FILE_NOT_FOUND || error.value() == ERROR_PATH_NOT_FOUND;
+  }
+  return error == std::errc::no_such_file_or_directory;
+}
+
+bool is_already_exists(std::error_code error) {
+  if (error.category() == std::system_category()) {
+    return error.value() == ERROR_FILE_EXISTS || error.value() == ERROR_ALREADY_EXISTS;
+  }
+  return error == std::errc::file_exists;
+}
+
+std::error_code replace_file(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (!::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return last_error();
+  }
+  return {};
+}
+
+}  // namespace orv2::platform
+
+#endif

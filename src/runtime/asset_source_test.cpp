@@ -1,0 +1,79 @@
+#include "runtime/asset_source.hpp"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/temp_dir.hpp"
+
+namespace orv2 {
+namespace {
+
+TEST(DirSource, ReadsBytesAndTextByRelativePath) {
+  test::TempDir dir;
+  dir.write("levels/level01.manifest.json", "{}");
+  const DirSource source(dir.path());
+  const auto bytes = source.read("levels/level01.manifest.json");
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(*bytes, (Bytes{'{', '}'}));
+  const auto text = source.read_to_string("levels/level01.manifest.json");
+  ASSERT_TRUE(text);
+  EXPECT_EQ(*text, "{}");
+}
+
+TEST(DirSource, TellsAMissingFileApartFromOtherFailures) {
+  test::TempDir dir;
+  std::filesystem::create_directories(dir / "levels");
+  const DirSource source(dir.path());
+  const auto missing = source.read("cartridge_header.bin");
+  ASSERT_FALSE(missing);
+  EXPECT_TRUE(missing.error().is_not_found());
+  const auto folder = source.read("levels");
+  ASSERT_FALSE(folder);
+  EXPECT_FALSE(folder.error().is_not_found());
+  EXPECT_FALSE(folder.error().message.empty());
+}
+
+TEST(DirSource, InvalidUtf8FailsAsTextButReadsAsBytes) {
+  struct Case {
+    std::string bytes;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"plain", true},
+      {"caf\xC3\xA9 \xE2\x80\x94 \xF0\x9F\x98\x80", true},
+      {"\xFF", false},
+      {"\xC3", false},              // cut short
+      {"\xC0\xAF", false},          // overlong
+      {"\xED\xA0\x80", false},      // surrogate
+      {"\xF4\x90\x80\x80", false},  // past the last code point
+      {"ok\x80", false},            // lone continuation
+  };
+  test::TempDir dir;
+  const DirSource source(dir.path());
+  for (const auto& c : cases) {
+    dir.write("f.txt", c.bytes);
+    const auto text = source.read_to_string("f.txt");
+    EXPECT_EQ(text.has_value(), c.valid) << c.bytes;
+    if (!text) {
+      EXPECT_TRUE(text.error().is_invalid_data());
+      EXPECT_FALSE(text.error().is_not_found());
+    }
+    EXPECT_TRUE(source.read("f.txt"));
+  }
+}
+
+TEST(AssetError, ShowsExactlyTheMessageItHolds) {
+  const AssetError made(IoError::invalid_data("cartridge_header.bin must contain 24 bytes ($0134..=$014B)"));
+  EXPECT_EQ(made.message(), "cartridge_header.bin must contain 24 bytes ($0134..=$014B)");
+  EXPECT_FALSE(made.is_not_found());
+  const AssetError json(json::JsonError{"$.x: missing field \"y\""});
+  EXPECT_EQ(json.message(), "$.x: missing field \"y\"");
+  EXPECT_EQ(json.io(), nullptr);
+  const AssetError text(std::string("layout: expected 12288 bytes, got 5"));
+  const AssetError copy = text;
+  EXPECT_EQ(copy.message(), "layout: expected 12288 bytes, got 5");
+  const AssetError missing(IoError::from_system(std::make_error_code(std::errc::no_such_file_or_directory)));
+  EXPECT_TRUE(AssetError(missing).is_not_found());
+}
+
+}  // namespace
+}  // namespace orv2
