@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "platform/file.hpp"
+#include "runtime/dir_source.hpp"
 
 namespace orv2 {
 namespace {
@@ -33,7 +34,7 @@ std::expected<void, IoError> write_file_atomic(const std::filesystem::path& targ
   if (const auto parent = target.parent_path(); !parent.empty()) {
     std::error_code error;
     std::filesystem::create_directories(parent, error);
-    if (error) return std::unexpected(IoError::from_system(error));
+    if (error) return std::unexpected(io_error_from_system(error));
   }
 
   const std::uint64_t pid = platform::process_id();
@@ -43,23 +44,23 @@ std::expected<void, IoError> write_file_atomic(const std::filesystem::path& targ
     temp = atomic_temp_path(target, pid, temp_counter().fetch_add(1));
     file = platform::NewFile::create(temp);
     if (file) break;
-    if (!platform::is_already_exists(file.error())) return std::unexpected(IoError::from_system(file.error()));
+    if (!platform::is_already_exists(file.error())) return std::unexpected(io_error_from_system(file.error()));
   }
 
   if (const auto error = file->write_all(bytes)) {
     file->close();
     remove_quietly(temp);
-    return std::unexpected(IoError::from_system(error));
+    return std::unexpected(io_error_from_system(error));
   }
   const auto flush_error = file->flush_to_storage();
   const auto close_error = file->close();
   if (flush_error || close_error) {
     remove_quietly(temp);
-    return std::unexpected(IoError::from_system(flush_error ? flush_error : close_error));
+    return std::unexpected(io_error_from_system(flush_error ? flush_error : close_error));
   }
   if (const auto error = platform::replace_file(temp, target)) {
     remove_quietly(temp);
-    return std::unexpected(IoError::from_system(error));
+    return std::unexpected(io_error_from_system(error));
   }
   return {};
 }

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <span>
 
-#include "runtime/asset_error.hpp"
+#include "core/assets/asset_error.hpp"
 
 namespace orv2 {
 

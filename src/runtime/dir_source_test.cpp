@@ -1,4 +1,4 @@
-#include "runtime/asset_source.hpp"
+#include "runtime/dir_source.hpp"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +71,7 @@ TEST(AssetError, ShowsExactlyTheMessageItHolds) {
   const AssetError text(std::string("layout: expected 12288 bytes, got 5"));
   const AssetError copy = text;
   EXPECT_EQ(copy.message(), "layout: expected 12288 bytes, got 5");
-  const AssetError missing(IoError::from_system(std::make_error_code(std::errc::no_such_file_or_directory)));
+  const AssetError missing(io_error_from_system(std::make_error_code(std::errc::no_such_file_or_directory)));
   EXPECT_TRUE(AssetError(missing).is_not_found());
 }
 

@@ -12,13 +12,15 @@ namespace orv2 {
 // An I/O failure: a file system error passed on unchanged, or one made by the loader with the
 // kind invalid data and a text of its own.
 struct IoError {
-  std::error_code code;  // std::errc::illegal_byte_sequence marks loader-made invalid data
-  std::string message;   // the file system's text, or exactly the loader's text
+  enum class Kind { NotFound, InvalidData, Other };
 
-  static IoError from_system(std::error_code code);
+  Kind kind = Kind::Other;
+  std::error_code code;  // the system's own code, when the failure came from the system
+  std::string message;   // the system's text, or exactly the loader's text
+
   static IoError invalid_data(std::string message);
-  bool is_not_found() const;
-  bool is_invalid_data() const;
+  bool is_not_found() const { return kind == Kind::NotFound; }
+  bool is_invalid_data() const { return kind == Kind::InvalidData; }
 };
 
 // The error of an asset load: an I/O error, a document that does not read as its record, or

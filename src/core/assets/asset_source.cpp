@@ -1,9 +1,7 @@
-#include "runtime/asset_source.hpp"
+#include "core/assets/asset_source.hpp"
 
 #include <fmt/format.h>
 
-#include "platform/file.hpp"
-#include "platform/utf8_path.hpp"
 
 namespace orv2 {
 namespace {
@@ -43,18 +41,6 @@ std::expected<std::string, IoError> utf8_text(Bytes bytes) {
     i += n;
   }
   return std::string(bytes.begin(), bytes.end());
-}
-
-std::expected<Bytes, IoError> DirSource::read(std::string_view path) const {
-  auto bytes = platform::read_file(root_ / platform::path_from_utf8(path));
-  if (!bytes) return std::unexpected(IoError::from_system(bytes.error()));
-  return std::move(*bytes);
-}
-
-std::expected<std::string, IoError> DirSource::read_to_string(std::string_view path) const {
-  auto bytes = read(path);
-  if (!bytes) return std::unexpected(std::move(bytes.error()));
-  return utf8_text(std::move(*bytes));
 }
 
 }  // namespace orv2

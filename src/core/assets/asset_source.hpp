@@ -2,12 +2,11 @@
 
 #include <cstdint>
 #include <expected>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "runtime/asset_error.hpp"
+#include "core/assets/asset_error.hpp"
 
 namespace orv2 {
 
@@ -21,19 +20,6 @@ class AssetSource {
   virtual std::expected<Bytes, IoError> read(std::string_view path) const = 0;
   // The content as text; it must be valid UTF-8.
   virtual std::expected<std::string, IoError> read_to_string(std::string_view path) const = 0;
-};
-
-// The source over a folder on disk. It holds no open files.
-class DirSource final : public AssetSource {
- public:
-  explicit DirSource(std::filesystem::path root) : root_(std::move(root)) {}
-
-  const std::filesystem::path& root() const { return root_; }
-  std::expected<Bytes, IoError> read(std::string_view path) const override;
-  std::expected<std::string, IoError> read_to_string(std::string_view path) const override;
-
- private:
-  std::filesystem::path root_;
 };
 
 // Checks that bytes are UTF-8 and makes them text; the failure names the first bad sequence.

@@ -1,18 +1,8 @@
-#include "runtime/asset_error.hpp"
-
-#include "platform/file.hpp"
+#include "core/assets/asset_error.hpp"
 
 namespace orv2 {
 
-IoError IoError::from_system(std::error_code code) { return IoError{code, code.message()}; }
-
-IoError IoError::invalid_data(std::string message) {
-  return IoError{std::make_error_code(std::errc::illegal_byte_sequence), std::move(message)};
-}
-
-bool IoError::is_not_found() const { return platform::is_not_found(code); }
-
-bool IoError::is_invalid_data() const { return code == std::errc::illegal_byte_sequence; }
+IoError IoError::invalid_data(std::string message) { return IoError{Kind::InvalidData, {}, std::move(message)}; }
 
 AssetError::AssetError(const AssetError& other) {
   if (const IoError* io = other.io()) {
