@@ -43,7 +43,7 @@ class TreeBuilder {
   bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) {
     position_ = position;
     const std::string_view what = e.what();
-    trailing_ = what.find("expected end of input") != std::string_view::npos;
+    trailing_ = what.find("; expected end of input") != std::string_view::npos;
     number_overflow_ = what.find("number overflow") != std::string_view::npos;
     return false;
   }
