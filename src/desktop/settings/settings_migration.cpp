@@ -30,7 +30,7 @@ void migrate_settings_tree(json::Value& tree) {
   // Before layout 3 the filter had a single VQT palette, which is preset 1-A now.
   if (const auto filter = tree.find("filter"); filter != tree.end() && *filter == "Vqt") {
     json::Value preset = json::Value::object();
-    preset["Vqt"] = 0;
+    preset["Vqt"] = 0u;
     *filter = std::move(preset);
   }
 }

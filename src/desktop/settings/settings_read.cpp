@@ -84,7 +84,12 @@ Result read_unsigned(const Value& v, T& out, std::string_view type_name) {
     return {};
   }
   if (v.is_number_integer()) {
-    return fail(fmt::format("invalid value: integer `{}`, expected {}", v.get<std::int64_t>(), type_name));
+    const auto n = v.get<std::int64_t>();
+    if (n < 0 || static_cast<std::uint64_t>(n) > std::numeric_limits<T>::max()) {
+      return fail(fmt::format("invalid value: integer `{}`, expected {}", n, type_name));
+    }
+    out = static_cast<T>(n);
+    return {};
   }
   return invalid_type(v, type_name);
 }
