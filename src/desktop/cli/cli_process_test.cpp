@@ -1,7 +1,7 @@
 // The built program run as a child process, with no display and per-user folders in a temporary
 // folder, so that nothing of the user's own settings is read or written.
 
-#ifndef _WIN32
+#if !defined(_WIN32) && defined(ORV2_EXE)
 
 #include <fcntl.h>
 #include <spawn.h>
