@@ -1,8 +1,8 @@
 // The level table read from a folder on disk, as the asset load reads it.
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+
+#include <gtest/gtest.h>
 
 #include "core/level/level_table.hpp"
 #include "runtime/dir_source.hpp"
@@ -15,10 +15,10 @@ namespace {
 TEST(LevelFolder, ThirtyTwoLevelsWithTwoBrokenOnes) {
   test::TempDir folder;
   for (std::uint8_t i = 0; i < level::kLevelCount; ++i) test::write_level_files(folder, i);
-  std::filesystem::remove(folder / "levels/level08.manifest.json");     // index 7
-  folder.write("levels/level13.decompressed.bin", Bytes(12287, 0));      // index 12
-  std::filesystem::remove(folder / "levels/level05.edge.bin");          // index 4, optional
-  folder.write("levels/level06.scene.bin", Bytes(47, 0));                // index 5, wrong size
+  std::filesystem::remove(folder / "levels/level08.manifest.json");  // index 7
+  folder.write("levels/level13.decompressed.bin", Bytes(12287, 0));  // index 12
+  std::filesystem::remove(folder / "levels/level05.edge.bin");       // index 4, optional
+  folder.write("levels/level06.scene.bin", Bytes(47, 0));            // index 5, wrong size
 
   const DirSource source(folder.path());
   const level::LevelTable table = level::load_level_table(source, 0, level::kLevelCount);

@@ -1,8 +1,8 @@
 #include "core/level/level_assets.hpp"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+
+#include <gtest/gtest.h>
 
 #include "tests/support/level_docs.hpp"
 #include "tests/support/memory_source.hpp"
@@ -43,8 +43,8 @@ TEST(LevelAssets, ScreenTablesAreKeptOnlyAtTheirSize) {
     bool kept;
   };
   const Case cases[] = {
-      {"missing", std::nullopt, false}, {"47 bytes", 47, false}, {"49 bytes", 49, false},
-      {"empty", 0, false},              {"48 bytes", 48, true},
+      {"missing", std::nullopt, false}, {"47 bytes", 47, false}, {"49 bytes", 49, false}, {"empty", 0, false},
+      {"48 bytes", 48, true},
   };
   for (const auto& c : cases) {
     test::MemorySource source;
@@ -76,7 +76,8 @@ TEST(LevelAssets, FailuresEndTheLoadWithTheirText) {
     std::string message;  // empty: only a failure is expected
   };
   const Case cases[] = {
-      {"short layout", [](test::MemorySource& s) { s.put("levels/level08.decompressed.bin", Bytes(12287, 0)); },
+      {"short layout",
+       [](test::MemorySource& s) { s.put("levels/level08.decompressed.bin", Bytes(12287, 0)); },
        "layout: expected 12288 bytes, got 12287"},
       {"missing manifest", [](test::MemorySource& s) { s.files.erase("levels/level08.manifest.json"); },
        "No such file or directory"},
@@ -86,9 +87,13 @@ TEST(LevelAssets, FailuresEndTheLoadWithTheirText) {
        "No such file or directory"},
       {"missing objblock", [](test::MemorySource& s) { s.files.erase("levels/level08.objblock.bin"); },
        "No such file or directory"},
-      {"manifest not UTF-8", [](test::MemorySource& s) { s.put("levels/level08.manifest.json", Bytes{0xFF, 0xFE}); },
+      {"manifest not UTF-8",
+       [](test::MemorySource& s) {
+         s.put("levels/level08.manifest.json", Bytes{0xFF, 0xFE});
+       },
        ""},
-      {"manifest not a manifest", [](test::MemorySource& s) { s.put("levels/level08.manifest.json", "{}"); }, ""},
+      {"manifest not a manifest", [](test::MemorySource& s) { s.put("levels/level08.manifest.json", "{}"); },
+       ""},
   };
   for (const auto& c : cases) {
     test::MemorySource source;
@@ -108,7 +113,8 @@ TEST(LevelAssets, LayoutFileMustBeAPlainName) {
     const char* message;
   };
   const Case cases[] = {
-      {"../level01.decompressed.bin", R"(layout file "../level01.decompressed.bin" is not a plain file name)"},
+      {"../level01.decompressed.bin",
+       R"(layout file "../level01.decompressed.bin" is not a plain file name)"},
       {"sub/level.bin", R"(layout file "sub/level.bin" is not a plain file name)"},
       {"sub\\level.bin", R"(layout file "sub\\level.bin" is not a plain file name)"},
       {"/etc/passwd", R"(layout file "/etc/passwd" is not a plain file name)"},

@@ -16,8 +16,8 @@ test::MemorySource all_levels() {
 
 TEST(LevelTable, ALevelsErrorStaysWithThatLevel) {
   test::MemorySource source = all_levels();
-  source.files.erase("levels/level08.manifest.json");                   // index 7
-  source.put("levels/level13.decompressed.bin", Bytes(12287, 0));        // index 12
+  source.files.erase("levels/level08.manifest.json");              // index 7
+  source.put("levels/level13.decompressed.bin", Bytes(12287, 0));  // index 12
 
   const LevelTable table = load_level_table(source, 0, kLevelCount);
   ASSERT_EQ(table.size(), 32u);
@@ -29,7 +29,8 @@ TEST(LevelTable, ALevelsErrorStaysWithThatLevel) {
       ASSERT_TRUE(std::holds_alternative<std::string>(entry));
       EXPECT_EQ(std::get<std::string>(entry), "layout: expected 12288 bytes, got 12287");
     } else {
-      ASSERT_TRUE(std::holds_alternative<LevelAssets>(entry)) << int(index) << ": " << std::get<std::string>(entry);
+      ASSERT_TRUE(std::holds_alternative<LevelAssets>(entry))
+          << int(index) << ": " << std::get<std::string>(entry);
       EXPECT_EQ(std::get<LevelAssets>(entry).manifest.level_id, index);
     }
   }
@@ -54,7 +55,8 @@ TEST(LevelTable, AnEmptySourceGivesAnErrorPerLevel) {
   const test::MemorySource empty;
   const LevelTable table = load_level_table(empty, 0, kLevelCount);
   ASSERT_EQ(table.size(), 32u);
-  for (const auto& [index, entry] : table) EXPECT_TRUE(std::holds_alternative<std::string>(entry)) << int(index);
+  for (const auto& [index, entry] : table)
+    EXPECT_TRUE(std::holds_alternative<std::string>(entry)) << int(index);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ TEST(SceneryCanvas, PaintsListTheWindowThenChunksInKeyOrder) {
   ASSERT_TRUE(canvas.set(255, 47, 1, 256));
   ASSERT_TRUE(canvas.set(256, 0, 2, 256));
   ASSERT_TRUE(canvas.set(-1, -1, 3, 256));
-  ASSERT_TRUE(canvas.set(-1, -16, 4, 256));   // chunk (-1, -1), row 0
+  ASSERT_TRUE(canvas.set(-1, -16, 4, 256));  // chunk (-1, -1), row 0
   ASSERT_TRUE(canvas.set(-32768, 32767, 5, 256));
   ASSERT_TRUE(canvas.set(0, 0, 6, 256));
   const std::vector<SceneryPaint> expected = {
@@ -77,7 +77,8 @@ TEST(SceneryCanvas, FillsRepeatTheirPattern) {
   EXPECT_EQ(two_rows->get(0, 2), 1);
   EXPECT_EQ(two_rows->get(1, 1), 4);
 
-  auto later_wins = SceneryCanvas::from_fills(std::vector{fill(0, 0, 2, 2, {{1}}), fill(1, 1, 1, 1, {{9}})}, 256);
+  auto later_wins =
+      SceneryCanvas::from_fills(std::vector{fill(0, 0, 2, 2, {{1}}), fill(1, 1, 1, 1, {{9}})}, 256);
   ASSERT_TRUE(later_wins);
   EXPECT_EQ(later_wins->get(1, 1), 9);
   EXPECT_EQ(later_wins->count(), 4u);
@@ -91,22 +92,51 @@ TEST(SceneryCanvas, FillErrors) {
     const char* message;  // empty: the build succeeds
   };
   const Case cases[] = {
-      {"no rows", {fill(2, 3, 1, 1, {})}, 256, "scenery fill at (2, 3): it needs a size and equal, non-empty tile rows"},
-      {"zero width", {fill(2, 3, 0, 1, {{1}})}, 256, "scenery fill at (2, 3): it needs a size and equal, non-empty tile rows"},
-      {"zero height", {fill(2, 3, 1, 0, {{1}})}, 256, "scenery fill at (2, 3): it needs a size and equal, non-empty tile rows"},
-      {"empty first row", {fill(2, 3, 1, 1, {{}})}, 256, "scenery fill at (2, 3): it needs a size and equal, non-empty tile rows"},
-      {"rows of 2 and 3", {fill(-2, 3, 1, 1, {{1, 2}, {1, 2, 3}})}, 256,
+      {"no rows",
+       {fill(2, 3, 1, 1, {})},
+       256,
+       "scenery fill at (2, 3): it needs a size and equal, non-empty tile rows"},
+      {"zero width",
+       {fill(2, 3, 0, 1, {{1}})},
+       256,
+       "scenery fill at (2, 3): it needs a size and equal, non-empty tile rows"},
+      {"zero height",
+       {fill(2, 3, 1, 0, {{1}})},
+       256,
+       "scenery fill at (2, 3): it needs a size and equal, non-empty tile rows"},
+      {"empty first row",
+       {fill(2, 3, 1, 1, {{}})},
+       256,
+       "scenery fill at (2, 3): it needs a size and equal, non-empty tile rows"},
+      {"rows of 2 and 3",
+       {fill(-2, 3, 1, 1, {{1, 2}, {1, 2, 3}})},
+       256,
        "scenery fill at (-2, 3): it needs a size and equal, non-empty tile rows"},
       {"x 32767 width 1", {fill(32767, 0, 1, 1, {{1}})}, 256, ""},
-      {"x 32767 width 2", {fill(32767, 0, 2, 1, {{1}})}, 256, "scenery fill at (32767, 0) runs past the canvas"},
-      {"y 32760 height 9", {fill(0, 32760, 1, 9, {{1}})}, 256, "scenery fill at (0, 32760) runs past the canvas"},
-      {"metatile over the limit", {fill(-4, 0, 2, 1, {{3, 90}})}, 90, "scenery paint (-3, 0) metatile 90 is not in the level"},
+      {"x 32767 width 2",
+       {fill(32767, 0, 2, 1, {{1}})},
+       256,
+       "scenery fill at (32767, 0) runs past the canvas"},
+      {"y 32760 height 9",
+       {fill(0, 32760, 1, 9, {{1}})},
+       256,
+       "scenery fill at (0, 32760) runs past the canvas"},
+      {"metatile over the limit",
+       {fill(-4, 0, 2, 1, {{3, 90}})},
+       90,
+       "scenery paint (-3, 0) metatile 90 is not in the level"},
       // The area check passes before the first fill's shape is judged.
-      {"exactly the area limit", {fill(0, 0, 4096, 4096, {})}, 256,
+      {"exactly the area limit",
+       {fill(0, 0, 4096, 4096, {})},
+       256,
        "scenery fill at (0, 0): it needs a size and equal, non-empty tile rows"},
-      {"one cell over", {fill(0, 0, 4096, 4096, {}), fill(0, 0, 1, 1, {{1}})}, 256,
+      {"one cell over",
+       {fill(0, 0, 4096, 4096, {}), fill(0, 0, 1, 1, {{1}})},
+       256,
        "scenery fills describe 16777217 cells, over 16777216"},
-      {"huge sizes", {fill(0, 0, 65535, 65535, {{1}}), fill(0, 0, 65535, 65535, {{1}})}, 256,
+      {"huge sizes",
+       {fill(0, 0, 65535, 65535, {{1}}), fill(0, 0, 65535, 65535, {{1}})},
+       256,
        "scenery fills describe 8589672450 cells, over 16777216"},
   };
   for (const auto& c : cases) {
@@ -144,7 +174,8 @@ TEST(ParseScenery, ReadsEitherFormOrReportsWhy) {
   EXPECT_TRUE(empty->empty());
   EXPECT_FALSE(empty->has_window());
 
-  auto fills = parse_scenery(R"({"format": "orv2-scenery/2", "fills": [{"at": [-16, -6], "size": [2, 1], "tiles": [[4, 5]]}]})");
+  auto fills = parse_scenery(
+      R"({"format": "orv2-scenery/2", "fills": [{"at": [-16, -6], "size": [2, 1], "tiles": [[4, 5]]}]})");
   ASSERT_TRUE(fills) << fills.error();
   EXPECT_EQ(fills->paints(), (std::vector<SceneryPaint>{{-16, -6, 4}, {-15, -6, 5}}));
 
@@ -158,7 +189,8 @@ TEST(ParseScenery, ReadsEitherFormOrReportsWhy) {
   };
   const Case cases[] = {
       {R"({"format": "orv2-scenery/1"})", "scenery format orv2-scenery/1 is not orv2-scenery/2"},
-      {R"({"fills": [{"at": [0, 0], "size": [1, 1], "tiles": [[1]]}]})", "scenery mixes `paints` and `fills`"},
+      {R"({"fills": [{"at": [0, 0], "size": [1, 1], "tiles": [[1]]}]})",
+       "scenery mixes `paints` and `fills`"},
       {R"({"paints": [{"x": 1, "y": 1, "metatile": 1}, {"x": 1, "y": 1, "metatile": 2}]})",
        "scenery paint (1, 1) is duplicated"},
       {R"({"format": "orv2-scenery/2", "fills": [{"at": [0, 0], "size": [1, 1], "tiles": []}]})",

@@ -18,11 +18,13 @@ TEST(TileCounts, MostCommonTileGivesTiesToTheHighestId) {
       {"one cell", {7}, {7, 1}},
       {"clear winner", {3, 3, 9}, {3, 2}},
       {"tie", tie, {0x20, 100}},
-      {"every id once", [] {
+      {"every id once",
+       [] {
          std::vector<std::uint8_t> all;
          for (unsigned i = 0; i < 256; ++i) all.push_back(static_cast<std::uint8_t>(i));
          return all;
-       }(), {255, 1}},
+       }(),
+       {255, 1}},
   };
   for (const auto& c : cases) EXPECT_EQ(most_common_tile(c.cells), c.expected) << c.name;
 }

@@ -1,13 +1,14 @@
 #include "runtime/render/scene_scenery.hpp"
 
-#include <gtest/gtest.h>
-
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace orv2::render {
 namespace {
 
-constexpr const char* kOneBlock = R"({"format": "orv2-scenery/2", "fills": [{"at": [-2, 0], "size": [2, 1], "tiles": [[3, 89]]}]})";
+constexpr const char* kOneBlock =
+    R"({"format": "orv2-scenery/2", "fills": [{"at": [-2, 0], "size": [2, 1], "tiles": [[3, 89]]}]})";
 
 TEST(SceneryScene, KeyTexts) {
   struct Case {
@@ -15,9 +16,12 @@ TEST(SceneryScene, KeyTexts) {
     const char* text;
   };
   const Case cases[] = {
-      {SceneryScene::map(2), "map-2"},         {SceneryScene::title(), "title"},
-      {SceneryScene::file_select(), "file-select"}, {SceneryScene::game_over(), "game-over"},
-      {SceneryScene::castle(), "castle"},      {SceneryScene::arena(5, 0), "arena-5-0"},
+      {SceneryScene::map(2), "map-2"},
+      {SceneryScene::title(), "title"},
+      {SceneryScene::file_select(), "file-select"},
+      {SceneryScene::game_over(), "game-over"},
+      {SceneryScene::castle(), "castle"},
+      {SceneryScene::arena(5, 0), "arena-5-0"},
       {SceneryScene::ending(), "ending"},
   };
   for (const auto& c : cases) EXPECT_EQ(scenery_scene_key(c.scene), c.text);
@@ -25,9 +29,9 @@ TEST(SceneryScene, KeyTexts) {
 
 TEST(SceneryScene, OrderedByKindThenNumbers) {
   const std::vector<SceneryScene> ordered = {
-      SceneryScene::map(0),      SceneryScene::map(14),     SceneryScene::title(),
+      SceneryScene::map(0),        SceneryScene::map(14),     SceneryScene::title(),
       SceneryScene::file_select(), SceneryScene::game_over(), SceneryScene::castle(),
-      SceneryScene::arena(4, 6), SceneryScene::arena(5, 0), SceneryScene::arena(5, 1),
+      SceneryScene::arena(4, 6),   SceneryScene::arena(5, 0), SceneryScene::arena(5, 1),
       SceneryScene::ending(),
   };
   for (std::size_t i = 1; i < ordered.size(); ++i) {
@@ -61,19 +65,25 @@ TEST(SceneryRegistry, Errors) {
     const char* message;
   };
   const Case cases[] = {
-      {"duplicate", {{SceneryScene::map(2), "{}"}, {SceneryScene::map(2), kOneBlock}}, "duplicate scenery scene map-2"},
+      {"duplicate",
+       {{SceneryScene::map(2), "{}"}, {SceneryScene::map(2), kOneBlock}},
+       "duplicate scenery scene map-2"},
       {"map 15", {{SceneryScene::map(15), "{}"}}, "invalid scenery map 15"},
       {"arena level 32", {{SceneryScene::arena(32, 0), "{}"}}, "invalid scenery arena 32/0"},
       {"arena area 7", {{SceneryScene::arena(0, 7), "{}"}}, "invalid scenery arena 0/7"},
       {"block 90",
-       {{SceneryScene::title(), R"({"format": "orv2-scenery/2", "fills": [{"at": [0, -1], "size": [1, 1], "tiles": [[90]]}]})"}},
+       {{SceneryScene::title(),
+         R"({"format": "orv2-scenery/2", "fills": [{"at": [0, -1], "size": [1, 1], "tiles": [[90]]}]})"}},
        "scene title: scenery paint (0, -1) metatile 90 is not in the level"},
-      {"bad format", {{SceneryScene::ending(), R"({"format": "orv2-scenery/1"})"}},
+      {"bad format",
+       {{SceneryScene::ending(), R"({"format": "orv2-scenery/1"})"}},
        "scene ending: scenery format orv2-scenery/1 is not orv2-scenery/2"},
-      {"mixed forms", {{SceneryScene::castle(), R"({"fills": [{"at": [0, 0], "size": [1, 1], "tiles": [[1]]}]})"}},
+      {"mixed forms",
+       {{SceneryScene::castle(), R"({"fills": [{"at": [0, 0], "size": [1, 1], "tiles": [[1]]}]})"}},
        "scene castle: scenery mixes `paints` and `fills`"},
       // A text is read before its key is judged.
-      {"bad text under a bad key", {{SceneryScene::map(20), R"({"format": "x"})"}},
+      {"bad text under a bad key",
+       {{SceneryScene::map(20), R"({"format": "x"})"}},
        "scene map-20: scenery format x is not orv2-scenery/2"},
   };
   for (const auto& c : cases) {
