@@ -1,5 +1,7 @@
 #include "core/scene_transfer.hpp"
 
+#include <utility>
+
 namespace orv2 {
 
 using json::Node;

@@ -1,6 +1,7 @@
 #include "core/tileset.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace orv2 {
 

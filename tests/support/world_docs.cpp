@@ -1,5 +1,9 @@
 #include "tests/support/world_docs.hpp"
 
+#include <array>
+#include <initializer_list>
+#include <utility>
+
 #include <fmt/format.h>
 
 namespace orv2::test {
