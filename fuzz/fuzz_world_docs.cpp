@@ -45,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   orv2::video::TileSet tiles(384);
   orv2::map::ZoneAnimationState state;
   for (std::size_t i = 0; i < state.bytes.size() && i < size; ++i) state.bytes[i] = data[i];
-  for (const std::uint8_t screen : {1, 2, 5}) (void)orv2::map::patch_map_state_tiles(state, screen, tiles, bytes);
+  for (const std::uint8_t screen : {1, 2, 5})
+    (void)orv2::map::patch_map_state_tiles(state, screen, tiles, bytes);
   return 0;
 }

@@ -46,7 +46,8 @@ SpriteList RoomSpriteTable::sprites(std::uint8_t n, std::uint8_t x, std::uint8_t
                    [](std::uint8_t, std::uint8_t tile) { return tile == kTableEndTile; });
 }
 
-SpriteList room_sprites_in_bank(std::span<const std::uint8_t> bank, std::uint8_t n, std::uint8_t x, std::uint8_t y) {
+SpriteList room_sprites_in_bank(std::span<const std::uint8_t> bank, std::uint8_t n, std::uint8_t x,
+                                std::uint8_t y) {
   if (n >= kBankLists || bank.size() < 2 * kBankLists) return {};
   const std::uint16_t address = read_le16(bank, 2 * std::size_t{n});
   if (address < kBankBase) return {};

@@ -18,10 +18,18 @@ using PackedSprite = std::uint32_t;
 constexpr PackedSprite pack_sprite(std::uint8_t x, std::uint8_t y, std::uint8_t tile, std::uint8_t attr) {
   return PackedSprite{x} | (PackedSprite{y} << 8) | (PackedSprite{tile} << 16) | (PackedSprite{attr} << 24);
 }
-constexpr std::uint8_t sprite_x(PackedSprite s) { return static_cast<std::uint8_t>(s); }
-constexpr std::uint8_t sprite_y(PackedSprite s) { return static_cast<std::uint8_t>(s >> 8); }
-constexpr std::uint8_t sprite_tile(PackedSprite s) { return static_cast<std::uint8_t>(s >> 16); }
-constexpr std::uint8_t sprite_attr(PackedSprite s) { return static_cast<std::uint8_t>(s >> 24); }
+constexpr std::uint8_t sprite_x(PackedSprite s) {
+  return static_cast<std::uint8_t>(s);
+}
+constexpr std::uint8_t sprite_y(PackedSprite s) {
+  return static_cast<std::uint8_t>(s >> 8);
+}
+constexpr std::uint8_t sprite_tile(PackedSprite s) {
+  return static_cast<std::uint8_t>(s >> 16);
+}
+constexpr std::uint8_t sprite_attr(PackedSprite s) {
+  return static_cast<std::uint8_t>(s >> 24);
+}
 
 // The longest list a sprite list yields.
 inline constexpr std::size_t kMaxListSprites = 40;
@@ -58,6 +66,7 @@ class RoomSpriteTable {
 
 // List n (0..241) of a bank mapped at 0x4000 (byte i at console address 0x4000 + i): 242
 // little-endian list addresses, then lists ended by a y offset byte of 0x80.
-SpriteList room_sprites_in_bank(std::span<const std::uint8_t> bank, std::uint8_t n, std::uint8_t x, std::uint8_t y);
+SpriteList room_sprites_in_bank(std::span<const std::uint8_t> bank, std::uint8_t n, std::uint8_t x,
+                                std::uint8_t y);
 
 }  // namespace orv2

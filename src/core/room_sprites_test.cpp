@@ -1,9 +1,9 @@
 #include "core/room_sprites.hpp"
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace orv2 {
 namespace {

@@ -33,8 +33,8 @@ class SceneScriptTable {
   const SceneTransferAssets& transfers() const { return transfers_; }
 
  private:
-  Bytes blob_;                      // 192 bytes, or none for the empty table
-  SceneTransferAssets transfers_;   // empty until set
+  Bytes blob_;                     // 192 bytes, or none for the empty table
+  SceneTransferAssets transfers_;  // empty until set
 };
 
 }  // namespace orv2

@@ -34,9 +34,11 @@ constexpr std::uint64_t kBankWindowEnd = 0x8000;
 std::expected<SceneTransferAssets, std::string> parse_scene_transfers(std::string_view text) {
   auto read = json::read_document<SceneTransferAssets>(text);
   if (!read) return std::unexpected(read.error().message);
-  if (read->schema != kSceneTransfersSchema) return std::unexpected("unsupported scene transfer asset schema");
+  if (read->schema != kSceneTransfersSchema)
+    return std::unexpected("unsupported scene transfer asset schema");
   for (const auto& block : read->blocks) {
-    if (block.address < kBankWindowStart || block.address + std::uint64_t{block.bytes.size()} > kBankWindowEnd) {
+    if (block.address < kBankWindowStart ||
+        block.address + std::uint64_t{block.bytes.size()} > kBankWindowEnd) {
       return std::unexpected("scene transfer source crosses its ROM bank");
     }
   }
@@ -44,8 +46,8 @@ std::expected<SceneTransferAssets, std::string> parse_scene_transfers(std::strin
 }
 
 std::optional<std::span<const std::uint8_t>> SceneTransferAssets::find_source(std::uint8_t bank,
-                                                                             std::uint16_t address,
-                                                                             std::uint32_t length) const {
+                                                                              std::uint16_t address,
+                                                                              std::uint32_t length) const {
   for (const auto& block : blocks) {
     if (block.bank != bank || block.address > address) continue;
     // 64-bit sums: an address near the top of the range plus a long run cannot wrap.

@@ -28,8 +28,8 @@ struct SceneTransferBlock {
 
 // The document, checked: the schema is the one accepted and no block crosses its bank.
 struct SceneTransferAssets {
-  std::string schema;                       // "orv2-scene-transfers/1"
-  std::vector<SceneTransferBlock> blocks;   // may be empty
+  std::string schema;                      // "orv2-scene-transfers/1"
+  std::vector<SceneTransferBlock> blocks;  // may be empty
 
   bool operator==(const SceneTransferAssets&) const = default;
 

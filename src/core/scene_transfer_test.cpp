@@ -11,7 +11,8 @@ using json::Value;
 
 Value one_block(std::uint8_t bank, std::uint16_t address, std::size_t bytes) {
   Value tree = test::scene_transfers_tree();
-  tree["blocks"] = Value::array({{{"bank", bank}, {"address", address}, {"bytes", test::byte_list(Bytes(bytes, 1))}}});
+  tree["blocks"] =
+      Value::array({{{"bank", bank}, {"address", address}, {"bytes", test::byte_list(Bytes(bytes, 1))}}});
   return tree;
 }
 
@@ -58,9 +59,11 @@ TEST(SceneTransfers, ChecksInOrder) {
 TEST(SceneTransfers, FindSourceTakesTheFirstCoveringBlockOfTheBank) {
   Value tree = test::scene_transfers_tree();
   // A later bank-10 block that also covers 0x4100, with other bytes: never chosen over the first.
-  tree["blocks"].push_back({{"bank", 10}, {"address", 0x4100}, {"bytes", test::byte_list(Bytes(1024, 0xEE))}});
+  tree["blocks"].push_back(
+      {{"bank", 10}, {"address", 0x4100}, {"bytes", test::byte_list(Bytes(1024, 0xEE))}});
   // A bank-10 block that alone covers the run past the first block's end.
-  tree["blocks"].push_back({{"bank", 10}, {"address", 0x4500}, {"bytes", test::byte_list(Bytes(1024, 0xDD))}});
+  tree["blocks"].push_back(
+      {{"bank", 10}, {"address", 0x4500}, {"bytes", test::byte_list(Bytes(1024, 0xDD))}});
   const auto assets = parse_scene_transfers(json::write_document(tree));
   ASSERT_TRUE(assets);
   const Bytes first = test::pattern_bytes(1536, 1);
@@ -83,9 +86,10 @@ TEST(SceneTransfers, FindSourceTakesTheFirstCoveringBlockOfTheBank) {
     std::uint16_t address;
     std::uint32_t length;
   };
-  for (const auto m : {Miss{12, 0x4000, 16}, Miss{11, 0x4000, 1025}, Miss{10, 0x3FF0, 16}, Miss{10, 0x4900, 1},
-                       Miss{10, 0xFFFF, 0xFFFFFFFF}}) {
-    EXPECT_FALSE(assets->find_source(m.bank, m.address, m.length)) << int(m.bank) << " " << m.address << " " << m.length;
+  for (const auto m : {Miss{12, 0x4000, 16}, Miss{11, 0x4000, 1025}, Miss{10, 0x3FF0, 16},
+                       Miss{10, 0x4900, 1}, Miss{10, 0xFFFF, 0xFFFFFFFF}}) {
+    EXPECT_FALSE(assets->find_source(m.bank, m.address, m.length))
+        << int(m.bank) << " " << m.address << " " << m.length;
   }
   EXPECT_FALSE(SceneTransferAssets{}.find_source(10, 0x4000, 1));
 }

@@ -18,16 +18,16 @@ namespace orv2 {
 // One tileset swap. Only index and the three byte lists are used; the rest says where the
 // importer found them.
 struct TilesetEntry {
-  std::uint8_t index = 0;                // swap number requested by the script
-  std::uint8_t bg_bank = 0;              // ROM bank of bg_tiles
-  std::uint16_t bg_addr = 0;             // banked address of bg_tiles
-  std::uint8_t obj_bank = 0;             // ROM bank of obj_tiles
-  std::uint16_t obj_addr = 0;            // banked address of obj_tiles
-  std::uint8_t map_index = 0;            // number of the metatile table taken
-  std::string map_label;                 // label of that metatile table
-  std::vector<std::uint8_t> bg_tiles;    // 1536 bytes for tile memory 0x9200..0x97FF
-  std::vector<std::uint8_t> obj_tiles;   // 1024 bytes for tile memory from 0x8B00
-  std::vector<std::uint8_t> metatiles;   // 512 bytes: 128 metatiles of 4 tile numbers
+  std::uint8_t index = 0;               // swap number requested by the script
+  std::uint8_t bg_bank = 0;             // ROM bank of bg_tiles
+  std::uint16_t bg_addr = 0;            // banked address of bg_tiles
+  std::uint8_t obj_bank = 0;            // ROM bank of obj_tiles
+  std::uint16_t obj_addr = 0;           // banked address of obj_tiles
+  std::uint8_t map_index = 0;           // number of the metatile table taken
+  std::string map_label;                // label of that metatile table
+  std::vector<std::uint8_t> bg_tiles;   // 1536 bytes for tile memory 0x9200..0x97FF
+  std::vector<std::uint8_t> obj_tiles;  // 1024 bytes for tile memory from 0x8B00
+  std::vector<std::uint8_t> metatiles;  // 512 bytes: 128 metatiles of 4 tile numbers
 
   bool operator==(const TilesetEntry&) const = default;
 };
@@ -64,6 +64,7 @@ inline constexpr std::size_t kMetatileTableBytes = 512;
 // B (empty for none) holds at least 4096 bytes, and the metatile bytes are replaced. Returns
 // whether the swap was made; otherwise nothing changes.
 bool apply_tileset_swap(const Tilesets& tilesets, std::uint8_t swap_index, std::span<std::uint8_t> block_a,
-                        std::span<std::uint8_t> block_b, std::span<std::uint8_t, kMetatileTableBytes> metatiles);
+                        std::span<std::uint8_t> block_b,
+                        std::span<std::uint8_t, kMetatileTableBytes> metatiles);
 
 }  // namespace orv2

@@ -1,9 +1,9 @@
 #include "core/tileset.hpp"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <array>
+
+#include <gtest/gtest.h>
 
 #include "tests/support/world_docs.hpp"
 
@@ -39,7 +39,11 @@ TEST(Tilesets, ReadsWithoutCheckingSchemaOrLengths) {
       {"no notes", [](Value& t) { t.erase("notes"); }, false},
       {"byte list as text", [](Value& t) { t["extra_8e80"] = "00ff"; }, false},
       {"byte 256", [](Value& t) { t["entries"][1]["obj_tiles"][3] = 256; }, false},
-      {"unknown key skipped", [](Value& t) { t["entries"][0]["comment"] = Value::array({1, 2}); }, true},
+      {"unknown key skipped",
+       [](Value& t) {
+         t["entries"][0]["comment"] = Value::array({1, 2});
+       },
+       true},
   };
   for (const auto& c : cases) {
     Value tree = test::tilesets_tree();

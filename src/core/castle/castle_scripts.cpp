@@ -30,7 +30,8 @@ json::JsonResult<void> read_json(const Node& node, Manifest& out) {
 }
 
 const ScriptBlobMeta* Manifest::find(std::string_view name) const {
-  const auto it = std::find_if(blobs.begin(), blobs.end(), [&](const ScriptBlobMeta& b) { return b.name == name; });
+  const auto it =
+      std::find_if(blobs.begin(), blobs.end(), [&](const ScriptBlobMeta& b) { return b.name == name; });
   return it == blobs.end() ? nullptr : &*it;
 }
 
@@ -52,8 +53,8 @@ std::expected<CastleScripts, std::string> CastleScripts::load(Bytes bytes, std::
   }
   for (const auto& blob : manifest->blobs) {
     if (!range_fits(blob.offset, blob.len, manifest->total_len)) {
-      return std::unexpected(
-          fmt::format("castle scripts: {} runs past the blob (${:05X}+{})", blob.name, blob.offset, blob.len));
+      return std::unexpected(fmt::format("castle scripts: {} runs past the blob (${:05X}+{})", blob.name,
+                                         blob.offset, blob.len));
     }
   }
   CastleScripts out;
@@ -69,13 +70,14 @@ std::optional<std::span<const std::uint8_t>> CastleScripts::blob(std::string_vie
 }
 
 std::expected<void, std::string> CastleScripts::replace_blob(std::string_view name,
-                                                            std::span<const std::uint8_t> replacement) {
+                                                             std::span<const std::uint8_t> replacement) {
   const ScriptBlobMeta* meta = manifest_.find(name);
   if (meta == nullptr) return std::unexpected(fmt::format("missing castle blob {}", name));
   if (replacement.size() != meta->len || !range_fits(meta->offset, meta->len, bytes_.size())) {
     return std::unexpected(fmt::format("castle blob {} has wrong length", name));
   }
-  std::copy(replacement.begin(), replacement.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(meta->offset));
+  std::copy(replacement.begin(), replacement.end(),
+            bytes_.begin() + static_cast<std::ptrdiff_t>(meta->offset));
   return {};
 }
 

@@ -18,12 +18,12 @@ namespace orv2::castle {
 
 // One blob of "map/castle_scripts.bin".
 struct ScriptBlobMeta {
-  std::string name;         // looked up byte for byte; need not be unique
-  std::uint8_t bank = 0;    // ROM bank the importer took the blob from
-  std::string addr;         // banked address as text, "$" and four hex digits ("$4A2C")
-  std::uint64_t offset = 0; // position of the blob's first byte in the file
-  std::uint64_t len = 0;    // length in bytes
-  std::string kind;         // how the importer found the end ("code", "fixed", ...), unread
+  std::string name;          // looked up byte for byte; need not be unique
+  std::uint8_t bank = 0;     // ROM bank the importer took the blob from
+  std::string addr;          // banked address as text, "$" and four hex digits ("$4A2C")
+  std::uint64_t offset = 0;  // position of the blob's first byte in the file
+  std::uint64_t len = 0;     // length in bytes
+  std::string kind;          // how the importer found the end ("code", "fixed", ...), unread
 
   bool operator==(const ScriptBlobMeta&) const = default;
 };
@@ -63,7 +63,8 @@ class CastleScripts {
 
   // Writes `replacement` over the first blob named `name`. Failures: "missing castle blob {}",
   // "castle blob {} has wrong length" (its length must equal the blob's). The manifest stays.
-  std::expected<void, std::string> replace_blob(std::string_view name, std::span<const std::uint8_t> replacement);
+  std::expected<void, std::string> replace_blob(std::string_view name,
+                                                std::span<const std::uint8_t> replacement);
 
  private:
   Bytes bytes_;

@@ -1,9 +1,9 @@
 #include "core/castle/castle_scripts.hpp"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "tests/support/world_docs.hpp"
 
@@ -49,7 +49,8 @@ TEST(CastleScripts, LoadChecksInOrder) {
       {"offset past 5 digits",
        [](test::CastleScriptsFiles& f) { f.manifest["blobs"][1]["offset"] = 0x123456; },
        "castle scripts: coin_room_items runs past the blob ($123456+40)"},
-      {"ends exactly at total_len", [](test::CastleScriptsFiles& f) { f.manifest["blobs"][0]["offset"] = 808; }, ""},
+      {"ends exactly at total_len",
+       [](test::CastleScriptsFiles& f) { f.manifest["blobs"][0]["offset"] = 808; }, ""},
       {"empty blob at the end",
        [](test::CastleScriptsFiles& f) {
          f.manifest["blobs"][0]["offset"] = 848;

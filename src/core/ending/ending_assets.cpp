@@ -24,8 +24,9 @@ json::JsonResult<void> read_json(const Node& node, AssetFile& out) {
 std::expected<AssetFile, std::string> AssetFile::new_ending(std::vector<std::uint8_t> tiles,
                                                             std::vector<std::uint8_t> tilemap) {
   if (tiles.size() != kTileBytes || tilemap.size() != kTilemapBytes) {
-    return std::unexpected(fmt::format("ending assets require 6144 tile bytes and 1024 tile IDs, got {} and {}",
-                                       tiles.size(), tilemap.size()));
+    return std::unexpected(
+        fmt::format("ending assets require 6144 tile bytes and 1024 tile IDs, got {} and {}", tiles.size(),
+                    tilemap.size()));
   }
   AssetFile file;
   file.schema = kEndingSchema;
@@ -45,9 +46,11 @@ std::expected<AssetFile, std::string> AssetFile::with_transfer_sources(std::vect
   return std::move(*this);
 }
 
-std::expected<AssetFile, std::string> AssetFile::with_background_transfer(std::vector<std::uint8_t> bytes) && {
+std::expected<AssetFile, std::string> AssetFile::with_background_transfer(
+    std::vector<std::uint8_t> bytes) && {
   if (bytes.size() != kTransferBackgroundBytes) {
-    return std::unexpected(fmt::format("ending background transfer requires 4096 bytes, got {}", bytes.size()));
+    return std::unexpected(
+        fmt::format("ending background transfer requires 4096 bytes, got {}", bytes.size()));
   }
   transfer_background = std::move(bytes);
   return std::move(*this);
@@ -57,7 +60,8 @@ std::expected<AssetFile, std::string> AssetFile::validate(AssetFile file) {
   if (file.schema != kEndingSchema) return std::unexpected("unsupported ending asset schema: " + file.schema);
   auto built = new_ending(std::move(file.tiles), std::move(file.tilemap));
   if (!built) return built;
-  built = std::move(*built).with_transfer_sources(std::move(file.transfer_tiles), std::move(file.transfer_tilemap));
+  built = std::move(*built).with_transfer_sources(std::move(file.transfer_tiles),
+                                                  std::move(file.transfer_tilemap));
   if (!built) return built;
   return std::move(*built).with_background_transfer(std::move(file.transfer_background));
 }
@@ -99,8 +103,8 @@ constexpr std::uint16_t kBackgroundAddress = 0x6000;
 
 // The run at `address` of a block that starts at `block_address`, when it fits (64-bit sums).
 std::optional<std::span<const std::uint8_t>> run_in(const std::vector<std::uint8_t>& block,
-                                                     std::uint16_t block_address, std::uint16_t address,
-                                                     std::uint32_t length) {
+                                                    std::uint16_t block_address, std::uint16_t address,
+                                                    std::uint32_t length) {
   if (address < block_address) return std::nullopt;
   const std::uint64_t start = std::uint64_t{address} - block_address;
   if (start + length > block.size()) return std::nullopt;
@@ -109,8 +113,9 @@ std::optional<std::span<const std::uint8_t>> run_in(const std::vector<std::uint8
 
 }  // namespace
 
-std::optional<std::span<const std::uint8_t>> ending_transfer_source(const EndingAssets& assets, std::uint8_t bank,
-                                                                    std::uint16_t address, std::uint32_t length) {
+std::optional<std::span<const std::uint8_t>> ending_transfer_source(const EndingAssets& assets,
+                                                                    std::uint8_t bank, std::uint16_t address,
+                                                                    std::uint32_t length) {
   if (address < kTransferTilesAddress) return std::nullopt;
   if (bank == kTransferBank) {
     if (auto run = run_in(assets.transfer_tiles, kTransferTilesAddress, address, length)) return run;

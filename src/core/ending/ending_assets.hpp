@@ -20,12 +20,12 @@ inline constexpr std::string_view kEndingSchema = "orv2-ending/3";
 
 // The document's record; once checked, the ending assets.
 struct AssetFile {
-  std::string schema;                            // "orv2-ending/3"
-  std::vector<std::uint8_t> tiles;               // 6144 bytes: tile data for 0x8000..0x97FF
-  std::vector<std::uint8_t> tilemap;             // 1024 tile ids: 32 x 32 map for 0x9800
-  std::vector<std::uint8_t> transfer_tiles;      // 2048 bytes: bank 0x1A from 0x4656
-  std::vector<std::uint8_t> transfer_tilemap;    // 1024 bytes: bank 0x1A from 0x5096
-  std::vector<std::uint8_t> transfer_background; // 4096 bytes: bank 0x10 from 0x6000
+  std::string schema;                             // "orv2-ending/3"
+  std::vector<std::uint8_t> tiles;                // 6144 bytes: tile data for 0x8000..0x97FF
+  std::vector<std::uint8_t> tilemap;              // 1024 tile ids: 32 x 32 map for 0x9800
+  std::vector<std::uint8_t> transfer_tiles;       // 2048 bytes: bank 0x1A from 0x4656
+  std::vector<std::uint8_t> transfer_tilemap;     // 1024 bytes: bank 0x1A from 0x5096
+  std::vector<std::uint8_t> transfer_background;  // 4096 bytes: bank 0x10 from 0x6000
 
   bool operator==(const AssetFile&) const = default;
 
@@ -61,7 +61,8 @@ using EndingAssets = AssetFile;
 std::expected<EndingAssets, std::string> load_ending_assets(std::string_view text);
 
 // The `length` cartridge bytes at (bank, address) that the ending's transfer blocks hold, or none.
-std::optional<std::span<const std::uint8_t>> ending_transfer_source(const EndingAssets& assets, std::uint8_t bank,
-                                                                    std::uint16_t address, std::uint32_t length);
+std::optional<std::span<const std::uint8_t>> ending_transfer_source(const EndingAssets& assets,
+                                                                    std::uint8_t bank, std::uint16_t address,
+                                                                    std::uint32_t length);
 
 }  // namespace orv2::ending

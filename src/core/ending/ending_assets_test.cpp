@@ -1,9 +1,9 @@
 #include "core/ending/ending_assets.hpp"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "tests/support/world_docs.hpp"
 
@@ -12,7 +12,9 @@ namespace {
 
 using json::Value;
 
-void resize(Value& tree, const char* key, std::size_t size) { tree[key] = test::byte_list(Bytes(size, 1)); }
+void resize(Value& tree, const char* key, std::size_t size) {
+  tree[key] = test::byte_list(Bytes(size, 1));
+}
 
 TEST(EndingAssets, ChecksInOrderThenTrailingText) {
   struct Case {
@@ -111,7 +113,7 @@ TEST(EndingAssets, TransferSources) {
       {0x1A, 0x4656, 2049, nullptr, 0},
       {0x1A, 0x4656, 768, &assets->transfer_tiles, 0},
       {0x1A, 0x4E55, 1, &assets->transfer_tiles, 2047},
-      {0x1A, 0x4E56, 64, nullptr, 0},   // past transfer_tiles and below 0x5096
+      {0x1A, 0x4E56, 64, nullptr, 0},  // past transfer_tiles and below 0x5096
       {0x1A, 0x4F00, 16, nullptr, 0},
       {0x1A, 0x5096, 16, &assets->transfer_tilemap, 0},
       {0x1A, 0x5096, 1024, &assets->transfer_tilemap, 0},

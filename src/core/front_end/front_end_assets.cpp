@@ -10,11 +10,12 @@ namespace orv2::front_end {
 
 std::expected<FrontEndAssets, std::string> FrontEndAssets::create(Bytes title_vram, Bytes title_tilemap,
                                                                   Bytes file_select_vram,
-                                                                  Bytes file_select_tilemap, Bytes demo_tapes) {
+                                                                  Bytes file_select_tilemap,
+                                                                  Bytes demo_tapes) {
   struct Block {
     std::string_view name;  // field name used in the message
     const Bytes& bytes;
-    std::size_t expected;   // exact length
+    std::size_t expected;  // exact length
   };
   const std::array<Block, 5> blocks = {{
       {"title_vram", title_vram, kVramBytes},
@@ -25,7 +26,8 @@ std::expected<FrontEndAssets, std::string> FrontEndAssets::create(Bytes title_vr
   }};
   for (const auto& block : blocks) {
     if (block.bytes.size() != block.expected) {
-      return std::unexpected(fmt::format("{} is {} bytes, expected {}", block.name, block.bytes.size(), block.expected));
+      return std::unexpected(
+          fmt::format("{} is {} bytes, expected {}", block.name, block.bytes.size(), block.expected));
     }
   }
   FrontEndAssets out;
@@ -37,7 +39,8 @@ std::expected<FrontEndAssets, std::string> FrontEndAssets::create(Bytes title_vr
   return out;
 }
 
-std::span<const std::uint8_t, FrontEndAssets::kDemoTapeBytes> FrontEndAssets::demo_tape(std::uint8_t n) const {
+std::span<const std::uint8_t, FrontEndAssets::kDemoTapeBytes> FrontEndAssets::demo_tape(
+    std::uint8_t n) const {
   const std::size_t slot = 3 - (n & 3u);
   return std::span<const std::uint8_t>(demo_tapes_).subspan(slot * kDemoTapeBytes).first<kDemoTapeBytes>();
 }

@@ -1,8 +1,8 @@
 #include "core/front_end/front_end_assets.hpp"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+
+#include <gtest/gtest.h>
 
 #include "tests/support/world_docs.hpp"
 
@@ -10,8 +10,9 @@ namespace orv2::front_end {
 namespace {
 
 std::expected<FrontEndAssets, std::string> create(test::FrontEndFiles f) {
-  return FrontEndAssets::create(std::move(f.title_vram), std::move(f.title_tilemap), std::move(f.file_select_vram),
-                                std::move(f.file_select_tilemap), std::move(f.demo_tapes));
+  return FrontEndAssets::create(std::move(f.title_vram), std::move(f.title_tilemap),
+                                std::move(f.file_select_vram), std::move(f.file_select_tilemap),
+                                std::move(f.demo_tapes));
 }
 
 TEST(FrontEndAssets, FirstWrongBlockInFieldOrderFails) {
@@ -21,7 +22,8 @@ TEST(FrontEndAssets, FirstWrongBlockInFieldOrderFails) {
     const char* error;
   };
   const Case cases[] = {
-      {"title vram 6000", [](test::FrontEndFiles& f) { f.title_vram.resize(6000); }, "title_vram is 6000 bytes, expected 6144"},
+      {"title vram 6000", [](test::FrontEndFiles& f) { f.title_vram.resize(6000); },
+       "title_vram is 6000 bytes, expected 6144"},
       {"title tilemap 1025", [](test::FrontEndFiles& f) { f.title_tilemap.resize(1025); },
        "title_tilemap is 1025 bytes, expected 1024"},
       {"file select vram empty", [](test::FrontEndFiles& f) { f.file_select_vram.clear(); },

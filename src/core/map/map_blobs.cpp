@@ -42,7 +42,9 @@ constexpr std::uint8_t kFirstZoneScreen = 1;
 constexpr std::uint8_t kLastZoneScreen = 14;
 constexpr std::size_t kZoneMapOffset = 3;
 
-bool is_zone_screen(std::uint8_t screen) { return screen >= kFirstZoneScreen && screen <= kLastZoneScreen; }
+bool is_zone_screen(std::uint8_t screen) {
+  return screen >= kFirstZoneScreen && screen <= kLastZoneScreen;
+}
 
 }  // namespace
 
@@ -94,7 +96,9 @@ std::optional<CastleRevealGraphics> CastleRevealGraphics::from_bytes(std::span<c
   return out;
 }
 
-video::TileSet CastleRevealGraphics::decode_tiles() const { return video::decode_tiles(tiles_); }
+video::TileSet CastleRevealGraphics::decode_tiles() const {
+  return video::decode_tiles(tiles_);
+}
 
 std::optional<BellRoomTiles> BellRoomTiles::from_bytes(std::span<const std::uint8_t> bytes) {
   return exact(bytes, kBytes, &BellRoomTiles::bytes_);

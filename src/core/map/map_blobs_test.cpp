@@ -1,9 +1,9 @@
 #include "core/map/map_blobs.hpp"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "tests/support/world_docs.hpp"
 
@@ -27,12 +27,15 @@ TEST(MapBlobs, AcceptOnlyTheirSizes) {
   const auto common = [](std::size_t n) { return RoomCommonTiles::from_bytes(pattern_bytes(n)).has_value(); };
   const auto bell = [](std::size_t n) { return BellRoomTiles::from_bytes(pattern_bytes(n)).has_value(); };
   const Case cases[] = {
-      {"nodes", nodes, 302, true},          {"nodes", nodes, 301, false},        {"nodes", nodes, 303, false},
-      {"records", records, 1024, true},     {"records", records, 1023, false},   {"walk", walk, 1023, false},
-      {"walk", walk, 1024, true},           {"walk", walk, 5000, true},          {"tilemaps", tilemaps, 18432, true},
-      {"tilemaps", tilemaps, 18431, false}, {"tiles", tiles, 79872, true},       {"tiles", tiles, 79871, false},
-      {"tiles", tiles, 79873, false},       {"common", common, 2048, true},      {"common", common, 2047, false},
-      {"bell", bell, 4096, true},           {"bell", bell, 4097, false},         {"bell", bell, 0, false},
+      {"nodes", nodes, 302, true},         {"nodes", nodes, 301, false},
+      {"nodes", nodes, 303, false},        {"records", records, 1024, true},
+      {"records", records, 1023, false},   {"walk", walk, 1023, false},
+      {"walk", walk, 1024, true},          {"walk", walk, 5000, true},
+      {"tilemaps", tilemaps, 18432, true}, {"tilemaps", tilemaps, 18431, false},
+      {"tiles", tiles, 79872, true},       {"tiles", tiles, 79871, false},
+      {"tiles", tiles, 79873, false},      {"common", common, 2048, true},
+      {"common", common, 2047, false},     {"bell", bell, 4096, true},
+      {"bell", bell, 4097, false},         {"bell", bell, 0, false},
   };
   for (const auto& c : cases) EXPECT_EQ(c.accepts(c.size), c.ok) << c.name << " " << c.size;
 
@@ -55,7 +58,7 @@ TEST(MapBlobs, CastleRevealNeedsBothBlocks) {
 
 TEST(MapTiles, TilesetsClampToTheLast) {
   Bytes bytes(MapTiles::kBytes, 0);
-  bytes[12 * 6144] = 0x80;  // tileset 12, tile 0, row 0: leftmost pixel colour 1
+  bytes[12 * 6144] = 0x80;     // tileset 12, tile 0, row 0: leftmost pixel colour 1
   bytes[5 * 6144 + 1] = 0x80;  // tileset 5: colour 2
   const auto tiles = MapTiles::from_bytes(bytes);
   ASSERT_TRUE(tiles);
@@ -94,7 +97,8 @@ TEST(MapTilemaps, PatchesGoIntoTheScreensMapOfACopy) {
     expected[base + 5] = 6;     // the later patch of an offset wins
     EXPECT_EQ(out, expected) << int(c.screen);
   }
-  EXPECT_TRUE(std::ranges::all_of(maps->bytes(), [](std::uint8_t b) { return b == 0; })) << "the stored maps stay";
+  EXPECT_TRUE(std::ranges::all_of(maps->bytes(), [](std::uint8_t b) { return b == 0; }))
+      << "the stored maps stay";
   EXPECT_EQ(MapTilemaps{}.with_patches(3, patches), Bytes{});
 }
 
@@ -110,8 +114,8 @@ TEST(MapTilemaps, ScreenMapIsTheZoneScreensBlock) {
 
 TEST(BellRoomTiles, FillSlots128To383) {
   Bytes bytes(BellRoomTiles::kBytes, 0);
-  bytes[0] = 0xFF;           // first blob tile: row 0 all colour 1
-  bytes[4096 - 15] = 0xFF;   // last blob tile: row 0 all colour 2
+  bytes[0] = 0xFF;          // first blob tile: row 0 all colour 1
+  bytes[4096 - 15] = 0xFF;  // last blob tile: row 0 all colour 2
   const auto tiles = BellRoomTiles::from_bytes(bytes)->decode_tiles();
   ASSERT_EQ(tiles.size(), 384u);
   EXPECT_EQ(tiles[127], video::DecodedTile{});

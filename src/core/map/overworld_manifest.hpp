@@ -17,14 +17,14 @@ namespace orv2::map {
 
 // One overworld screen.
 struct ScreenMeta {
-  std::uint8_t id = 0;                // screen number by which the screen is looked up
-  std::string name;                   // label
-  std::uint64_t width = 0;            // in tiles
-  std::uint64_t height = 0;           // in tiles
-  std::uint64_t tilemap_offset = 0;   // byte offset of the screen's tile map in "map/tilemaps.bin"
-  std::uint64_t tilemap_len = 0;      // length of that tile map data, in bytes
-  std::string gfx;                    // relative path naming a picture of the screen's graphics
-  std::uint8_t bg_palette = 0;        // background palette byte, colour 0 in the lowest two bits
+  std::uint8_t id = 0;               // screen number by which the screen is looked up
+  std::string name;                  // label
+  std::uint64_t width = 0;           // in tiles
+  std::uint64_t height = 0;          // in tiles
+  std::uint64_t tilemap_offset = 0;  // byte offset of the screen's tile map in "map/tilemaps.bin"
+  std::uint64_t tilemap_len = 0;     // length of that tile map data, in bytes
+  std::string gfx;                   // relative path naming a picture of the screen's graphics
+  std::uint8_t bg_palette = 0;       // background palette byte, colour 0 in the lowest two bits
 
   bool operator==(const ScreenMeta&) const = default;
 };
@@ -59,10 +59,10 @@ struct CursorTile {
 
 // One pose of the map cursor, chosen by its position in OverworldManifest::cursor_poses.
 struct CursorPoseDef {
-  std::uint8_t pose = 0;               // pose number (descriptive)
-  std::string direction;               // "Left", "Right", "Up" or "Down" (descriptive)
-  std::uint8_t step = 0;               // animation step within the direction (descriptive)
-  std::array<CursorTile, 4> tiles{};   // top-left, top-right, bottom-left, bottom-right
+  std::uint8_t pose = 0;              // pose number (descriptive)
+  std::string direction;              // "Left", "Right", "Up" or "Down" (descriptive)
+  std::uint8_t step = 0;              // animation step within the direction (descriptive)
+  std::array<CursorTile, 4> tiles{};  // top-left, top-right, bottom-left, bottom-right
 
   bool operator==(const CursorPoseDef&) const = default;
 };
@@ -78,11 +78,11 @@ struct PatchPlacement {
 
 // Which placements are drawn on which screen, under which progress bits.
 struct DynamicUnlock {
-  std::string name;                       // label
-  std::uint8_t screen_id = 0;             // ScreenMeta::id of the screen drawn into
-  std::uint64_t progress_offset = 0;      // index of the tested byte of the 42-byte progress block
-  std::uint8_t mask = 0;                  // bits tested in that byte; 0 is always in force
-  std::vector<PatchPlacement> patches;    // drawn while in force
+  std::string name;                     // label
+  std::uint8_t screen_id = 0;           // ScreenMeta::id of the screen drawn into
+  std::uint64_t progress_offset = 0;    // index of the tested byte of the 42-byte progress block
+  std::uint8_t mask = 0;                // bits tested in that byte; 0 is always in force
+  std::vector<PatchPlacement> patches;  // drawn while in force
 
   bool operator==(const DynamicUnlock&) const = default;
 };

@@ -1,9 +1,9 @@
 #include "core/map/overworld_manifest.hpp"
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <utility>
+
+#include <gtest/gtest.h>
 
 #include "tests/support/world_docs.hpp"
 
@@ -23,7 +23,8 @@ const Edit kEdits[] = {
     {"as built", [](Value&) {}, true},
     {"four empty lists",
      [](Value& t) {
-       for (const char* key : {"screens", "patches", "cursor_poses", "dynamic_unlocks"}) t[key] = Value::array();
+       for (const char* key : {"screens", "patches", "cursor_poses", "dynamic_unlocks"})
+         t[key] = Value::array();
      },
      true},
     {"no cursor_poses", [](Value& t) { t.erase("cursor_poses"); }, false},
@@ -56,11 +57,12 @@ const Edit kEdits[] = {
     {"five cursor sprites",
      [](Value& t) { t["cursor_poses"][3]["tiles"].push_back(t["cursor_poses"][3]["tiles"][0]); }, false},
     {"ptr as a number", [](Value& t) { t["patches"][1]["ptr"] = 20480; }, false},
-    {"patch_ids as an object", [](Value& t) { t["dynamic_unlocks"][0]["patches"][0]["patch_ids"] = Value::object(); },
-     false},
+    {"patch_ids as an object",
+     [](Value& t) { t["dynamic_unlocks"][0]["patches"][0]["patch_ids"] = Value::object(); }, false},
     {"mask missing", [](Value& t) { t["dynamic_unlocks"][2].erase("mask"); }, false},
     {"duplicate screen ids", [](Value& t) { t["screens"][2]["id"] = 1; }, true},
-    {"patch_ids past the patches", [](Value& t) { t["dynamic_unlocks"][0]["patches"][0]["patch_ids"] = {99}; }, true},
+    {"patch_ids past the patches",
+     [](Value& t) { t["dynamic_unlocks"][0]["patches"][0]["patch_ids"] = {99}; }, true},
 };
 
 TEST(OverworldManifest, TextAndTreeAcceptAndRejectAlike) {
@@ -70,7 +72,8 @@ TEST(OverworldManifest, TextAndTreeAcceptAndRejectAlike) {
     const std::string text = json::write_document(tree);
     const auto from_text = OverworldManifest::from_json(text);
     const auto from_tree = OverworldManifest::from_value(tree);
-    EXPECT_EQ(from_text.has_value(), edit.ok) << edit.name << (from_text ? "" : ": " + from_text.error().message);
+    EXPECT_EQ(from_text.has_value(), edit.ok)
+        << edit.name << (from_text ? "" : ": " + from_text.error().message);
     ASSERT_EQ(from_tree.has_value(), from_text.has_value()) << edit.name;
     if (from_text) {
       EXPECT_EQ(*from_text, *from_tree) << edit.name;
@@ -97,8 +100,9 @@ TEST(OverworldManifest, SortedKeysReadAsDeclarationOrder) {
 TEST(OverworldManifest, TextOnlyFaults) {
   // A key given twice (even with equal values) and text after the document exist only in text.
   std::string text = json::write_document(test::overworld_manifest_tree());
-  const std::string duplicate = "{\"screens\": [], \"screens\": [], \"patches\": [], \"cursor_poses\": [], "
-                                "\"dynamic_unlocks\": []}";
+  const std::string duplicate =
+      "{\"screens\": [], \"screens\": [], \"patches\": [], \"cursor_poses\": [], "
+      "\"dynamic_unlocks\": []}";
   EXPECT_FALSE(OverworldManifest::from_json(duplicate));
   EXPECT_FALSE(OverworldManifest::from_json(text + "x"));
   EXPECT_TRUE(OverworldManifest::from_json(text + " \t\r\n"));

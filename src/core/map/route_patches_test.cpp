@@ -1,12 +1,12 @@
 #include "core/map/route_patches.hpp"
 
-#include <gtest/gtest.h>
-
-#include <array>
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "core/map/cursor_pose.hpp"
 #include "tests/support/world_docs.hpp"
@@ -14,9 +14,13 @@
 namespace orv2::map {
 namespace {
 
-OverworldManifest manifest() { return *OverworldManifest::from_value(test::overworld_manifest_tree()); }
+OverworldManifest manifest() {
+  return *OverworldManifest::from_value(test::overworld_manifest_tree());
+}
 
-std::size_t at(std::size_t column, std::size_t row) { return row * kScreenTilemapSide + column; }
+std::size_t at(std::size_t column, std::size_t row) {
+  return row * kScreenTilemapSide + column;
+}
 
 PatchStream patch_of(std::vector<PatchTile> tiles) {
   PatchStream patch;
@@ -39,10 +43,10 @@ TEST(RoutePatches, UnlockInForce) {
     bool in_force;
   };
   const Case cases[] = {
-      {1000, 0, 0, true},    // mask 0: always, whatever the offset
-      {7, 1, 0, false},      {7, 1, 1, true},  {7, 1, 0xFE, false}, {7, 0x82, 0x80, true},
-      {41, 1, 1, true},      // the last byte of the block
-      {42, 1, 0, false},     // past the end reads as 0
+      {1000, 0, 0, true},  // mask 0: always, whatever the offset
+      {7, 1, 0, false},      {7, 1, 1, true},  {7, 1, 0xFE, false},
+      {7, 0x82, 0x80, true}, {41, 1, 1, true},  // the last byte of the block
+      {42, 1, 0, false},                        // past the end reads as 0
   };
   for (const auto& c : cases) {
     std::array<std::uint8_t, kProgressBlockBytes> progress{};
@@ -89,10 +93,10 @@ TEST(RoutePatches, PositionsWrapWithinTheMap) {
     std::size_t column, row;
   };
   const Case cases[] = {
-      {30, 0, 3, 0, 1, 0},     // wraps within its row, no carry into the next
-      {0, 31, 0, 2, 0, 1},     // row wraps to the top
-      {0, 0, 255, 255, 31, 31}, // 255 is one left and one up
-      {200, 0, 100, 0, 12, 0}, // the sum is taken before the modulo
+      {30, 0, 3, 0, 1, 0},       // wraps within its row, no carry into the next
+      {0, 31, 0, 2, 0, 1},       // row wraps to the top
+      {0, 0, 255, 255, 31, 31},  // 255 is one left and one up
+      {200, 0, 100, 0, 12, 0},   // the sum is taken before the modulo
   };
   for (const auto& c : cases) {
     OverworldManifest m;
@@ -100,7 +104,8 @@ TEST(RoutePatches, PositionsWrapWithinTheMap) {
     const DynamicUnlock unlock = unlock_of(3, {PatchPlacement{c.x, c.y, {0}}});
     std::array<std::uint8_t, kScreenTilemapBytes> map{};
     draw_unlock(m, unlock, map);
-    EXPECT_EQ(map[at(c.column, c.row)], 0x77) << int(c.x) << "+" << int(c.dx) << ", " << int(c.y) << "+" << int(c.dy);
+    EXPECT_EQ(map[at(c.column, c.row)], 0x77)
+        << int(c.x) << "+" << int(c.dx) << ", " << int(c.y) << "+" << int(c.dy);
     EXPECT_EQ(std::count(map.begin(), map.end(), 0x77), 1);
   }
 }

@@ -5,13 +5,13 @@ namespace {
 
 // The three animated screens and where their frames lie in the table.
 struct ZoneAnimation {
-  std::uint8_t screen;        // zone screen number
-  std::size_t pair;           // index of its (active, frame) pair in the state
-  std::size_t table_offset;   // first record in the table
-  std::size_t record_bytes;   // bytes per frame record
-  std::uint8_t last_frame;    // highest valid frame number
-  std::size_t first_slot;     // slot of the record's tile at +0x00
-  std::size_t second_slot;    // slot of the record's tile at +0x20, or 0 for none
+  std::uint8_t screen;       // zone screen number
+  std::size_t pair;          // index of its (active, frame) pair in the state
+  std::size_t table_offset;  // first record in the table
+  std::size_t record_bytes;  // bytes per frame record
+  std::uint8_t last_frame;   // highest valid frame number
+  std::size_t first_slot;    // slot of the record's tile at +0x00
+  std::size_t second_slot;   // slot of the record's tile at +0x20, or 0 for none
 };
 
 constexpr std::array<ZoneAnimation, 3> kZoneAnimations = {{
@@ -24,7 +24,8 @@ constexpr std::array<ZoneAnimation, 3> kZoneAnimations = {{
 constexpr std::size_t kMinTiles = 258;
 constexpr std::size_t kSecondTileOffset = 0x20;
 
-void decode_into(video::TileSet& tiles, std::size_t slot, std::span<const std::uint8_t> table, std::size_t at) {
+void decode_into(video::TileSet& tiles, std::size_t slot, std::span<const std::uint8_t> table,
+                 std::size_t at) {
   tiles[slot] = video::decode_tile(table.subspan(at).first<video::kTileBytes>());
 }
 

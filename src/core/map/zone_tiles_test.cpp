@@ -1,8 +1,8 @@
 #include "core/map/zone_tiles.hpp"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+
+#include <gtest/gtest.h>
 
 #include "tests/support/world_docs.hpp"
 
@@ -10,7 +10,9 @@ namespace orv2::map {
 namespace {
 
 // Every 16-byte tile of the table decodes to something different from a blank tile.
-Bytes zone_table() { return test::pattern_bytes(kZoneAnimationTableBytes, 1); }
+Bytes zone_table() {
+  return test::pattern_bytes(kZoneAnimationTableBytes, 1);
+}
 
 video::DecodedTile tile_at(const Bytes& table, std::size_t offset) {
   return video::decode_tiles(std::span(table).subspan(offset, 16))[0];
@@ -46,8 +48,8 @@ TEST(ZoneTiles, WritesTheFramesTilesToTheirSlots) {
       EXPECT_EQ(tiles[c.slot_b], tile_at(table, c.offset_b)) << int(c.screen);
       ++written;
     }
-    EXPECT_EQ(static_cast<std::size_t>(std::count_if(tiles.begin(), tiles.end(),
-                                                     [](const auto& t) { return t != video::DecodedTile{}; })),
+    EXPECT_EQ(static_cast<std::size_t>(std::count_if(
+                  tiles.begin(), tiles.end(), [](const auto& t) { return t != video::DecodedTile{}; })),
               written);
   }
 }
