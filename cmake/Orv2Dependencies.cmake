@@ -1,4 +1,12 @@
 # Third-party libraries, each behind an interface target named for who needs it.
+if(CMAKE_CROSSCOMPILING AND WIN32)
+  if(ORV2_DESKTOP OR ORV2_BENCH OR ORV2_SANITIZE OR ORV2_FUZZ)
+    message(FATAL_ERROR "The Windows cross build holds the libraries and their tests only")
+  endif()
+  include(cmake/Orv2Windows.cmake)
+  return()
+endif()
+
 find_package(nlohmann_json 3.10 REQUIRED)
 find_package(fmt REQUIRED)
 find_package(Threads REQUIRED)
