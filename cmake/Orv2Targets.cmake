@@ -37,6 +37,10 @@ endfunction()
 
 function(orv2_tests library dir)
   orv2_sources(tests ${dir} "*_test.cpp")
+  if(NOT ORV2_DESKTOP)
+    # Tests of SDL glue (name_sdl_test.cpp) go with the glue.
+    list(FILTER tests EXCLUDE REGEX "_sdl_test\\.cpp$")
+  endif()
   if(NOT tests)
     return()
   endif()
