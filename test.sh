@@ -85,6 +85,8 @@ run_leg() {
   fi
   read -r passed failed skipped <<<"${counts:-0 1 0}"
   ((failed == 0)) || status=1
+  # A leg that ran no test case has not shown anything.
+  ((passed + failed > 0)) || { failed=1 && status=1; }
   summaries+=("$leg: $passed passed, $failed failed$( ((skipped == 0)) || echo ", $skipped skipped")")
   total_passed=$((total_passed + passed))
   total_failed=$((total_failed + failed))
