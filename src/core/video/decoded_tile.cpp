@@ -1,15 +1,32 @@
 #include "core/video/decoded_tile.hpp"
 
+#include <array>
+
 namespace orv2::video {
+namespace {
+
+// The eight bits of a byte spread over eight bytes, bit 7 first: a whole row's bit plane at
+// once, since every level frame decodes its full tile block.
+using SpreadRow = std::array<std::uint8_t, 8>;
+constexpr std::array<SpreadRow, 256> kSpread = [] {
+  std::array<SpreadRow, 256> table{};
+  for (std::size_t value = 0; value < 256; ++value) {
+    for (std::size_t x = 0; x < 8; ++x) {
+      table[value][x] = static_cast<std::uint8_t>((value >> (7 - x)) & 1);
+    }
+  }
+  return table;
+}();
+
+}  // namespace
 
 DecodedTile decode_tile(std::span<const std::uint8_t, kTileBytes> bytes) {
   DecodedTile tile{};
   for (std::size_t row = 0; row < 8; ++row) {
-    const std::uint8_t low = bytes[2 * row];
-    const std::uint8_t high = bytes[2 * row + 1];
+    const SpreadRow& low = kSpread[bytes[2 * row]];
+    const SpreadRow& high = kSpread[bytes[2 * row + 1]];
     for (std::size_t x = 0; x < 8; ++x) {
-      const int shift = 7 - static_cast<int>(x);
-      tile[8 * row + x] = static_cast<std::uint8_t>(((low >> shift) & 1) | (((high >> shift) & 1) << 1));
+      tile[8 * row + x] = static_cast<std::uint8_t>(low[x] | (high[x] << 1));
     }
   }
   return tile;
