@@ -75,6 +75,17 @@ bool window_row_present(const Cell* row, int width) {
   return false;
 }
 
+// Fills a buffer of `rows` x `width` cells: one row cell by cell, the others as block copies.
+template <class Cell>
+void fill_rows(std::vector<Cell>& buffer, std::size_t width, std::size_t rows, Cell value) {
+  buffer.resize(width * rows);
+  Cell* const cells = buffer.data();
+  std::fill_n(cells, width, value);
+  for (std::size_t y = 1; y < rows; ++y) {
+    std::copy_n(cells, width, cells + y * width);
+  }
+}
+
 int floor_div(int a, int b) {
   const int q = a / b;
   return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
@@ -187,8 +198,14 @@ void place_objects(const typename Form::Stack& stack, int scale, typename Form::
     for (std::int64_t y = y0; y < y1; ++y) {
       const Pixel* const source_row = source + (y - origin_y) / s * 8;
       const std::int64_t line = y * out_w;
+      std::int64_t column = (x0 - origin_x) / s;  // tile column of output column x
+      std::int64_t repeat = (x0 - origin_x) % s;  // how many outputs it has filled so far
       for (std::int64_t x = x0; x < x1; ++x) {
-        claim<Form>(objects[line + x], source_row[(x - origin_x) / s], background[line + x]);
+        claim<Form>(objects[line + x], source_row[column], background[line + x]);
+        if (++repeat == s) {
+          repeat = 0;
+          ++column;
+        }
       }
     }
   }
@@ -201,13 +218,7 @@ void compose(const typename Form::Stack& stack, int scale, int offset_x, int off
   out.height = scale * stack.height;
   const auto cells = static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height);
   out.background.resize(cells);
-  out.objects.resize(cells);
-  // Filled as one row and then whole-row copies, which run as block moves.
-  auto* const objects = out.objects.data();
-  std::fill_n(objects, out.width, Form::kEmptyObject);
-  for (int y = 1; y < out.height; ++y) {
-    std::copy_n(objects, out.width, objects + static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width));
-  }
+  fill_rows(out.objects, static_cast<std::size_t>(out.width), static_cast<std::size_t>(out.height), Form::kEmptyObject);
   compose_background<Form>(stack, scale, offset_x, offset_y, out);
   place_objects<Form>(stack, scale, out);
 }
@@ -217,9 +228,9 @@ void reset_stack(Stack& stack, int width, int height, int border, Pixel fill, Wi
   stack.width = width;
   stack.height = height;
   stack.border = border;
-  stack.background.assign(static_cast<std::size_t>(width + 2 * border) * static_cast<std::size_t>(height + 2 * border),
-                          fill);
-  stack.window.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), absent);
+  fill_rows(stack.background, static_cast<std::size_t>(width + 2 * border), static_cast<std::size_t>(height + 2 * border),
+            fill);
+  fill_rows(stack.window, static_cast<std::size_t>(width), static_cast<std::size_t>(height), absent);
   stack.objects.clear();
 }
 

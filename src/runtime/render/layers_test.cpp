@@ -82,6 +82,38 @@ TEST(Layers, ScaleOneWithoutOffsetsPastesTheWindowOverTheBackground) {
   EXPECT_EQ(frame.pixels[2], 0x99);  // object
 }
 
+TEST(Layers, WindowCellsAnywhereInAWideRowArePasted) {
+  struct Case {
+    int x;
+    WindowPixel cell;
+    bool present;
+  };
+  // Columns 0..15 and 16..31 are scanned in blocks, 32..39 one by one.
+  const Case cases[] = {
+      {0, {1, 9, 1}, true},   {15, {1, 9, 1}, true},  {20, {1, 9, 1}, true},  {31, {3, 9, 1}, true},
+      {32, {1, 9, 1}, true},  {39, {1, 9, 1}, true},  {20, {2, 9, 1}, false}, {39, {0, 9, 3}, false},
+      {5, {0xFE, 9, 1}, false},
+  };
+  for (const Case& c : cases) {
+    for (const int scale : {1, 2}) {
+      LayerStack stack = numbered_stack(40, 2, 0);
+      stack.window_at(c.x, 1) = c.cell;
+      const ComposedPlanes planes = compose_layers_shade(stack, scale, 0, 0);
+      const LayerPixel expected =
+          c.present ? LayerPixel::background(c.cell.value, c.cell.colour) : stack.background_at(c.x, 1);
+      EXPECT_EQ(background_at(planes, c.x * scale, scale), expected) << "x " << c.x << " scale " << scale;
+    }
+  }
+  for (const int x : {3, 17, 38}) {
+    SampleLayerStack stack = rgb_layer_with_border(40, 1, 0, {0, 1, 1});
+    stack.window_at(x, 0) = {2, 3, 3};  // absent whatever its other bytes say
+    stack.window_at(x + 1, 0) = {1, 0, 0};
+    const SampleComposedPlanes planes = compose_layers_rgb(stack, 1, 0, 0);
+    EXPECT_EQ(planes.background[static_cast<std::size_t>(x)], (video::VqxSample{0, 1, 1})) << x;
+    EXPECT_EQ(planes.background[static_cast<std::size_t>(x + 1)], (video::VqxSample{1, 0, 0})) << x;
+  }
+}
+
 TEST(Layers, ScaleThreeRepeatsEveryRowAndColumnThreeTimes) {
   const LayerStack stack = numbered_stack(3, 2, 0);
   const ComposedPlanes planes = compose_layers_shade(stack, 3, 0, 0);
@@ -212,6 +244,30 @@ TEST(Layers, ObjectOffsetsAreOutputPixels) {
   EXPECT_EQ(object_at(planes, 5, 0).object_value(), 0x55);
   EXPECT_EQ(object_at(planes, 20, 0).object_value(), 0x55);
   EXPECT_EQ(object_at(planes, 21, 0).object_code(), kObjectEmpty);
+}
+
+TEST(Layers, ScaledTilesClippedOnTheLeftKeepTheirColumns) {
+  LayerStack stack = numbered_stack(16, 8, 0);
+  ObjectTile tile{};
+  for (int r = 0; r < 8; ++r) {
+    for (int c = 0; c < 8; ++c) {
+      tile.pixels[static_cast<std::size_t>(r * 8 + c)] = LayerPixel::object(0, static_cast<std::uint8_t>(16 * r + c));
+    }
+  }
+  tile.x = -1;
+  tile.y = -1;
+  tile.offset_x = 1;  // origin (-2, -3) at scale 3
+  stack.objects.push_back(tile);
+  const ComposedPlanes planes = compose_layers_shade(stack, 3, 0, 0);
+  for (int y = 0; y < 21; ++y) {
+    for (int x = 0; x < 22; ++x) {
+      const int c = (x + 2) / 3;
+      const int r = (y + 3) / 3;
+      EXPECT_EQ(object_at(planes, x, y), LayerPixel::object(0, static_cast<std::uint8_t>(16 * r + c))) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(object_at(planes, 22, 0).object_code(), kObjectEmpty);
+  EXPECT_EQ(object_at(planes, 0, 21).object_code(), kObjectEmpty);
 }
 
 TEST(Layers, SampleFormKeepsWholeSamplesAndLeavesPriorityToTheColourModel) {
