@@ -5,6 +5,7 @@
 
 #include "runtime/render/layers.hpp"
 #include "runtime/render/tile_blocks.hpp"
+#include "runtime/render/tile_spans.hpp"
 
 namespace {
 
@@ -86,5 +87,58 @@ void BM_DecodeTiles8800(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DecodeTiles8800)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// The work of a level frame through these helpers, without the level's own rules (ring,
+// overrides, margins): decode and shade the tile block, draw every bordered background row by
+// tile spans from a metatile grid, an opaque status strip, 40 sprite tiles, compose, flatten.
+void BM_TileRowFrame(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0));
+  const int height = static_cast<int>(state.range(1));
+  const int border = 8;
+  std::vector<std::uint8_t> block(4096);
+  for (std::size_t i = 0; i < block.size(); ++i) {
+    block[i] = static_cast<std::uint8_t>(i * 13 + 5);
+  }
+  // A 64 x 32 metatile grid; metatile m has tiles m, m + 1, m + 2, m + 3.
+  std::vector<std::uint8_t> layout(64 * 32);
+  for (std::size_t i = 0; i < layout.size(); ++i) {
+    layout[i] = static_cast<std::uint8_t>((i * 7) % 60);
+  }
+  LayerStack stack;
+  fill_level_like(stack, width, height, border, 40);
+  const auto sprites = stack.objects;
+  std::vector<orv2::render::ShadedTile> shaded;
+  orv2::render::ComposedPlanes planes;
+  orv2::video::ShadeFrame frame;
+  const int scroll_x = 300;
+  const int scroll_y = 70;
+  for (auto _ : state) {
+    orv2::render::shade_tiles_8800(block, 0, 256, orv2::video::palette_output_bytes(false, 0xE4, 0), shaded);
+    orv2::render::reset_shade_layer(stack, width, height, border, 0xFF, 0);
+    for (int y = -border; y < height + border; ++y) {
+      const int level_y = y + scroll_y;
+      const std::size_t metatile_row = static_cast<std::size_t>(level_y >> 4) & 31;
+      const int quadrant_row = ((level_y >> 3) & 1) * 2;
+      orv2::render::draw_tile_row(stack.background_row(y), border, scroll_x, level_y & 7, shaded, [&](int column) {
+        const std::uint8_t metatile = layout[metatile_row * 64 + (static_cast<std::size_t>(column >> 1) & 63)];
+        return static_cast<std::size_t>((metatile + quadrant_row + (column & 1)) & 0xFF);
+      });
+    }
+    for (int y = height - 8; y < height; ++y) {
+      for (auto& cell : stack.window_row(y)) {
+        cell = WindowPixel::present(0x00, 3);
+      }
+    }
+    stack.objects.assign(sprites.begin(), sprites.end());
+    orv2::render::compose_layers_shade_into(stack, 1, 3, -2, planes);
+    orv2::render::flatten_layers_into(planes, frame);
+    benchmark::DoNotOptimize(frame.pixels.data());
+  }
+}
+BENCHMARK(BM_TileRowFrame)->Args({160, 144})->Args({672, 288})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
