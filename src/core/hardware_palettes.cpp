@@ -135,12 +135,34 @@ static_assert([] {
   return true;
 }());
 
+// The letter-checked entries hold 14 checksums, each two or three times, none of which also
+// occurs among the entries before them.
+static_assert([] {
+  std::array<int, 256> counts{};
+  for (std::size_t i = kFirstLetterEntry; i < kChecksums.size(); ++i) {
+    ++counts[kChecksums[i]];
+  }
+  int distinct = 0;
+  for (const int count : counts) {
+    if (count == 1 || count > 3) {
+      return false;
+    }
+    distinct += count != 0 ? 1 : 0;
+  }
+  for (std::size_t i = 0; i < kFirstLetterEntry; ++i) {
+    if (counts[kChecksums[i]] != 0) {
+      return false;
+    }
+  }
+  return distinct == 14;
+}());
+
 CompatPalette palette_at(std::size_t offset) {
   return {kPaletteWords[offset], kPaletteWords[offset + 1], kPaletteWords[offset + 2], kPaletteWords[offset + 3]};
 }
 
-// Only cartridges of the console maker itself are recognised: old licensee 0x01, or 0x33 (the value
-// that defers to the new licensee code) with the new code "01".
+// Only cartridges of the console maker itself are recognised: old licensee 0x01, or 0x33
+// (the value that defers to the new licensee code) with the new code "01".
 bool maker_published(std::span<const std::uint8_t, kCartridgeHeaderBytes> header) {
   const std::uint8_t old_licensee = header[23];
   return old_licensee == 0x01 || (old_licensee == 0x33 && header[16] == '0' && header[17] == '1');
