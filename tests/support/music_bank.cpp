@@ -47,9 +47,8 @@ void MusicBankBuilder::set_period(std::uint8_t note, std::uint16_t period) {
   put_word(static_cast<std::uint16_t>(0x4000 + audio::kPeriodTableOffset + note), period);
 }
 
-void MusicBankBuilder::set_noise_instrument(std::uint8_t index, std::uint8_t envelope,
-                                            std::uint8_t length, std::uint8_t polynomial,
-                                            std::uint8_t control) {
+void MusicBankBuilder::set_noise_instrument(std::uint8_t index, std::uint8_t envelope, std::uint8_t length,
+                                            std::uint8_t polynomial, std::uint8_t control) {
   const std::size_t base = audio::kNoiseInstrumentOffset + index;
   bytes_.at(base) = envelope;
   bytes_.at(base + 2) = length;

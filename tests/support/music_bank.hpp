@@ -15,10 +15,10 @@ namespace orv2::test {
 
 // A song's 13-byte header.
 struct SongHeader {
-  std::uint8_t transpose = 0;             // base transpose
-  std::uint16_t length_table = 0;         // address of the normal length table
-  std::uint16_t fast_length_table = 0;    // address of the fast length table
-  std::array<std::uint16_t, 4> lists{};   // pattern lists of pulse 1, pulse 2, wave, noise (0 = silent)
+  std::uint8_t transpose = 0;            // base transpose
+  std::uint16_t length_table = 0;        // address of the normal length table
+  std::uint16_t fast_length_table = 0;   // address of the fast length table
+  std::array<std::uint16_t, 4> lists{};  // pattern lists of pulse 1, pulse 2, wave, noise (0 = silent)
 };
 
 class MusicBankBuilder {

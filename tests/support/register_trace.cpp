@@ -15,7 +15,6 @@ void append(std::string& out, unsigned index, std::span<const std::uint8_t> byte
   }
 }
 
-
 }  // namespace
 
 std::string trace(std::span<const audio::RegWrite> writes) {

@@ -80,8 +80,7 @@ std::uint8_t release_frame_for(std::uint8_t control, std::uint8_t length) {
 
 }  // namespace
 
-void MusicTrack::tick(MusicPlayer& player, const MusicBank& bank, bool muted,
-                      std::vector<ApuWrite>& queue) {
+void MusicTrack::tick(MusicPlayer& player, const MusicBank& bank, bool muted, std::vector<ApuWrite>& queue) {
   if (active == 0) {
     return;
   }
@@ -133,8 +132,7 @@ void MusicTrack::sustain(MusicPlayer& player, const MusicBank& bank, bool muted,
     const std::uint8_t release =
         bank.byte_at_offset(kReleaseEnvelopeOffset + static_cast<std::uint8_t>(selector - 1));
     emit(queue, tags.envelope, release);
-    emit(queue, static_cast<std::uint8_t>(tags.frequency + 1),
-         static_cast<std::uint8_t>(period >> 8 | 0x80));
+    emit(queue, static_cast<std::uint8_t>(tags.frequency + 1), static_cast<std::uint8_t>(period >> 8 | 0x80));
   }
 }
 
@@ -158,8 +156,7 @@ bool MusicTrack::next_pattern(const MusicBank& bank, int& budget) {
   }
 }
 
-void MusicTrack::set_length(const MusicPlayer& player, const MusicBank& bank,
-                            std::uint8_t command) {
+void MusicTrack::set_length(const MusicPlayer& player, const MusicBank& bank, std::uint8_t command) {
   const auto address = static_cast<std::uint16_t>(player.length_table + (command & 0x0F));
   length = bank.byte_at(address, kDefaultLength);
   if (instrument[1] >= 0x10) {
@@ -257,8 +254,8 @@ void MusicTrack::read_event(MusicPlayer& player, const MusicBank& bank, bool mut
   }
 }
 
-void MusicTrack::play_note(MusicPlayer& player, const MusicBank& bank, std::uint8_t note,
-                           bool muted, std::vector<ApuWrite>& queue) {
+void MusicTrack::play_note(MusicPlayer& player, const MusicBank& bank, std::uint8_t note, bool muted,
+                           std::vector<ApuWrite>& queue) {
   countdown = length;
   frames_since_note = 0;
   if (channel == track_channel::kWave && player.wave_fade != wave_fade::kOff) {
@@ -290,8 +287,8 @@ void MusicTrack::play_note(MusicPlayer& player, const MusicBank& bank, std::uint
     rest = 1;
   } else {
     rest = 0;
-    const long offset = static_cast<long>(kPeriodTableOffset) + note +
-                        static_cast<std::int8_t>(player.transpose);
+    const long offset =
+        static_cast<long>(kPeriodTableOffset) + note + static_cast<std::int8_t>(player.transpose);
     period = offset < 0 ? 0 : bank.word_at_offset(static_cast<std::size_t>(offset));
   }
   if (muted) {

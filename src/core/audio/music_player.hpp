@@ -41,23 +41,23 @@ inline constexpr int kTrackReadBudget = 8192;
 class MusicPlayer;
 
 struct MusicTrack {
-  std::uint16_t list_pointer = 0;      // address of the next pattern-list entry
-  std::uint16_t read_pointer = 0;      // address of the next pattern byte
-  std::uint16_t loop_start = 0;        // address the loop-end command returns to
-  std::uint8_t channel = 0;            // 1 pulse 1, 2 pulse 2, 3 wave, 4 noise
-  std::uint8_t countdown = 1;          // frames to the next read
-  std::uint8_t length = 0;             // frames per note
-  std::uint8_t loop_counter = 0;       // passes of the loop body left
+  std::uint16_t list_pointer = 0;            // address of the next pattern-list entry
+  std::uint16_t read_pointer = 0;            // address of the next pattern byte
+  std::uint16_t loop_start = 0;              // address the loop-end command returns to
+  std::uint8_t channel = 0;                  // 1 pulse 1, 2 pulse 2, 3 wave, 4 noise
+  std::uint8_t countdown = 1;                // frames to the next read
+  std::uint8_t length = 0;                   // frames per note
+  std::uint8_t loop_counter = 0;             // passes of the loop body left
   std::array<std::uint8_t, 3> instrument{};  // the 0x9D command's three bytes
-  std::uint16_t period = 0;            // 11-bit period of the last note
-  std::uint8_t release_frame = 0;      // frames after the note start at which it is released
-  std::uint8_t frames_since_note = 0;  // frames since the note started (wraps)
-  std::uint8_t hold2 = 0;              // hold flag 2
-  std::uint8_t fade_counter = 0;       // frames into the wave fade
-  std::uint8_t hold1 = 0;              // hold flag 1
-  std::uint8_t active = 0;             // 1 while the song gives this track a list
-  std::uint8_t rest = 0;               // 1 when the last event was a rest
-  std::uint8_t ended = 0;              // 1 once the list ended (the song stops)
+  std::uint16_t period = 0;                  // 11-bit period of the last note
+  std::uint8_t release_frame = 0;            // frames after the note start at which it is released
+  std::uint8_t frames_since_note = 0;        // frames since the note started (wraps)
+  std::uint8_t hold2 = 0;                    // hold flag 2
+  std::uint8_t fade_counter = 0;             // frames into the wave fade
+  std::uint8_t hold1 = 0;                    // hold flag 1
+  std::uint8_t active = 0;                   // 1 while the song gives this track a list
+  std::uint8_t rest = 0;                     // 1 when the last event was a rest
+  std::uint8_t ended = 0;                    // 1 once the list ended (the song stops)
 
   explicit MusicTrack(std::uint8_t track_channel) : channel(track_channel) {}
 
@@ -77,14 +77,12 @@ struct MusicTrack {
 class MusicPlayer {
  public:
   std::uint16_t length_table = 0x5C61;  // address of the 16-byte length table in use
-  std::array<MusicTrack, 4> tracks{MusicTrack{track_channel::kPulse1},
-                                   MusicTrack{track_channel::kPulse2},
-                                   MusicTrack{track_channel::kWave},
-                                   MusicTrack{track_channel::kNoise}};
-  std::uint8_t song_id = 0;    // the playing song, 0 when none
-  std::uint8_t transpose = 0;  // added to every note byte, read as signed
+  std::array<MusicTrack, 4> tracks{MusicTrack{track_channel::kPulse1}, MusicTrack{track_channel::kPulse2},
+                                   MusicTrack{track_channel::kWave}, MusicTrack{track_channel::kNoise}};
+  std::uint8_t song_id = 0;                  // the playing song, 0 when none
+  std::uint8_t transpose = 0;                // added to every note byte, read as signed
   std::uint8_t wave_fade = wave_fade::kOff;  // 0 off, 1 armed, 2 done
-  std::uint8_t fast = 0;       // 1: songs play raised and with their fast length tables
+  std::uint8_t fast = 0;                     // 1: songs play raised and with their fast length tables
 
   // Starts song 1-42; any other id does nothing.
   void start_song(std::uint8_t id, const MusicBank& bank);

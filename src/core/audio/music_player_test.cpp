@@ -1,10 +1,10 @@
 #include "core/audio/music_player.hpp"
 
-#include <gtest/gtest.h>
-
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "tests/support/music_bank.hpp"
 #include "tests/support/register_trace.hpp"
@@ -97,11 +97,11 @@ TEST(MusicPlayer, ReleaseComesAtTheFractionOfTheLengthTheInstrumentNames) {
     const char* writes;
   };
   const Case cases[] = {
-      {0x81, 7, 4, "2:3C 4:87"},  // half of 8
-      {0x11, 7, 6, "2:3C 4:87"},  // three quarters of 8
-      {0x41, 7, 2, "2:3C 4:87"},  // a quarter of 8
-      {0x41, 3, 2, "2:3C 4:87"},  // a quarter of 4 is 1, but never earlier than frame 2
-      {0x80, 7, 4, "2:5A 4:87"},  // selector 0 reads the table's 256th byte
+      {0x81, 7, 4, "2:3C 4:87"},    // half of 8
+      {0x11, 7, 6, "2:3C 4:87"},    // three quarters of 8
+      {0x41, 7, 2, "2:3C 4:87"},    // a quarter of 8
+      {0x41, 3, 2, "2:3C 4:87"},    // a quarter of 4 is 1, but never earlier than frame 2
+      {0x80, 7, 4, "2:5A 4:87"},    // selector 0 reads the table's 256th byte
       {0x05, 7, std::nullopt, ""},  // high nibble 0: no release
   };
   for (const Case& c : cases) {
@@ -268,8 +268,7 @@ TEST(MusicPlayer, WaveLevelDropsSixFramesBeforeTheNextReadEvenWhenMuted) {
   Fixture f;
   const std::uint16_t wave = f.builder.add({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
   const std::uint16_t pattern = f.builder.add({0x9D, static_cast<std::uint8_t>(wave & 0xFF),
-                                               static_cast<std::uint8_t>(wave >> 8), 0xA0, 0xA9,
-                                               0x10, 0x00});
+                                               static_cast<std::uint8_t>(wave >> 8), 0xA0, 0xA9, 0x10, 0x00});
   f.song({0, 0, f.builder.add_list({pattern, 0x0000}), 0});
   for (const bool muted : {false, true}) {
     const auto frames = f.play(10, MuteSet{false, muted, false});
@@ -285,9 +284,8 @@ TEST(MusicPlayer, WaveFadeStepsDownUnlessAHoldFlagIsSet) {
     Fixture f;
     const std::uint16_t wave = f.builder.add({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
     const std::uint16_t pattern = f.builder.add(
-        {static_cast<std::uint8_t>(hold ? 0x95 : 0xB0), 0x99, 0x9D,
-         static_cast<std::uint8_t>(wave & 0xFF), static_cast<std::uint8_t>(wave >> 8), 0x20, 0xAF,
-         0x10, 0x00});
+        {static_cast<std::uint8_t>(hold ? 0x95 : 0xB0), 0x99, 0x9D, static_cast<std::uint8_t>(wave & 0xFF),
+         static_cast<std::uint8_t>(wave >> 8), 0x20, 0xAF, 0x10, 0x00});
     f.song({0, 0, f.builder.add_list({pattern, 0x0000}), 0});
     const auto frames = f.play(15);
     std::vector<std::string> fade;

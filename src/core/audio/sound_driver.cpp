@@ -46,8 +46,7 @@ void write(std::vector<RegWrite>& queue, std::uint8_t index, std::uint8_t value)
 
 }  // namespace
 
-SoundDriver::SoundDriver(std::span<const std::uint8_t, kMusicBankSize> music_bank)
-    : bank_(music_bank) {
+SoundDriver::SoundDriver(std::span<const std::uint8_t, kMusicBankSize> music_bank) : bank_(music_bank) {
   pulse_queue.reserve(kQueueCapacity);
   wave_queue.reserve(kQueueCapacity);
   noise_queue.reserve(kQueueCapacity);

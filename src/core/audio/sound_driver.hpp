@@ -62,28 +62,28 @@ class SoundDriver {
 
   MusicPlayer music;
 
-  std::uint8_t pulse_override = 0;        // set by pulse effects 15 and 16 while they run
+  std::uint8_t pulse_override = 0;  // set by pulse effects 15 and 16 while they run
   NoiseEffect noise_effect;
-  std::uint8_t paused = 0;                // 1 while the game is paused
-  std::uint8_t quiet = 0;                 // written by the session: lower master volume
+  std::uint8_t paused = 0;                  // 1 while the game is paused
+  std::uint8_t quiet = 0;                   // written by the session: lower master volume
   std::uint8_t noise_started_by_music = 0;  // 1: the running noise effect is the music's drum
 
   // Request bytes, written by the session before the tick.
-  std::uint8_t pulse_request = 0;  // 0 none, 1-24
-  std::uint8_t wave_request = 0;   // 0 none, 1-24
-  std::uint8_t noise_request = 0;  // 0 none, 1-11
-  std::uint8_t music_request = 0;  // 0 none, 1-42 start a song, 255 stop
-  std::uint8_t current_song = 0;   // output: the song now playing, 0 when none
+  std::uint8_t pulse_request = 0;                     // 0 none, 1-24
+  std::uint8_t wave_request = 0;                      // 0 none, 1-24
+  std::uint8_t noise_request = 0;                     // 0 none, 1-11
+  std::uint8_t music_request = 0;                     // 0 none, 1-42 start a song, 255 stop
+  std::uint8_t current_song = 0;                      // output: the song now playing, 0 when none
   std::uint8_t pause_request = pause_request::kNone;  // 0 none, 1 pause, 2 resume
-  std::uint8_t effect_parameter = 0;  // written every frame; pulse effect 16 uses 1-4
+  std::uint8_t effect_parameter = 0;                  // written every frame; pulse effect 16 uses 1-4
 
   std::uint8_t master_volume = kMasterVolumeNormal;  // 0x77, or 0x33 while quiet
 
   PulseEffect pulse_effect;
   WaveEffect wave_effect;
   std::array<std::uint8_t, 16> saved_wave_pattern{};  // the last pattern the music loaded
-  std::uint8_t jingle_timer = 0;  // frames left of the pause-jingle note
-  std::uint8_t jingle_step = 0;   // pause-jingle note number
+  std::uint8_t jingle_timer = 0;                      // frames left of the pause-jingle note
+  std::uint8_t jingle_step = 0;                       // pause-jingle note number
 
  private:
   void write_silence();

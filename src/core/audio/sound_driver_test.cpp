@@ -1,9 +1,9 @@
 #include "core/audio/sound_driver.hpp"
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "tests/support/music_bank.hpp"
 #include "tests/support/register_trace.hpp"
@@ -93,8 +93,7 @@ TEST(SoundDriver, StartingASongEndsEveryEffectAndPlaysUnmuted) {
   driver.wave_request = 2;
   driver.noise_request = 1;
   tick(driver);
-  ASSERT_TRUE(driver.pulse_effect.active() && driver.wave_effect.active() &&
-              driver.noise_effect.active());
+  ASSERT_TRUE(driver.pulse_effect.active() && driver.wave_effect.active() && driver.noise_effect.active());
 
   driver.music_request = 1;
   driver.pulse_request = 2;  // dropped
@@ -148,8 +147,7 @@ TEST(SoundDriver, SomePulseEffectsStopTheMusic) {
     std::uint8_t id;
     bool stops_music;
   };
-  for (const Case c : {Case{12, true}, Case{15, true}, Case{17, true}, Case{19, false},
-                       Case{2, false}}) {
+  for (const Case c : {Case{12, true}, Case{15, true}, Case{17, true}, Case{19, false}, Case{2, false}}) {
     const MusicBankBuilder bank = make_bank();
     SoundDriver driver(bank.bytes());
     driver.music_request = 1;
@@ -222,8 +220,7 @@ TEST(SoundDriver, MusicPatternsAreSavedForWaveEffectsToRestore) {
   const std::uint16_t wave =
       bank.add({0x10, 0x32, 0x54, 0x76, 0x98, 0xBA, 0xDC, 0xFE, 0, 0, 0, 0, 0, 0, 0, 0});
   const std::uint16_t pattern = bank.add({0x9D, static_cast<std::uint8_t>(wave & 0xFF),
-                                          static_cast<std::uint8_t>(wave >> 8), 0x20, 0xA3, 0x10,
-                                          0x00});
+                                          static_cast<std::uint8_t>(wave >> 8), 0x20, 0xA3, 0x10, 0x00});
   bank.set_song(3, SongHeader{0, 0x4010, 0x4010, {0, 0, bank.add_list({pattern, 0x0000}), 0}});
   SoundDriver driver(bank.bytes());
   driver.music_request = 3;
@@ -275,10 +272,9 @@ TEST(SoundDriver, PausePlaysTheJingleAndResumeContinuesTheSong) {
       jingle.push_back(std::to_string(frame) + " " + f.pulse);
     }
   }
-  EXPECT_EQ(jingle, (std::vector<std::string>{
-                        "5 5:80 6:A1 7:BE 8:C7", "10 5:80 6:A1 7:C1 8:C7",
-                        "15 5:80 6:A1 7:D1 8:C7", "27 5:80 6:A1 7:B6 8:C7",
-                        "34 5:80 6:A1 7:BA 8:C7"}));
+  EXPECT_EQ(jingle, (std::vector<std::string>{"5 5:80 6:A1 7:BE 8:C7", "10 5:80 6:A1 7:C1 8:C7",
+                                              "15 5:80 6:A1 7:D1 8:C7", "27 5:80 6:A1 7:B6 8:C7",
+                                              "34 5:80 6:A1 7:BA 8:C7"}));
   EXPECT_FALSE(driver.pulse_effect.active());
   EXPECT_EQ(driver.current_song, 1);
 

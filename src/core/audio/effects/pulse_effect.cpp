@@ -37,48 +37,40 @@ enum StartSets : std::uint8_t {
 };
 
 struct PulseStart {
-  TimedTuple first;        // first tuple and its timer
-  std::uint8_t counter;    // counter, when kSetsCounter
-  std::uint16_t frequency; // frequency, when kSetsFrequency
-  std::uint8_t sets;       // StartSets bits
+  TimedTuple first;         // first tuple and its timer
+  std::uint8_t counter;     // counter, when kSetsCounter
+  std::uint16_t frequency;  // frequency, when kSetsFrequency
+  std::uint8_t sets;        // StartSets bits
 };
 
 // Starts by id (index 0 and 10 have none; effect 16's frequency low comes from the parameter).
 //  first tuple (sweep duty env lo hi) / timer  | counter | frequency | sets
 constexpr std::array<PulseStart, 25> kStarts = {{
-    {{{0x00, 0x00, 0x00, 0x00, 0x00}, 0}, 0, 0x000, 0},                                // 0
-    {{{0x37, 0x40, 0xD2, 0x27, 0x86}, 48}, 0, 0x000, 0},                               // 1
-    {{{0x1E, 0xA0, 0xD0, 0xAC, 0xC5}, 4}, 0, 0x000, 0},                                // 2
-    {{{0x27, 0xA0, 0x39, 0xD6, 0xC6}, 6}, 0, 0x000, 0},                                // 3
-    {{{0x17, 0xBC, 0x64, 0x44, 0xC7}, 2}, 5, 0x000, kSetsCounter},                     // 4
-    {{{0x00, 0x3F, 0x00, 0x00, 0xC1}, 1}, 2, 0x000, kSetsCounter | kSetsProtected},    // 5
-    {{{0x00, 0xBA, 0xC0, 0xB6, 0xC6}, 8}, 0, 0x000, 0},                                // 6
-    {{{0x00, 0x80, 0xA7, 0x83, 0x87}, 4}, 0, 0x000, 0},                                // 7
-    {{{0x25, 0x9F, 0x80, 0x32, 0xC5}, 8}, 0, 0x000, kSetsProtected},                   // 8
-    {{{0x00, 0x80, 0xC7, 0xB5, 0x87}, 5}, 3, 0x7B5,
-     kSetsCounter | kSetsProtected | kSetsFrequency},                                  // 9
-    {{{0x00, 0x00, 0x00, 0x00, 0x00}, 0}, 0, 0x000, 0},                                // 10
-    {{{0x00, 0xAF, 0xA0, 0x63, 0xC5}, 1}, 0, 0x000, 0},                                // 11
-    {{{0x00, 0x80, 0x94, 0xC0, 0x87}, 4}, 6, 0x000,
-     kSetsCounter | kSetsProtected | kSetsAux},                                        // 12
-    {{{0x00, 0x80, 0xC7, 0x80, 0x87}, 1}, 12, 0x780,
-     kSetsCounter | kSetsProtected | kSetsFrequency},                                  // 13
-    {{{0x2F, 0xB5, 0x59, 0x39, 0xC7}, 3}, 4, 0x000, kSetsCounter},                     // 14
-    {{{0x17, 0xBC, 0xB4, 0x54, 0xC7}, 2}, 0, 0x000, kSetsProtected | kSetsOverride},   // 15
-    {{{0x00, 0xAF, 0x80, 0x00, 0xC7}, 2}, 0, 0x000, kSetsProtected | kSetsOverride},   // 16
-    {{{0x00, 0x00, 0xF5, 0x80, 0x84}, 1}, 10, 0x480,
-     kSetsCounter | kSetsProtected | kSetsFrequency},                                  // 17
-    {{{0x37, 0xA6, 0x49, 0xC0, 0xC6}, 8}, 0, 0x000, 0},                                // 18
-    {{{0x00, 0x00, 0xF5, 0x80, 0x84}, 1}, 10, 0x480,
-     kSetsCounter | kSetsProtected | kSetsFrequency},                                  // 19
-    {{{0x2F, 0xBB, 0xA0, 0xE0, 0xC7}, 3}, 0, 0x000, kSetsProtected},                   // 20
-    {{{0x00, 0x00, 0x87, 0xAC, 0x87}, 4}, 4, 0x7AC,
-     kSetsCounter | kSetsProtected | kSetsFrequency},                                  // 21
-    {{{0x00, 0x80, 0xB0, 0x9D, 0xC7}, 3}, 0, 0x000, 0},                                // 22
-    {{{0x00, 0x80, 0xC5, 0xC0, 0x87}, 4}, 4, 0x7C0,
-     kSetsCounter | kSetsProtected | kSetsFrequency},                                  // 23
-    {{{0x00, 0x80, 0xF7, 0x00, 0x85}, 1}, 8, 0x500,
-     kSetsCounter | kSetsProtected | kSetsFrequency},                                  // 24
+    {{{0x00, 0x00, 0x00, 0x00, 0x00}, 0}, 0, 0x000, 0},                                                // 0
+    {{{0x37, 0x40, 0xD2, 0x27, 0x86}, 48}, 0, 0x000, 0},                                               // 1
+    {{{0x1E, 0xA0, 0xD0, 0xAC, 0xC5}, 4}, 0, 0x000, 0},                                                // 2
+    {{{0x27, 0xA0, 0x39, 0xD6, 0xC6}, 6}, 0, 0x000, 0},                                                // 3
+    {{{0x17, 0xBC, 0x64, 0x44, 0xC7}, 2}, 5, 0x000, kSetsCounter},                                     // 4
+    {{{0x00, 0x3F, 0x00, 0x00, 0xC1}, 1}, 2, 0x000, kSetsCounter | kSetsProtected},                    // 5
+    {{{0x00, 0xBA, 0xC0, 0xB6, 0xC6}, 8}, 0, 0x000, 0},                                                // 6
+    {{{0x00, 0x80, 0xA7, 0x83, 0x87}, 4}, 0, 0x000, 0},                                                // 7
+    {{{0x25, 0x9F, 0x80, 0x32, 0xC5}, 8}, 0, 0x000, kSetsProtected},                                   // 8
+    {{{0x00, 0x80, 0xC7, 0xB5, 0x87}, 5}, 3, 0x7B5, kSetsCounter | kSetsProtected | kSetsFrequency},   // 9
+    {{{0x00, 0x00, 0x00, 0x00, 0x00}, 0}, 0, 0x000, 0},                                                // 10
+    {{{0x00, 0xAF, 0xA0, 0x63, 0xC5}, 1}, 0, 0x000, 0},                                                // 11
+    {{{0x00, 0x80, 0x94, 0xC0, 0x87}, 4}, 6, 0x000, kSetsCounter | kSetsProtected | kSetsAux},         // 12
+    {{{0x00, 0x80, 0xC7, 0x80, 0x87}, 1}, 12, 0x780, kSetsCounter | kSetsProtected | kSetsFrequency},  // 13
+    {{{0x2F, 0xB5, 0x59, 0x39, 0xC7}, 3}, 4, 0x000, kSetsCounter},                                     // 14
+    {{{0x17, 0xBC, 0xB4, 0x54, 0xC7}, 2}, 0, 0x000, kSetsProtected | kSetsOverride},                   // 15
+    {{{0x00, 0xAF, 0x80, 0x00, 0xC7}, 2}, 0, 0x000, kSetsProtected | kSetsOverride},                   // 16
+    {{{0x00, 0x00, 0xF5, 0x80, 0x84}, 1}, 10, 0x480, kSetsCounter | kSetsProtected | kSetsFrequency},  // 17
+    {{{0x37, 0xA6, 0x49, 0xC0, 0xC6}, 8}, 0, 0x000, 0},                                                // 18
+    {{{0x00, 0x00, 0xF5, 0x80, 0x84}, 1}, 10, 0x480, kSetsCounter | kSetsProtected | kSetsFrequency},  // 19
+    {{{0x2F, 0xBB, 0xA0, 0xE0, 0xC7}, 3}, 0, 0x000, kSetsProtected},                                   // 20
+    {{{0x00, 0x00, 0x87, 0xAC, 0x87}, 4}, 4, 0x7AC, kSetsCounter | kSetsProtected | kSetsFrequency},   // 21
+    {{{0x00, 0x80, 0xB0, 0x9D, 0xC7}, 3}, 0, 0x000, 0},                                                // 22
+    {{{0x00, 0x80, 0xC5, 0xC0, 0x87}, 4}, 4, 0x7C0, kSetsCounter | kSetsProtected | kSetsFrequency},   // 23
+    {{{0x00, 0x80, 0xF7, 0x00, 0x85}, 1}, 8, 0x500, kSetsCounter | kSetsProtected | kSetsFrequency},   // 24
 }};
 
 // Effect 16: frequency low at start and on its second note, by parameter 1-4.
@@ -128,9 +120,8 @@ constexpr std::array<std::int16_t, 10> kWalk13 = {2, 4, 8, 4, 2, -4, -8, -16, -8
 constexpr std::array<std::int16_t, 8> kWalk17 = {80, 48, -48, -80, -80, -48, 48, 96};
 constexpr std::array<std::int16_t, 4> kWalk21 = {10, 11, 13, -34};
 constexpr std::array<std::int16_t, 4> kWalk23 = {48, -96, 64, -96};
-constexpr std::array<std::int16_t, 20> kWalk24 = {-128, -128, -128, -128, -128, -128, -128,
-                                                  -128, 384,  -192, 384,  -192, 384,  -192,
-                                                  -384, 192,  -384, 192,  -384, 192};
+constexpr std::array<std::int16_t, 20> kWalk24 = {-128, -128, -128, -128, -128, -128, -128, -128, 384,  -192,
+                                                  384,  -192, 384,  -192, -384, 192,  -384, 192,  -384, 192};
 
 // The two-frame click that ends effects 11 and 22: duty 0, length 63, silent.
 constexpr PulseTuple kClick = {0x00, 0x3F, 0x00, 0x00, 0xC1};
@@ -155,7 +146,9 @@ void write_pulse2_note(std::vector<RegWrite>& queue) {
   write(queue, kPulse2DutyLength + 3, 0x87);
 }
 
-bool every_frame(std::uint8_t id) { return id == 13 || id == 17 || id == 19 || id == 24; }
+bool every_frame(std::uint8_t id) {
+  return id == 13 || id == 17 || id == 19 || id == 24;
+}
 
 }  // namespace
 

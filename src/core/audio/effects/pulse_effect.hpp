@@ -18,14 +18,14 @@ struct PulseEffectIo {
 };
 
 struct PulseEffect {
-  std::uint8_t id = 0;           // the last requested id
-  std::uint8_t active_id = 0;    // the running effect, 0 when idle
-  std::uint8_t timer = 0;        // frames to the next action
-  std::uint8_t script_step = 0;  // position in the effect's script
-  std::uint8_t counter = 0;      // passes or frames left
-  std::uint8_t is_protected = 0; // 1: ordinary requests are ignored while it runs
-  std::uint16_t frequency = 0;   // 11-bit period of the frequency walks
-  std::uint8_t aux = 0;          // effect 12's second position
+  std::uint8_t id = 0;            // the last requested id
+  std::uint8_t active_id = 0;     // the running effect, 0 when idle
+  std::uint8_t timer = 0;         // frames to the next action
+  std::uint8_t script_step = 0;   // position in the effect's script
+  std::uint8_t counter = 0;       // passes or frames left
+  std::uint8_t is_protected = 0;  // 1: ordinary requests are ignored while it runs
+  std::uint16_t frequency = 0;    // 11-bit period of the frequency walks
+  std::uint8_t aux = 0;           // effect 12's second position
 
   // Starts effect `id` (stored by the driver beforehand); ids without an effect do nothing.
   void start(PulseEffectIo io);
@@ -37,8 +37,7 @@ struct PulseEffect {
  private:
   void act(PulseEffectIo io);
   void end(PulseEffectIo io);
-  bool walk_frequency(PulseEffectIo io, const std::int16_t* deltas, std::uint8_t count,
-                      std::uint8_t restart);
+  bool walk_frequency(PulseEffectIo io, const std::int16_t* deltas, std::uint8_t count, std::uint8_t restart);
 };
 
 }  // namespace orv2::audio

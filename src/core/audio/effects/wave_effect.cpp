@@ -24,7 +24,9 @@ struct WaveRow {
   std::uint8_t frames;  // timer after the write
 };
 
-constexpr WaveRow note_row(WaveTuple tuple, std::uint8_t frames) { return {true, tuple, frames}; }
+constexpr WaveRow note_row(WaveTuple tuple, std::uint8_t frames) {
+  return {true, tuple, frames};
+}
 constexpr WaveRow frequency_row(std::uint8_t low, std::uint8_t high, std::uint8_t frames) {
   return {false, {0, 0, 0, low, high}, frames};
 }
@@ -60,66 +62,75 @@ struct WaveStart {
 // Starts by id. Effect 6 picks its output level from the alternation flag; 24 plays as 21.
 //  pattern | first note (dac len level lo hi) / timer | counter | frequency | sets
 constexpr std::array<WaveStart, 25> kStarts = {{
-    {0, {{0x00, 0x00, 0x00, 0x00, 0x00}, 0}, 0, 0x000, 0},                                 // 0
-    {1, {{0x80, 0xE2, 0x20, 0x80, 0xC6}, 2}, 2, 0x000, kSetsCounter},                      // 1
-    {2, {{0x80, 0xDA, 0x20, 0x8A, 0xC7}, 2}, 0, 0x000, 0},                                 // 2
-    {2, {{0x80, 0xE2, 0x20, 0xDF, 0xC7}, 2}, 2, 0x000, kSetsCounter},                      // 3
-    {3, {{0x80, 0x00, 0x20, 0x00, 0x81}, 2}, 36, 0x100, kSetsCounter | kSetsFrequency},    // 4
-    {2, {{0x80, 0x10, 0x20, 0xC0, 0x86}, 2}, 2, 0x6C0, kSetsCounter | kSetsFrequency},     // 5
-    {4, {{0x80, 0xFB, 0x40, 0xA0, 0xC7}, 3}, 0, 0x000, 0},                                 // 6
-    {4, {{0x80, 0x00, 0x20, 0x00, 0x82}, 2}, 48, 0x200, kSetsCounter | kSetsFrequency},    // 7
-    {2, {{0x80, 0x00, 0x20, 0x58, 0x87}, 2}, 2, 0x758, kSetsCounter | kSetsFrequency},     // 8
-    {2, {{0x80, 0x00, 0x20, 0x00, 0x86}, 1}, 20, 0x600,
-     kSetsCounter | kSetsLock | kSetsFrequency},                                           // 9
-    {4, {{0x80, 0x00, 0x20, 0x00, 0x84}, 1}, 0, 0x400, kSetsFrequency},                    // 10
-    {4, {{0x80, 0x00, 0x20, 0x00, 0x84}, 1}, 0, 0x400, kSetsFrequency},                    // 11
-    {4, {{0x80, 0x00, 0x20, 0x00, 0x84}, 1}, 2, 0x400, kSetsCounter | kSetsFrequency},     // 12
-    {5, {{0x80, 0x00, 0x20, 0x00, 0x83}, 2}, 2, 0x300, kSetsCounter | kSetsFrequency},     // 13
-    {6, {{0x80, 0xE6, 0x20, 0x44, 0xC7}, 6}, 0, 0x000, 0},                                 // 14
-    {3, {{0x80, 0x00, 0x20, 0x80, 0x83}, 2}, 3, 0x380, kSetsCounter | kSetsFrequency},     // 15
-    {4, {{0x80, 0xD8, 0x20, 0x00, 0xC5}, 1}, 8, 0x500, kSetsCounter | kSetsFrequency},     // 16
-    {4, {{0x80, 0xD8, 0x20, 0xC0, 0xC6}, 2}, 8, 0x6C0, kSetsCounter | kSetsFrequency},     // 17
-    {2, {{0x00, 0x00, 0x00, 0x00, 0x80}, 16}, 0, 0x000, 0},                                // 18
-    {0, {{0x00, 0x00, 0x00, 0x00, 0x00}, 0}, 0, 0x000, 0},                                 // 19
-    {7, {{0x80, 0x00, 0x20, 0x90, 0x86}, 1}, 7, 0x690,
-     kSetsCounter | kSetsLock | kSetsFrequency},                                           // 20
-    {4, {{0x80, 0xFB, 0x40, 0xC0, 0xC7}, 4}, 0, 0x000, 0},                                 // 21
-    {4, {{0x80, 0xDE, 0x40, 0xC0, 0xC6}, 1}, 10, 0x6C0, kSetsCounter | kSetsFrequency},    // 22
-    {8, {{0x80, 0x00, 0x40, 0xA0, 0x87}, 2}, 7, 0x7A0, kSetsCounter | kSetsFrequency},     // 23
-    {4, {{0x80, 0xFB, 0x40, 0xC0, 0xC7}, 4}, 0, 0x000, 0},                                 // 24
+    {0, {{0x00, 0x00, 0x00, 0x00, 0x00}, 0}, 0, 0x000, 0},                                           // 0
+    {1, {{0x80, 0xE2, 0x20, 0x80, 0xC6}, 2}, 2, 0x000, kSetsCounter},                                // 1
+    {2, {{0x80, 0xDA, 0x20, 0x8A, 0xC7}, 2}, 0, 0x000, 0},                                           // 2
+    {2, {{0x80, 0xE2, 0x20, 0xDF, 0xC7}, 2}, 2, 0x000, kSetsCounter},                                // 3
+    {3, {{0x80, 0x00, 0x20, 0x00, 0x81}, 2}, 36, 0x100, kSetsCounter | kSetsFrequency},              // 4
+    {2, {{0x80, 0x10, 0x20, 0xC0, 0x86}, 2}, 2, 0x6C0, kSetsCounter | kSetsFrequency},               // 5
+    {4, {{0x80, 0xFB, 0x40, 0xA0, 0xC7}, 3}, 0, 0x000, 0},                                           // 6
+    {4, {{0x80, 0x00, 0x20, 0x00, 0x82}, 2}, 48, 0x200, kSetsCounter | kSetsFrequency},              // 7
+    {2, {{0x80, 0x00, 0x20, 0x58, 0x87}, 2}, 2, 0x758, kSetsCounter | kSetsFrequency},               // 8
+    {2, {{0x80, 0x00, 0x20, 0x00, 0x86}, 1}, 20, 0x600, kSetsCounter | kSetsLock | kSetsFrequency},  // 9
+    {4, {{0x80, 0x00, 0x20, 0x00, 0x84}, 1}, 0, 0x400, kSetsFrequency},                              // 10
+    {4, {{0x80, 0x00, 0x20, 0x00, 0x84}, 1}, 0, 0x400, kSetsFrequency},                              // 11
+    {4, {{0x80, 0x00, 0x20, 0x00, 0x84}, 1}, 2, 0x400, kSetsCounter | kSetsFrequency},               // 12
+    {5, {{0x80, 0x00, 0x20, 0x00, 0x83}, 2}, 2, 0x300, kSetsCounter | kSetsFrequency},               // 13
+    {6, {{0x80, 0xE6, 0x20, 0x44, 0xC7}, 6}, 0, 0x000, 0},                                           // 14
+    {3, {{0x80, 0x00, 0x20, 0x80, 0x83}, 2}, 3, 0x380, kSetsCounter | kSetsFrequency},               // 15
+    {4, {{0x80, 0xD8, 0x20, 0x00, 0xC5}, 1}, 8, 0x500, kSetsCounter | kSetsFrequency},               // 16
+    {4, {{0x80, 0xD8, 0x20, 0xC0, 0xC6}, 2}, 8, 0x6C0, kSetsCounter | kSetsFrequency},               // 17
+    {2, {{0x00, 0x00, 0x00, 0x00, 0x80}, 16}, 0, 0x000, 0},                                          // 18
+    {0, {{0x00, 0x00, 0x00, 0x00, 0x00}, 0}, 0, 0x000, 0},                                           // 19
+    {7, {{0x80, 0x00, 0x20, 0x90, 0x86}, 1}, 7, 0x690, kSetsCounter | kSetsLock | kSetsFrequency},   // 20
+    {4, {{0x80, 0xFB, 0x40, 0xC0, 0xC7}, 4}, 0, 0x000, 0},                                           // 21
+    {4, {{0x80, 0xDE, 0x40, 0xC0, 0xC6}, 1}, 10, 0x6C0, kSetsCounter | kSetsFrequency},              // 22
+    {8, {{0x80, 0x00, 0x40, 0xA0, 0x87}, 2}, 7, 0x7A0, kSetsCounter | kSetsFrequency},               // 23
+    {4, {{0x80, 0xFB, 0x40, 0xC0, 0xC7}, 4}, 0, 0x000, 0},                                           // 24
 }};
 
 // Script rows, numbered from 0.
 constexpr std::array<WaveRow, 23> kEffect1Rows = {{
-    frequency_row(0x98, 0x86, 2), frequency_row(0xB0, 0x86, 2), frequency_row(0xC8, 0x86, 3),
-    note_row({0x80, 0xE2, 0x40, 0x80, 0xC6}, 2),
-    frequency_row(0x98, 0x86, 2), frequency_row(0xB0, 0x86, 2), frequency_row(0xC8, 0x86, 3),
-    note_row({0x80, 0xE2, 0x60, 0x80, 0xC6}, 2),
-    frequency_row(0x98, 0x86, 2), frequency_row(0xB0, 0x86, 2), frequency_row(0xC8, 0x86, 1),
-    note_row({0x80, 0xE2, 0x20, 0xC0, 0xC6}, 2),
-    frequency_row(0xA0, 0x86, 2), frequency_row(0x80, 0x86, 2), frequency_row(0x60, 0x86, 3),
-    note_row({0x80, 0xE2, 0x40, 0xC0, 0xC6}, 2),
-    frequency_row(0xA0, 0x86, 2), frequency_row(0x80, 0x86, 2), frequency_row(0x60, 0x86, 3),
-    note_row({0x80, 0xE2, 0x60, 0xC0, 0xC6}, 2),
-    frequency_row(0xA0, 0x86, 2), frequency_row(0x80, 0x86, 2), frequency_row(0x60, 0x86, 3),
+    frequency_row(0x98, 0x86, 2), frequency_row(0xB0, 0x86, 2),
+    frequency_row(0xC8, 0x86, 3), note_row({0x80, 0xE2, 0x40, 0x80, 0xC6}, 2),
+    frequency_row(0x98, 0x86, 2), frequency_row(0xB0, 0x86, 2),
+    frequency_row(0xC8, 0x86, 3), note_row({0x80, 0xE2, 0x60, 0x80, 0xC6}, 2),
+    frequency_row(0x98, 0x86, 2), frequency_row(0xB0, 0x86, 2),
+    frequency_row(0xC8, 0x86, 1), note_row({0x80, 0xE2, 0x20, 0xC0, 0xC6}, 2),
+    frequency_row(0xA0, 0x86, 2), frequency_row(0x80, 0x86, 2),
+    frequency_row(0x60, 0x86, 3), note_row({0x80, 0xE2, 0x40, 0xC0, 0xC6}, 2),
+    frequency_row(0xA0, 0x86, 2), frequency_row(0x80, 0x86, 2),
+    frequency_row(0x60, 0x86, 3), note_row({0x80, 0xE2, 0x60, 0xC0, 0xC6}, 2),
+    frequency_row(0xA0, 0x86, 2), frequency_row(0x80, 0x86, 2),
+    frequency_row(0x60, 0x86, 3),
 }};
 constexpr std::array<WaveRow, 17> kEffect2Rows = {{
-    frequency_row(0x8C, 0xC7, 2), frequency_row(0x8E, 0xC7, 4),
+    frequency_row(0x8C, 0xC7, 2),
+    frequency_row(0x8E, 0xC7, 4),
     note_row({0x80, 0xDA, 0x60, 0x8A, 0xC7}, 2),
-    frequency_row(0x8C, 0xC7, 2), frequency_row(0x8E, 0xC7, 4),
+    frequency_row(0x8C, 0xC7, 2),
+    frequency_row(0x8E, 0xC7, 4),
     note_row({0x80, 0xDA, 0x20, 0x40, 0xC7}, 2),
-    frequency_row(0x48, 0xC7, 2), frequency_row(0x50, 0xC7, 6),
+    frequency_row(0x48, 0xC7, 2),
+    frequency_row(0x50, 0xC7, 6),
     note_row({0x80, 0xDA, 0x60, 0x40, 0xC7}, 2),
-    frequency_row(0x48, 0xC7, 2), frequency_row(0x50, 0xC7, 6),
+    frequency_row(0x48, 0xC7, 2),
+    frequency_row(0x50, 0xC7, 6),
     note_row({0x80, 0xDA, 0x20, 0x30, 0xC7}, 2),
-    frequency_row(0x38, 0xC7, 2), frequency_row(0x40, 0xC7, 6),
+    frequency_row(0x38, 0xC7, 2),
+    frequency_row(0x40, 0xC7, 6),
     note_row({0x80, 0xDA, 0x60, 0x30, 0xC7}, 2),
-    frequency_row(0x38, 0xC7, 2), frequency_row(0x40, 0xC7, 6),
+    frequency_row(0x38, 0xC7, 2),
+    frequency_row(0x40, 0xC7, 6),
 }};
 constexpr std::array<WaveRow, 7> kEffect3Rows = {{
-    frequency_row(0xDE, 0xC7, 2), frequency_row(0xDD, 0xC7, 2), frequency_row(0xDC, 0xC7, 2),
+    frequency_row(0xDE, 0xC7, 2),
+    frequency_row(0xDD, 0xC7, 2),
+    frequency_row(0xDC, 0xC7, 2),
     note_row({0x80, 0xE2, 0x60, 0xDF, 0xC7}, 2),
-    frequency_row(0xDE, 0xC7, 2), frequency_row(0xDD, 0xC7, 2), frequency_row(0xDC, 0xC7, 2),
+    frequency_row(0xDE, 0xC7, 2),
+    frequency_row(0xDD, 0xC7, 2),
+    frequency_row(0xDC, 0xC7, 2),
 }};
 constexpr std::array<WaveRow, 6> kEffect18Rows = {{
     note_row({0x80, 0xD8, 0x40, 0x40, 0x87}, 2),
@@ -148,18 +159,16 @@ constexpr std::array<TimedTuple, 2> kEffect6HalfRows = {{
 }};
 
 // Frequency deltas per script position, signed, in decimal.
-constexpr std::array<std::int16_t, 16> kDeltas5 = {16, 16,  16, 16, -768, 128, -128, 128,
+constexpr std::array<std::int16_t, 16> kDeltas5 = {16,  16, 16, 16, -768, 128, -128, 128,
                                                    656, -8, -8, -8, -8,   -8,  -8,   -8};
-constexpr std::array<std::int16_t, 28> kDeltas8 = {16,  -16, 16,  -16, 16,  -16, 32,
-                                                   32,  -10, 5,   -10, 5,   -10, 5,
-                                                   -10, 5,   -10, 5,   -10, 5,   -10,
-                                                   5,   -10, 5,   -10, 5,   -10, 5};
+constexpr std::array<std::int16_t, 28> kDeltas8 = {16,  -16, 16,  -16, 16,  -16, 32,  32, -10, 5,
+                                                   -10, 5,   -10, 5,   -10, 5,   -10, 5,  -10, 5,
+                                                   -10, 5,   -10, 5,   -10, 5,   -10, 5};
 // Effects 10-12: the ninth delta sets bit 15, so that frame's control write retriggers.
 constexpr std::array<int, 10> kDeltas10 = {-256, -256, -256, 192, 192, 192, 192, 192, -32768, 8192};
 constexpr std::array<std::int16_t, 10> kDeltas13 = {256, 256, 256, 256, 128, -80, 128, -80, 128, -80};
-constexpr std::array<std::int16_t, 20> kDeltas15 = {160,  160, 160,  160, -768, 768, -256,
-                                                    192,  -256, 192, -256, 192, -32, -32,
-                                                    -32,  -32, -32,  -32, -32,  -32};
+constexpr std::array<std::int16_t, 20> kDeltas15 = {160,  160, 160, 160, -768, 768, -256, 192, -256, 192,
+                                                    -256, 192, -32, -32, -32,  -32, -32,  -32, -32,  -32};
 constexpr std::array<std::int16_t, 16> kDeltas20 = {20, 18, 18, 16, 12, -20, -20, -20,
                                                     6,  8,  10, 12, 14, 16,  18,  8};
 constexpr std::array<std::int16_t, 2> kDeltas22 = {-22, 17};
@@ -389,8 +398,8 @@ void WaveEffect::act(WaveEffectIo io) {
         plain_end(io);
         return;
       }
-      const TimedTuple& row = alternation != 0 ? kEffect6HalfRows[script_step - 1]
-                                               : kEffect6FullRows[script_step - 1];
+      const TimedTuple& row =
+          alternation != 0 ? kEffect6HalfRows[script_step - 1] : kEffect6FullRows[script_step - 1];
       play_note(queue, row.registers, row.frames, timer);
       return;
     }
