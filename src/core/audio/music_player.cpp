@@ -96,7 +96,7 @@ void MusicTrack::sustain(MusicPlayer& player, const MusicBank& bank, bool muted,
                          std::vector<ApuWrite>& queue) {
   // Bit 7 of the wave instrument halves the level shortly before the next read; the game makes
   // this write even while an effect owns the channel.
-  if (channel == track_channel::kWave && countdown == 6 && (instrument[2] & 0x80) != 0) {
+  if (channel == track_channel::kWave && countdown == 6 && instrument_halves_early(instrument[2])) {
     emit(queue, kWaveOutputLevelTag, 0x40);
   }
   if (muted || rest != 0) {
@@ -127,7 +127,7 @@ void MusicTrack::sustain(MusicPlayer& player, const MusicBank& bank, bool muted,
   }
   if (is_pulse(channel) && instrument[1] != 0 && frames_since_note == release_frame) {
     const NoteTags& tags = *note_tags(channel);
-    const std::uint8_t selector = instrument[1] & 0x0F;
+    const std::uint8_t selector = release_selector(instrument[1]);
     // Selector 0 wraps round to the 256th byte after the table's start.
     const std::uint8_t release =
         bank.byte_at_offset(kReleaseEnvelopeOffset + static_cast<std::uint8_t>(selector - 1));
@@ -297,7 +297,7 @@ void MusicTrack::play_note(MusicPlayer& player, const MusicBank& bank, std::uint
   const NoteTags& tags = *note_tags(channel);
   const auto frequency_low = static_cast<std::uint8_t>(period & 0xFF);
   const auto frequency_high = static_cast<std::uint8_t>(period >> 8 | 0x80);  // retrigger
-  const auto duty = static_cast<std::uint8_t>(instrument[2] & 0xC0);
+  const std::uint8_t duty = instrument_duty(instrument[2]);
   switch (channel) {
     case track_channel::kPulse1:
       emit(queue, tags.first, 0x00);  // sweep off
@@ -313,7 +313,7 @@ void MusicTrack::play_note(MusicPlayer& player, const MusicBank& bank, std::uint
   }
   std::uint8_t level = 0x08;  // rest: volume 0 with the DAC on
   if (channel == track_channel::kWave) {
-    level = rest != 0 ? 0x00 : static_cast<std::uint8_t>(instrument[2] & 0x60);
+    level = rest != 0 ? 0x00 : instrument_wave_level(instrument[2]);
   } else if (rest == 0) {
     level = instrument[0];
   }

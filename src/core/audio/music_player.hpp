@@ -38,6 +38,24 @@ inline constexpr std::uint8_t kDone = 2;
 // whose lists jump round a cycle without a note would otherwise never let the frame finish.
 inline constexpr int kTrackReadBudget = 8192;
 
+// Fields of a track's instrument bytes.
+// Pulse byte 2: the duty bits (6-7), kept in place for the duty/length register.
+constexpr std::uint8_t instrument_duty(std::uint8_t byte2) {
+  return byte2 & 0xC0;
+}
+// Wave byte 2: the output level bits (5-6), kept in place for the output-level register.
+constexpr std::uint8_t instrument_wave_level(std::uint8_t byte2) {
+  return byte2 & 0x60;
+}
+// Wave byte 2 bit 7: drop to half level six frames before the next read.
+constexpr bool instrument_halves_early(std::uint8_t byte2) {
+  return (byte2 & 0x80) != 0;
+}
+// Pulse byte 1 low nibble: which release envelope to use.
+constexpr std::uint8_t release_selector(std::uint8_t byte1) {
+  return byte1 & 0x0F;
+}
+
 class MusicPlayer;
 
 struct MusicTrack {

@@ -50,6 +50,16 @@ struct Fixture {
   MusicPlayer player;
 };
 
+TEST(MusicPlayer, InstrumentFields) {
+  EXPECT_EQ(instrument_duty(0xFF), 0xC0);
+  EXPECT_EQ(instrument_duty(0x3F), 0x00);
+  EXPECT_EQ(instrument_wave_level(0xFF), 0x60);
+  EXPECT_EQ(instrument_wave_level(0x9F), 0x00);
+  EXPECT_TRUE(instrument_halves_early(0x80));
+  EXPECT_FALSE(instrument_halves_early(0x7F));
+  EXPECT_EQ(release_selector(0x8C), 0x0C);
+}
+
 TEST(MusicPlayer, NotesRestsAndLengthsOnEachNoteChannel) {
   struct Case {
     std::size_t track;
