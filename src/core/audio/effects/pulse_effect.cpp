@@ -212,10 +212,10 @@ void PulseEffect::end(PulseEffectIo io) {
   write(io.queue, kSweep, 0x00);
 }
 
-bool PulseEffect::walk_frequency(PulseEffectIo io, const std::int16_t* deltas, std::uint8_t count,
+bool PulseEffect::walk_frequency(PulseEffectIo io, std::span<const std::int16_t> deltas,
                                  std::uint8_t restart) {
   ++script_step;
-  if (script_step == count + 1) {
+  if (script_step == deltas.size() + 1) {
     --counter;
     if (counter == 0) {
       end(io);
@@ -305,7 +305,7 @@ void PulseEffect::act(PulseEffectIo io) {
     }
     case 9:
       timer = 5;
-      walk_frequency(io, kWalk9.data(), kWalk9.size(), 1);
+      walk_frequency(io, kWalk9, 1);
       return;
     case 11:
       ++script_step;
@@ -337,7 +337,7 @@ void PulseEffect::act(PulseEffectIo io) {
       ++script_step;
       return;
     case 13:
-      if (walk_frequency(io, kWalk13.data(), kWalk13.size(), 1)) {
+      if (walk_frequency(io, kWalk13, 1)) {
         timer = 1;
       }
       return;
@@ -368,7 +368,7 @@ void PulseEffect::act(PulseEffectIo io) {
     }
     case 17:
     case 19:
-      if (walk_frequency(io, kWalk17.data(), kWalk17.size(), 1)) {
+      if (walk_frequency(io, kWalk17, 1)) {
         timer = 1;
       }
       return;
@@ -385,7 +385,7 @@ void PulseEffect::act(PulseEffectIo io) {
     }
     case 21:
       timer = 4;
-      walk_frequency(io, kWalk21.data(), kWalk21.size(), 1);
+      walk_frequency(io, kWalk21, 1);
       return;
     case 22:
       ++script_step;
@@ -406,10 +406,10 @@ void PulseEffect::act(PulseEffectIo io) {
       return;
     case 23:
       timer = 4;
-      walk_frequency(io, kWalk23.data(), kWalk23.size(), 1);
+      walk_frequency(io, kWalk23, 1);
       return;
     case 24:
-      if (walk_frequency(io, kWalk24.data(), kWalk24.size(), 9)) {
+      if (walk_frequency(io, kWalk24, 9)) {
         timer = 1;
       }
       return;

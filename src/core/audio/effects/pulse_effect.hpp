@@ -4,6 +4,7 @@
 // pulse 2) and write the driver's pulse queue.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "core/audio/sound_writes.hpp"
@@ -37,7 +38,7 @@ struct PulseEffect {
  private:
   void act(PulseEffectIo io);
   void end(PulseEffectIo io);
-  bool walk_frequency(PulseEffectIo io, const std::int16_t* deltas, std::uint8_t count, std::uint8_t restart);
+  bool walk_frequency(PulseEffectIo io, std::span<const std::int16_t> deltas, std::uint8_t restart);
 };
 
 }  // namespace orv2::audio

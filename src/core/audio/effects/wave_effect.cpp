@@ -165,7 +165,7 @@ constexpr std::array<std::int16_t, 28> kDeltas8 = {16,  -16, 16,  -16, 16,  -16,
                                                    -10, 5,   -10, 5,   -10, 5,   -10, 5,  -10, 5,
                                                    -10, 5,   -10, 5,   -10, 5,   -10, 5};
 // Effects 10-12: the ninth delta sets bit 15, so that frame's control write retriggers.
-constexpr std::array<int, 10> kDeltas10 = {-256, -256, -256, 192, 192, 192, 192, 192, -32768, 8192};
+constexpr std::array<std::int16_t, 10> kDeltas10 = {-256, -256, -256, 192, 192, 192, 192, 192, -32768, 8192};
 constexpr std::array<std::int16_t, 10> kDeltas13 = {256, 256, 256, 256, 128, -80, 128, -80, 128, -80};
 constexpr std::array<std::int16_t, 20> kDeltas15 = {160,  160, 160, 160, -768, 768, -256, 192, -256, 192,
                                                     -256, 192, -32, -32, -32,  -32, -32,  -32, -32,  -32};
