@@ -21,19 +21,37 @@ struct Factors {
   std::int32_t right = 0;
 };
 
-// Emits the channel's amplitude when it differs from the last pair the mixer emitted.
-void emit(BlipBuffer& blip, Apu::StereoAmplitude& last, Factors factors, std::uint8_t amplitude, double t) {
-  const Apu::StereoAmplitude now{amplitude * factors.left, amplitude * factors.right};
-  if (now == last) return;
-  blip.add_delta(t, now.left - last.left, now.right - last.right);
-  last = now;
+// One channel's mixing state during a render.
+struct ChannelMix {
+  Apu::StereoAmplitude& last;  // the pair last emitted, level x factors
+  Factors factors;             // fixed for the render
+  BlipLevelSteps& steps;       // the render's level changes
+  std::uint8_t level = 0;      // the level that `last` stands for
+};
+
+// At the start of an output frame: the general path, since `last` may still hold a pair made
+// with the factors of an earlier render.
+void emit_at_frame_start(BlipBuffer& blip, ChannelMix& mix, std::uint8_t amplitude, double t) {
+  const Apu::StereoAmplitude now{amplitude * mix.factors.left, amplitude * mix.factors.right};
+  mix.level = amplitude;
+  if (now == mix.last) return;
+  blip.add_delta(t, now.left - mix.last.left, now.right - mix.last.right);
+  mix.last = now;
+}
+
+// Within the frame the factors are the render's, so a change of level is the whole story.
+template <class TimeOf>
+void emit_step(ChannelMix& mix, std::uint8_t amplitude, const TimeOf& time_of, std::uint32_t x) {
+  if (amplitude == mix.level) return;
+  mix.steps.add_step(time_of(x), amplitude - mix.level);
+  mix.level = amplitude;
+  mix.last = {amplitude * mix.factors.left, amplitude * mix.factors.right};
 }
 
 // Clocks one channel through a frame's cycles: the first step falls when the timer runs out,
 // the next ones every period; each step may change the amplitude.
 template <class Channel, class TimeOf>
-void clock_channel(Channel& channel, std::uint32_t cycles, BlipBuffer& blip, Apu::StereoAmplitude& last,
-                   Factors factors, const TimeOf& time_of) {
+void clock_channel(Channel& channel, std::uint32_t cycles, ChannelMix& mix, const TimeOf& time_of) {
   if (cycles < channel.timer) {
     channel.timer -= cycles;
     return;
@@ -42,7 +60,7 @@ void clock_channel(Channel& channel, std::uint32_t cycles, BlipBuffer& blip, Apu
   std::uint32_t x = channel.timer;
   for (;;) {
     channel.step();
-    emit(blip, last, factors, channel.amplitude(), time_of(x));
+    emit_step(mix, channel.amplitude(), time_of, x);
     if (cycles - x < period) break;
     x += period;
   }
@@ -128,6 +146,7 @@ bool Apu::any_dac_on() const { return dac_on(pulse1) || dac_on(pulse2) || wave.d
 void Apu::render(std::uint32_t rate, std::size_t count, std::vector<float>& out) {
   rate = rate != 0 ? rate : 1;
   blip.reserve_pairs(count + kBlipGuard);
+  for (BlipLevelSteps& steps : level_steps_) steps.reserve(count + kBlipGuard);
 
   std::array<Factors, 4> factors{};
   for (std::size_t c = 0; c < factors.size(); ++c) {
@@ -135,35 +154,60 @@ void Apu::render(std::uint32_t rate, std::size_t count, std::vector<float>& out)
     factors[c].left = ((panning >> (4 + c)) & 1) != 0 ? gain * (left_volume + 1) : 0;
     factors[c].right = ((panning >> c) & 1) != 0 ? gain * (right_volume + 1) : 0;
   }
+  std::array<ChannelMix, 4> mix = {
+      ChannelMix{last_amplitude[kPulse1], factors[kPulse1], level_steps_[kPulse1]},
+      ChannelMix{last_amplitude[kPulse2], factors[kPulse2], level_steps_[kPulse2]},
+      ChannelMix{last_amplitude[kWave], factors[kWave], level_steps_[kWave]},
+      ChannelMix{last_amplitude[kNoise], factors[kNoise], level_steps_[kNoise]},
+  };
 
+  // Cycles per output frame: (remainder + 4194304) / rate, kept as a whole part and a carry.
+  const std::uint32_t whole_cycles = kChipClock / rate;
+  const std::uint64_t extra = kChipClock % rate;
   const std::int64_t start_remainder = sample_clock_remainder;
   std::int64_t elapsed = 0;
   for (std::size_t n = 0; n < count; ++n) {
-    const std::uint64_t clock = std::uint64_t{sample_clock_remainder} + kChipClock;
-    const auto cycles = static_cast<std::uint32_t>(clock / rate);
-    sample_clock_remainder = static_cast<std::uint32_t>(clock % rate);
+    std::uint32_t cycles = whole_cycles;
+    std::uint64_t remainder = sample_clock_remainder + extra;
+    if (remainder >= rate) {
+      remainder -= rate;
+      ++cycles;
+    }
+    sample_clock_remainder = static_cast<std::uint32_t>(remainder);
 
-    clock_frame_sequencer(cycles);
+    // Between sequencer steps nothing but the channels' own steps changes an amplitude, and
+    // those are emitted as they happen; so the frame-start check is needed only on the first
+    // frame and after a sequencer step.
+    bool check_start = n == 0;
+    if (sequencer_accumulator + cycles < kFrameSequencerPeriod) {
+      sequencer_accumulator += cycles;
+    } else {
+      clock_frame_sequencer(cycles);
+      check_start = true;
+    }
 
-    // A cycle offset within this output frame, as a time in output samples. Exact in i64 up to
+    // A cycle offset within this output frame as a time in output samples, exact in i64 up to
     // the conversion to double.
-    const auto time_of = [&](std::uint32_t x) {
-      return static_cast<double>((elapsed + x) * std::int64_t{rate} - start_remainder) * kCycleToSampleTime;
+    const std::int64_t frame_base = elapsed * rate - start_remainder;
+    const auto time_of = [frame_base, rate](std::uint32_t x) {
+      return static_cast<double>(frame_base + std::int64_t{x} * rate) * kCycleToSampleTime;
     };
-    const double t0 = time_of(0);
-    emit(blip, last_amplitude[kPulse1], factors[kPulse1], pulse1.amplitude(), t0);
-    emit(blip, last_amplitude[kPulse2], factors[kPulse2], pulse2.amplitude(), t0);
-    emit(blip, last_amplitude[kWave], factors[kWave], wave.amplitude(), t0);
-    emit(blip, last_amplitude[kNoise], factors[kNoise], noise.amplitude(), t0);
+    if (check_start) {
+      const double t0 = time_of(0);
+      emit_at_frame_start(blip, mix[kPulse1], pulse1.amplitude(), t0);
+      emit_at_frame_start(blip, mix[kPulse2], pulse2.amplitude(), t0);
+      emit_at_frame_start(blip, mix[kWave], wave.amplitude(), t0);
+      emit_at_frame_start(blip, mix[kNoise], noise.amplitude(), t0);
+    }
 
-    if (pulse1.enabled != 0) clock_channel(pulse1, cycles, blip, last_amplitude[kPulse1], factors[kPulse1], time_of);
-    if (pulse2.enabled != 0) clock_channel(pulse2, cycles, blip, last_amplitude[kPulse2], factors[kPulse2], time_of);
-    if (wave.enabled != 0 && wave.dac_on != 0)
-      clock_channel(wave, cycles, blip, last_amplitude[kWave], factors[kWave], time_of);
-    if (noise.enabled != 0) clock_channel(noise, cycles, blip, last_amplitude[kNoise], factors[kNoise], time_of);
+    if (pulse1.enabled != 0) clock_channel(pulse1, cycles, mix[kPulse1], time_of);
+    if (pulse2.enabled != 0) clock_channel(pulse2, cycles, mix[kPulse2], time_of);
+    if (wave.enabled != 0 && wave.dac_on != 0) clock_channel(wave, cycles, mix[kWave], time_of);
+    if (noise.enabled != 0) clock_channel(noise, cycles, mix[kNoise], time_of);
 
     elapsed += cycles;
   }
+  for (std::size_t c = 0; c < mix.size(); ++c) level_steps_[c].fold_into(blip, factors[c].left, factors[c].right);
 
   const auto k = static_cast<float>(std::pow(0.999958, static_cast<double>(kChipClock) / rate));
   blip.read(count, out, any_dac_on(), kOutputScale, high_pass, k, output_gain);

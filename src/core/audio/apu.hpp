@@ -80,6 +80,10 @@ class Apu {
 
   // True while any channel's DAC is on; with all of them off the output is exact silence.
   bool any_dac_on() const;
+
+ private:
+  // Scratch of `render`, empty between renders: each channel's level changes of the frame.
+  std::array<BlipLevelSteps, 4> level_steps_{};
 };
 
 }  // namespace orv2::audio

@@ -118,6 +118,41 @@ TEST(BlipBuffer, DeltasOutsideTheBufferAreDropped) {
   EXPECT_EQ(total, 32768 * 256);
 }
 
+TEST(BlipLevelSteps, FoldsToTheSameSumsAsStereoDeltas) {
+  // Many level changes, some one pair apart, some in the same pair, at every kind of phase:
+  // folded with the factors they equal the stereo deltas exactly.
+  constexpr std::size_t kPairs = 300 + 34;
+  const std::int32_t factor_left = 0x100 * 8, factor_right = 0x5A * 3;
+  BlipBuffer direct;
+  direct.reserve_pairs(kPairs);
+  BlipBuffer folded;
+  folded.reserve_pairs(kPairs);
+  folded.pairs[5].left = 77;  // whatever the buffer held stays added
+  direct.pairs[5].left = 77;
+  BlipLevelSteps steps;
+  steps.reserve(kPairs);
+  std::uint32_t seed = 12345;
+  int level = 0;
+  double t = -1.0;
+  for (int i = 0; i < 2000; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    const int next = static_cast<int>((seed >> 16) % 16);
+    t += static_cast<double>((seed >> 8) % 97) / 640.0;
+    if (t > 300.0) break;
+    direct.add_delta(t, (next - level) * factor_left, (next - level) * factor_right);
+    steps.add_step(t, next - level);
+    level = next;
+  }
+  steps.fold_into(folded, factor_left, factor_right);
+  for (std::size_t n = 0; n < kPairs; ++n) {
+    ASSERT_EQ(folded.pairs[n].left, direct.pairs[n].left) << n;
+    ASSERT_EQ(folded.pairs[n].right, direct.pairs[n].right) << n;
+  }
+  // Folding cleared the sums: a second fold adds nothing.
+  steps.fold_into(folded, factor_left, factor_right);
+  EXPECT_EQ(folded.pairs[150].left, direct.pairs[150].left);
+}
+
 TEST(SoftClip, BendsAboveTheKnee) {
   struct Case {
     float in;
