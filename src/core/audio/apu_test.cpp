@@ -328,6 +328,101 @@ TEST(Apu, ExactSilenceWhenEveryDacIsOff) {
   EXPECT_TRUE(apu.any_dac_on());
 }
 
+// The render as a plain loop: every output frame checks every channel at its start, and every
+// change goes in as a stereo delta. The model's faster bookkeeping must give the same samples.
+void reference_render(Apu& apu, std::uint32_t rate, std::size_t count, std::vector<float>& out) {
+  apu.blip.reserve_pairs(count + 34);
+  std::array<std::int32_t, 4> fl{}, fr{};
+  for (int c = 0; c < 4; ++c) {
+    fl[c] = ((apu.panning >> (4 + c)) & 1) ? apu.gains[c] * (apu.left_volume + 1) : 0;
+    fr[c] = ((apu.panning >> c) & 1) ? apu.gains[c] * (apu.right_volume + 1) : 0;
+  }
+  const std::int64_t r0 = apu.sample_clock_remainder;
+  std::int64_t elapsed = 0;
+  const auto amplitude = [&](int c) {
+    switch (c) {
+      case 0: return apu.pulse1.amplitude();
+      case 1: return apu.pulse2.amplitude();
+      case 2: return apu.wave.amplitude();
+      default: return apu.noise.amplitude();
+    }
+  };
+  for (std::size_t n = 0; n < count; ++n) {
+    const std::uint64_t clock = std::uint64_t{apu.sample_clock_remainder} + 4194304;
+    const auto cycles = static_cast<std::uint32_t>(clock / rate);
+    apu.sample_clock_remainder = static_cast<std::uint32_t>(clock % rate);
+    apu.clock_frame_sequencer(cycles);
+    const auto t = [&](std::uint32_t x) { return static_cast<double>((elapsed + x) * rate - r0) * 0x1p-22; };
+    const auto emit = [&](int c, double time) {
+      const Apu::StereoAmplitude now{amplitude(c) * fl[c], amplitude(c) * fr[c]};
+      if (now == apu.last_amplitude[c]) return;
+      apu.blip.add_delta(time, now.left - apu.last_amplitude[c].left, now.right - apu.last_amplitude[c].right);
+      apu.last_amplitude[c] = now;
+    };
+    for (int c = 0; c < 4; ++c) emit(c, t(0));
+    const auto run = [&](auto& channel, int c) {
+      if (cycles < channel.timer) {
+        channel.timer -= cycles;
+        return;
+      }
+      const std::uint32_t period = channel.period();
+      std::uint32_t x = channel.timer;
+      for (;;) {
+        channel.step();
+        emit(c, t(x));
+        if (x + period > cycles) break;
+        x += period;
+      }
+      channel.timer = period - (cycles - x);
+    };
+    if (apu.pulse1.enabled) run(apu.pulse1, 0);
+    if (apu.pulse2.enabled) run(apu.pulse2, 1);
+    if (apu.wave.enabled && apu.wave.dac_on) run(apu.wave, 2);
+    if (apu.noise.enabled) run(apu.noise, 3);
+    elapsed += cycles;
+  }
+  const auto k = static_cast<float>(std::pow(0.999958, 4194304.0 / rate));
+  apu.blip.read(count, out, apu.any_dac_on(), 1.0 / (15.0 * 0x1p36), apu.high_pass, k, apu.output_gain);
+}
+
+TEST(Apu, RenderMatchesThePlainLoopExactly) {
+  // A busy script with every channel sounding, envelopes and a sweep running, and the gains,
+  // panning and master volume changing between frames.
+  const auto script = [](Apu& apu, int frame) {
+    if (frame % 7 == 0) {
+      const std::vector<RegWrite> pulse = {
+          {kP1Sweep, 0x2B}, {kP1Duty, 0x80}, {kP1Envelope, 0xF3}, {kP1Low, static_cast<std::uint8_t>(0x40 + frame)},
+          {kP1High, 0x86},  {kP2Duty, 0xC0}, {kP2Envelope, 0x39}, {kP2Low, 0xE0},
+          {kP2High, 0x87}};
+      const std::vector<WaveWrite> wave = {wave_pattern(0x9C), wave_write(wave_tag::kDacEnable, 0x80),
+                                           wave_write(wave_tag::kOutputLevel, 0x40),
+                                           wave_write(wave_tag::kFrequencyLow, static_cast<std::uint8_t>(frame)),
+                                           wave_write(wave_tag::kFrequencyHigh, 0x86)};
+      const std::vector<RegWrite> noise = {{kNEnvelope, 0xA2}, {kNPolynomial, static_cast<std::uint8_t>(frame % 2 ? 0x21 : 0x0B)},
+                                           {kNControl, 0x80}};
+      apu.apply_frame_writes({.master_volume = static_cast<std::uint8_t>(frame % 3 ? 0x77 : 0x35),
+                              .pulse = pulse, .wave = wave, .noise = noise});
+    }
+    apu.gains[frame % 4] = static_cast<std::uint16_t>(0x40 * (frame % 5));
+    apu.panning = frame % 6 == 5 ? 0x5A : 0xFF;
+  };
+  for (const std::uint32_t rate : {48000u, 22050u}) {
+    Apu model;
+    Apu reference;
+    std::vector<float> a;
+    std::vector<float> b;
+    for (int frame = 0; frame < 40; ++frame) {
+      script(model, frame);
+      script(reference, frame);
+      a.clear();
+      b.clear();
+      model.render(rate, rate / 60 + frame % 2, a);
+      reference_render(reference, rate, rate / 60 + frame % 2, b);
+      ASSERT_EQ(a, b) << "rate " << rate << " frame " << frame;
+    }
+  }
+}
+
 TEST(Apu, RateZeroCountsAsOne) {
   Apu apu;
   pulse1_note(apu, 0x80, 0xF0, 0x700);
