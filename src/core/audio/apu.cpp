@@ -48,14 +48,10 @@ void emit_step(ChannelMix& mix, std::uint8_t amplitude, const TimeOf& time_of, s
   mix.last = {amplitude * mix.factors.left, amplitude * mix.factors.right};
 }
 
-// Clocks one channel through a frame's cycles: the first step falls when the timer runs out,
-// the next ones every period; each step may change the amplitude.
+// The steps of one channel within a frame whose cycles reach its timer: the first step falls
+// when the timer runs out, the next ones every period; each step may change the amplitude.
 template <class Channel, class TimeOf>
-void clock_channel(Channel& channel, std::uint32_t cycles, ChannelMix& mix, const TimeOf& time_of) {
-  if (cycles < channel.timer) {
-    channel.timer -= cycles;
-    return;
-  }
+void step_channel(Channel& channel, std::uint32_t cycles, ChannelMix& mix, const TimeOf& time_of) {
   const std::uint32_t period = channel.period();
   std::uint32_t x = channel.timer;
   for (;;) {
@@ -65,6 +61,16 @@ void clock_channel(Channel& channel, std::uint32_t cycles, ChannelMix& mix, cons
     x += period;
   }
   channel.timer = period - (cycles - x);
+}
+
+// Clocks one channel through a frame's cycles. Most frames end before the timer runs out.
+template <class Channel, class TimeOf>
+void clock_channel(Channel& channel, std::uint32_t cycles, ChannelMix& mix, const TimeOf& time_of) {
+  if (cycles < channel.timer) {
+    channel.timer -= cycles;
+  } else {
+    step_channel(channel, cycles, mix, time_of);
+  }
 }
 
 }  // namespace
