@@ -1,8 +1,8 @@
-#include <benchmark/benchmark.h>
-
 #include <array>
 #include <cstdint>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "core/audio/apu.hpp"
 
@@ -28,14 +28,19 @@ std::vector<ApuWrite> note_writes(int frame, std::uint8_t noise_polynomial) {
   const std::uint16_t lead = kMelody[(frame / 8) % 4];
   const auto harmony = static_cast<std::uint16_t>(lead + 100 > 2040 ? 1900 : lead + 100);
   std::vector<ApuWrite> w = {
-      music(1, 0x80), music(2, 0xF0), music(3, lead & 0xFF), music(4, 0x80 | (lead >> 8)),
-      music(5, 0x40), music(6, 0xC0), music(7, harmony & 0xFF), music(8, 0x80 | (harmony >> 8)),
-      music(9, 0x80), music(11, 0x20), music(12, 0x00), music(13, 0x87),
-      music(16, 0xA0), music(17, noise_polynomial), music(18, 0x80),
+      music(1, 0x80),           music(2, 0xF0),
+      music(3, lead & 0xFF),    music(4, 0x80 | (lead >> 8)),
+      music(5, 0x40),           music(6, 0xC0),
+      music(7, harmony & 0xFF), music(8, 0x80 | (harmony >> 8)),
+      music(9, 0x80),           music(11, 0x20),
+      music(12, 0x00),          music(13, 0x87),
+      music(16, 0xA0),          music(17, noise_polynomial),
+      music(18, 0x80),
   };
   ApuWrite pattern;
   pattern.tag = 14;
-  pattern.payload = {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF, 0xFE, 0xDC, 0xBA, 0x98, 0x76, 0x54, 0x32, 0x10};
+  pattern.payload = {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF,
+                     0xFE, 0xDC, 0xBA, 0x98, 0x76, 0x54, 0x32, 0x10};
   w.insert(w.begin() + 8, pattern);
   return w;
 }

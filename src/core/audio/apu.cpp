@@ -14,7 +14,7 @@ constexpr std::size_t kBlipGuard = 34;
 // Integrated amplitude units to output: channel level 0-15, gain 8.8, volume + 1 up to 8,
 // kernel sum 2^15 and phase weights summing to 2^8.
 constexpr double kOutputScale = 1.0 / (15.0 * 68719476736.0);  // 1 / (15 x 2^36)
-constexpr double kCycleToSampleTime = 1.0 / 4194304.0;          // 2^-22
+constexpr double kCycleToSampleTime = 1.0 / 4194304.0;         // 2^-22
 
 struct Factors {
   std::int32_t left = 0;
@@ -147,7 +147,9 @@ void Apu::clock_frame_sequencer(std::uint32_t cycles) {
   }
 }
 
-bool Apu::any_dac_on() const { return dac_on(pulse1) || dac_on(pulse2) || wave.dac_on != 0 || dac_on(noise); }
+bool Apu::any_dac_on() const {
+  return dac_on(pulse1) || dac_on(pulse2) || wave.dac_on != 0 || dac_on(noise);
+}
 
 void Apu::render(std::uint32_t rate, std::size_t count, std::vector<float>& out) {
   rate = rate != 0 ? rate : 1;
@@ -213,7 +215,8 @@ void Apu::render(std::uint32_t rate, std::size_t count, std::vector<float>& out)
 
     elapsed += cycles;
   }
-  for (std::size_t c = 0; c < mix.size(); ++c) level_steps_[c].fold_into(blip, factors[c].left, factors[c].right);
+  for (std::size_t c = 0; c < mix.size(); ++c)
+    level_steps_[c].fold_into(blip, factors[c].left, factors[c].right);
 
   const auto k = static_cast<float>(std::pow(0.999958, static_cast<double>(kChipClock) / rate));
   blip.read(count, out, any_dac_on(), kOutputScale, high_pass, k, output_gain);

@@ -24,11 +24,11 @@ inline constexpr std::uint16_t kUnityGain = 0x0100;           // 8.8 fixed point
 
 // One frame's writes as the sound driver leaves them, applied in this order.
 struct FrameWrites {
-  std::uint8_t master_volume = 0x77;     // left volume in bits 4-6, right volume in bits 0-2
-  std::span<const RegWrite> pulse{};      // indices 0-4 pulse 1, 5-8 pulse 2
-  std::span<const WaveWrite> wave{};      // wave queue tags
-  std::span<const RegWrite> noise{};      // indices 0-3 noise
-  std::span<const ApuWrite> music{};      // music queue tags
+  std::uint8_t master_volume = 0x77;  // left volume in bits 4-6, right volume in bits 0-2
+  std::span<const RegWrite> pulse{};  // indices 0-4 pulse 1, 5-8 pulse 2
+  std::span<const WaveWrite> wave{};  // wave queue tags
+  std::span<const RegWrite> noise{};  // indices 0-3 noise
+  std::span<const ApuWrite> music{};  // music queue tags
 };
 
 // The host's channel gain for a volume setting: 0x0100 from 1.0 up, else round(volume x 256).
@@ -44,21 +44,21 @@ class Apu {
   };
   enum Channel : std::uint8_t { kPulse1, kPulse2, kWave, kNoise };
 
-  BlipBuffer blip;                                 // band-limited differences to be read
-  PulseChannel pulse1;                             // with the frequency sweep
-  PulseChannel pulse2;                             // sweep fields stay 0
+  BlipBuffer blip;      // band-limited differences to be read
+  PulseChannel pulse1;  // with the frequency sweep
+  PulseChannel pulse2;  // sweep fields stay 0
   WaveChannel wave;
   std::array<StereoAmplitude, 4> last_amplitude{};  // last emitted pair, by Channel
   std::array<std::uint16_t, 4> gains{kUnityGain, kUnityGain, kUnityGain, kUnityGain};  // 8.8, by Channel
   NoiseChannel noise;
-  std::uint32_t sample_clock_remainder = 0;        // cycles x rate not yet turned into a sample
-  std::uint32_t sequencer_accumulator = 0;         // cycles toward the next sequencer step
-  StereoF32 high_pass;                             // DC-blocking filter states
+  std::uint32_t sample_clock_remainder = 0;  // cycles x rate not yet turned into a sample
+  std::uint32_t sequencer_accumulator = 0;   // cycles toward the next sequencer step
+  StereoF32 high_pass;                       // DC-blocking filter states
   float output_gain = 1.5f;
-  std::uint8_t panning = 0xFF;                     // bit 4+c left, bit c right; no write changes it
-  std::uint8_t left_volume = 7;                    // 0-7
-  std::uint8_t right_volume = 7;                   // 0-7
-  std::uint8_t sequencer_step = 0;                 // 0-7, the step last run
+  std::uint8_t panning = 0xFF;      // bit 4+c left, bit c right; no write changes it
+  std::uint8_t left_volume = 7;     // 0-7
+  std::uint8_t right_volume = 7;    // 0-7
+  std::uint8_t sequencer_step = 0;  // 0-7, the step last run
 
   // The power-on state.
   Apu() = default;

@@ -1,9 +1,9 @@
 #include "core/audio/apu.hpp"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace orv2::audio {
 namespace {
@@ -48,10 +48,9 @@ void pulse1_note(Apu& apu, std::uint8_t duty, std::uint8_t envelope, std::uint16
 
 // A wave channel holding 15 (pattern 0xFF at full level): one channel at full amplitude.
 void wave_full_scale(Apu& apu, std::uint8_t master_volume) {
-  const std::vector<WaveWrite> writes = {wave_pattern(0xFF), wave_write(wave_tag::kDacEnable, 0x80),
-                                         wave_write(wave_tag::kOutputLevel, 0x20),
-                                         wave_write(wave_tag::kFrequencyLow, 0xFF),
-                                         wave_write(wave_tag::kFrequencyHigh, 0x87)};
+  const std::vector<WaveWrite> writes = {
+      wave_pattern(0xFF), wave_write(wave_tag::kDacEnable, 0x80), wave_write(wave_tag::kOutputLevel, 0x20),
+      wave_write(wave_tag::kFrequencyLow, 0xFF), wave_write(wave_tag::kFrequencyHigh, 0x87)};
   apu.apply_frame_writes({.master_volume = master_volume, .wave = writes});
 }
 
@@ -120,11 +119,12 @@ TEST(Apu, FrameSequencerFirstStepIsOne) {
 
 TEST(Apu, WritesApplyQueueByQueueLaterWins) {
   Apu apu;
-  const std::vector<RegWrite> pulse = {{kP1Duty, 0x40}, {kP2Duty, 0x80}, {kP2Envelope, 0x5A}, {kP2Low, 0x12},
-                                       {kP2High, 0x43}, {9, 0xFF}};
+  const std::vector<RegWrite> pulse = {{kP1Duty, 0x40}, {kP2Duty, 0x80}, {kP2Envelope, 0x5A},
+                                       {kP2Low, 0x12},  {kP2High, 0x43}, {9, 0xFF}};
   const std::vector<WaveWrite> wave = {wave_pattern(0x3C), wave_write(wave_tag::kLength, 0x10),
                                        wave_write(wave_tag::kOutputLevel, 0x40)};
-  const std::vector<RegWrite> noise = {{kNLength, 0x01}, {kNEnvelope, 0x91}, {kNPolynomial, 0x5B}, {kNControl, 0x40}};
+  const std::vector<RegWrite> noise = {
+      {kNLength, 0x01}, {kNEnvelope, 0x91}, {kNPolynomial, 0x5B}, {kNControl, 0x40}};
   std::vector<ApuWrite> music = {music_write(apu_tag::kPulse1Sweep + 1, 0xC0), music_write(12, 0x99),
                                  music_write(16, 0x22), music_write(apu_tag::kNoiseEffectMarker, 0xFF)};
   ApuWrite pattern;
@@ -132,7 +132,8 @@ TEST(Apu, WritesApplyQueueByQueueLaterWins) {
   for (std::uint8_t i = 0; i < 16; ++i) pattern.payload[i] = i;
   music.push_back(pattern);
 
-  apu.apply_frame_writes({.master_volume = 0x25, .pulse = pulse, .wave = wave, .noise = noise, .music = music});
+  apu.apply_frame_writes(
+      {.master_volume = 0x25, .pulse = pulse, .wave = wave, .noise = noise, .music = music});
   EXPECT_EQ(apu.left_volume, 2);
   EXPECT_EQ(apu.right_volume, 5);
   EXPECT_EQ(apu.pulse1.duty, 3) << "the music queue comes last";
@@ -180,7 +181,8 @@ TEST(Apu, TimersAdvanceByTheirPeriods) {
   constexpr std::uint32_t kSecond = 4194304;
   Apu apu;
   pulse1_note(apu, 0x80, 0xF0, 0x123);
-  const std::vector<RegWrite> pulse2 = {{kP2Duty, 0x80}, {kP2Envelope, 0x08}, {kP2Low, 0xFF}, {kP2High, 0x87}};
+  const std::vector<RegWrite> pulse2 = {
+      {kP2Duty, 0x80}, {kP2Envelope, 0x08}, {kP2Low, 0xFF}, {kP2High, 0x87}};
   const std::vector<WaveWrite> wave = {wave_pattern(0x12), wave_write(wave_tag::kDacEnable, 0x80),
                                        wave_write(wave_tag::kFrequencyLow, 0x21),
                                        wave_write(wave_tag::kFrequencyHigh, 0x85)};
@@ -341,10 +343,14 @@ void reference_render(Apu& apu, std::uint32_t rate, std::size_t count, std::vect
   std::int64_t elapsed = 0;
   const auto amplitude = [&](int c) {
     switch (c) {
-      case 0: return apu.pulse1.amplitude();
-      case 1: return apu.pulse2.amplitude();
-      case 2: return apu.wave.amplitude();
-      default: return apu.noise.amplitude();
+      case 0:
+        return apu.pulse1.amplitude();
+      case 1:
+        return apu.pulse2.amplitude();
+      case 2:
+        return apu.wave.amplitude();
+      default:
+        return apu.noise.amplitude();
     }
   };
   for (std::size_t n = 0; n < count; ++n) {
@@ -356,7 +362,8 @@ void reference_render(Apu& apu, std::uint32_t rate, std::size_t count, std::vect
     const auto emit = [&](int c, double time) {
       const Apu::StereoAmplitude now{amplitude(c) * fl[c], amplitude(c) * fr[c]};
       if (now == apu.last_amplitude[c]) return;
-      apu.blip.add_delta(time, now.left - apu.last_amplitude[c].left, now.right - apu.last_amplitude[c].right);
+      apu.blip.add_delta(time, now.left - apu.last_amplitude[c].left,
+                         now.right - apu.last_amplitude[c].right);
       apu.last_amplitude[c] = now;
     };
     for (int c = 0; c < 4; ++c) emit(c, t(0));
@@ -391,17 +398,23 @@ TEST(Apu, RenderMatchesThePlainLoopExactly) {
   const auto script = [](Apu& apu, int frame) {
     if (frame % 7 == 0) {
       const std::vector<RegWrite> pulse = {
-          {kP1Sweep, 0x2B}, {kP1Duty, 0x80}, {kP1Envelope, 0xF3}, {kP1Low, static_cast<std::uint8_t>(0x40 + frame)},
-          {kP1High, 0x86},  {kP2Duty, 0xC0}, {kP2Envelope, 0x39}, {kP2Low, 0xE0},
+          {kP1Sweep, 0x2B},    {kP1Duty, 0x80},
+          {kP1Envelope, 0xF3}, {kP1Low, static_cast<std::uint8_t>(0x40 + frame)},
+          {kP1High, 0x86},     {kP2Duty, 0xC0},
+          {kP2Envelope, 0x39}, {kP2Low, 0xE0},
           {kP2High, 0x87}};
-      const std::vector<WaveWrite> wave = {wave_pattern(0x9C), wave_write(wave_tag::kDacEnable, 0x80),
-                                           wave_write(wave_tag::kOutputLevel, 0x40),
-                                           wave_write(wave_tag::kFrequencyLow, static_cast<std::uint8_t>(frame)),
-                                           wave_write(wave_tag::kFrequencyHigh, 0x86)};
-      const std::vector<RegWrite> noise = {{kNEnvelope, 0xA2}, {kNPolynomial, static_cast<std::uint8_t>(frame % 2 ? 0x21 : 0x0B)},
+      const std::vector<WaveWrite> wave = {
+          wave_pattern(0x9C), wave_write(wave_tag::kDacEnable, 0x80),
+          wave_write(wave_tag::kOutputLevel, 0x40),
+          wave_write(wave_tag::kFrequencyLow, static_cast<std::uint8_t>(frame)),
+          wave_write(wave_tag::kFrequencyHigh, 0x86)};
+      const std::vector<RegWrite> noise = {{kNEnvelope, 0xA2},
+                                           {kNPolynomial, static_cast<std::uint8_t>(frame % 2 ? 0x21 : 0x0B)},
                                            {kNControl, 0x80}};
       apu.apply_frame_writes({.master_volume = static_cast<std::uint8_t>(frame % 3 ? 0x77 : 0x35),
-                              .pulse = pulse, .wave = wave, .noise = noise});
+                              .pulse = pulse,
+                              .wave = wave,
+                              .noise = noise});
     }
     apu.gains[frame % 4] = static_cast<std::uint16_t>(0x40 * (frame % 5));
     apu.panning = frame % 6 == 5 ? 0x5A : 0xFF;

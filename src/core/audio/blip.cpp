@@ -81,8 +81,8 @@ void BlipBuffer::reserve_pairs(std::size_t size) {
 BlipPlace blip_place(double t) {
   const double scaled = std::max(t + 1.0, 0.0) * 65536.0;
   // Times too far for i64 saturate (and then fall outside any buffer).
-  const std::int64_t pos = scaled >= 9.2e18 ? std::numeric_limits<std::int64_t>::max()
-                                            : static_cast<std::int64_t>(scaled);
+  const std::int64_t pos =
+      scaled >= 9.2e18 ? std::numeric_limits<std::int64_t>::max() : static_cast<std::int64_t>(scaled);
   return {static_cast<std::uint64_t>(pos >> 16), static_cast<int>((pos >> 8) & 255),
           static_cast<std::int32_t>(pos & 255)};
 }

@@ -43,8 +43,8 @@ struct BlipBuffer {
     std::int64_t left = 0;
     std::int64_t right = 0;
   };
-  std::vector<Pair> pairs;     // amplitude differences, one pair per output sample
-  Pair integrator;             // running sum of the differences read so far
+  std::vector<Pair> pairs;  // amplitude differences, one pair per output sample
+  Pair integrator;          // running sum of the differences read so far
 
   // Grows the buffer to at least `size` pairs.
   void reserve_pairs(std::size_t size);
@@ -79,10 +79,10 @@ class BlipLevelSteps {
   void fold_into(BlipBuffer& buffer, std::int32_t factor_left, std::int32_t factor_right);
 
  private:
-  std::vector<double> sums_;           // per pair: sum of kernel weight x level delta
-  std::size_t dirty_begin_ = 0;        // the range of sums that may be non-zero
+  std::vector<double> sums_;     // per pair: sum of kernel weight x level delta
+  std::size_t dirty_begin_ = 0;  // the range of sums that may be non-zero
   std::size_t dirty_end_ = 0;
-  std::size_t pairs_ = 0;              // the buffer's length in pairs
+  std::size_t pairs_ = 0;               // the buffer's length in pairs
   const PaddedRows* kernel_ = nullptr;  // the kernel in doubles, set by the first reserve
 };
 

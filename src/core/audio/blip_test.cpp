@@ -1,11 +1,11 @@
 #include "core/audio/blip.hpp"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace orv2::audio {
 namespace {
@@ -111,7 +111,7 @@ TEST(BlipBuffer, DeltasOutsideTheBufferAreDropped) {
   BlipBuffer blip;
   blip.reserve_pairs(40);
   blip.add_delta(1e30, 1, 1);
-  blip.add_delta(8.0, 1, 1);  // index 9: taps 9..40 would pass the end
+  blip.add_delta(8.0, 1, 1);   // index 9: taps 9..40 would pass the end
   blip.add_delta(-5.0, 1, 1);  // clamps to index 0
   std::int64_t total = 0;
   for (const auto& p : blip.pairs) total += p.left;
@@ -159,8 +159,9 @@ TEST(SoftClip, BendsAboveTheKnee) {
     float out;
   };
   const float c = 1.0f - 0.8f;
-  for (const auto k : {Case{0.0f, 0.0f}, Case{0.5f, 0.5f}, Case{-0.8f, -0.8f}, Case{0.9f, 0.8f + c * std::tanh(0.1f / c)},
-                       Case{-1.2f, -(0.8f + c * std::tanh(0.4f / c))}}) {
+  for (const auto k :
+       {Case{0.0f, 0.0f}, Case{0.5f, 0.5f}, Case{-0.8f, -0.8f}, Case{0.9f, 0.8f + c * std::tanh(0.1f / c)},
+        Case{-1.2f, -(0.8f + c * std::tanh(0.4f / c))}}) {
     EXPECT_FLOAT_EQ(soft_clip(k.in), k.out) << k.in;
   }
   EXPECT_GT(soft_clip(0.81f), 0.8f);

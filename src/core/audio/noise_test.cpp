@@ -1,8 +1,8 @@
 #include "core/audio/noise.hpp"
 
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 namespace orv2::audio {
 namespace {

@@ -24,23 +24,23 @@ constexpr bool duty_high(std::uint8_t duty, std::uint8_t position) {
 }
 
 struct PulseChannel {
-  std::uint32_t timer = 0;            // cycles to the next duty step
-  std::uint16_t frequency = 0;        // 11-bit frequency value; period 8192 - 4 x frequency cycles
-  std::uint16_t shadow_frequency = 0; // the sweep's working copy, loaded on trigger
-  std::uint8_t duty = 0;              // duty pattern 0-3
-  std::uint8_t volume = 0;            // current volume 0-15
-  std::uint8_t initial_volume = 0;    // volume loaded on trigger, 0-15
-  std::uint8_t envelope_period = 0;   // envelope clocks per volume step, 0 stops the envelope
-  std::uint8_t envelope_timer = 0;    // envelope clocks left to the next volume step
-  std::uint8_t length_counter = 0;    // 0-64; the channel stops when it runs out
-  std::uint8_t duty_position = 0;     // 0-7
-  std::uint8_t sweep_period = 0;      // sweep clocks per sweep step, 0 stops the sweep
-  std::uint8_t sweep_shift = 0;       // 0-7
-  std::uint8_t sweep_timer = 0;       // sweep clocks left to the next sweep step
-  std::uint8_t enabled = 0;           // 1 while the channel plays
-  std::uint8_t envelope_increase = 0; // 1: the envelope rises, 0: it falls
-  std::uint8_t length_enable = 0;     // 1: the length counter runs
-  std::uint8_t sweep_negate = 0;      // 1: the sweep lowers the frequency
+  std::uint32_t timer = 0;             // cycles to the next duty step
+  std::uint16_t frequency = 0;         // 11-bit frequency value; period 8192 - 4 x frequency cycles
+  std::uint16_t shadow_frequency = 0;  // the sweep's working copy, loaded on trigger
+  std::uint8_t duty = 0;               // duty pattern 0-3
+  std::uint8_t volume = 0;             // current volume 0-15
+  std::uint8_t initial_volume = 0;     // volume loaded on trigger, 0-15
+  std::uint8_t envelope_period = 0;    // envelope clocks per volume step, 0 stops the envelope
+  std::uint8_t envelope_timer = 0;     // envelope clocks left to the next volume step
+  std::uint8_t length_counter = 0;     // 0-64; the channel stops when it runs out
+  std::uint8_t duty_position = 0;      // 0-7
+  std::uint8_t sweep_period = 0;       // sweep clocks per sweep step, 0 stops the sweep
+  std::uint8_t sweep_shift = 0;        // 0-7
+  std::uint8_t sweep_timer = 0;        // sweep clocks left to the next sweep step
+  std::uint8_t enabled = 0;            // 1 while the channel plays
+  std::uint8_t envelope_increase = 0;  // 1: the envelope rises, 0: it falls
+  std::uint8_t length_enable = 0;      // 1: the length counter runs
+  std::uint8_t sweep_negate = 0;       // 1: the sweep lowers the frequency
 
   void write(PulseRegister reg, std::uint8_t value);
 

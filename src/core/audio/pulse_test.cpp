@@ -1,8 +1,8 @@
 #include "core/audio/pulse.hpp"
 
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "core/audio/channel_units.hpp"
 
@@ -89,13 +89,11 @@ TEST(Pulse, EnvelopeRisesAndFallsWithinRange) {
     std::uint8_t volume;
   };
   const Case cases[] = {
-      {0xF3, 2, 15},   // period 3: no step yet
-      {0xF3, 3, 14},
-      {0xF3, 9, 12},
-      {0x21, 5, 0},    // falls to 0 and stays
-      {0x19, 4, 5},    // rises by one a clock
-      {0xE9, 10, 15},  // stops at 15
-      {0xF0, 20, 15},  // period 0: no envelope
+      {0xF3, 2, 15},                                // period 3: no step yet
+      {0xF3, 3, 14},  {0xF3, 9, 12}, {0x21, 5, 0},  // falls to 0 and stays
+      {0x19, 4, 5},                                 // rises by one a clock
+      {0xE9, 10, 15},                               // stops at 15
+      {0xF0, 20, 15},                               // period 0: no envelope
   };
   for (const Case& c : cases) {
     PulseChannel p = triggered(0x00, c.envelope, 0x400);

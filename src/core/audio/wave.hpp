@@ -14,15 +14,15 @@ enum class WaveRegister : std::uint8_t { DacEnable, Length, OutputLevel, Frequen
 
 struct WaveChannel {
   std::array<std::uint8_t, 16> pattern{};  // 32 samples of 4 bits, high nibble first
-  std::uint32_t timer = 0;                  // cycles to the next pattern step
-  std::uint16_t length_counter = 0;         // 0-256; the channel stops when it runs out
-  std::uint16_t frequency = 0;              // 11-bit frequency value; period 4096 - 2 x frequency cycles
-  std::uint8_t output_level = 0;            // 0 mute, 1 full, 2 half, 3 quarter
-  std::uint8_t position = 0;                // pattern position 0-31
-  std::uint8_t current_sample = 0;          // the sample last loaded, 0-15
-  std::uint8_t enabled = 0;                 // 1 while the channel plays
-  std::uint8_t dac_on = 0;                  // 1 while the DAC is on
-  std::uint8_t length_enable = 0;           // 1: the length counter runs
+  std::uint32_t timer = 0;                 // cycles to the next pattern step
+  std::uint16_t length_counter = 0;        // 0-256; the channel stops when it runs out
+  std::uint16_t frequency = 0;             // 11-bit frequency value; period 4096 - 2 x frequency cycles
+  std::uint8_t output_level = 0;           // 0 mute, 1 full, 2 half, 3 quarter
+  std::uint8_t position = 0;               // pattern position 0-31
+  std::uint8_t current_sample = 0;         // the sample last loaded, 0-15
+  std::uint8_t enabled = 0;                // 1 while the channel plays
+  std::uint8_t dac_on = 0;                 // 1 while the DAC is on
+  std::uint8_t length_enable = 0;          // 1: the length counter runs
 
   void write(WaveRegister reg, std::uint8_t value);
   void load_pattern(std::span<const std::uint8_t, 16> bytes);

@@ -1,8 +1,8 @@
 #include "core/audio/wave.hpp"
 
-#include <gtest/gtest.h>
-
 #include <array>
+
+#include <gtest/gtest.h>
 
 #include "core/audio/channel_units.hpp"
 

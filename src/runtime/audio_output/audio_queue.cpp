@@ -9,7 +9,9 @@ namespace {
 constexpr float kDrive = 2.2f;
 }  // namespace
 
-std::size_t AudioQueue::capacity_for(std::uint32_t rate) { return std::size_t{rate / 60} * 4; }
+std::size_t AudioQueue::capacity_for(std::uint32_t rate) {
+  return std::size_t{rate / 60} * 4;
+}
 
 AudioQueue::AudioQueue(std::uint32_t rate) : storage_(capacity_for(rate), 0.0f) {}
 

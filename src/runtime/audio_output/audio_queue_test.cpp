@@ -1,10 +1,10 @@
 #include "runtime/audio_output/audio_queue.hpp"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <numeric>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace orv2::audio {
 namespace {
@@ -26,8 +26,8 @@ TEST(AudioQueue, CapacityIsFourTicksOfSamples) {
     std::uint32_t rate;
     std::size_t capacity;
   };
-  for (const auto c : {Case{48000, 3200}, Case{44100, 2940}, Case{22050, 1468}, Case{60, 4}, Case{59, 0},
-                       Case{0, 0}}) {
+  for (const auto c :
+       {Case{48000, 3200}, Case{44100, 2940}, Case{22050, 1468}, Case{60, 4}, Case{59, 0}, Case{0, 0}}) {
     EXPECT_EQ(AudioQueue::capacity_for(c.rate), c.capacity) << c.rate;
     EXPECT_EQ(AudioQueue(c.rate).capacity(), c.capacity) << c.rate;
   }

@@ -19,8 +19,8 @@ DeviceCallback fill_callback(const DeviceConfig& config, AudioQueue& queue) {
       };
     case SampleFormat::I16:
       return [&queue, channels](std::span<std::byte> buffer) {
-        fill_i16({reinterpret_cast<std::int16_t*>(buffer.data()), buffer.size() / sizeof(std::int16_t)}, channels,
-                 queue);
+        fill_i16({reinterpret_cast<std::int16_t*>(buffer.data()), buffer.size() / sizeof(std::int16_t)},
+                 channels, queue);
       };
     case SampleFormat::U16:
       return [&queue, channels](std::span<std::byte> buffer) {

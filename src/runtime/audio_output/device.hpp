@@ -24,7 +24,7 @@ struct DeviceConfig {
   std::uint32_t sample_rate = 0;  // Hz
   std::uint16_t channels = 0;     // interleaved channels per frame
   SampleFormat format = SampleFormat::Other;
-  std::string format_name;        // the backend's name for the format, for messages
+  std::string format_name;  // the backend's name for the format, for messages
 };
 
 // Fills one device buffer, on the device's thread.

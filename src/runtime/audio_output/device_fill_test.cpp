@@ -1,9 +1,9 @@
 #include "runtime/audio_output/device_fill.hpp"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace orv2::audio {
 namespace {
@@ -22,8 +22,8 @@ TEST(DeviceFill, ConversionsClampAndTruncate) {
     std::uint16_t u16;
   };
   const Case cases[] = {
-      {0.0f, 0, 32767},      {1.0f, 32767, 65535},   {-1.0f, -32767, 0},     {2.0f, 32767, 65535},
-      {-3.0f, -32767, 0},    {0.5f, 16383, 49151},   {-0.5f, -16383, 16383}, {std::tanh(2.2f), 31972, 64740},
+      {0.0f, 0, 32767},   {1.0f, 32767, 65535}, {-1.0f, -32767, 0},     {2.0f, 32767, 65535},
+      {-3.0f, -32767, 0}, {0.5f, 16383, 49151}, {-0.5f, -16383, 16383}, {std::tanh(2.2f), 31972, 64740},
       {1e-5f, 0, 32767},
   };
   for (const Case& c : cases) {

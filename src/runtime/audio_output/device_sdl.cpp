@@ -1,8 +1,8 @@
 #include "runtime/audio_output/device_sdl.hpp"
 
-#include <SDL.h>
-
 #include <string>
+
+#include <SDL.h>
 
 namespace orv2::audio {
 
@@ -156,6 +156,8 @@ class SdlBackend final : public AudioBackend {
 
 }  // namespace
 
-std::unique_ptr<AudioBackend> make_sdl_audio_backend() { return std::make_unique<SdlBackend>(); }
+std::unique_ptr<AudioBackend> make_sdl_audio_backend() {
+  return std::make_unique<SdlBackend>();
+}
 
 }  // namespace orv2::audio

@@ -1,9 +1,9 @@
 #include "runtime/audio_output/device.hpp"
 
-#include <gtest/gtest.h>
-
 #include <sstream>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace orv2::audio {
 namespace {

@@ -1,8 +1,8 @@
 #include "runtime/audio_output/samples_per_tick.hpp"
 
-#include <gtest/gtest.h>
-
 #include <set>
+
+#include <gtest/gtest.h>
 
 namespace orv2::audio {
 namespace {
@@ -13,8 +13,8 @@ TEST(SamplesPerTick, SixtyTicksMakeTheRateExactly) {
     std::set<std::uint32_t> tick_lengths;
   };
   const Case cases[] = {
-      {44100, {735}},      {48000, {800}},      {22050, {367, 368}}, {32000, {533, 534}},
-      {11025, {183, 184}}, {96000, {1600}},     {59, {0, 1}},        {0, {0}},
+      {44100, {735}},      {48000, {800}},  {22050, {367, 368}}, {32000, {533, 534}},
+      {11025, {183, 184}}, {96000, {1600}}, {59, {0, 1}},        {0, {0}},
   };
   for (const Case& c : cases) {
     SamplesPerTick ticks;
