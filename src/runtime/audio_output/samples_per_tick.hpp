@@ -9,6 +9,9 @@
 
 namespace orv2::audio {
 
+// The rate the host renders at when no device is open: the samples are made and dropped.
+inline constexpr std::uint32_t kRateWithoutDevice = 44100;
+
 class SamplesPerTick {
  public:
   // Frames for the next tick at `rate` Hz.
