@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "core/level/level_manifest.hpp"
 #include "core/level/level_start.hpp"
 
 namespace orv2::level {
@@ -18,6 +19,10 @@ struct HeaderStart {
   std::uint16_t camera_start_x = 0;
   std::uint16_t camera_start_y = 0;
 };
+
+inline HeaderStart header_start(const LevelHeader& header) {
+  return {header.vello_spawn_x, header.vello_spawn_y, header.camera_start_x, header.camera_start_y};
+}
 
 struct StartPoint {
   std::uint16_t vello_y = 0;         // player start y
