@@ -169,7 +169,7 @@ class LevelContext {
   void fill_player_draw(std::uint8_t pose, bool dying);
   void fill_object_sprites();
   PlayerSnapshot player_snapshot(const FrameInput& input) const;
-  void settle_busy_player(bool finished_before, std::span<const std::uint8_t> node_table);
+  void settle_busy_player(std::span<const std::uint8_t> node_table);
   void store_exit(std::span<const std::uint8_t> node_table);
   void record_events(std::uint8_t tag, bool busy);
 
