@@ -1,0 +1,119 @@
+#include "runtime/render/level_picture.hpp"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "runtime/render/level_picture_parts.hpp"
+
+namespace orv2::render {
+namespace {
+
+constexpr std::int32_t kMinRing = 256;  // the console's background map
+constexpr std::int32_t kSmoothingBorder = 8;
+constexpr std::int32_t kApartShift = 8;
+
+BoundsRect rect_of(const level::ScreenRect& rect) { return {rect.min_x, rect.min_y, rect.max_x, rect.max_y}; }
+
+// Ring size on one axis: the view extent plus 15, rounded down to whole cells, at least 256.
+std::int32_t ring_extent(std::int32_t view_extent) { return std::max((view_extent + 15) / 16 * 16, kMinRing); }
+
+const MotionOffsets& neutral_motion() {
+  static const MotionOffsets neutral;
+  return neutral;
+}
+
+}  // namespace
+
+namespace level_picture {
+
+std::string metatile_error(unsigned id) { return fmt::format("metatile id {} out of table", id); }
+std::string scenery_metatile_error(unsigned id) { return fmt::format("scenery metatile {} is not in the level", id); }
+
+}  // namespace level_picture
+
+ViewBounds view_bounds(const level::CameraBounds& bounds) {
+  ViewBounds out;
+  out.kind = bounds.kind == 1 ? ViewBounds::Kind::Transition : ViewBounds::Kind::Still;
+  out.from = rect_of(bounds.from);
+  out.to = rect_of(bounds.to);
+  out.dir_x = bounds.direction_x;
+  out.dir_y = bounds.direction_y;
+  out.progress = bounds.progress;
+  out.steps = bounds.steps;
+  out.current = rect_of(bounds.current);
+  out.level_width = bounds.level_width;
+  out.level_height = bounds.level_height;
+  return out;
+}
+
+std::expected<void, std::string> render_level_frame_into(const LevelPictureInput& input,
+                                                         LevelPictureBuffers& buffers, video::ShadeFrame& out) {
+  const ViewGeometry view = input.view;
+  if (view.width < 1 || view.height < 1) {
+    out = video::ShadeFrame{};
+    return {};
+  }
+  const MotionOffsets& motion = input.motion != nullptr ? *input.motion : neutral_motion();
+  level_picture::Frame frame{input, buffers, motion, view, view_bounds(input.bounds), ViewOffsets{}};
+  frame.scale = static_cast<std::int32_t>(std::clamp<std::uint64_t>(motion.scale, 1, 64));
+
+  const std::uint8_t palette_byte = input.palette_override.value_or(input.level_palette);
+  frame.palette = video::palette_output_bytes(input.token_mode, palette_byte, video::kBackgroundPalette);
+  shade_tiles_8800(input.background_tiles, 0, 256, frame.palette, buffers.tiles);
+
+  const std::int32_t view_y_bias = input.draw != nullptr ? input.draw->view_y_bias : 0;
+  frame.offsets = view_offsets(view, input.camera_x, input.camera_y, view_y_bias, frame.bounds, frame.scale,
+                               motion.camera.x, motion.camera.y);
+
+  frame.ring_width = ring_extent(view.width);
+  frame.ring_height = ring_extent(view.height);
+  // A level smaller than the ring anchors the ring at 0; positions beyond the level then find
+  // no layout cell and keep the fill.
+  frame.ring_max_x = std::max(frame.bounds.level_width - frame.ring_width, 0);
+  frame.ring_max_y = std::max(frame.bounds.level_height - frame.ring_height, 0);
+
+  frame.shift = input.status_bar && input.hud_apart ? kApartShift : 0;
+  frame.origin_x = frame.offsets.origin_x;
+  frame.origin_y = frame.offsets.origin_y - frame.shift;
+  frame.border = motion.camera.x != 0 || motion.camera.y != 0 ? kSmoothingBorder : 0;
+  frame.split = input.draw != nullptr && input.draw->split_mode != level::kSplitNone;
+
+  reset_shade_layer(buffers.stack, view.width, view.height, frame.border, frame.palette[0], 0);
+  if (auto drawn = level_picture::draw_background(frame); !drawn) {
+    return drawn;
+  }
+  if (input.scenery != nullptr && !frame.split) {
+    if (auto drawn = level_picture::draw_margins(frame); !drawn) {
+      return drawn;
+    }
+  }
+  if (input.status_bar) {
+    level_picture::draw_status_bar(frame);
+  }
+  if (input.draw != nullptr) {
+    if (auto drawn = level_picture::draw_sprites(frame); !drawn) {
+      return drawn;
+    }
+  }
+  for (ObjectTile& tile : buffers.stack.objects) {
+    tile.y += frame.shift;
+    tile.offset_x += frame.offsets.sprite_offset_x;
+    tile.offset_y += frame.offsets.sprite_offset_y;
+  }
+  compose_layers_shade_into(buffers.stack, frame.scale, frame.offsets.background_offset_x,
+                            frame.offsets.background_offset_y, buffers.planes);
+  flatten_layers_into(buffers.planes, out);
+  return {};
+}
+
+std::expected<video::ShadeFrame, std::string> render_level_frame(const LevelPictureInput& input) {
+  LevelPictureBuffers buffers;
+  video::ShadeFrame frame;
+  if (auto drawn = render_level_frame_into(input, buffers, frame); !drawn) {
+    return std::unexpected(std::move(drawn.error()));
+  }
+  return frame;
+}
+
+}  // namespace orv2::render

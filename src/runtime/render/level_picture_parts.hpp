@@ -1,0 +1,60 @@
+#pragma once
+
+// The passes of the level picture, each in its own file, and the frame values they share.
+// Only the level picture itself includes this header.
+
+#include <cstdint>
+#include <expected>
+#include <string>
+
+#include "core/video/picture.hpp"
+#include "runtime/render/level_picture.hpp"
+#include "runtime/render/view.hpp"
+
+namespace orv2::render::level_picture {
+
+// The values of one frame that every pass reads, worked out once by the driver.
+struct Frame {
+  const LevelPictureInput& input;
+  LevelPictureBuffers& buffers;
+  const MotionOffsets& motion;
+  ViewGeometry view;
+  ViewBounds bounds;
+  ViewOffsets offsets;
+  video::ShadePalette palette{};  // background output bytes by colour index
+  std::int32_t scale = 1;         // output scale
+  std::int32_t border = 0;        // extra background pixels on every side
+  std::int32_t shift = 0;         // status bar shift: 8 when drawn apart, else 0
+  std::int32_t origin_x = 0;      // background origin: level pixel at view pixel (0, 0)
+  std::int32_t origin_y = 0;
+  std::int32_t ring_width = 256;  // wrap ring, level pixels
+  std::int32_t ring_height = 256;
+  std::int32_t ring_max_x = 0;    // largest ring origin on each axis (0 when the level is smaller)
+  std::int32_t ring_max_y = 0;
+  bool split = false;             // a draw state with a split region
+};
+
+// "metatile id {} out of table" and "scenery metatile {} is not in the level".
+std::string metatile_error(unsigned id);
+std::string scenery_metatile_error(unsigned id);
+
+// Metatile override 24 shows tile 255 in all four quarters.
+inline constexpr std::uint8_t kBlankOverrideMetatile = 24;
+inline constexpr std::uint8_t kBlankOverrideTile = 255;
+
+// The tile number of quarter q (top-left, top-right, bottom-left, bottom-right) of a cell at
+// level point (x, y).
+constexpr unsigned quarter_of(std::int32_t x, std::int32_t y) {
+  return static_cast<unsigned>(((y >> 3) & 1) * 2 + ((x >> 3) & 1));
+}
+
+// Background from the layout through the wrap ring, with the overrides and the split region.
+std::expected<void, std::string> draw_background(const Frame& frame);
+// Scenery and the fill in the margins; only with scenery and without a split.
+std::expected<void, std::string> draw_margins(const Frame& frame);
+// The status bar into the window plane.
+void draw_status_bar(const Frame& frame);
+// The draw state's sprite groups as object tiles, in priority order.
+std::expected<void, std::string> draw_sprites(const Frame& frame);
+
+}  // namespace orv2::render::level_picture
