@@ -1,15 +1,15 @@
 # The cross build for 64-bit Windows (MinGW-w64): third-party code without the host's packages,
 # static programs, and tests run under Wine.
 #
-# fmt and nlohmann-json are used header-only from the host's headers. Only their two folders are
-# put on the include path, through links in the build tree, so that no other host header can be
-# picked up in place of MinGW's own.
-set(ORV2_HOST_INCLUDE_DIR "/usr/include" CACHE PATH "Where the host's fmt and nlohmann folders are")
+# fmt and nlohmann-json are used header-only from the host's headers, and so are stb's PNG coders
+# (by the tests' golden pictures). Only those folders are put on the include path, through links
+# in the build tree, so that no other host header can be picked up in place of MinGW's own.
+set(ORV2_HOST_INCLUDE_DIR "/usr/include" CACHE PATH "Where the host's fmt, nlohmann and stb folders are")
 set(ORV2_GTEST_SOURCE_DIR "/usr/src/googletest" CACHE PATH "GoogleTest sources, built for the target")
 
 set(header_links "${CMAKE_BINARY_DIR}/host-headers")
 file(MAKE_DIRECTORY "${header_links}")
-foreach(folder nlohmann fmt)
+foreach(folder nlohmann fmt stb)
   if(NOT EXISTS "${ORV2_HOST_INCLUDE_DIR}/${folder}")
     message(FATAL_ERROR "${ORV2_HOST_INCLUDE_DIR}/${folder} is missing (tools/setup.sh installs it)")
   endif()

@@ -1,0 +1,141 @@
+#include "tests/support/golden.hpp"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include <fmt/format.h>
+
+// The image coders are compiled into this file only, with internal linkage, so that they never
+// clash with another copy linked into the program.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#include <stb/stb_image.h>
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#include <stb/stb_image_write.h>
+
+namespace orv2::test {
+namespace {
+
+void append_bytes(void* context, void* data, int size) {
+  auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  out->insert(out->end(), bytes, bytes + size);
+}
+
+std::vector<std::uint8_t> read_bytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool write_bytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+  std::error_code ignored;
+  std::filesystem::create_directories(path.parent_path(), ignored);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
+bool update_requested() {
+  const char* value = std::getenv("ORV2_UPDATE_GOLDEN");
+  return value != nullptr && std::string_view(value) == "1";
+}
+
+// Mismatching pixels red, the others the expected grey faded toward white.
+std::vector<std::uint8_t> difference_png(const video::ShadeFrame& expected, const video::ShadeFrame& actual) {
+  const int w = actual.width;
+  const int h = actual.height;
+  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
+      const bool inside = x < expected.width && y < expected.height;
+      const std::uint8_t want =
+          inside ? expected.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(expected.width) +
+                                   static_cast<std::size_t>(x)]
+                 : 0;
+      if (!inside || want != actual.pixels[i]) {
+        rgb[3 * i] = 0xFF;
+        rgb[3 * i + 1] = 0x00;
+        rgb[3 * i + 2] = 0x00;
+      } else {
+        const auto faded = static_cast<std::uint8_t>(0xC0 + want / 4);
+        rgb[3 * i] = rgb[3 * i + 1] = rgb[3 * i + 2] = faded;
+      }
+    }
+  }
+  std::vector<std::uint8_t> png;
+  stbi_write_png_to_func(append_bytes, &png, w, h, 3, rgb.data(), w * 3);
+  return png;
+}
+
+}  // namespace
+
+std::filesystem::path golden_dir() {
+  // This file lies in tests/support; the pictures in tests/golden.
+  return std::filesystem::path(__FILE__).parent_path().parent_path() / "golden";
+}
+
+std::filesystem::path golden_output_dir() { return std::filesystem::current_path() / "golden-output"; }
+
+std::vector<std::uint8_t> encode_grey_png(const video::ShadeFrame& frame) {
+  std::vector<std::uint8_t> png;
+  if (frame.width > 0 && frame.height > 0) {
+    stbi_write_png_to_func(append_bytes, &png, frame.width, frame.height, 1, frame.pixels.data(), frame.width);
+  }
+  return png;
+}
+
+video::ShadeFrame decode_grey_png(const std::vector<std::uint8_t>& bytes) {
+  video::ShadeFrame frame;
+  if (bytes.empty()) {
+    return frame;
+  }
+  int w = 0;
+  int h = 0;
+  int channels = 0;
+  stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 1);
+  if (pixels == nullptr) {
+    return frame;
+  }
+  frame.width = w;
+  frame.height = h;
+  frame.pixels.assign(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  stbi_image_free(pixels);
+  return frame;
+}
+
+std::string compare_golden(const video::ShadeFrame& frame, std::string_view name) {
+  const std::filesystem::path golden = golden_dir() / fmt::format("{}.png", name);
+  if (update_requested()) {
+    return write_bytes(golden, encode_grey_png(frame)) ? std::string()
+                                                       : fmt::format("cannot write {}", golden.string());
+  }
+  const video::ShadeFrame expected = decode_grey_png(read_bytes(golden));
+  if (expected.width == frame.width && expected.height == frame.height && expected.pixels == frame.pixels) {
+    return {};
+  }
+  const std::filesystem::path actual_path = golden_output_dir() / fmt::format("{}.actual.png", name);
+  const std::filesystem::path diff_path = golden_output_dir() / fmt::format("{}.diff.png", name);
+  write_bytes(actual_path, encode_grey_png(frame));
+  write_bytes(diff_path, difference_png(expected, frame));
+  std::size_t differing = 0;
+  if (expected.width == frame.width && expected.height == frame.height) {
+    for (std::size_t i = 0; i < frame.pixels.size(); ++i) {
+      differing += expected.pixels[i] != frame.pixels[i] ? 1 : 0;
+    }
+  }
+  const std::string what = expected.width == 0
+                               ? fmt::format("{} is missing or unreadable", golden.string())
+                               : fmt::format("{} pixels differ (expected {}x{}, got {}x{})", differing,
+                                             expected.width, expected.height, frame.width, frame.height);
+  return fmt::format("{}: {}; actual picture {}, difference {}", name, what, actual_path.string(),
+                     diff_path.string());
+}
+
+}  // namespace orv2::test
