@@ -61,7 +61,7 @@ test::PictureLevel level_with_sprites() {
       {100, 150, s::kObjectSprite, 0x40, 5},
       {104, 206, s::kObjectSprite, 0x10, 6},  // under the player
       {120, 120, 7, 0x00, 7},                // no metasprite 7: not drawn
-      {170, 150, 1, 0x80, 8},                // behind the background
+      {110, 178, 1, 0x80, 8},                // behind the bricks, shown below them
   };
   draw.raw_sprites = {{40, 20, s::kSquare, 0x10}};
   return level;
