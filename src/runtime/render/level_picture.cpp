@@ -76,6 +76,8 @@ std::expected<void, std::string> render_level_frame_into(const LevelPictureInput
   frame.shift = input.status_bar && input.hud_apart ? kApartShift : 0;
   frame.origin_x = frame.offsets.origin_x;
   frame.origin_y = frame.offsets.origin_y - frame.shift;
+  frame.ring_x = std::clamp(frame.origin_x, 0, frame.ring_max_x);
+  frame.ring_y = std::clamp(frame.origin_y, 0, frame.ring_max_y);
   frame.border = motion.camera.x != 0 || motion.camera.y != 0 ? kSmoothingBorder : 0;
   frame.split = input.draw != nullptr && input.draw->split_mode != level::kSplitNone;
 

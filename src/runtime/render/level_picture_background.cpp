@@ -10,9 +10,6 @@
 namespace orv2::render::level_picture {
 namespace {
 
-constexpr std::array<std::uint8_t, 4> kBlankOverrideQuarters = {kBlankOverrideTile, kBlankOverrideTile,
-                                                                 kBlankOverrideTile, kBlankOverrideTile};
-
 std::int32_t fold(std::int32_t value, std::int32_t size) {
   const std::int32_t r = value % size;
   return r < 0 ? r + size : r;
@@ -37,17 +34,40 @@ class CellSampler {
         columns_(static_cast<std::int32_t>(input.layout.dims.width) * 16),
         rows_(static_cast<std::int32_t>(input.layout.dims.height) * 16) {}
 
-  // The quarters of cell (column, row): null when the pixel is skipped; `error` holds the
+  // What one level row needs: its layout cells and the override records that fall in it.
+  struct Row {
+    const std::uint8_t* cells = nullptr;  // the row's layout cells, or none below the layout
+    std::int32_t cell_count = 0;          // cells of the row inside the layout bytes
+    std::uint64_t first_cell = 0;         // cell number of column 0
+    const std::uint64_t* overrides = nullptr;  // index entries of this row, sorted
+    const std::uint64_t* overrides_end = nullptr;
+  };
+
+  Row row(std::int32_t level_row) const {
+    Row out;
+    out.first_cell = static_cast<std::uint64_t>(level_row) * static_cast<std::uint64_t>(columns_);
+    if (level_row < rows_ && out.first_cell < input_.layout.cells.size()) {
+      out.cells = input_.layout.cells.data() + out.first_cell;
+      out.cell_count = static_cast<std::int32_t>(
+          std::min<std::uint64_t>(static_cast<std::uint64_t>(columns_), input_.layout.cells.size() - out.first_cell));
+    }
+    const auto begin = std::lower_bound(index_.begin(), index_.end(), out.first_cell << 32);
+    const auto end = std::lower_bound(begin, index_.end(), (out.first_cell + static_cast<std::uint64_t>(columns_)) << 32);
+    out.overrides = index_.data() + (begin - index_.begin());
+    out.overrides_end = index_.data() + (end - index_.begin());
+    return out;
+  }
+
+  // The quarters of cell `column` of a row: null when the pixel is skipped; `error` holds the
   // metatile id when it is outside the table.
-  const std::array<std::uint8_t, 4>* quarters(std::int32_t column, std::int32_t row, int& error) const {
+  const std::array<std::uint8_t, 4>* quarters(const Row& row, std::int32_t column, int& error) const {
     if (column >= columns_) {
       return nullptr;
     }
-    const std::uint64_t cell = static_cast<std::uint64_t>(row) * static_cast<std::uint64_t>(columns_) +
-                               static_cast<std::uint64_t>(column);
-    if (!index_.empty()) {
-      const auto found = std::lower_bound(index_.begin(), index_.end(), cell << 32);
-      if (found != index_.end() && (*found >> 32) == cell) {
+    if (row.overrides != row.overrides_end) {
+      const std::uint64_t key = (row.first_cell + static_cast<std::uint64_t>(column)) << 32;
+      const std::uint64_t* found = std::lower_bound(row.overrides, row.overrides_end, key);
+      if (found != row.overrides_end && (*found >> 32) == (key >> 32)) {
         const std::uint8_t m = input_.overrides[static_cast<std::size_t>(*found & 0xFFFFFFFF)].metatile;
         if (m >= input_.metatiles.size()) {
           error = m;
@@ -56,10 +76,10 @@ class CellSampler {
         return m == kBlankOverrideMetatile ? &kBlankOverrideQuarters : &input_.metatiles[m].tiles;
       }
     }
-    if (row >= rows_ || cell >= input_.layout.cells.size()) {
+    if (column >= row.cell_count) {
       return nullptr;
     }
-    const std::uint8_t m = input_.layout.cells[static_cast<std::size_t>(cell)];
+    const std::uint8_t m = row.cells[column];
     if (m >= input_.metatiles.size()) {
       error = m;
       return nullptr;
@@ -74,31 +94,37 @@ class CellSampler {
   std::int32_t rows_;
 };
 
-// Draws `count` pixels of level row `ly` from level column `lx` on, into `out`.
+// Draws `count` pixels of level row `ly` from level column `lx` on, into `out`, a metatile
+// cell at a time.
 bool draw_run(const CellSampler& sampler, const std::vector<ShadedTile>& tiles, LayerPixel* out, std::int32_t count,
               std::int32_t lx, std::int32_t ly, int& error) {
-  const std::int32_t row = ly >> 4;
+  const CellSampler::Row row = sampler.row(ly >> 4);
   const int tile_row = ly & 7;
-  std::int32_t cached_column = -1;
-  const std::array<std::uint8_t, 4>* quarters = nullptr;
-  std::int32_t i = 0;
-  while (i < count) {
-    const std::int32_t x = lx + i;
-    const std::int32_t first = x & 7;
-    const std::int32_t n = std::min(8 - first, count - i);
+  const unsigned half = quarter_of(0, ly);
+  const std::int32_t end = lx + count;
+  std::int32_t x = lx;
+  while (x < end) {
     const std::int32_t column = x >> 4;
-    if (column != cached_column) {
-      cached_column = column;
-      quarters = sampler.quarters(column, row, error);
-      if (error >= 0) {
-        return false;
+    const std::int32_t cell_end = std::min((column + 1) * 16, end);
+    const std::array<std::uint8_t, 4>* quarters = sampler.quarters(row, column, error);
+    if (error >= 0) {
+      return false;
+    }
+    if (quarters == nullptr) {
+      x = cell_end;
+      continue;
+    }
+    while (x < cell_end) {
+      const std::int32_t first = x & 7;
+      const std::int32_t n = std::min(8 - first, cell_end - x);
+      const LayerPixel* source = tiles[(*quarters)[half + ((x >> 3) & 1)]].row(tile_row) + first;
+      if (n == 8) {
+        std::memcpy(out + (x - lx), source, 8 * sizeof(LayerPixel));
+      } else {
+        std::memcpy(out + (x - lx), source, static_cast<std::size_t>(n) * sizeof(LayerPixel));
       }
+      x += n;
     }
-    if (quarters != nullptr) {
-      const ShadedTile& tile = tiles[(*quarters)[quarter_of(x, ly)]];
-      std::memcpy(out + i, tile.row(tile_row) + first, static_cast<std::size_t>(n) * sizeof(LayerPixel));
-    }
-    i += n;
   }
   return true;
 }
@@ -133,8 +159,8 @@ std::expected<void, std::string> draw_background(const Frame& frame) {
                                end,
                                dx,
                                dy,
-                               std::clamp(frame.origin_x + dx, 0, frame.ring_max_x),
-                               std::clamp(frame.origin_y + dy, 0, frame.ring_max_y)};
+                               in_split ? std::clamp(frame.origin_x + dx, 0, frame.ring_max_x) : frame.ring_x,
+                               in_split ? std::clamp(frame.origin_y + dy, 0, frame.ring_max_y) : frame.ring_y};
   };
   if (frame.split) {
     // Columns at or right of the split column are in the split region, unless the mode is 1

@@ -153,6 +153,31 @@ TEST(LevelPictureGolden, MarginsOfASmallLevel) {
   expect_golden(level, {320, 288}, "level_margins_320x288");
 }
 
+// A large view near the level's left edge while smoothing: the bordered background reaches
+// left of the ring's origin, where the ring folds in the level's far columns; the margin pass
+// draws the level's own first columns there instead.
+TEST(LevelPictureGolden, SmoothedWideViewNearTheLevelEdge) {
+  test::PictureLevel level = test::picture_level();
+  level.camera_x = 122;  // origin x 2, background shifted right by 2
+  level.camera_y = 176;
+  level.with_scenery = true;
+  auto canvas = scenery::SceneryCanvas::from_paints(std::vector<scenery::SceneryPaint>{{-1, 13, m::kBrick}},
+                                                    m::kTableSize);
+  ASSERT_TRUE(canvas.has_value()) << canvas.error();
+  level.scenery = *canvas;
+  for (std::size_t row = 8; row <= 12; ++row) {
+    level.set_cell(16, row, m::kBlock);  // level x 256: what the ring folds to view x -2
+  }
+  level.motion.camera = {6, 3};
+  expect_golden(level, {240, 160}, "level_wide_smoothed_edge");
+
+  const auto frame = render_level_frame(level.input({240, 160}));
+  ASSERT_TRUE(frame.has_value());
+  for (int y = 40; y < 100; ++y) {
+    EXPECT_EQ(frame->pixels[static_cast<std::size_t>(y) * 240], 0xFF) << y;  // sky at level x 0
+  }
+}
+
 TEST(LevelPictureGolden, SmoothedAtScaleTwo) {
   test::PictureLevel level = level_with_sprites();
   level.motion.scale = 2;

@@ -11,9 +11,6 @@
 namespace orv2::render::level_picture {
 namespace {
 
-constexpr std::array<std::uint8_t, 4> kBlankOverrideQuarters = {kBlankOverrideTile, kBlankOverrideTile,
-                                                                 kBlankOverrideTile, kBlankOverrideTile};
-
 // What one grid cell draws.
 struct CellDraw {
   enum class Kind { Skip, Fill, Tiles, Error, SceneryError } kind = Kind::Skip;
@@ -31,39 +28,73 @@ CellDraw tiles_of(const LevelPictureInput& input, std::uint8_t m, bool blank_ove
   return {CellDraw::Kind::Tiles, &input.metatiles[m].tiles, m};
 }
 
-CellDraw cell_draw(const Frame& frame, std::int32_t column, std::int32_t row) {
-  const LevelPictureInput& input = frame.input;
-  const MarginGrid& grid = frame.buffers.grid;
-  const std::optional<std::size_t> at = grid.index(column, row);
-  if (!at) {
-    return {};  // the grid covers every drawn pixel; nothing to draw otherwise
+// Resolves the grid cells of one frame; rows are looked up once per view row.
+class MarginSampler {
+ public:
+  explicit MarginSampler(const Frame& frame)
+      : input_(frame.input),
+        grid_(frame.buffers.grid),
+        large_(frame.view.is_large()),
+        layout_columns_(static_cast<std::int32_t>(frame.input.layout.dims.width) * 16),
+        layout_rows_(static_cast<std::int32_t>(frame.input.layout.dims.height) * 16) {}
+
+  void set_row(std::int32_t row) {
+    row_ = row;
+    grid_row_ = row - grid_.first_row;
+    const bool inside = grid_row_ >= 0 && grid_row_ < grid_.rows;
+    const std::size_t start = inside ? static_cast<std::size_t>(grid_row_) * static_cast<std::size_t>(grid_.columns) : 0;
+    base_ = inside ? grid_.base.data() + start : nullptr;
+    changed_ = inside ? grid_.overrides.data() + start : nullptr;
+    level_row_ = row >= 0 && row < grid_.level_rows;
   }
-  const MarginCell base = grid.base[*at];
-  if (base.present) {
-    if (base.metatile >= input.metatiles.size()) {
-      return {CellDraw::Kind::SceneryError, nullptr, base.metatile};
+
+  // `drawn`: the background pass already sampled this cell at the same level point, so a
+  // level cell without scenery would only be drawn again.
+  CellDraw cell(std::int32_t column, bool drawn) const {
+    const std::int32_t c = column - grid_.first_column;
+    if (base_ == nullptr || c < 0 || c >= grid_.columns) {
+      return {};  // the grid covers every drawn pixel; nothing to draw otherwise
     }
-    return {CellDraw::Kind::Tiles, &input.metatiles[base.metatile].tiles, base.metatile};
+    const MarginCell base = base_[c];
+    if (base.present) {
+      if (base.metatile >= input_.metatiles.size()) {
+        return {CellDraw::Kind::SceneryError, nullptr, base.metatile};
+      }
+      return {CellDraw::Kind::Tiles, &input_.metatiles[base.metatile].tiles, base.metatile};
+    }
+    if (!large_) {
+      return {};
+    }
+    if (!level_row_ || column < 0 || column >= grid_.level_columns) {
+      return {CellDraw::Kind::Fill};
+    }
+    if (drawn) {
+      return {};
+    }
+    const MarginCell changed = changed_[c];
+    if (changed.present) {
+      return tiles_of(input_, changed.metatile, true);
+    }
+    const std::size_t cell = static_cast<std::size_t>(row_) * static_cast<std::size_t>(layout_columns_) +
+                             static_cast<std::size_t>(column);
+    if (column >= layout_columns_ || row_ >= layout_rows_ || cell >= input_.layout.cells.size()) {
+      return {};
+    }
+    return tiles_of(input_, input_.layout.cells[cell], false);
   }
-  if (!frame.view.is_large()) {
-    return {};
-  }
-  if (column < 0 || row < 0 || column >= grid.level_columns || row >= grid.level_rows) {
-    return {CellDraw::Kind::Fill};
-  }
-  const MarginCell changed = grid.overrides[*at];
-  if (changed.present) {
-    return tiles_of(input, changed.metatile, true);
-  }
-  const std::int32_t layout_columns = static_cast<std::int32_t>(input.layout.dims.width) * 16;
-  const std::int32_t layout_rows = static_cast<std::int32_t>(input.layout.dims.height) * 16;
-  const std::size_t cell = static_cast<std::size_t>(row) * static_cast<std::size_t>(layout_columns) +
-                           static_cast<std::size_t>(column);
-  if (column >= layout_columns || row >= layout_rows || cell >= input.layout.cells.size()) {
-    return {};
-  }
-  return tiles_of(input, input.layout.cells[cell], false);
-}
+
+ private:
+  const LevelPictureInput& input_;
+  const MarginGrid& grid_;
+  bool large_;
+  std::int32_t layout_columns_;
+  std::int32_t layout_rows_;
+  std::int32_t row_ = 0;
+  std::int32_t grid_row_ = 0;
+  const MarginCell* base_ = nullptr;
+  const MarginCell* changed_ = nullptr;
+  bool level_row_ = false;
+};
 
 }  // namespace
 
@@ -82,37 +113,54 @@ std::expected<void, std::string> draw_margins(const Frame& frame) {
   }
 
   const std::int32_t m = frame.border;
-  const std::int32_t width = frame.view.width + 2 * m;
   const LayerPixel fill = LayerPixel::background(frame.palette[0], 0);
+  MarginSampler sampler(frame);
+  // Where the background pass sampled the very level points this pass samples (the ring did
+  // not fold them), a level cell without scenery is already drawn, with the same checks. That
+  // holds while the layout and the bounds agree on the level's size.
+  const bool reuse = frame.view.is_large() &&
+                     static_cast<std::int32_t>(input.layout.dims.width) * 16 == grid.level_columns &&
+                     static_cast<std::int32_t>(input.layout.dims.height) * 16 == grid.level_rows;
   for (std::int32_t y = -m; y < frame.view.height + m; ++y) {
     LayerPixel* const out = frame.buffers.stack.background_row(y).data();
     const std::int32_t ly = grid.origin_y - frame.shift + y;
-    const std::int32_t row = ly >> 4;
+    sampler.set_row(ly >> 4);
     const int tile_row = ly & 7;
+    const unsigned half = quarter_of(0, ly);
     const std::int32_t lx0 = grid.origin_x - m;
-    std::int32_t i = 0;
-    while (i < width) {
-      const std::int32_t lx = lx0 + i;
-      const std::int32_t first = lx & 7;
-      const std::int32_t n = std::min(8 - first, width - i);
-      const CellDraw draw = cell_draw(frame, lx >> 4, row);
+    const std::int32_t end = lx0 + frame.view.width + 2 * m;
+    const bool row_drawn = reuse && ly >= frame.ring_y && ly < frame.ring_y + frame.ring_height;
+    std::int32_t x = lx0;
+    while (x < end) {
+      const std::int32_t column = x >> 4;
+      const std::int32_t cell_end = std::min((column + 1) * 16, end);
+      const bool drawn = row_drawn && x >= frame.ring_x && cell_end <= frame.ring_x + frame.ring_width;
+      const CellDraw draw = sampler.cell(column, drawn);
       switch (draw.kind) {
         case CellDraw::Kind::Skip:
           break;
         case CellDraw::Kind::Fill:
-          std::fill_n(out + i, n, fill);
+          std::fill(out + (x - lx0), out + (cell_end - lx0), fill);
           break;
-        case CellDraw::Kind::Tiles: {
-          const ShadedTile& tile = frame.buffers.tiles[(*draw.quarters)[quarter_of(lx, ly)]];
-          std::memcpy(out + i, tile.row(tile_row) + first, static_cast<std::size_t>(n) * sizeof(LayerPixel));
+        case CellDraw::Kind::Tiles:
+          for (std::int32_t at = x; at < cell_end;) {
+            const std::int32_t first = at & 7;
+            const std::int32_t n = std::min(8 - first, cell_end - at);
+            const LayerPixel* source = frame.buffers.tiles[(*draw.quarters)[half + ((at >> 3) & 1)]].row(tile_row) + first;
+            if (n == 8) {
+              std::memcpy(out + (at - lx0), source, 8 * sizeof(LayerPixel));
+            } else {
+              std::memcpy(out + (at - lx0), source, static_cast<std::size_t>(n) * sizeof(LayerPixel));
+            }
+            at += n;
+          }
           break;
-        }
         case CellDraw::Kind::Error:
           return std::unexpected(metatile_error(draw.metatile));
         case CellDraw::Kind::SceneryError:
           return std::unexpected(scenery_metatile_error(draw.metatile));
       }
-      i += n;
+      x = cell_end;
     }
   }
   return {};

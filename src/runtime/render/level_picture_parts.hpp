@@ -3,6 +3,7 @@
 // The passes of the level picture, each in its own file, and the frame values they share.
 // Only the level picture itself includes this header.
 
+#include <array>
 #include <cstdint>
 #include <expected>
 #include <string>
@@ -31,6 +32,8 @@ struct Frame {
   std::int32_t ring_height = 256;
   std::int32_t ring_max_x = 0;    // largest ring origin on each axis (0 when the level is smaller)
   std::int32_t ring_max_y = 0;
+  std::int32_t ring_x = 0;        // ring origin outside a split region
+  std::int32_t ring_y = 0;
   bool split = false;             // a draw state with a split region
 };
 
@@ -41,6 +44,8 @@ std::string scenery_metatile_error(unsigned id);
 // Metatile override 24 shows tile 255 in all four quarters.
 inline constexpr std::uint8_t kBlankOverrideMetatile = 24;
 inline constexpr std::uint8_t kBlankOverrideTile = 255;
+inline constexpr std::array<std::uint8_t, 4> kBlankOverrideQuarters = {kBlankOverrideTile, kBlankOverrideTile,
+                                                                       kBlankOverrideTile, kBlankOverrideTile};
 
 // The tile number of quarter q (top-left, top-right, bottom-left, bottom-right) of a cell at
 // level point (x, y).
