@@ -1,6 +1,6 @@
-#include <benchmark/benchmark.h>
-
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "core/level/level_context.hpp"
 #include "tests/support/level_fixture.hpp"

@@ -1,9 +1,9 @@
 // The level frame's calls into the scene machinery, rooms and the tile animation.
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <functional>
+
+#include <gtest/gtest.h>
 
 #include "core/level/level_context.hpp"
 #include "tests/support/level_fixture.hpp"
@@ -41,7 +41,8 @@ struct FakeTransfer final : SceneTransferService {
     if (transfer.destination < 0x8800 || at + transfer.bytes.size() > background.size()) {
       return std::unexpected(SceneTransferError{transfer.destination, transfer.bytes.size()});
     }
-    std::copy(transfer.bytes.begin(), transfer.bytes.end(), background.begin() + static_cast<std::ptrdiff_t>(at));
+    std::copy(transfer.bytes.begin(), transfer.bytes.end(),
+              background.begin() + static_cast<std::ptrdiff_t>(at));
     return {};
   }
 };
@@ -187,8 +188,8 @@ TEST(LiveFrame, SplitScrollFollowsAScriptedMoveDuringAHorizontalTransition) {
     std::uint8_t transition;
     std::uint8_t mode;
   };
-  for (const Case& k : {Case{"right", kTransitionRight, kSplitRight},
-                        Case{"left", kTransitionLeft, kSplitLeft}}) {
+  for (const Case& k :
+       {Case{"right", kTransitionRight, kSplitRight}, Case{"left", kTransitionLeft, kSplitLeft}}) {
     LevelContext ctx = LevelFixture().size(4, 1).camera_start(0x180, 0x48).context();
     Services s;
     s.install(ctx);
@@ -200,8 +201,7 @@ TEST(LiveFrame, SplitScrollFollowsAScriptedMoveDuringAHorizontalTransition) {
     EXPECT_EQ(ctx.draw->split_mode, k.mode) << k.name;
     EXPECT_EQ(ctx.draw->split_offset_x, -8) << k.name;
     EXPECT_EQ(ctx.draw->split_offset_y, 0) << k.name;
-    EXPECT_EQ(ctx.draw->split_column,
-              k.mode == kSplitRight ? ((x + 0x50) & ~0xF) : ((x & ~0xF) - 0x50))
+    EXPECT_EQ(ctx.draw->split_column, k.mode == kSplitRight ? ((x + 0x50) & ~0xF) : ((x & ~0xF) - 0x50))
         << k.name;
 
     ctx.camera.transition = kTransitionNone;
@@ -219,7 +219,7 @@ TEST(LiveFrame, BossRoomDoorsEnterTheirRoomWithItsMusic) {
     std::uint8_t music;
   };
   const Case cases[] = {
-      {5, 0, 0, 0x20}, {9, 0, 1, 0x20},  {13, 1, 3, 0x20},  {16, 0, 3, 0x20},
+      {5, 0, 0, 0x20},  {9, 0, 1, 0x20},  {13, 1, 3, 0x20}, {16, 0, 3, 0x20},
       {19, 0, 4, 0x20}, {23, 1, 6, 0x20}, {24, 1, 7, 0x22}, {24, 2, 8, 0x23},
   };
   for (const Case& k : cases) {
@@ -265,8 +265,7 @@ TEST(LiveFrame, TileAnimationCopiesRowFramesIntoTheWorkingBlock) {
 }
 
 TEST(LiveFrame, ShortTileAnimationSourceCopiesOnlyItsBytes) {
-  LevelContext ctx =
-      LevelFixture().tile_anim_table_value(0x00).tile_anim_source_length(70).context();
+  LevelContext ctx = LevelFixture().tile_anim_table_value(0x00).tile_anim_source_length(70).context();
   EXPECT_TRUE(test::run_idle(ctx, 1));  // phase 1: bytes 64..69
   EXPECT_EQ(ctx.working_background[0xA00], 1);
   EXPECT_EQ(ctx.working_background[0xA05], 1);
