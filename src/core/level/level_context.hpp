@@ -1,0 +1,177 @@
+#pragma once
+
+// One live level: the player, the camera, the object world, the scene-script state and
+// everything the level picture needs, stepped once per console frame.
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/assets/asset_source.hpp"
+#include "core/camera.hpp"
+#include "core/level/frame_input.hpp"
+#include "core/level/hud_strip.hpp"
+#include "core/level/layout_view.hpp"
+#include "core/level/level_assets.hpp"
+#include "core/level/level_draw_state.hpp"
+#include "core/level/level_exit.hpp"
+#include "core/level/level_layout.hpp"
+#include "core/level/level_manifest.hpp"
+#include "core/level/level_phase.hpp"
+#include "core/level/object_tables.hpp"
+#include "core/level/services.hpp"
+#include "core/level/tile_animation.hpp"
+#include "core/level/vivid_palette_state.hpp"
+#include "core/objects/object_world.hpp"
+#include "core/player_sim.hpp"
+#include "core/scenery/scenery_canvas.hpp"
+
+namespace orv2::level {
+
+// Something that happened once in the level: set once and never cleared while the context
+// lives.
+struct LevelEvent {
+  std::uint64_t set = 0;    // 0 or 1
+  std::uint64_t frame = 0;  // the context's frame counter when it was set
+
+  bool operator==(const LevelEvent&) const = default;
+};
+
+// The level clear event keeps the player's state of that frame.
+struct LevelClearEvent {
+  LevelEvent event;
+  std::uint16_t player_x = 0;  // position word: x then y
+  std::uint16_t player_y = 0;
+  std::uint16_t player_timer = 0;
+  std::uint8_t music_request = 0;
+  std::uint8_t secret_exit = 0;
+  std::uint8_t hurt = 0;
+
+  bool operator==(const LevelClearEvent&) const = default;
+};
+
+// A layout a tileset swap installs, with the camera tables that go with it.
+struct ReplacementLayout {
+  LevelLayout layout;
+  std::optional<Bytes> edge_table;   // none: a 48-byte table without edges
+  std::optional<Bytes> scene_table;  // none: an empty table
+
+  bool operator==(const ReplacementLayout&) const = default;
+};
+
+// Set when a room change happens.
+struct RoomReport {
+  std::uint8_t flag = 0;
+  std::uint8_t room = 0;
+
+  bool operator==(const RoomReport&) const = default;
+};
+
+// What one frame did, gathered by the live frame for the context's bookkeeping.
+struct FrameReport {
+  bool transition_ended = false;
+  std::optional<std::uint8_t> room_entered;
+  bool objects_active = false;
+  std::uint8_t swap_result = kNoTilesetSwap;  // 2 = no swap
+  bool layout_replaced = false;
+  std::uint8_t swap_index = 0;
+  bool paused = false;
+  std::uint8_t pause_palette = 0;
+  bool tile_anim_stepped = false;
+};
+
+// Palettes of the paused level by bit 4 of the player's frame counter.
+inline constexpr std::uint8_t kPausePaletteLit = 0x93;
+inline constexpr std::uint8_t kPausePaletteDim = 0xE7;
+inline constexpr std::uint8_t kHudWindowLine = 136;
+
+class LevelContext {
+ public:
+  // A context for level `level` entered with `entry_flags` (bit 3: the secret entry). Fails
+  // with the start point's error text when the secret entry is asked of a level without one.
+  static std::expected<LevelContext, std::string> build(
+      std::uint8_t level, const LevelAssets& assets, std::uint8_t entry_flags, std::uint8_t lives,
+      std::uint8_t coins_low, std::uint8_t coins_high, std::uint8_t power, std::uint8_t map_node,
+      std::vector<std::uint8_t> scene_script_table, std::optional<ReplacementLayout> replacement,
+      Bytes tile_anim_source, HudStrip hud, ObjectTables object_tables);
+
+  // The scene services the frame calls (none by default).
+  void set_services(const LevelServices& services) { services_ = services; }
+
+  // One console frame. Returns whether the tile animation stepped.
+  bool step(const Joypad& held, bool a_pressed, bool b_pressed, bool start_pressed, bool select_pressed,
+            std::uint8_t divider, std::span<const std::uint8_t> node_table);
+
+  // The working layout as the player, the camera and the objects read it.
+  LayoutView layout_view() const { return {working_layout.cells(), working_layout.geometry()}; }
+
+  // 1. Events.
+  LevelEvent exit_decided_event;
+  LevelEvent finished_event;
+  LevelClearEvent clear_started_event;
+  // 2. The level's manifest.
+  LevelManifest manifest;
+  // 3. Level data: layout kept and working, background block kept and working (console 0x8800
+  // addressing), the tile-animation source and the status bar.
+  LevelLayout kept_layout;
+  LevelLayout working_layout;
+  Bytes kept_background;
+  Bytes working_background;
+  Bytes tile_anim_source;
+  HudStrip hud;
+  // 4..7.
+  PlayerSim player;
+  Camera camera;
+  ObjectWorld objects;
+  SceneScriptState scene_script;
+  // 8. The ending scene's bytes and the scene-script table.
+  std::vector<std::uint8_t> ending_bytes;
+  std::vector<std::uint8_t> scene_script_table;
+  // 9.
+  VividPaletteState vivid;
+  // 10. Always present once built.
+  std::optional<LevelDrawState> draw;
+  // 11. Record handed to the ending scene (none when built).
+  std::optional<std::vector<std::uint8_t>> ending_record;
+  // 12. Replacement layout and tables; the level's scenery until a tileset swap happened.
+  std::optional<ReplacementLayout> replacement;
+  scenery::SceneryCanvas scenery;
+  // 13. Counters.
+  std::uint64_t frame_counter = 0;         // +1 per step
+  std::uint64_t active_object_frames = 0;  // frames with an active object slot
+  std::uint64_t death_fall_frames = 0;     // frames of the death fall
+  // 14..17.
+  LevelPhase phase;
+  RoomReport room_report;
+  LevelExit exit;
+  TileAnimState tile_anim;
+  // 18.
+  std::uint8_t blank = 0;                  // picture palettes forced to 0
+  std::uint8_t tile_anim_ran = 0;          // ORed with each frame's tile-animation step
+  std::uint8_t arena = 0;                  // ORed with each tileset swap result
+  std::uint8_t hud_line = kHudWindowLine;  // window line of the status bar
+  // Scene transfers that did not fit the tile blocks, and the last of them.
+  std::uint32_t failed_transfers = 0;
+  std::optional<SceneTransferError> last_transfer_error;
+
+ private:
+  FrameReport run_live_frame(const FrameInput& input, std::uint8_t tag, bool busy, std::uint8_t divider);
+  void drive_player(const FrameInput& input);
+  std::optional<std::uint8_t> drive_rooms(std::uint8_t divider);
+  bool drive_objects(const FrameInput& input);
+  void run_scene_transfer();
+  void relink_layout();
+  void fill_player_draw(std::uint8_t pose, bool dying);
+  void fill_object_sprites();
+  PlayerSnapshot player_snapshot(const FrameInput& input) const;
+  void settle_busy_player(std::span<const std::uint8_t> node_table);
+  void store_exit(std::span<const std::uint8_t> node_table);
+  void record_events(std::uint8_t tag, bool busy);
+
+  LevelServices services_;
+};
+
+}  // namespace orv2::level
