@@ -35,8 +35,7 @@ std::expected<LevelContext, std::string> LevelContext::build(
     Bytes tile_anim_source, HudStrip hud, ObjectTables object_tables) {
   const LevelHeader& header = assets.manifest.header;
   const auto start = resolve_level_start(
-      HeaderStart{header.vello_spawn_x, header.vello_spawn_y, header.camera_start_x,
-                  header.camera_start_y},
+      HeaderStart{header.vello_spawn_x, header.vello_spawn_y, header.camera_start_x, header.camera_start_y},
       entry_flags, assets.manifest.secret_entry);
   if (!start) return std::unexpected(start.error());
 
@@ -113,8 +112,7 @@ std::expected<LevelContext, std::string> LevelContext::build(
 }
 
 bool LevelContext::step(const Joypad& held, bool a_pressed, bool b_pressed, bool start_pressed,
-                        bool select_pressed, std::uint8_t divider,
-                        std::span<const std::uint8_t> node_table) {
+                        bool select_pressed, std::uint8_t divider, std::span<const std::uint8_t> node_table) {
   const bool finished_before = player.finished != 0;
 
   // 1. Counters and the camera copy.
@@ -141,7 +139,11 @@ bool LevelContext::step(const Joypad& held, bool a_pressed, bool b_pressed, bool
     if (player.hurt != kHurtDying && !busy) {
       vivid.update(manifest.level_id, objects.target_x, objects.target_y);
     }
-    if (busy) settle_busy_player(finished_before, node_table);
+    if (busy) settle_busy_player(node_table);
+    // A finished level computes its exit on the next live frame, busy or not: Select on a
+    // cleared stage finishes the level and unpauses it in the same frame, and would otherwise
+    // never be left.
+    if (finished_before) store_exit(node_table);
   }
 
   // 6.
@@ -191,8 +193,7 @@ bool LevelContext::step(const Joypad& held, bool a_pressed, bool b_pressed, bool
   return report.tile_anim_stepped;
 }
 
-void LevelContext::settle_busy_player(bool finished_before,
-                                      std::span<const std::uint8_t> node_table) {
+void LevelContext::settle_busy_player(std::span<const std::uint8_t> node_table) {
   if (player.level_clear) {
     if (player.timer > 0) {
       --player.timer;
@@ -218,7 +219,6 @@ void LevelContext::settle_busy_player(bool finished_before,
     }
     if (player.timer == 0 && !player.game_over) store_exit(node_table);
   }
-  if (finished_before) store_exit(node_table);
 }
 
 // The exit record keeps the first result; later results are dropped.
