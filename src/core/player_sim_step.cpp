@@ -6,8 +6,7 @@
 
 namespace orv2::level {
 
-void PlayerSim::step(const FrameInput& input, bool a_pressed, bool b_pressed,
-                     const LayoutView& layout) {
+void PlayerSim::step(const FrameInput& input, bool a_pressed, bool b_pressed, const LayoutView& layout) {
   using namespace player;
   const StepInput in{input, a_pressed, b_pressed, layout};
 

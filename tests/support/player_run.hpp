@@ -52,8 +52,14 @@ inline constexpr std::uint16_t kStandingY = 0x64;
 
 // Buttons held for a frame.
 level::Joypad buttons(bool right, bool left, bool up, bool down, bool a, bool b);
-inline level::Joypad hold_right(bool b = false) { return buttons(true, false, false, false, false, b); }
-inline level::Joypad hold_left(bool b = false) { return buttons(false, true, false, false, false, b); }
-inline level::Joypad hold_a() { return buttons(false, false, false, false, true, false); }
+inline level::Joypad hold_right(bool b = false) {
+  return buttons(true, false, false, false, false, b);
+}
+inline level::Joypad hold_left(bool b = false) {
+  return buttons(false, true, false, false, false, b);
+}
+inline level::Joypad hold_a() {
+  return buttons(false, false, false, false, true, false);
+}
 
 }  // namespace orv2::test

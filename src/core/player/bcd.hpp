@@ -36,8 +36,7 @@ constexpr Coins coins_add(Coins c, unsigned amount) {
   unsigned hundreds = c.high + total / 100;
   const unsigned rest = total % 100;
   if (hundreds > 9) return {0x99, 9};
-  return {static_cast<std::uint8_t>((rest / 10) << 4 | (rest % 10)),
-          static_cast<std::uint8_t>(hundreds)};
+  return {static_cast<std::uint8_t>((rest / 10) << 4 | (rest % 10)), static_cast<std::uint8_t>(hundreds)};
 }
 
 }  // namespace orv2::level::player

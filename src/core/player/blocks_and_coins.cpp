@@ -17,12 +17,12 @@ constexpr std::uint8_t kSoundBreak = 0x01;
 
 // Effect kinds.
 enum : std::uint8_t {
-  kEffectDebris = 1,        // brick broken with power, or fire brick hit by a fireball
-  kEffectBrickBounce = 2,   // brick bumped while small
-  kEffectBlockBounce = 3,   // coin block, block or solid block bumped
-  kEffectCoin = 4,          // coin out of a coin block
-  kEffectHardDebris = 5,    // hard brick broken with power
-  kEffectHardBounce = 6,    // hard brick bumped while small
+  kEffectDebris = 1,       // brick broken with power, or fire brick hit by a fireball
+  kEffectBrickBounce = 2,  // brick bumped while small
+  kEffectBlockBounce = 3,  // coin block, block or solid block bumped
+  kEffectCoin = 4,         // coin out of a coin block
+  kEffectHardDebris = 5,   // hard brick broken with power
+  kEffectHardBounce = 6,   // hard brick bumped while small
 };
 
 constexpr std::uint8_t kDebrisFrames = 39;
@@ -47,8 +47,7 @@ void write_effect_cell(PlayerSim& p, const EffectSlot& e, std::uint8_t metatile)
 }
 
 void add_sprite(PlayerSim& p, const EffectSlot& e, int dx, int dy, std::uint8_t tile) {
-  const std::uint32_t position = static_cast<std::uint32_t>(u16(e.y + dy - 26)) << 16 |
-                                 u16(e.x + dx - 16);
+  const std::uint32_t position = static_cast<std::uint32_t>(u16(e.y + dy - 26)) << 16 | u16(e.x + dx - 16);
   p.effect_sprites.push_back({position, tile});
   p.effect_sprite_flag = 1;
   p.effect_tile = tile;
@@ -86,8 +85,7 @@ void PlayerSim::collect_coin(bool object_on_block) {
   if (object_on_block) return;
   add_coin(*this);
   sound_1 = kSoundCoin;
-  start_effect(*this, kEffectCoin, static_cast<std::uint16_t>(probe_x),
-               static_cast<std::uint16_t>(probe_y));
+  start_effect(*this, kEffectCoin, static_cast<std::uint16_t>(probe_x), static_cast<std::uint16_t>(probe_y));
 }
 
 void PlayerSim::bump_block(std::uint8_t cell) {
@@ -161,7 +159,7 @@ void PlayerSim::step_effects() {
         if (c == 1) {
           write_effect_cell(*this, e, kCellBumping);
         } else if (c == kBounceFrames) {
-          const std::uint8_t final_cell = e.kind == kEffectBrickBounce ? kCellBrick
+          const std::uint8_t final_cell = e.kind == kEffectBrickBounce   ? kCellBrick
                                           : e.kind == kEffectBlockBounce ? kCellUsedBlock
                                                                          : kCellHardBrick;
           write_effect_cell(*this, e, final_cell);

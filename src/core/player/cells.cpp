@@ -5,8 +5,8 @@
 namespace orv2::level::player {
 namespace {
 
-constexpr int kWrapStart = 0x300;   // first masked y read from the wrapped copy
-constexpr int kWrapLength = 480;    // pixels of y that read 32 rows higher
+constexpr int kWrapStart = 0x300;  // first masked y read from the wrapped copy
+constexpr int kWrapLength = 480;   // pixels of y that read 32 rows higher
 constexpr int kWrapRows = 32;
 
 }  // namespace
@@ -25,9 +25,8 @@ std::optional<std::uint32_t> cell_index(const LayoutGeometry& dims, int px, int 
   return static_cast<std::uint32_t>(row * columns + column);
 }
 
-std::optional<std::uint8_t> cell_at(const std::vector<MetatileOverride>& overrides,
-                                    const LayoutView& layout, const LayoutGeometry& dims, int px,
-                                    int py) {
+std::optional<std::uint8_t> cell_at(const std::vector<MetatileOverride>& overrides, const LayoutView& layout,
+                                    const LayoutGeometry& dims, int px, int py) {
   const auto index = cell_index(dims, px, py, true);
   if (!index) return std::nullopt;
   for (const MetatileOverride& o : overrides) {
@@ -37,8 +36,7 @@ std::optional<std::uint8_t> cell_at(const std::vector<MetatileOverride>& overrid
   return layout.cells[*index];
 }
 
-void set_override(std::vector<MetatileOverride>& overrides, std::uint32_t cell,
-                  std::uint8_t metatile) {
+void set_override(std::vector<MetatileOverride>& overrides, std::uint32_t cell, std::uint8_t metatile) {
   const auto found = std::find_if(overrides.begin(), overrides.end(),
                                   [cell](const MetatileOverride& o) { return o.cell == cell; });
   if (found != overrides.end()) {

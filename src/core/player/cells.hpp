@@ -19,12 +19,10 @@ std::optional<std::uint32_t> cell_index(const LayoutGeometry& dims, int px, int 
 
 // The metatile id under (px, py): the override of that cell, else the layout byte; none outside
 // the layout or past its bytes.
-std::optional<std::uint8_t> cell_at(const std::vector<MetatileOverride>& overrides,
-                                    const LayoutView& layout, const LayoutGeometry& dims, int px,
-                                    int py);
+std::optional<std::uint8_t> cell_at(const std::vector<MetatileOverride>& overrides, const LayoutView& layout,
+                                    const LayoutGeometry& dims, int px, int py);
 
 // Replaces the override of `cell`, or appends one.
-void set_override(std::vector<MetatileOverride>& overrides, std::uint32_t cell,
-                  std::uint8_t metatile);
+void set_override(std::vector<MetatileOverride>& overrides, std::uint32_t cell, std::uint8_t metatile);
 
 }  // namespace orv2::level::player

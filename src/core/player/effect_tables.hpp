@@ -10,9 +10,8 @@ namespace orv2::level::player {
 
 // Debris piece height above its cell (pixels), column = effect frame 3..39.
 inline constexpr std::array<std::int8_t, 40> kDebrisArc{
-    -4,  -8,  -12, -16, -19, -22, -25, -27, -29, -30, -32, -33, -33, -33,
-    -32, -30, -29, -27, -25, -22, -19, -16, -12, -8,  -4,  0,   8,   12,
-    16,  21,  26,  31,  37,  43,  50,  57,  63,  70,  78,  80};
+    -4,  -8,  -12, -16, -19, -22, -25, -27, -29, -30, -32, -33, -33, -33, -32, -30, -29, -27, -25, -22,
+    -19, -16, -12, -8,  -4,  0,   8,   12,  16,  21,  26,  31,  37,  43,  50,  57,  63,  70,  78,  80};
 
 // Bumped block height (pixels), column = effect frame 3..7.
 inline constexpr std::array<std::int8_t, 8> kBlockBounce{0, 0, -2, -4, -6, -6, -4, -2};

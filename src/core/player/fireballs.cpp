@@ -20,7 +20,9 @@ constexpr std::uint8_t kBouncePhase = 24;
 constexpr std::uint8_t kFireballTile = 0xB0;
 constexpr std::uint8_t kEffectDebris = 1;
 
-bool moving_left(const FireballSlot& f) { return (f.direction & 0x40) != 0; }
+bool moving_left(const FireballSlot& f) {
+  return (f.direction & 0x40) != 0;
+}
 
 std::uint8_t screen_x(const PlayerSim& p, const FireballSlot& f) {
   return u8(f.x() - p.camera_x + 0x50);
@@ -113,10 +115,9 @@ void list_fireballs(PlayerSim& p) {
   for (std::size_t i = 0; i < p.fireballs.size(); ++i) {
     const FireballSlot& f = p.fireballs[i];
     if (f.active == 0) continue;
-    const std::uint32_t position =
-        static_cast<std::uint32_t>(u16(f.y() - 28)) << 16 | u16(f.x() - 16);
-    const auto tile = static_cast<std::uint16_t>(kFireballTile | ((p.sub_frame >> 1) & 3) |
-                                                 (f.direction != 0xFF ? 4 : 0));
+    const std::uint32_t position = static_cast<std::uint32_t>(u16(f.y() - 28)) << 16 | u16(f.x() - 16);
+    const auto tile =
+        static_cast<std::uint16_t>(kFireballTile | ((p.sub_frame >> 1) & 3) | (f.direction != 0xFF ? 4 : 0));
     p.fireball_sprites.push_back({position, tile});
     *hits[i] = {1, screen_y(p, f), screen_x(p, f)};
   }

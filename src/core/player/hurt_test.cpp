@@ -23,18 +23,15 @@ TEST(PlayerHurt, HazardLowOnTheScreenKillsElsewhereHurts) {
     std::uint16_t camera_y;  // the player stands at y 0x64
     std::uint8_t power;
     std::uint8_t star_high;
-    std::uint8_t hurt;       // hurt byte after the frame
+    std::uint8_t hurt;  // hurt byte after the frame
     std::uint8_t power_after;
     std::uint8_t sound;
   };
   const Case cases[] = {
       // (y - camera y + 98) as a signed byte: 0x7E is mid-screen, 0x86 low on the screen.
-      {"mid-screen big", 0x48, 1, 0, 0x00, 0, 0x14},
-      {"mid-screen fire", 0x48, 3, 0, 0x00, 1, 0x14},
-      {"mid-screen ears", 0x48, 2, 0, 0x00, 1, 0x14},
-      {"mid-screen small", 0x48, 0, 0, 0xFF, 0, 0x0F},
-      {"low big", 0x40, 1, 0, 0xFF, 1, 0x0F},
-      {"mid-screen with a star", 0x48, 1, 4, 0x00, 1, 0x00},
+      {"mid-screen big", 0x48, 1, 0, 0x00, 0, 0x14},  {"mid-screen fire", 0x48, 3, 0, 0x00, 1, 0x14},
+      {"mid-screen ears", 0x48, 2, 0, 0x00, 1, 0x14}, {"mid-screen small", 0x48, 0, 0, 0xFF, 0, 0x0F},
+      {"low big", 0x40, 1, 0, 0xFF, 1, 0x0F},         {"mid-screen with a star", 0x48, 1, 4, 0x00, 1, 0x00},
       {"low with a star", 0x40, 1, 4, 0xFF, 1, 0x0F},
   };
   for (const Case& c : cases) {

@@ -18,9 +18,8 @@ TEST(PlayerCoins, CountInDecimalAndStopAt999) {
     std::uint8_t want_low, want_high;
   };
   const Case cases[] = {
-      {0x00, 0, 1, 0x01, 0}, {0x09, 0, 1, 0x10, 0}, {0x99, 0, 1, 0x00, 1},
-      {0x99, 8, 1, 0x00, 9}, {0x98, 9, 1, 0x99, 9}, {0x99, 9, 1, 0x99, 9},
-      {0x60, 0, 50, 0x10, 1}, {0x80, 9, 50, 0x99, 9},
+      {0x00, 0, 1, 0x01, 0}, {0x09, 0, 1, 0x10, 0}, {0x99, 0, 1, 0x00, 1},  {0x99, 8, 1, 0x00, 9},
+      {0x98, 9, 1, 0x99, 9}, {0x99, 9, 1, 0x99, 9}, {0x60, 0, 50, 0x10, 1}, {0x80, 9, 50, 0x99, 9},
   };
   for (const Case& c : cases) {
     const player::Coins got = player::coins_add({c.low, c.high}, c.add);
@@ -52,13 +51,16 @@ TEST(PlayerLives, StopAt99) {
   struct Case {
     const char* name;
     std::uint8_t lives;
-    std::uint8_t item;       // 5 = one life
-    std::uint8_t extra;      // lives from the object world
+    std::uint8_t item;   // 5 = one life
+    std::uint8_t extra;  // lives from the object world
     std::uint8_t want;
   };
   const Case cases[] = {
-      {"item", 0x09, 5, 0, 0x10}, {"item at 98", 0x98, 5, 0, 0x99}, {"item at 99", 0x99, 5, 0, 0x99},
-      {"three from objects", 0x97, 0, 3, 0x99}, {"two from objects", 0x19, 0, 2, 0x21},
+      {"item", 0x09, 5, 0, 0x10},
+      {"item at 98", 0x98, 5, 0, 0x99},
+      {"item at 99", 0x99, 5, 0, 0x99},
+      {"three from objects", 0x97, 0, 3, 0x99},
+      {"two from objects", 0x19, 0, 2, 0x21},
   };
   for (const Case& c : cases) {
     PlayerRun run(test::flat_ground(4, 0x200));
@@ -76,8 +78,7 @@ TEST(PlayerItems, EachItemActsOnceThroughTheMailbox) {
   struct Case {
     const char* name;
     std::uint8_t item;
-    std::uint8_t power, sound_1, sound_2, blink, flags, checkpoint, auto_walk, star_high,
-        music;
+    std::uint8_t power, sound_1, sound_2, blink, flags, checkpoint, auto_walk, star_high, music;
     std::uint8_t coins_low;
   };
   const Case cases[] = {
@@ -173,8 +174,7 @@ TEST(PlayerFire, FireballBreaksAFireBrick) {
   EXPECT_EQ(run.player().sound_3, 0x01);
   run.idle(45);
   const auto broken = [&](int row) {
-    return *player::cell_at(run.player().overrides, run.layout(), run.player().dims, 0x260,
-                            row * 16);
+    return *player::cell_at(run.player().overrides, run.layout(), run.player().dims, 0x260, row * 16);
   };
   EXPECT_EQ(broken(6) == 0x60 || broken(7) == 0x60, true);
 }

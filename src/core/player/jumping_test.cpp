@@ -11,9 +11,9 @@ namespace {
 using test::PlayerRun;
 
 struct Jump {
-  int rise = 0;                    // pixels above the start at the top of the arc
-  std::uint8_t index = 0;          // vertical index at the end of the take-off frame
-  std::uint8_t sound = 0;          // sound request 1 of the take-off frame
+  int rise = 0;            // pixels above the start at the top of the arc
+  std::uint8_t index = 0;  // vertical index at the end of the take-off frame
+  std::uint8_t sound = 0;  // sound request 1 of the take-off frame
   bool landed = false;
 };
 

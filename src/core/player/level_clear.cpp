@@ -18,15 +18,15 @@ constexpr std::uint8_t kMidway = 0x08;         // progress bit: the midway point
 constexpr std::uint8_t kSecretRoute = 0x01;    // progress bit: a secret route was opened
 constexpr std::uint8_t kNoZone = 0;
 constexpr std::uint8_t kPlainMapValue = 6;
-constexpr std::uint8_t kKeep = 0xFF;           // node or progress byte left as it is
+constexpr std::uint8_t kKeep = 0xFF;  // node or progress byte left as it is
 
 // Secret exits lead to other nodes: node, node after the secret exit.
-constexpr std::array<std::array<std::uint8_t, 2>, 7> kSecretNodes{{
-    {5, 105}, {18, 105}, {26, 105}, {41, 44}, {42, 47}, {60, 64}, {72, 71}}};
+constexpr std::array<std::array<std::uint8_t, 2>, 7> kSecretNodes{
+    {{5, 105}, {18, 105}, {26, 105}, {41, 44}, {42, 47}, {60, 64}, {72, 71}}};
 
 // Boss stages leave by a route: stage byte, next node, route value.
-constexpr std::array<std::array<std::uint8_t, 3>, 6> kBossRoutes{{
-    {5, 25, 8}, {9, 28, 8}, {14, 27, 34}, {17, 26, 2}, {23, 30, 4}, {29, 29, 2}}};
+constexpr std::array<std::array<std::uint8_t, 3>, 6> kBossRoutes{
+    {{5, 25, 8}, {9, 28, 8}, {14, 27, 34}, {17, 26, 2}, {23, 30, 4}, {29, 29, 2}}};
 
 // The zone of the map around a node: first node, last node, zone (0 none), map value.
 struct ZoneRow {
@@ -83,10 +83,14 @@ constexpr std::array<NodeRule, 16> kNodeRules{{
 
 bool holds(When when, bool clean, bool secret) {
   switch (when) {
-    case When::Always: return true;
-    case When::Clean: return clean;
-    case When::Secret: return secret;
-    case When::Never: return false;
+    case When::Always:
+      return true;
+    case When::Clean:
+      return clean;
+    case When::Secret:
+      return secret;
+    case When::Never:
+      return false;
   }
   return false;
 }
@@ -101,7 +105,9 @@ const NodeRule* rule_for(std::uint8_t node, bool clean, bool secret) {
 
 }  // namespace
 
-std::uint8_t PlayerSim::packed_shards() const { return pack_shards(progress); }
+std::uint8_t PlayerSim::packed_shards() const {
+  return pack_shards(progress);
+}
 
 LevelExit PlayerSim::apply_level_clear(std::span<const std::uint8_t> node_table) {
   // 1.
@@ -143,8 +149,7 @@ LevelExit PlayerSim::apply_level_clear(std::span<const std::uint8_t> node_table)
   if (clean && stage) {
     for (const auto& [stage_byte, next, route] : kBossRoutes) {
       if (*stage != stage_byte) continue;
-      return LevelExit{0, 1, 0, 1, 6, 1, route, static_cast<std::uint8_t>(written ? 1 : 0),
-                       next, node};
+      return LevelExit{0, 1, 0, 1, 6, 1, route, static_cast<std::uint8_t>(written ? 1 : 0), next, node};
     }
   }
   // 6. The zone of the node, and its node changes.
@@ -167,16 +172,8 @@ LevelExit PlayerSim::apply_level_clear(std::span<const std::uint8_t> node_table)
     }
   }
   map_node = node;
-  return LevelExit{0,
-                   static_cast<std::uint8_t>(zone != kNoZone ? 1 : 0),
-                   zone,
-                   1,
-                   value,
-                   0,
-                   0,
-                   static_cast<std::uint8_t>(written ? 2 : 1),
-                   node,
-                   node};
+  return LevelExit{0, static_cast<std::uint8_t>(zone != kNoZone ? 1 : 0), zone, 1,   value, 0,
+                   0, static_cast<std::uint8_t>(written ? 2 : 1),         node, node};
 }
 
 std::uint8_t PlayerSim::game_over_reset() {
@@ -194,8 +191,7 @@ std::uint8_t PlayerSim::game_over_reset() {
 }
 
 save::SaveSlot PlayerSim::to_save_slot(std::uint8_t fifth) const {
-  return save::SaveSlot::build(map_node, progress, coins_low, coins_high, stage_counter, lives,
-                               fifth);
+  return save::SaveSlot::build(map_node, progress, coins_low, coins_high, stage_counter, lives, fifth);
 }
 
 }  // namespace orv2::level

@@ -26,9 +26,7 @@ TEST(PlayerLevelClear, ExitRecordsByNode) {
     std::uint8_t map_node;           // the player's node afterwards
     std::uint8_t hurt_after;
   };
-  const auto Z = [](std::initializer_list<int> b) {
-    return std::vector<std::uint8_t>(b.begin(), b.end());
-  };
+  const auto Z = [](std::initializer_list<int> b) { return std::vector<std::uint8_t>(b.begin(), b.end()); };
   const Case cases[] = {
       {"plain node", 12, 0, 0, 0, Z({0, 0, 0, 1, 6, 0, 0, 2, 12, 12}), 12, 0},
       {"zone 2", 33, 0, 0, 0, Z({0, 1, 2, 1, 0x10, 0, 0, 2, 33, 33}), 33, 0},
@@ -48,8 +46,19 @@ TEST(PlayerLevelClear, ExitRecordsByNode) {
       {"boss stage 14 routes", 53, 0, 0, 0, Z({0, 1, 0, 1, 6, 1, 34, 1, 27, 53}), 53, 0},
       {"boss stage hurt no route", 43, 0x80, 0, 0, Z({0, 1, 1, 1, 0x1E, 0, 0, 1, 43, 43}), 43, 0x80},
   };
-  const auto table = node_table({{12, 3}, {33, 4}, {37, 40}, {38, 6}, {5, 10}, {0, 11}, {91, 12},
-                                 {102, 13}, {106, 15}, {111, 16}, {120, 18}, {122, 19}, {43, 9},
+  const auto table = node_table({{12, 3},
+                                 {33, 4},
+                                 {37, 40},
+                                 {38, 6},
+                                 {5, 10},
+                                 {0, 11},
+                                 {91, 12},
+                                 {102, 13},
+                                 {106, 15},
+                                 {111, 16},
+                                 {120, 18},
+                                 {122, 19},
+                                 {43, 9},
                                  {53, 14}});
   for (const Case& c : cases) {
     PlayerSim p;

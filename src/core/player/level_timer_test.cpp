@@ -9,12 +9,12 @@ namespace {
 TEST(PlayerLevelTimer, HurryAt100AndDeathAt000) {
   struct Case {
     const char* name;
-    std::uint8_t high, low;       // time before
+    std::uint8_t high, low;  // time before
     std::uint8_t level_music;
     std::uint8_t star_high;
     std::uint8_t pipe_state;
     std::uint8_t want_high, want_low;
-    std::uint8_t music;           // music request after (0xEE: unchanged)
+    std::uint8_t music;  // music request after (0xEE: unchanged)
     std::uint8_t warning;
     std::uint8_t sound_2;
     std::uint8_t hurt;
@@ -70,8 +70,7 @@ TEST(PlayerLevelTimer, CountsEvery48FramesAndStandsStill) {
     const char* name;
     std::uint8_t timer_stop, hurt, auto_walk;
   };
-  for (const Stop s : {Stop{"timer stop", 1, 0, 0}, Stop{"hurt", 0, 0x0F, 0},
-                       Stop{"auto-walk", 0, 0, 1}}) {
+  for (const Stop s : {Stop{"timer stop", 1, 0, 0}, Stop{"hurt", 0, 0x0F, 0}, Stop{"auto-walk", 0, 0, 1}}) {
     PlayerSim q;
     q.time_high = 1;
     q.second_counter = 1;

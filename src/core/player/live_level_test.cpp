@@ -59,9 +59,7 @@ TEST(PlayerInLevel, CoinBlockBumpedThroughTheFrameGivesACoin) {
   EXPECT_EQ(ctx.player.coins_low, 0x01);
   EXPECT_EQ(ctx.player.coin_pending, 0);
   test::run_idle(ctx, 60);
-  EXPECT_EQ(*player::cell_at(ctx.player.overrides, ctx.layout_view(), ctx.player.dims, 0x208,
-                             0x58),
-            0x07);
+  EXPECT_EQ(*player::cell_at(ctx.player.overrides, ctx.layout_view(), ctx.player.dims, 0x208, 0x58), 0x07);
   EXPECT_TRUE(ctx.player.effect_sprites.empty());
 }
 

@@ -33,12 +33,13 @@ std::optional<std::uint8_t> cell(const PlayerSim& p, const StepInput& in, int px
   return cell_at(p.overrides, in.layout, p.dims, px, py);
 }
 
-bool walking_speed(std::uint8_t speed) { return speed >= kWalkMin && speed <= kWalkMax; }
+bool walking_speed(std::uint8_t speed) {
+  return speed >= kWalkMin && speed <= kWalkMax;
+}
 
 // Down or up through a pipe: y moves 2 a frame until the body has left the pipe's solid cells
 // and both feet cells are clear.
-void travel_vertical(PlayerSim& p, const StepInput& in, int probe_offset_small,
-                     int probe_offset_big) {
+void travel_vertical(PlayerSim& p, const StepInput& in, int probe_offset_small, int probe_offset_big) {
   p.probe_x = static_cast<std::int16_t>(u16(p.x + 16));
   p.probe_y = static_cast<std::int16_t>(u16(p.y + (p.power != 0 ? probe_offset_big : probe_offset_small)));
   const int py = static_cast<std::uint16_t>(p.probe_y);
@@ -275,8 +276,7 @@ void duck_and_pound(PlayerSim& p, const StepInput& in) {
 
 void jump(PlayerSim& p, const StepInput& in) {
   const bool button = in.a_pressed || (p.power == 2 && in.held(FrameInput::kA));
-  if (p.shake_copy != 0 || (p.on_ground == 0 && p.in_slow_cell == 0) || p.auto_walk != 0 ||
-      !button) {
+  if (p.shake_copy != 0 || (p.on_ground == 0 && p.in_slow_cell == 0) || p.auto_walk != 0 || !button) {
     return;
   }
   p.jump_started = 1;
@@ -298,8 +298,7 @@ void jump(PlayerSim& p, const StepInput& in) {
 }
 
 void flap_ears(PlayerSim& p, const StepInput& in) {
-  if (p.power != 2 || p.flags != 0 || p.auto_walk != 0 || p.shake_copy != 0 ||
-      p.vertical_index >= 0x48) {
+  if (p.power != 2 || p.flags != 0 || p.auto_walk != 0 || p.shake_copy != 0 || p.vertical_index >= 0x48) {
     return;
   }
   bool flap = false;
@@ -334,9 +333,7 @@ void move_vertically(PlayerSim& p, const StepInput& in) {
     if (p.vertical_index == 0x30) p.vertical_index = p.flags != 0 ? 0x2F : kApexIndex;
   }
 
-  const std::size_t row = p.in_slow_cell ? kVerticalSlow
-                          : p.flags != 0 ? kVerticalFlags
-                                         : kVerticalNormal;
+  const std::size_t row = p.in_slow_cell ? kVerticalSlow : p.flags != 0 ? kVerticalFlags : kVerticalNormal;
   const std::uint16_t old_y = p.y;
   p.y = u16(p.y + vertical_step(p, row, p.vertical_index));
   if (p.vertical_index <= kApexIndex) return;

@@ -20,9 +20,15 @@ struct StepInput {
   bool held(FrameInput::Held b) const { return input.held(b); }
 };
 
-constexpr std::uint16_t u16(int v) { return static_cast<std::uint16_t>(v & 0xFFFF); }
-constexpr std::uint8_t u8(int v) { return static_cast<std::uint8_t>(v & 0xFF); }
-constexpr int signed_byte(std::uint8_t v) { return static_cast<std::int8_t>(v); }
+constexpr std::uint16_t u16(int v) {
+  return static_cast<std::uint16_t>(v & 0xFFFF);
+}
+constexpr std::uint8_t u8(int v) {
+  return static_cast<std::uint8_t>(v & 0xFF);
+}
+constexpr int signed_byte(std::uint8_t v) {
+  return static_cast<std::int8_t>(v);
+}
 
 // Flags byte bits.
 inline constexpr std::uint8_t kFlagSpace = 0x01;

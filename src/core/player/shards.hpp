@@ -19,16 +19,16 @@ struct BossStage {
   std::uint8_t stage;
   std::uint8_t progress_byte;
 };
-inline constexpr std::array<BossStage, 6> kBossStages{{
-    {5, 5}, {9, 9}, {13, 29}, {16, 23}, {19, 17}, {23, 14}}};
+inline constexpr std::array<BossStage, 6> kBossStages{
+    {{5, 5}, {9, 9}, {13, 29}, {16, 23}, {19, 17}, {23, 14}}};
 
 // Map nodes of the boss stages when the level number is not known: node, stage.
 struct BossNode {
   std::uint8_t node;
   std::uint8_t stage;
 };
-inline constexpr std::array<BossNode, 6> kBossNodes{{
-    {32, 5}, {43, 9}, {53, 23}, {61, 19}, {73, 16}, {83, 13}}};
+inline constexpr std::array<BossNode, 6> kBossNodes{
+    {{32, 5}, {43, 9}, {53, 23}, {61, 19}, {73, 16}, {83, 13}}};
 
 // The packed mask: bit 5 byte 5, bit 4 byte 9, bit 3 byte 29, bit 2 byte 23, bit 1 byte 17,
 // bit 0 byte 14.

@@ -1,8 +1,8 @@
 // The horizontal half of the player's frame: steering, friction, the speed tables, the view
 // clamp and pipe entry.
 
-#include "core/player/movement.hpp"
 #include "core/player/metatiles.hpp"
+#include "core/player/movement.hpp"
 #include "core/player/physics_tables.hpp"
 
 namespace orv2::level::player {
@@ -63,8 +63,7 @@ void steer(PlayerSim& p, const StepInput& in) {
 
 void apply_friction(PlayerSim& p) {
   if (p.on_ground == 0 && (p.flags & kFlagWater) == 0 && p.in_slow_cell == 0) return;
-  const std::uint8_t step =
-      (p.character_table && p.character_flag != 0) ? kCharacterFriction : kFriction;
+  const std::uint8_t step = (p.character_table && p.character_flag != 0) ? kCharacterFriction : kFriction;
   if (p.speed >= 0x84) {
     p.speed = u8(p.speed - step);
   } else if (p.speed < 0x80) {

@@ -8,15 +8,16 @@ namespace orv2::save {
 namespace {
 
 // Bit of slot i in the validity word.
-constexpr std::uint32_t slot_bit(std::size_t i) { return std::uint32_t{1} << (8 * i); }
+constexpr std::uint32_t slot_bit(std::size_t i) {
+  return std::uint32_t{1} << (8 * i);
+}
 
 }  // namespace
 
 std::expected<SaveImage, std::string> SaveImage::from_bytes(std::span<const std::uint8_t> bytes) {
   if (bytes.size() != kImageBytes) {
-    return std::unexpected(fmt::format(
-        "save file must contain {} bytes (three {}-byte slots), not {}", kImageBytes,
-        kSlotBytes, bytes.size()));
+    return std::unexpected(fmt::format("save file must contain {} bytes (three {}-byte slots), not {}",
+                                       kImageBytes, kSlotBytes, bytes.size()));
   }
   SaveImage image;
   for (std::size_t i = 0; i < kSlotCount; ++i) {

@@ -17,9 +17,9 @@ std::uint8_t slot_checksum(std::span<const std::uint8_t> bytes) {
   return sum;
 }
 
-SaveSlot SaveSlot::build(std::uint8_t kind, std::span<const std::uint8_t> data,
-                         std::uint8_t coins_low, std::uint8_t coins_high,
-                         std::uint8_t stage_counter, std::uint8_t lives, std::uint8_t fifth) {
+SaveSlot SaveSlot::build(std::uint8_t kind, std::span<const std::uint8_t> data, std::uint8_t coins_low,
+                         std::uint8_t coins_high, std::uint8_t stage_counter, std::uint8_t lives,
+                         std::uint8_t fifth) {
   SaveSlot slot;
   slot.kind = kind;
   const std::size_t kept = std::min(data.size(), kSlotDataBytes);
@@ -45,8 +45,7 @@ SaveSlot SaveSlot::make_default() {
 std::expected<void, std::string> SaveSlot::verify(std::span<const std::uint8_t> bytes) {
   if (bytes.size() < kMinimumSlotBytes) {
     return std::unexpected(
-        fmt::format("save slot holds {} bytes; it needs at least {}", bytes.size(),
-                    kMinimumSlotBytes));
+        fmt::format("save slot holds {} bytes; it needs at least {}", bytes.size(), kMinimumSlotBytes));
   }
   const std::uint8_t sum = slot_checksum(bytes);
   if (bytes[kChecksumOffset] != sum) {
@@ -54,14 +53,15 @@ std::expected<void, std::string> SaveSlot::verify(std::span<const std::uint8_t> 
                                        text::hex_prefixed(bytes[kChecksumOffset], 4),
                                        text::hex_prefixed(sum, 4)));
   }
-  if (!std::equal(kSlotSignature.begin(), kSlotSignature.end(),
-                  bytes.begin() + kSignatureOffset)) {
+  if (!std::equal(kSlotSignature.begin(), kSlotSignature.end(), bytes.begin() + kSignatureOffset)) {
     return std::unexpected(std::string("save slot was not written by this program"));
   }
   return {};
 }
 
-bool SaveSlot::is_valid(std::span<const std::uint8_t> bytes) { return verify(bytes).has_value(); }
+bool SaveSlot::is_valid(std::span<const std::uint8_t> bytes) {
+  return verify(bytes).has_value();
+}
 
 SaveSlot SaveSlot::from_bytes(std::span<const std::uint8_t, kSlotBytes> bytes) {
   std::array<std::uint8_t, kSlotBytes> copy{};

@@ -27,23 +27,23 @@ inline constexpr std::uint8_t kDefaultLives = 0x05;
 inline constexpr std::uint8_t kDefaultChecksum = 0x02;
 
 struct SaveSlot {
-  std::uint8_t kind = 0;                          // +0  map node the game resumes at
-  std::array<std::uint8_t, 7> reserved_1{};       // +1  zero
+  std::uint8_t kind = 0;                            // +0  map node the game resumes at
+  std::array<std::uint8_t, 7> reserved_1{};         // +1  zero
   std::array<std::uint8_t, kSlotDataBytes> data{};  // +8  the 42-byte progress block, zero-padded
-  std::uint8_t coins_low = 0;                     // +64 coins, BCD tens and units
-  std::uint8_t coins_high = 0;                    // +65 coins, hundreds digit
-  std::uint8_t stage_counter = 0;                 // +66 cleared stages, BCD
-  std::uint8_t lives = 0;                         // +67 lives, BCD
-  std::uint8_t fifth = 0;                         // +68 flag handed in by the builder
-  std::uint8_t checksum = 0;                      // +69 8-bit sum of bytes 0..68
-  std::array<std::uint8_t, 4> signature{};        // +70 kSlotSignature
-  std::array<std::uint8_t, 6> reserved_2{};       // +74 zero
+  std::uint8_t coins_low = 0;                       // +64 coins, BCD tens and units
+  std::uint8_t coins_high = 0;                      // +65 coins, hundreds digit
+  std::uint8_t stage_counter = 0;                   // +66 cleared stages, BCD
+  std::uint8_t lives = 0;                           // +67 lives, BCD
+  std::uint8_t fifth = 0;                           // +68 flag handed in by the builder
+  std::uint8_t checksum = 0;                        // +69 8-bit sum of bytes 0..68
+  std::array<std::uint8_t, 4> signature{};          // +70 kSlotSignature
+  std::array<std::uint8_t, 6> reserved_2{};         // +74 zero
 
   // A slot with its checksum and signature; the first 56 data bytes are kept, fewer are
   // zero-padded.
-  static SaveSlot build(std::uint8_t kind, std::span<const std::uint8_t> data,
-                        std::uint8_t coins_low, std::uint8_t coins_high,
-                        std::uint8_t stage_counter, std::uint8_t lives, std::uint8_t fifth);
+  static SaveSlot build(std::uint8_t kind, std::span<const std::uint8_t> data, std::uint8_t coins_low,
+                        std::uint8_t coins_high, std::uint8_t stage_counter, std::uint8_t lives,
+                        std::uint8_t fifth);
   // The empty slot: five lives and a checksum that never matches.
   static SaveSlot make_default();
   // True only for more than 74 bytes whose byte 69 is the sum of bytes 0..68 and whose bytes

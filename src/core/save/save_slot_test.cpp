@@ -1,3 +1,5 @@
+#include "core/save/save_slot.hpp"
+
 #include <array>
 #include <vector>
 
@@ -5,7 +7,6 @@
 
 #include "core/save/file_select_start.hpp"
 #include "core/save/save_image.hpp"
-#include "core/save/save_slot.hpp"
 
 namespace orv2::save {
 namespace {
@@ -103,11 +104,9 @@ TEST(SaveSlot, DefaultSlotNeverValidates) {
     const std::uint8_t want = i == 67 ? 5 : i == 69 ? 2 : i >= 70 && i < 74 ? bytes[i] : 0;
     EXPECT_EQ(bytes[i], want) << i;
   }
-  EXPECT_EQ((std::array<std::uint8_t, 4>{bytes[70], bytes[71], bytes[72], bytes[73]}),
-            kSlotSignature);
+  EXPECT_EQ((std::array<std::uint8_t, 4>{bytes[70], bytes[71], bytes[72], bytes[73]}), kSlotSignature);
   EXPECT_FALSE(SaveSlot::is_valid(bytes));
-  EXPECT_EQ(SaveSlot::verify(bytes).error(),
-            "save slot checksum is 0x02 but its bytes add up to 0x05");
+  EXPECT_EQ(SaveSlot::verify(bytes).error(), "save slot checksum is 0x02 but its bytes add up to 0x05");
 }
 
 TEST(SaveImage, RoundTripOfThreeSlots) {
@@ -200,10 +199,9 @@ TEST(FileSelect, NewRepairsTheSlotsAndStartsWithItsBytes) {
   image.slots = {sample_slot(1), sample_slot(2), sample_slot(3)};
   image.slots[1].data[0] ^= 1;
   const auto state = file_select_new(image);
-  const std::array<std::uint8_t, 25> want{0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x28,
-                                          0x10, 0x10, 0x00, 0x00, 0x00, 0x00, 0x01,
-                                          0x00, 0x05, 0x00, 0x0D, 0x02, 0x00, 0x00,
-                                          0x00, 0x00, 0x00, 0x00};
+  const std::array<std::uint8_t, 25> want{0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x28, 0x10, 0x10,
+                                          0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x05, 0x00, 0x0D,
+                                          0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
   EXPECT_EQ(state, want);
   EXPECT_EQ(image.slots[0], sample_slot(1));
   EXPECT_EQ(image.slots[1], SaveSlot::make_default());
