@@ -66,7 +66,10 @@ void PlayerRun::frame(const level::Joypad& held) {
     ++dying_frames;
     p.scripted_vertical_move(camera_y);
   }
-  // The contact pass keeps copies of the player's flags byte and blink timer.
+  // The object step keeps the snapshot, and its contact pass copies of the player's flags byte
+  // and blink timer.
+  w.snapshot.flags = p.flags;
+  w.snapshot.blink_timer = p.blink_timer;
   w.shield_bits = p.flags;
   w.guard = p.blink_timer;
   p.absorb_object_events(w, held.a);

@@ -229,6 +229,7 @@ TEST(PlayerObjectEvents, MailboxRequestsAreTakenInOrder) {
   w.music_request.set(0x11);
   w.timer_request.set(0x0280);
   w.timer_stop = 1;
+  w.snapshot.flags = 0x05;
   w.shield_bits = 0x01;  // a shield hit took the shield
   w.guard = 0x80;
   w.carry_x.set(0x1234);
@@ -254,6 +255,15 @@ TEST(PlayerObjectEvents, MailboxRequestsAreTakenInOrder) {
   EXPECT_FALSE(w.timer_request.present);
   EXPECT_FALSE(w.carry_x.present || w.carry_y.present);
   EXPECT_EQ(w.timer_stop, 1);  // a standing state, read as it is
+
+  // Copies equal to what the snapshot handed over change nothing.
+  PlayerSim q;
+  ObjectWorld same;
+  q.flags = 0x09;
+  q.blink_timer = 0x30;
+  q.absorb_object_events(same, false);
+  EXPECT_EQ(q.flags, 0x09);
+  EXPECT_EQ(q.blink_timer, 0x30);
 }
 
 TEST(PlayerSaveSlot, BuiltFromTheProgressAndCounters) {

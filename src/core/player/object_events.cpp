@@ -47,9 +47,12 @@ void PlayerSim::absorb_object_events(ObjectWorld& world, bool a_held) {
     level_clear = 1;
     finished = 1;
   }
-  // 7. The world's copies of the flags byte and blink timer, changed by a shield hit.
-  if (flags != world.shield_bits) flags = world.shield_bits;
-  if (blink_timer != world.guard) blink_timer = world.guard;
+  // 7. The contact pass keeps copies of the flags byte and blink timer the snapshot handed
+  // over, and changes them when a shield takes a hit; they come back when they differ. (The
+  // snapshot is taken after this frame's physics, so this is the same test as against the
+  // player's own bytes, and a world that has not run its contact pass leaves the player alone.)
+  if (world.shield_bits != world.snapshot.flags) flags = world.shield_bits;
+  if (world.guard != world.snapshot.blink_timer) blink_timer = world.guard;
   // 8. A hurt from an object. The world's value is taken once: left standing, it would hurt the
   // player again on the first frame after the blinking, and kill a big player in two frames.
   if (hurt == kHurtNone && world.hurt != 0) hurt = world.hurt;
