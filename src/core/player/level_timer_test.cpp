@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/player_sim.hpp"
+#include "tests/support/player_run.hpp"
 
 namespace orv2::level {
 namespace {
@@ -81,6 +82,25 @@ TEST(PlayerLevelTimer, CountsEvery48FramesAndStandsStill) {
     EXPECT_EQ(q.second_counter, 1) << s.name;
     EXPECT_EQ(q.time_high, 1) << s.name;
   }
+}
+
+TEST(PlayerLevelTimer, TimeRunningOutKillsAStandingPlayer) {
+  test::PlayerRun run(test::flat_ground(4, 0x200));
+  PlayerSim& p = run.player();
+  p.power = 3;
+  p.time_high = 0;
+  p.time_low = 0x01;
+  p.second_counter = 1;
+  run.idle(1);
+  EXPECT_EQ(p.time_low, 0x00);
+  EXPECT_EQ(p.hurt, 0);
+  run.idle(47);
+  EXPECT_EQ(p.hurt, 0);
+  run.idle(1);  // the tick kills, and the same frame's physics start the death at any power
+  EXPECT_EQ(p.hurt, 0xFF);
+  EXPECT_EQ(p.sound_1, 0x0F);
+  EXPECT_EQ(p.time_low, 0x00);
+  EXPECT_EQ(p.time_high, 0x00);
 }
 
 }  // namespace
