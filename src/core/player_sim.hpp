@@ -13,6 +13,7 @@
 #include "core/level/frame_input.hpp"
 #include "core/level/layout_view.hpp"
 #include "core/level/level_exit.hpp"
+#include "core/save/save_slot.hpp"
 
 namespace orv2::level {
 
@@ -84,6 +85,12 @@ using CharacterTable = std::shared_ptr<const std::vector<std::uint8_t>>;
 struct PlayerPose {
   std::uint8_t pose = 0;    // sprite pose of the player metasprites
   std::uint8_t second = 0;  // the power state, shown by the marker while the level is not live
+};
+
+// Result of PlayerSim::probe_side.
+struct SideProbe {
+  bool blocked = false;   // a solid cell, or a point outside the layout
+  std::uint8_t cell = 0;  // the blocking cell (0 outside the layout)
 };
 
 // Collected item byte values.
@@ -225,6 +232,20 @@ struct PlayerSim {
   LevelExit apply_level_clear(std::span<const std::uint8_t> node_table);
   // Installs a character's movement tables.
   void set_character(std::uint8_t character, CharacterTable table);
+
+  // Side probe at probe x `px` (cells at px - 8): blocked by a solid cell or the layout's
+  // edge; coin cells on the way are collected.
+  SideProbe probe_side(const LayoutView& layout, std::uint16_t px);
+  // Collects a coin cell found at probe point (px, py); other cells do nothing.
+  void collect_coin_cell(std::uint8_t cell, std::uint16_t px, std::uint16_t py);
+  // Reacts to a block hit from below or pounded, at the probe point.
+  void bump_block(std::uint8_t cell);
+  // Resets lives, coins and the shards for a new try after game over; returns the stage counter.
+  std::uint8_t game_over_reset();
+  // The save slot of this player's progress.
+  save::SaveSlot to_save_slot(std::uint8_t fifth) const;
+  // The six Ember Shard bits packed from the progress copy.
+  std::uint8_t packed_shards() const;
 };
 
 }  // namespace orv2::level

@@ -1,34 +1,42 @@
-// Placeholders for the player's per-frame work. The level frame already calls them in their
-// order; each leaves the record as it is until the player physics and state are written.
+// One frame of the player's physics: pipes, abilities, the cells under the body, landing,
+// walls, jumping, vertical and horizontal motion, pipe entry, hurt, items and fireballs.
 
-#include "core/objects/object_world.hpp"
+#include "core/player/movement.hpp"
 #include "core/player_sim.hpp"
 
 namespace orv2::level {
 
-void PlayerSim::step(const FrameInput&, bool, bool, const LayoutView&) {}
+void PlayerSim::step(const FrameInput& input, bool a_pressed, bool b_pressed, const LayoutView& layout) {
+  using namespace player;
+  const StepInput in{input, a_pressed, b_pressed, layout};
 
-PlayerPose PlayerSim::pose(std::uint8_t) {
-  return {0, power};
-}
+  if (timer > 0) --timer;
+  push_direction = 0;
+  x_delta = 0;
+  pushed = 0;
 
-void PlayerSim::step_effects() {}
+  if (travel_pipe(*this, in)) return;
+  pipe_state = 0;
 
-void PlayerSim::collect_coin(bool) {}
-
-void PlayerSim::tick_level_timer() {}
-
-void PlayerSim::scripted_vertical_move(std::uint16_t) {}
-
-void PlayerSim::absorb_object_events(ObjectWorld&, bool) {}
-
-// Only the first rule: a second call after the exit was decided gives the plain record.
-LevelExit PlayerSim::apply_level_clear(std::span<const std::uint8_t>) {
-  LevelExit exit;
-  exit.kind = 0;
-  exit.node = map_node;
-  exit_decided = 1;
-  return exit;
+  use_abilities(*this, in);
+  const std::uint8_t hazard_hurt = test_body_cells(*this, in);
+  land(*this, in);
+  push_out_of_walls(*this, in);
+  duck_and_pound(*this, in);
+  jump(*this, in);
+  flap_ears(*this, in);
+  move_vertically(*this, in);
+  steer(*this, in);
+  apply_friction(*this);
+  move_horizontally(*this, in);
+  clamp_to_view(*this);
+  advance_animation(*this, (auto_walk != 0 || flags != 0) ? 1 : 1 + (in.held(FrameInput::kB) ? 1 : 0));
+  enter_pipe(*this, in);
+  take_hurt(*this, hazard_hurt);
+  const std::uint8_t item_taken = take_item(*this);
+  throw_fireball(*this, in, item_taken);
+  move_fireballs(*this, in);
+  list_fireballs(*this);
 }
 
 void PlayerSim::set_character(std::uint8_t character, CharacterTable table) {

@@ -1,0 +1,73 @@
+#include "core/json/tree_builder.hpp"
+
+#include <fmt/format.h>
+
+namespace orv2::json {
+
+bool TreeBuilder::key(string_t& k) {
+  Value& object = *stack_.back();
+  if (duplicates_ == DuplicateKeys::Reject && object.contains(k)) {
+    return fail(fmt::format("duplicate key \"{}\" at {}", k, path()));
+  }
+  pending_key_ = std::move(k);
+  return true;
+}
+
+bool TreeBuilder::parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) {
+  // The library's text starts with a bracketed identifier that means nothing to a user.
+  std::string_view text = e.what();
+  if (auto end = text.find("] "); text.starts_with("[json.exception") && end != text.npos) {
+    text.remove_prefix(end + 2);
+  }
+  error_ = std::string(text);
+  error_position_ = position;
+  return false;
+}
+
+Value* TreeBuilder::place(Value&& v) {
+  if (stack_.empty()) {
+    root_ = std::move(v);
+    return &root_;
+  }
+  Value& parent = *stack_.back();
+  if (parent.is_array()) {
+    parent.push_back(std::move(v));
+    return &parent.back();
+  }
+  // With LastWins a repeated key overwrites the earlier value in its first place.
+  Value& slot = parent[pending_key_];
+  slot = std::move(v);
+  return &slot;
+}
+
+bool TreeBuilder::open(Value&& container) {
+  stack_.push_back(place(std::move(container)));
+  keys_.push_back(pending_key_);
+  return true;
+}
+
+bool TreeBuilder::close() {
+  stack_.pop_back();
+  keys_.pop_back();
+  return true;
+}
+
+bool TreeBuilder::fail(std::string message) {
+  error_ = std::move(message);
+  return false;
+}
+
+std::string TreeBuilder::path() const {
+  std::string out = "$";
+  for (std::size_t i = 1; i < stack_.size(); ++i) {
+    const Value& parent = *stack_[i - 1];
+    if (parent.is_array()) {
+      out += fmt::format("[{}]", parent.size() - 1);
+    } else {
+      out += "." + keys_[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace orv2::json

@@ -1,0 +1,28 @@
+#pragma once
+
+// Cell lookups of the player: level pixels to a layout cell, with the override list in front
+// of the layout bytes.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "core/level/layout_view.hpp"
+#include "core/player_sim.hpp"
+
+namespace orv2::level::player {
+
+// Index of the cell under (px, py): the coordinates are masked and cut to cells; with
+// `vertical_wrap` set on the layout and `wrap` asked for, y 0x300..0x4DF reads 32 rows higher.
+// None when the cell lies outside the layout's columns or rows.
+std::optional<std::uint32_t> cell_index(const LayoutGeometry& dims, int px, int py, bool wrap);
+
+// The metatile id under (px, py): the override of that cell, else the layout byte; none outside
+// the layout or past its bytes.
+std::optional<std::uint8_t> cell_at(const std::vector<MetatileOverride>& overrides, const LayoutView& layout,
+                                    const LayoutGeometry& dims, int px, int py);
+
+// Replaces the override of `cell`, or appends one.
+void set_override(std::vector<MetatileOverride>& overrides, std::uint32_t cell, std::uint8_t metatile);
+
+}  // namespace orv2::level::player
