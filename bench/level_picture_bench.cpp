@@ -1,7 +1,7 @@
-#include <benchmark/benchmark.h>
-
 #include <cstdint>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "core/level/level_context.hpp"
 #include "runtime/render/level_picture.hpp"
@@ -19,7 +19,11 @@ struct BenchLevel {
   orv2::render::MotionOffsets motion;
 
   explicit BenchLevel(bool smoothed)
-      : context(orv2::test::LevelFixture().size(16, 3).camera_start(0x400, 0x148).player_start(0x3F0, 0x150).context()) {
+      : context(orv2::test::LevelFixture()
+                    .size(16, 3)
+                    .camera_start(0x400, 0x148)
+                    .player_start(0x3F0, 0x150)
+                    .context()) {
     for (std::size_t i = 0; i < context.working_background.size(); ++i) {
       context.working_background[i] = static_cast<std::uint8_t>(i * 37 + (i >> 4));
     }
@@ -73,7 +77,8 @@ struct BenchLevel {
 // One level picture per iteration, buffers reused as the game reuses them.
 void BM_RenderLevelFrame(benchmark::State& state) {
   const BenchLevel level(state.range(2) != 0);
-  const LevelPictureInput input = level.input(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  const LevelPictureInput input =
+      level.input(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   orv2::render::LevelPictureBuffers buffers;
   orv2::video::ShadeFrame frame;
   if (!orv2::render::render_level_frame_into(input, buffers, frame)) {

@@ -53,7 +53,8 @@ std::vector<std::uint8_t> difference_png(const video::ShadeFrame& expected, cons
   std::vector<std::uint8_t> rgb(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
-      const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
+      const std::size_t i =
+          static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
       const bool inside = x < expected.width && y < expected.height;
       const std::uint8_t want =
           inside ? expected.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(expected.width) +
@@ -81,12 +82,15 @@ std::filesystem::path golden_dir() {
   return std::filesystem::path(__FILE__).parent_path().parent_path() / "golden";
 }
 
-std::filesystem::path golden_output_dir() { return std::filesystem::current_path() / "golden-output"; }
+std::filesystem::path golden_output_dir() {
+  return std::filesystem::current_path() / "golden-output";
+}
 
 std::vector<std::uint8_t> encode_grey_png(const video::ShadeFrame& frame) {
   std::vector<std::uint8_t> png;
   if (frame.width > 0 && frame.height > 0) {
-    stbi_write_png_to_func(append_bytes, &png, frame.width, frame.height, 1, frame.pixels.data(), frame.width);
+    stbi_write_png_to_func(append_bytes, &png, frame.width, frame.height, 1, frame.pixels.data(),
+                           frame.width);
   }
   return png;
 }

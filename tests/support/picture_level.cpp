@@ -27,7 +27,9 @@ void put_tile(std::vector<std::uint8_t>& block, std::size_t offset, const Patter
   }
 }
 
-std::size_t offset_8800(std::uint8_t tile) { return tile < 0x80 ? 0x800u + 16u * tile : 16u * (tile - 0x80u); }
+std::size_t offset_8800(std::uint8_t tile) {
+  return tile < 0x80 ? 0x800u + 16u * tile : 16u * (tile - 0x80u);
+}
 
 constexpr Pattern kGroundTile = {"33333333", "22222222", "22122212", "22222222",
                                  "21222122", "22222222", "22212221", "22222222"};
@@ -164,10 +166,10 @@ PictureLevel picture_level() {
     level.set_cell(25, row, m::kBrick);
   }
 
-  level.hud.template_tiles = {t::kHudFrame, t::kDigit0, t::kDigit0, t::kHudSpace, t::kHudFrame,
-                              t::kDigit0,   t::kDigit0, t::kDigit0, t::kDigit0,   t::kDigit0,
-                              t::kHudFrame, t::kHudFrame, t::kDigit0, t::kDigit0, t::kHudSpace,
-                              t::kHudFrame, t::kHudFrame, t::kDigit0, t::kDigit0, t::kDigit0};
+  level.hud.template_tiles = {t::kHudFrame, t::kDigit0,   t::kDigit0, t::kHudSpace, t::kHudFrame,
+                              t::kDigit0,   t::kDigit0,   t::kDigit0, t::kDigit0,   t::kDigit0,
+                              t::kHudFrame, t::kHudFrame, t::kDigit0, t::kDigit0,   t::kHudSpace,
+                              t::kHudFrame, t::kHudFrame, t::kDigit0, t::kDigit0,   t::kDigit0};
   level.hud.window_x = 7;
   level.hud.window_y = 136;
   level.hud.digit_columns = {1, 2, 5, 6, 7, 8, 9, 12, 13, 17};
@@ -186,10 +188,10 @@ level::LevelDrawState picture_draw_state() {
 
   auto& player = draw.object_tables.player_mappings;
   player.assign(191, {});
-  player[s::kPlayerFrame] = {{0, 0, s::kArrow, 0}, {0, 8, s::kSquare, 0}, {8, 0, s::kSquare, 0},
-                             {8, 8, s::kArrow, 0x60}};
-  player[s::kShieldFrame] = {{-8, -8, s::kRing, 0}, {-8, 16, s::kRing, 0}, {16, -8, s::kRing, 0},
-                             {16, 16, s::kRing, 0}};
+  player[s::kPlayerFrame] = {
+      {0, 0, s::kArrow, 0}, {0, 8, s::kSquare, 0}, {8, 0, s::kSquare, 0}, {8, 8, s::kArrow, 0x60}};
+  player[s::kShieldFrame] = {
+      {-8, -8, s::kRing, 0}, {-8, 16, s::kRing, 0}, {16, -8, s::kRing, 0}, {16, 16, s::kRing, 0}};
   player[s::kShotFrame] = {{0, 0, s::kSquare, 0x10}};
   player[190] = {{0, 0, s::kRing, 0}, {0, 8, s::kRing, 0x10}};
 

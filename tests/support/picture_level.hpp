@@ -30,7 +30,7 @@ inline constexpr std::uint8_t kBlock = 0x05;
 inline constexpr std::uint8_t kDigit0 = 0x80;  // 0x80..0x89 the digits
 inline constexpr std::uint8_t kHudFrame = 0x8A;
 inline constexpr std::uint8_t kHudSpace = 0x8B;
-inline constexpr std::uint8_t kCross = 0xFF;   // what metatile override 24 shows
+inline constexpr std::uint8_t kCross = 0xFF;  // what metatile override 24 shows
 }  // namespace picture_tiles
 
 // Metatile ids of the picture level (its table has 32 entries).
@@ -60,14 +60,14 @@ struct PictureLevel {
   std::vector<level::Metatile> metatiles;
   std::uint8_t level_palette = 0xE4;
   level::LayoutGeometry dims{2, 1, 0x0FFF, 1};
-  std::vector<std::uint8_t> cells;              // 32 x 16 metatile ids
+  std::vector<std::uint8_t> cells;  // 32 x 16 metatile ids
   std::vector<level::MetatileOverride> overrides;
   std::vector<std::uint8_t> background_tiles;  // 4096 bytes from console 0x8800
   std::uint16_t camera_x = 120;
   std::uint16_t camera_y = 184;
   level::CameraBounds bounds;
   level::HudStrip hud;
-  std::vector<std::uint8_t> hud_row;           // the strip with its digits written
+  std::vector<std::uint8_t> hud_row;  // the strip with its digits written
   bool with_status_bar = true;
   bool hud_apart = false;
   level::LevelDrawState draw;

@@ -13,10 +13,14 @@ constexpr std::int32_t kMinRing = 256;  // the console's background map
 constexpr std::int32_t kSmoothingBorder = 8;
 constexpr std::int32_t kApartShift = 8;
 
-BoundsRect rect_of(const level::ScreenRect& rect) { return {rect.min_x, rect.min_y, rect.max_x, rect.max_y}; }
+BoundsRect rect_of(const level::ScreenRect& rect) {
+  return {rect.min_x, rect.min_y, rect.max_x, rect.max_y};
+}
 
 // Ring size on one axis: the view extent plus 15, rounded down to whole cells, at least 256.
-std::int32_t ring_extent(std::int32_t view_extent) { return std::max((view_extent + 15) / 16 * 16, kMinRing); }
+std::int32_t ring_extent(std::int32_t view_extent) {
+  return std::max((view_extent + 15) / 16 * 16, kMinRing);
+}
 
 const MotionOffsets& neutral_motion() {
   static const MotionOffsets neutral;
@@ -27,8 +31,12 @@ const MotionOffsets& neutral_motion() {
 
 namespace level_picture {
 
-std::string metatile_error(unsigned id) { return fmt::format("metatile id {} out of table", id); }
-std::string scenery_metatile_error(unsigned id) { return fmt::format("scenery metatile {} is not in the level", id); }
+std::string metatile_error(unsigned id) {
+  return fmt::format("metatile id {} out of table", id);
+}
+std::string scenery_metatile_error(unsigned id) {
+  return fmt::format("scenery metatile {} is not in the level", id);
+}
 
 }  // namespace level_picture
 
@@ -48,7 +56,8 @@ ViewBounds view_bounds(const level::CameraBounds& bounds) {
 }
 
 std::expected<void, std::string> render_level_frame_into(const LevelPictureInput& input,
-                                                         LevelPictureBuffers& buffers, video::ShadeFrame& out) {
+                                                         LevelPictureBuffers& buffers,
+                                                         video::ShadeFrame& out) {
   const ViewGeometry view = input.view;
   if (view.width < 1 || view.height < 1) {
     out = video::ShadeFrame{};

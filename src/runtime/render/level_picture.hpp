@@ -37,39 +37,39 @@ namespace orv2::render {
 inline constexpr std::uint8_t kLevelStatusLine = 136;
 
 struct StatusBarInput {
-  std::span<const std::uint8_t> row;  // tile numbers, one per 8-pixel column (write_hud_digits)
+  std::span<const std::uint8_t> row;            // tile numbers, one per 8-pixel column (write_hud_digits)
   std::uint8_t window_line = kLevelStatusLine;  // console screen line of the bar's first row
 };
 
 struct LevelPictureInput {
-  std::span<const level::Metatile> metatiles;  // the level's metatile table
-  std::uint8_t level_palette = 0xE4;           // background palette register byte (BGP)
-  level::LayoutView layout;                    // metatile ids with the dimension word
+  std::span<const level::Metatile> metatiles;          // the level's metatile table
+  std::uint8_t level_palette = 0xE4;                   // background palette register byte (BGP)
+  level::LayoutView layout;                            // metatile ids with the dimension word
   std::span<const level::MetatileOverride> overrides;  // in recording order; the first per cell wins
   std::span<const std::uint8_t> background_tiles;      // tile block from console 0x8800
   std::uint16_t camera_x = 0;                          // camera centre, level pixels
   std::uint16_t camera_y = 0;
-  level::CameraBounds bounds;                          // this frame's bounds
-  ViewGeometry view;                                   // view size, console pixels
-  std::optional<StatusBarInput> status_bar;            // none: no status bar
-  bool hud_apart = false;                              // status bar as outlined top-corner groups
-  const level::LevelDrawState* draw = nullptr;         // none: no sprites, no split
-  std::optional<std::uint8_t> palette_override;        // replaces the level palette for drawing
-  bool token_mode = false;                             // PaletteTokens instead of shades
-  const MotionOffsets* motion = nullptr;               // none: scale 1, no smoothing
-  const scenery::SceneryCanvas* scenery = nullptr;     // none: no margin scenery
+  level::CameraBounds bounds;                       // this frame's bounds
+  ViewGeometry view;                                // view size, console pixels
+  std::optional<StatusBarInput> status_bar;         // none: no status bar
+  bool hud_apart = false;                           // status bar as outlined top-corner groups
+  const level::LevelDrawState* draw = nullptr;      // none: no sprites, no split
+  std::optional<std::uint8_t> palette_override;     // replaces the level palette for drawing
+  bool token_mode = false;                          // PaletteTokens instead of shades
+  const MotionOffsets* motion = nullptr;            // none: scale 1, no smoothing
+  const scenery::SceneryCanvas* scenery = nullptr;  // none: no margin scenery
 };
 
 // Working memory of the level picture, reused from frame to frame.
 struct LevelPictureBuffers {
-  std::vector<ShadedTile> tiles;                    // background tiles 0..255, palette applied
-  std::vector<std::uint64_t> override_index;        // cell << 32 | record index, sorted
+  std::vector<ShadedTile> tiles;              // background tiles 0..255, palette applied
+  std::vector<std::uint64_t> override_index;  // cell << 32 | record index, sorted
   LayerStack stack;
   ComposedPlanes planes;
   MarginGrid grid;
-  std::vector<WindowPixel> status_mask;             // one status group's outline mask
-  std::vector<video::OamEntry> entries;             // one sprite group's entries
-  std::vector<std::size_t> order;                   // drawing order of a group
+  std::vector<WindowPixel> status_mask;  // one status group's outline mask
+  std::vector<video::OamEntry> entries;  // one sprite group's entries
+  std::vector<std::size_t> order;        // drawing order of a group
 };
 
 // Converts the camera's bounds record into the view's.
@@ -79,7 +79,8 @@ ViewBounds view_bounds(const level::CameraBounds& bounds);
 // outside the table or a missing player metasprite. No partial picture is returned.
 std::expected<video::ShadeFrame, std::string> render_level_frame(const LevelPictureInput& input);
 std::expected<void, std::string> render_level_frame_into(const LevelPictureInput& input,
-                                                         LevelPictureBuffers& buffers, video::ShadeFrame& out);
+                                                         LevelPictureBuffers& buffers,
+                                                         video::ShadeFrame& out);
 
 // The status bar row: the strip's template with up to ten digit cells written from the six
 // bytes of `value` (byte 0 lowest).
@@ -112,8 +113,8 @@ std::optional<std::size_t> outline_neighbour(int width, int height, int column, 
       if (x < 0 || y < 0 || x >= width || y >= height) {
         continue;
       }
-      const std::size_t index = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                                static_cast<std::size_t>(x);
+      const std::size_t index =
+          static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
       if (is_set(index)) {
         return index;
       }

@@ -17,7 +17,8 @@ std::int32_t fold(std::int32_t value, std::int32_t size) {
 
 // The first override record of each cell, found by binary search in an index of
 // (cell << 32 | record index) kept sorted; the lowest index of a cell is its first record.
-void build_override_index(std::span<const level::MetatileOverride> overrides, std::vector<std::uint64_t>& index) {
+void build_override_index(std::span<const level::MetatileOverride> overrides,
+                          std::vector<std::uint64_t>& index) {
   index.resize(overrides.size());
   for (std::size_t i = 0; i < overrides.size(); ++i) {
     index[i] = (std::uint64_t{overrides[i].cell} << 32) | i;
@@ -36,9 +37,9 @@ class CellSampler {
 
   // What one level row needs: its layout cells and the override records that fall in it.
   struct Row {
-    const std::uint8_t* cells = nullptr;  // the row's layout cells, or none below the layout
-    std::int32_t cell_count = 0;          // cells of the row inside the layout bytes
-    std::uint64_t first_cell = 0;         // cell number of column 0
+    const std::uint8_t* cells = nullptr;       // the row's layout cells, or none below the layout
+    std::int32_t cell_count = 0;               // cells of the row inside the layout bytes
+    std::uint64_t first_cell = 0;              // cell number of column 0
     const std::uint64_t* overrides = nullptr;  // index entries of this row, sorted
     const std::uint64_t* overrides_end = nullptr;
   };
@@ -48,11 +49,12 @@ class CellSampler {
     out.first_cell = static_cast<std::uint64_t>(level_row) * static_cast<std::uint64_t>(columns_);
     if (level_row < rows_ && out.first_cell < input_.layout.cells.size()) {
       out.cells = input_.layout.cells.data() + out.first_cell;
-      out.cell_count = static_cast<std::int32_t>(
-          std::min<std::uint64_t>(static_cast<std::uint64_t>(columns_), input_.layout.cells.size() - out.first_cell));
+      out.cell_count = static_cast<std::int32_t>(std::min<std::uint64_t>(
+          static_cast<std::uint64_t>(columns_), input_.layout.cells.size() - out.first_cell));
     }
     const auto begin = std::lower_bound(index_.begin(), index_.end(), out.first_cell << 32);
-    const auto end = std::lower_bound(begin, index_.end(), (out.first_cell + static_cast<std::uint64_t>(columns_)) << 32);
+    const auto end =
+        std::lower_bound(begin, index_.end(), (out.first_cell + static_cast<std::uint64_t>(columns_)) << 32);
     out.overrides = index_.data() + (begin - index_.begin());
     out.overrides_end = index_.data() + (end - index_.begin());
     return out;
@@ -96,8 +98,8 @@ class CellSampler {
 
 // Draws `count` pixels of level row `ly` from level column `lx` on, into `out`, a metatile
 // cell at a time.
-bool draw_run(const CellSampler& sampler, const std::vector<ShadedTile>& tiles, LayerPixel* out, std::int32_t count,
-              std::int32_t lx, std::int32_t ly, int& error) {
+bool draw_run(const CellSampler& sampler, const std::vector<ShadedTile>& tiles, LayerPixel* out,
+              std::int32_t count, std::int32_t lx, std::int32_t ly, int& error) {
   const CellSampler::Row row = sampler.row(ly >> 4);
   const int tile_row = ly & 7;
   const unsigned half = quarter_of(0, ly);
@@ -118,7 +120,7 @@ bool draw_run(const CellSampler& sampler, const std::vector<ShadedTile>& tiles, 
       const std::int32_t first = x & 7;
       const std::int32_t n = std::min(8 - first, cell_end - x);
       const LayerPixel* source = tiles[(*quarters)[half + ((x >> 3) & 1)]].row(tile_row) + first;
-      if (n == 8) {
+      if (n == 8) {  // a whole tile row: a fixed-size copy, done inline
         std::memcpy(out + (x - lx), source, 8 * sizeof(LayerPixel));
       } else {
         std::memcpy(out + (x - lx), source, static_cast<std::size_t>(n) * sizeof(LayerPixel));
@@ -143,8 +145,8 @@ std::expected<void, std::string> draw_background(const Frame& frame) {
 
   // Up to two regions per row: the split region uses the split offsets and its own ring origin.
   struct Region {
-    std::int32_t begin, end;   // view columns
-    std::int32_t dx, dy;       // offsets of the region
+    std::int32_t begin, end;  // view columns
+    std::int32_t dx, dy;      // offsets of the region
     std::int32_t ring_x, ring_y;
   };
   std::array<Region, 2> regions{};
@@ -155,12 +157,13 @@ std::expected<void, std::string> draw_background(const Frame& frame) {
     }
     const std::int32_t dx = in_split ? frame.input.draw->split_offset_x : 0;
     const std::int32_t dy = in_split ? frame.input.draw->split_offset_y : 0;
-    regions[region_count++] = {begin,
-                               end,
-                               dx,
-                               dy,
-                               in_split ? std::clamp(frame.origin_x + dx, 0, frame.ring_max_x) : frame.ring_x,
-                               in_split ? std::clamp(frame.origin_y + dy, 0, frame.ring_max_y) : frame.ring_y};
+    regions[region_count++] = {
+        begin,
+        end,
+        dx,
+        dy,
+        in_split ? std::clamp(frame.origin_x + dx, 0, frame.ring_max_x) : frame.ring_x,
+        in_split ? std::clamp(frame.origin_y + dy, 0, frame.ring_max_y) : frame.ring_y};
   };
   if (frame.split) {
     // Columns at or right of the split column are in the split region, unless the mode is 1
@@ -178,11 +181,13 @@ std::expected<void, std::string> draw_background(const Frame& frame) {
     LayerPixel* const row = stack.background_row(y).data();
     for (std::size_t r = 0; r < region_count; ++r) {
       const Region& part = regions[r];
-      const std::int32_t ly = part.ring_y + fold(frame.origin_y + part.dy + y - part.ring_y, frame.ring_height);
+      const std::int32_t ly =
+          part.ring_y + fold(frame.origin_y + part.dy + y - part.ring_y, frame.ring_height);
       std::int32_t x = part.begin;
       while (x < part.end) {
         // A run of consecutive level columns, up to where the ring folds back.
-        const std::int32_t lx = part.ring_x + fold(frame.origin_x + part.dx + x - part.ring_x, frame.ring_width);
+        const std::int32_t lx =
+            part.ring_x + fold(frame.origin_x + part.dx + x - part.ring_x, frame.ring_width);
         const std::int32_t run = std::min(part.end - x, part.ring_x + frame.ring_width - lx);
         if (!draw_run(sampler, frame.buffers.tiles, row + (x + m), run, lx, ly, error)) {
           return std::unexpected(metatile_error(static_cast<unsigned>(error)));

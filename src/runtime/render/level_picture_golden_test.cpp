@@ -3,9 +3,9 @@
 //   ORV2_UPDATE_GOLDEN=1 build/test/orv2_runtime_tests --gtest_filter='LevelPictureGolden*'
 // and look at the new files under tests/golden/ before committing them.
 
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "runtime/render/level_picture.hpp"
 #include "tests/support/golden.hpp"
@@ -28,7 +28,9 @@ std::uint32_t cell_of(std::uint32_t column, std::uint32_t row, std::uint32_t wid
   return row * width_screens * 16 + column;
 }
 
-std::uint32_t position(std::uint16_t x, std::uint16_t y) { return (std::uint32_t{y} << 16) | x; }
+std::uint32_t position(std::uint16_t x, std::uint16_t y) {
+  return (std::uint32_t{y} << 16) | x;
+}
 
 // Every sprite group once, with overlaps that show their order: the player over an object,
 // two objects at the same x (the first listed wins), a y-flipped object left of them (drawn
@@ -51,17 +53,17 @@ test::PictureLevel level_with_sprites() {
   draw.marker_visible = 1;
   draw.marker_rise = 8;
   draw.marker_kind = 5;
-  draw.fireball_sprites = {{position(static_cast<std::uint16_t>(cx + 20), static_cast<std::uint16_t>(cy - 20)),
-                            s::kShotFrame}};
-  draw.effect_sprites = {{position(static_cast<std::uint16_t>(cx + 40), static_cast<std::uint16_t>(cy - 40)),
-                          s::kShotFrame}};
+  draw.fireball_sprites = {
+      {position(static_cast<std::uint16_t>(cx + 20), static_cast<std::uint16_t>(cy - 20)), s::kShotFrame}};
+  draw.effect_sprites = {
+      {position(static_cast<std::uint16_t>(cx + 40), static_cast<std::uint16_t>(cy - 40)), s::kShotFrame}};
   draw.object_sprites = {
       {150, 180, s::kObjectSprite, 0x00, 3},
       {150, 184, s::kObjectSprite, 0x20, 4},
       {100, 150, s::kObjectSprite, 0x40, 5},
       {104, 206, s::kObjectSprite, 0x10, 6},  // under the player
-      {120, 120, 7, 0x00, 7},                // no metasprite 7: not drawn
-      {110, 178, 1, 0x80, 8},                // behind the bricks, shown below them
+      {120, 120, 7, 0x00, 7},                 // no metasprite 7: not drawn
+      {110, 178, 1, 0x80, 8},                 // behind the bricks, shown below them
   };
   draw.raw_sprites = {{40, 20, s::kSquare, 0x10}};
   return level;
@@ -111,7 +113,8 @@ TEST(LevelPictureGolden, ScenerySkyCellsInTheExactView) {
   test::PictureLevel level = test::picture_level();
   level.with_scenery = true;
   auto canvas = scenery::SceneryCanvas::from_paints(
-      std::vector<scenery::SceneryPaint>{{2, 11, m::kHill}, {3, 11, m::kHill}, {6, 10, m::kHill}}, m::kTableSize);
+      std::vector<scenery::SceneryPaint>{{2, 11, m::kHill}, {3, 11, m::kHill}, {6, 10, m::kHill}},
+      m::kTableSize);
   ASSERT_TRUE(canvas.has_value()) << canvas.error();
   level.scenery = *canvas;
   // A changed level cell hides the scenery painted on it.

@@ -42,7 +42,8 @@ class MarginSampler {
     row_ = row;
     grid_row_ = row - grid_.first_row;
     const bool inside = grid_row_ >= 0 && grid_row_ < grid_.rows;
-    const std::size_t start = inside ? static_cast<std::size_t>(grid_row_) * static_cast<std::size_t>(grid_.columns) : 0;
+    const std::size_t start =
+        inside ? static_cast<std::size_t>(grid_row_) * static_cast<std::size_t>(grid_.columns) : 0;
     base_ = inside ? grid_.base.data() + start : nullptr;
     changed_ = inside ? grid_.overrides.data() + start : nullptr;
     level_row_ = row >= 0 && row < grid_.level_rows;
@@ -146,8 +147,9 @@ std::expected<void, std::string> draw_margins(const Frame& frame) {
           for (std::int32_t at = x; at < cell_end;) {
             const std::int32_t first = at & 7;
             const std::int32_t n = std::min(8 - first, cell_end - at);
-            const LayerPixel* source = frame.buffers.tiles[(*draw.quarters)[half + ((at >> 3) & 1)]].row(tile_row) + first;
-            if (n == 8) {
+            const LayerPixel* source =
+                frame.buffers.tiles[(*draw.quarters)[half + ((at >> 3) & 1)]].row(tile_row) + first;
+            if (n == 8) {  // a whole tile row: a fixed-size copy, done inline
               std::memcpy(out + (at - lx0), source, 8 * sizeof(LayerPixel));
             } else {
               std::memcpy(out + (at - lx0), source, static_cast<std::size_t>(n) * sizeof(LayerPixel));

@@ -32,7 +32,8 @@ std::optional<MotionSnapshot> motion_snapshot(const level::LevelContext& context
   }
   out.objects.reserve(draw.object_sprites.size());
   for (const level::ObjectSprite& sprite : draw.object_sprites) {
-    out.objects.push_back({sprite.slot, static_cast<std::int16_t>(sprite.x), static_cast<std::int16_t>(sprite.y)});
+    out.objects.push_back(
+        {sprite.slot, static_cast<std::int16_t>(sprite.x), static_cast<std::int16_t>(sprite.y)});
   }
   out.camera_x = context.camera.x;
   out.camera_y = static_cast<std::int16_t>(context.camera.y - view_bias);

@@ -57,7 +57,10 @@ TEST(LevelMotionSnapshot, NoneWhenTheFrameIsNotSmoothed) {
       {"paused", [](level::LevelContext& c) { c.player.paused = 1; }},
       {"blank", [](level::LevelContext& c) { c.blank = 1; }},
       {"room mode", [](level::LevelContext& c) { c.camera.room = 16; }},
-      {"raw sprites", [](level::LevelContext& c) { c.draw->raw_sprites = {{0, 0, 0, 0}}; }},
+      {"raw sprites",
+       [](level::LevelContext& c) {
+         c.draw->raw_sprites = {{0, 0, 0, 0}};
+       }},
   };
   for (const Case& c : cases) {
     level::LevelContext context = fixture.context();

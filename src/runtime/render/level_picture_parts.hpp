@@ -30,11 +30,11 @@ struct Frame {
   std::int32_t origin_y = 0;
   std::int32_t ring_width = 256;  // wrap ring, level pixels
   std::int32_t ring_height = 256;
-  std::int32_t ring_max_x = 0;    // largest ring origin on each axis (0 when the level is smaller)
+  std::int32_t ring_max_x = 0;  // largest ring origin on each axis (0 when the level is smaller)
   std::int32_t ring_max_y = 0;
-  std::int32_t ring_x = 0;        // ring origin outside a split region
+  std::int32_t ring_x = 0;  // ring origin outside a split region
   std::int32_t ring_y = 0;
-  bool split = false;             // a draw state with a split region
+  bool split = false;  // a draw state with a split region
 };
 
 // "metatile id {} out of table" and "scenery metatile {} is not in the level".
@@ -44,8 +44,8 @@ std::string scenery_metatile_error(unsigned id);
 // Metatile override 24 shows tile 255 in all four quarters.
 inline constexpr std::uint8_t kBlankOverrideMetatile = 24;
 inline constexpr std::uint8_t kBlankOverrideTile = 255;
-inline constexpr std::array<std::uint8_t, 4> kBlankOverrideQuarters = {kBlankOverrideTile, kBlankOverrideTile,
-                                                                       kBlankOverrideTile, kBlankOverrideTile};
+inline constexpr std::array<std::uint8_t, 4> kBlankOverrideQuarters = {
+    kBlankOverrideTile, kBlankOverrideTile, kBlankOverrideTile, kBlankOverrideTile};
 
 // The tile number of quarter q (top-left, top-right, bottom-left, bottom-right) of a cell at
 // level point (x, y).

@@ -12,14 +12,22 @@
 namespace orv2::render::level_picture {
 namespace {
 
-std::uint8_t low(std::uint32_t value) { return static_cast<std::uint8_t>(value & 0xFF); }
+std::uint8_t low(std::uint32_t value) {
+  return static_cast<std::uint8_t>(value & 0xFF);
+}
 
 // x and y of a placed sprite's position word (y << 16 | x).
-std::uint16_t placed_x(const level::SpriteEntry& entry) { return static_cast<std::uint16_t>(entry.position & 0xFFFF); }
-std::uint16_t placed_y(const level::SpriteEntry& entry) { return static_cast<std::uint16_t>(entry.position >> 16); }
+std::uint16_t placed_x(const level::SpriteEntry& entry) {
+  return static_cast<std::uint16_t>(entry.position & 0xFFFF);
+}
+std::uint16_t placed_y(const level::SpriteEntry& entry) {
+  return static_cast<std::uint16_t>(entry.position >> 16);
+}
 
 // A byte read as a signed offset.
-std::int32_t signed_byte(int value) { return static_cast<std::int8_t>(static_cast<std::uint8_t>(value & 0xFF)); }
+std::int32_t signed_byte(int value) {
+  return static_cast<std::int8_t>(static_cast<std::uint8_t>(value & 0xFF));
+}
 
 class SpritePainter {
  public:
@@ -89,7 +97,8 @@ class SpritePainter {
                bool behind) const {
     const std::uint16_t base_x = exact_ ? camera_x_ : x;
     const std::uint16_t base_y = exact_ ? camera_y_ : y;
-    return emit_metasprite_into(table, n, low(x), low(y), low(base_x), low(base_y), palette, behind, entries());
+    return emit_metasprite_into(table, n, low(x), low(y), low(base_x), low(base_y), palette, behind,
+                                entries());
   }
 
   bool emit_placed(MetaspriteTable table, const level::SpriteEntry& entry) const {
@@ -113,8 +122,8 @@ class SpritePainter {
   }
 
   void paint(std::int32_t x, std::int32_t y, const video::OamEntry& entry, MotionOffset offset) const {
-    frame_.buffers.stack.objects.push_back(blit_sprite_tile(draw_.object_tiles, obp0_, obp1_, x, y, entry.tile,
-                                                            entry.attr, offset.x, offset.y));
+    frame_.buffers.stack.objects.push_back(
+        blit_sprite_tile(draw_.object_tiles, obp0_, obp1_, x, y, entry.tile, entry.attr, offset.x, offset.y));
   }
 
   // The player, the shield and the marker: the entries in `order`, lifted by the sprite bias.
@@ -125,8 +134,8 @@ class SpritePainter {
       if (exact_) {
         paint(entry.x - 8, ey - 16, entry, offset);
       } else {
-        paint(margin_x_ + sprite_x - camera_x_ - 8 + entry.x, margin_y_ + sprite_y - camera_y_ - 16 + ey, entry,
-              offset);
+        paint(margin_x_ + sprite_x - camera_x_ - 8 + entry.x, margin_y_ + sprite_y - camera_y_ - 16 + ey,
+              entry, offset);
       }
     }
   }
@@ -144,8 +153,9 @@ class SpritePainter {
 
   void paint_objects() const {
     const std::vector<level::ObjectSprite>& records = draw_.object_sprites;
-    const MetaspriteTable table = draw_.sprite_level < 10 ? MetaspriteTable(draw_.object_tables.sprite_mappings_a)
-                                                          : MetaspriteTable(draw_.object_tables.sprite_mappings_b);
+    const MetaspriteTable table = draw_.sprite_level < 10
+                                      ? MetaspriteTable(draw_.object_tables.sprite_mappings_a)
+                                      : MetaspriteTable(draw_.object_tables.sprite_mappings_b);
     order().resize(records.size());
     for (std::size_t i = 0; i < records.size(); ++i) {
       order()[i] = i;
@@ -196,6 +206,8 @@ class SpritePainter {
 
 }  // namespace
 
-std::expected<void, std::string> draw_sprites(const Frame& frame) { return SpritePainter(frame).run(); }
+std::expected<void, std::string> draw_sprites(const Frame& frame) {
+  return SpritePainter(frame).run();
+}
 
 }  // namespace orv2::render::level_picture

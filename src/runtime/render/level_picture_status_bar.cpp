@@ -41,7 +41,9 @@ constexpr std::int32_t kGroupTop = 8;
 constexpr std::int32_t kLeftGroupX = 8;
 constexpr std::int32_t kRightGroupFromRight = 40;
 
-std::uint8_t digit(unsigned nibble) { return static_cast<std::uint8_t>(kDigitTile + (nibble & 0xF)); }
+std::uint8_t digit(unsigned nibble) {
+  return static_cast<std::uint8_t>(kDigitTile + (nibble & 0xF));
+}
 
 }  // namespace
 
@@ -52,9 +54,8 @@ std::vector<std::uint8_t> write_hud_digits(const level::HudStrip& strip, std::ui
   }
   // The ten digit cells in the order of `digit_columns`.
   const std::array<std::uint8_t, kDigitCells> cells = {
-      digit(b[0] >> 4), digit(b[0]),      digit(b[1]),
-      digit(b[2] >> 4), digit(b[2]),      digit(b[3] >> 4),
-      digit(b[3]),      static_cast<std::uint8_t>(b[4] + kDigitTile),
+      digit(b[0] >> 4), digit(b[0]),      digit(b[1]), digit(b[2] >> 4),
+      digit(b[2]),      digit(b[3] >> 4), digit(b[3]), static_cast<std::uint8_t>(b[4] + kDigitTile),
       digit(b[5] >> 4), digit(b[5]),
   };
   std::vector<std::uint8_t> row = strip.template_tiles;
@@ -68,8 +69,12 @@ std::vector<std::uint8_t> write_hud_digits(const level::HudStrip& strip, std::ui
   return row;
 }
 
-std::span<const HudGroupEntry> hud_apart_left_group() { return kLeftGroup; }
-std::span<const HudGroupEntry> hud_apart_right_group() { return kRightGroup; }
+std::span<const HudGroupEntry> hud_apart_left_group() {
+  return kLeftGroup;
+}
+std::span<const HudGroupEntry> hud_apart_right_group() {
+  return kRightGroup;
+}
 
 namespace level_picture {
 namespace {

@@ -1,10 +1,10 @@
 #include "runtime/render/level_picture.hpp"
 
-#include <gtest/gtest.h>
-
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "tests/support/picture_level.hpp"
 
@@ -24,10 +24,13 @@ video::ShadeFrame render(const test::PictureLevel& level, ViewGeometry view) {
 }
 
 std::uint8_t at(const video::ShadeFrame& frame, int x, int y) {
-  return frame.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)];
+  return frame.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) +
+                      static_cast<std::size_t>(x)];
 }
 
-std::uint32_t position(std::uint16_t x, std::uint16_t y) { return (std::uint32_t{y} << 16) | x; }
+std::uint32_t position(std::uint16_t x, std::uint16_t y) {
+  return (std::uint32_t{y} << 16) | x;
+}
 
 // The picture level with its draw state and nothing drawn over the sky where the tests put
 // their sprites: no status bar, the camera at (120, 120) so the view shows level (40, 48) on.
@@ -74,26 +77,39 @@ TEST(LevelPicture, ErrorTexts) {
   };
   const Case cases[] = {
       {"layout cell", [](test::PictureLevel& l) { l.set_cell(5, 8, 40); }, "metatile id 40 out of table"},
-      {"override", [](test::PictureLevel& l) { l.overrides = {{8 * 32 + 5, 33}}; }, "metatile id 33 out of table"},
+      {"override",
+       [](test::PictureLevel& l) {
+         l.overrides = {{8 * 32 + 5, 33}};
+       },
+       "metatile id 33 out of table"},
       {"scenery",
        [](test::PictureLevel& l) {
          l.with_scenery = true;
-         l.scenery = scenery::SceneryCanvas::from_paints(std::vector<scenery::SceneryPaint>{{5, 8, 200}}, 256).value();
+         l.scenery = scenery::SceneryCanvas::from_paints(std::vector<scenery::SceneryPaint>{{5, 8, 200}}, 256)
+                         .value();
        },
        "scenery metatile 200 is not in the level"},
-      {"player", [](test::PictureLevel& l) {
+      {"player",
+       [](test::PictureLevel& l) {
          l.draw.player_visible = 1;
          l.draw.player_frame = 200;
        },
        "player frame 200 has no mapping"},
-      {"shield", [](test::PictureLevel& l) {
+      {"shield",
+       [](test::PictureLevel& l) {
          l.draw.shield_visible = 2;
          l.draw.shield_frame = 250;
        },
        "player shield frame 250 has no mapping"},
-      {"fireball", [](test::PictureLevel& l) { l.draw.fireball_sprites = {{position(100, 100), 0x1C8}}; },
+      {"fireball",
+       [](test::PictureLevel& l) {
+         l.draw.fireball_sprites = {{position(100, 100), 0x1C8}};
+       },
        "fireball mapping 200 has no entry"},
-      {"effect", [](test::PictureLevel& l) { l.draw.effect_sprites = {{position(100, 100), 201}}; },
+      {"effect",
+       [](test::PictureLevel& l) {
+         l.draw.effect_sprites = {{position(100, 100), 201}};
+       },
        "bump frame 201 has no mapping"},
   };
   for (const Case& c : cases) {
@@ -107,8 +123,8 @@ TEST(LevelPicture, ErrorTexts) {
 
 TEST(LevelPicture, AnUnusedBadCellDoesNoHarm) {
   test::PictureLevel level = sprite_level();
-  level.overrides = {{0, 99}};   // cell (0, 0), far from the view
-  level.set_cell(31, 15, 77);    // likewise
+  level.overrides = {{0, 99}};                         // cell (0, 0), far from the view
+  level.set_cell(31, 15, 77);                          // likewise
   level.draw.object_sprites = {{200, 200, 99, 0, 0}};  // no metasprite 99: skipped
   level.draw.player_visible = 2;                       // only 1 draws the player
   level.draw.player_frame = 200;
@@ -197,7 +213,7 @@ TEST(LevelPicture, StripSitsAtItsWindowLineFromTheMargin) {
   // Rows 152..159 from x 20: cell 1 is the digit 1, whose glyph (colour 3) starts at (3, 1).
   EXPECT_EQ(at(frame, 20 + 8 + 3, 152 + 1), 0x00);
   EXPECT_EQ(at(frame, 20 + 8 + 3, 152), kWhite);  // the opaque strip's colour 0
-  EXPECT_EQ(at(frame, 19, 155), 0x55);  // left of the strip: level ground
+  EXPECT_EQ(at(frame, 19, 155), 0x55);            // left of the strip: level ground
   // Without the bar the same pixels are level ground.
   level.with_status_bar = false;
   const video::ShadeFrame plain = render(level, {200, 160});
@@ -274,8 +290,8 @@ TEST(LevelPicture, TokenModeGivesPaletteTokens) {
   level.draw.object_sprites = {{100, 80, 0, 0x00, 0}, {100, 100, 0, 0x10, 1}};
   level.set_cell(5, 8, m::kGround);
   const video::ShadeFrame frame = render(level, {160, 144});
-  EXPECT_EQ(at(frame, 0, 0), 0);       // sky: background shade 0
-  EXPECT_EQ(at(frame, 40, 80), 3);      // the ground tile's top row: colour 3
+  EXPECT_EQ(at(frame, 0, 0), 0);    // sky: background shade 0
+  EXPECT_EQ(at(frame, 40, 80), 3);  // the ground tile's top row: colour 3
   // Each object is an arrow with a square right of it.
   EXPECT_EQ(at(frame, 60, 32), 4 + 3);  // OBP0 (0xE4): colour 3 is shade 3
   EXPECT_EQ(at(frame, 62, 54), 8 + 3);  // OBP1 (0x6C): colour 1 is shade 3

@@ -8,7 +8,9 @@ namespace {
 constexpr int kCellShift = 4;  // 16-pixel cells
 
 // Floor division by 16 (an arithmetic shift rounds toward negative infinity).
-std::int32_t cell_of(std::int32_t pixel) { return pixel >> kCellShift; }
+std::int32_t cell_of(std::int32_t pixel) {
+  return pixel >> kCellShift;
+}
 
 }  // namespace
 

@@ -28,12 +28,12 @@ struct MarginGrid {
   ViewGeometry view;                  // the view size
   std::int32_t origin_x = 0;          // view origin, level pixels
   std::int32_t origin_y = 0;
-  std::int32_t first_column = 0;      // cell column of element 0 of each row (16-pixel cells)
-  std::int32_t first_row = 0;         // cell row of the first row
-  std::int32_t columns = 0;           // cells per row
+  std::int32_t first_column = 0;  // cell column of element 0 of each row (16-pixel cells)
+  std::int32_t first_row = 0;     // cell row of the first row
+  std::int32_t columns = 0;       // cells per row
   std::int32_t rows = 0;
-  std::int32_t level_columns = 0;     // level width / 16
-  std::int32_t level_rows = 0;        // level height / 16
+  std::int32_t level_columns = 0;  // level width / 16
+  std::int32_t level_rows = 0;     // level height / 16
 
   // The cell at (column, row) of the level's cell grid; none outside the grid.
   std::optional<std::size_t> index(std::int32_t column, std::int32_t row) const;

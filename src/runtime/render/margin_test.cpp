@@ -1,8 +1,8 @@
 #include "runtime/render/margin.hpp"
 
-#include <gtest/gtest.h>
-
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace orv2::render {
 namespace {
@@ -50,10 +50,10 @@ TEST(MarginGrid, TheFirstOverrideOfACellWinsAndHidesTheScenery) {
   const scenery::SceneryCanvas scenery = canvas({{2, 1, 7}, {3, 1, 7}});
   MarginGrid grid = collect_view_metatiles({160, 144}, 80, 72, 0, level_bounds(512, 256), 0, scenery);
   const std::vector<level::MetatileOverride> overrides = {
-      {1 * 32 + 2, 5},    // cell (2, 1)
-      {1 * 32 + 2, 6},    // the same cell again: ignored
-      {16 * 32 + 0, 4},   // row 16 is below the level: ignored
-      {2 * 32 + 20, 3},   // column 20 lies outside the grid: ignored
+      {1 * 32 + 2, 5},   // cell (2, 1)
+      {1 * 32 + 2, 6},   // the same cell again: ignored
+      {16 * 32 + 0, 4},  // row 16 is below the level: ignored
+      {2 * 32 + 20, 3},  // column 20 lies outside the grid: ignored
   };
   grid = apply_margin_overrides(grid, overrides);
   EXPECT_EQ(grid.overrides[*grid.index(2, 1)], (MarginCell{true, 5}));

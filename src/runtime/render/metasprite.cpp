@@ -5,7 +5,9 @@
 namespace orv2::render {
 namespace {
 
-std::uint8_t byte(int value) { return static_cast<std::uint8_t>(value & 0xFF); }
+std::uint8_t byte(int value) {
+  return static_cast<std::uint8_t>(value & 0xFF);
+}
 
 std::uint8_t emitted_attr(std::uint8_t attr, std::uint8_t palette, bool behind) {
   return static_cast<std::uint8_t>(attr | byte(palette << 4) | (behind ? 0x80 : 0));
@@ -25,8 +27,9 @@ constexpr std::uint16_t kMapPageBits = 0x600;
 
 }  // namespace
 
-bool emit_metasprite_into(MetaspriteTable table, std::uint8_t n, std::uint8_t x, std::uint8_t y, std::uint8_t base_x,
-                          std::uint8_t base_y, std::uint8_t palette, bool behind, std::vector<video::OamEntry>& out) {
+bool emit_metasprite_into(MetaspriteTable table, std::uint8_t n, std::uint8_t x, std::uint8_t y,
+                          std::uint8_t base_x, std::uint8_t base_y, std::uint8_t palette, bool behind,
+                          std::vector<video::OamEntry>& out) {
   out.clear();
   if (n >= table.size()) {
     return false;
@@ -51,8 +54,9 @@ std::optional<std::vector<video::OamEntry>> emit_metasprite_flipped(MetaspriteTa
   return out;
 }
 
-std::optional<std::vector<video::OamEntry>> emit_metasprite(MetaspriteTable table, std::uint8_t n, std::uint8_t x,
-                                                            std::uint8_t y, std::uint8_t base_x, std::uint8_t base_y,
+std::optional<std::vector<video::OamEntry>> emit_metasprite(MetaspriteTable table, std::uint8_t n,
+                                                            std::uint8_t x, std::uint8_t y,
+                                                            std::uint8_t base_x, std::uint8_t base_y,
                                                             std::uint8_t palette) {
   return emit_metasprite_flipped(table, n, x, y, base_x, base_y, palette, false);
 }
@@ -84,8 +88,8 @@ std::vector<video::OamEntry> emit_metasprite_190(MetaspriteTable table, std::uin
   return out;
 }
 
-bool append_metasprite(MetaspriteTable table, std::uint8_t n, std::uint8_t x, std::uint8_t y, std::uint8_t palette,
-                       bool behind, std::vector<video::OamEntry>& list) {
+bool append_metasprite(MetaspriteTable table, std::uint8_t n, std::uint8_t x, std::uint8_t y,
+                       std::uint8_t palette, bool behind, std::vector<video::OamEntry>& list) {
   if (n >= table.size()) {
     return false;
   }
@@ -97,8 +101,9 @@ bool append_metasprite(MetaspriteTable table, std::uint8_t n, std::uint8_t x, st
 }
 
 ObjectTile blit_sprite_tile(std::span<const std::uint8_t> tiles, const video::ShadePalette& obp0,
-                            const video::ShadePalette& obp1, std::int32_t x, std::int32_t y, std::uint8_t tile,
-                            std::uint8_t attr, std::int32_t offset_x, std::int32_t offset_y) {
+                            const video::ShadePalette& obp1, std::int32_t x, std::int32_t y,
+                            std::uint8_t tile, std::uint8_t attr, std::int32_t offset_x,
+                            std::int32_t offset_y) {
   ObjectTile out;
   out.x = x;
   out.y = y;
@@ -127,7 +132,8 @@ ObjectTile blit_sprite_tile(std::span<const std::uint8_t> tiles, const video::Sh
   return out;
 }
 
-std::vector<video::OamEntry> table_metasprite_sprites(std::span<const std::uint8_t> records, MetaspriteTable table) {
+std::vector<video::OamEntry> table_metasprite_sprites(std::span<const std::uint8_t> records,
+                                                      MetaspriteTable table) {
   constexpr std::uint8_t kNone = 255;
   std::vector<video::OamEntry> out;
   for (std::size_t i = 0; i + 3 <= records.size(); i += 3) {
@@ -148,8 +154,9 @@ std::vector<video::OamEntry> table_metasprite_sprites(std::span<const std::uint8
   return out;
 }
 
-std::vector<video::OamEntry> expand_map_object_sprites(std::span<const std::uint32_t> words, std::uint16_t scroll_x,
-                                                       std::uint16_t scroll_y, MetaspriteTable table) {
+std::vector<video::OamEntry> expand_map_object_sprites(std::span<const std::uint32_t> words,
+                                                       std::uint16_t scroll_x, std::uint16_t scroll_y,
+                                                       MetaspriteTable table) {
   constexpr std::uint8_t kNone = 255;
   std::vector<video::OamEntry> out;
   const int window_x = scroll_x | kMapPageBits;
@@ -166,7 +173,8 @@ std::vector<video::OamEntry> expand_map_object_sprites(std::span<const std::uint
     const int y = (((pages & 0x09) | 0x06) << 8) + y_low;
     // 16-bit comparisons: a window near the top of the address space wraps.
     const auto u16 = [](int value) { return static_cast<std::uint16_t>(value); };
-    if (!(u16(window_x - 48) < x && x < u16(window_x + 208) && u16(window_y - 56) < y && y < u16(window_y + 200))) {
+    if (!(u16(window_x - 48) < x && x < u16(window_x + 208) && u16(window_y - 56) < y &&
+          y < u16(window_y + 200))) {
       continue;
     }
     for (const level::MappingEntry& cell : table[n]) {
@@ -177,8 +185,8 @@ std::vector<video::OamEntry> expand_map_object_sprites(std::span<const std::uint
   return out;
 }
 
-std::vector<std::pair<std::size_t, video::OamEntry>> vivid_sprites_on_line(std::span<const video::OamEntry> entries,
-                                                                           int line) {
+std::vector<std::pair<std::size_t, video::OamEntry>> vivid_sprites_on_line(
+    std::span<const video::OamEntry> entries, int line) {
   std::vector<std::pair<std::size_t, video::OamEntry>> out;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const int y = entries[i].y;

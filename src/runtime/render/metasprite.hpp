@@ -32,8 +32,9 @@ std::optional<std::vector<video::OamEntry>> emit_metasprite_flipped(MetaspriteTa
                                                                     std::uint8_t x, std::uint8_t y,
                                                                     std::uint8_t base_x, std::uint8_t base_y,
                                                                     std::uint8_t palette, bool behind);
-std::optional<std::vector<video::OamEntry>> emit_metasprite(MetaspriteTable table, std::uint8_t n, std::uint8_t x,
-                                                            std::uint8_t y, std::uint8_t base_x, std::uint8_t base_y,
+std::optional<std::vector<video::OamEntry>> emit_metasprite(MetaspriteTable table, std::uint8_t n,
+                                                            std::uint8_t x, std::uint8_t y,
+                                                            std::uint8_t base_x, std::uint8_t base_y,
                                                             std::uint8_t palette);
 
 // The kill-chain marker: kinds up to 4 are the single digit tile 0x80 + kind; larger kinds
@@ -43,13 +44,14 @@ std::vector<video::OamEntry> emit_metasprite_190(MetaspriteTable table, std::uin
                                                  std::uint8_t base_y);
 
 // Appends metasprite n at (x, y) to `list`; false, appending nothing, when n is not in the table.
-bool append_metasprite(MetaspriteTable table, std::uint8_t n, std::uint8_t x, std::uint8_t y, std::uint8_t palette,
-                       bool behind, std::vector<video::OamEntry>& list);
+bool append_metasprite(MetaspriteTable table, std::uint8_t n, std::uint8_t x, std::uint8_t y,
+                       std::uint8_t palette, bool behind, std::vector<video::OamEntry>& list);
 
 // The same emitters writing into a list the caller reuses (cleared first); false when n is not
 // in the table.
-bool emit_metasprite_into(MetaspriteTable table, std::uint8_t n, std::uint8_t x, std::uint8_t y, std::uint8_t base_x,
-                          std::uint8_t base_y, std::uint8_t palette, bool behind, std::vector<video::OamEntry>& out);
+bool emit_metasprite_into(MetaspriteTable table, std::uint8_t n, std::uint8_t x, std::uint8_t y,
+                          std::uint8_t base_x, std::uint8_t base_y, std::uint8_t palette, bool behind,
+                          std::vector<video::OamEntry>& out);
 void emit_metasprite_190_into(MetaspriteTable table, std::uint8_t rise, std::uint8_t kind, std::uint8_t x,
                               std::uint8_t y, std::uint8_t base_x, std::uint8_t base_y,
                               std::vector<video::OamEntry>& out);
@@ -58,21 +60,24 @@ void emit_metasprite_190_into(MetaspriteTable table, std::uint8_t rise, std::uin
 // 1..3 take OBP1 (attr bit 4) or OBP0 and the behind code of attr bit 7; attr bits 5 and 6
 // mirror it. A tile not wholly inside the block is all colour 0, so it draws nothing.
 ObjectTile blit_sprite_tile(std::span<const std::uint8_t> tiles, const video::ShadePalette& obp0,
-                            const video::ShadePalette& obp1, std::int32_t x, std::int32_t y, std::uint8_t tile,
-                            std::uint8_t attr, std::int32_t offset_x, std::int32_t offset_y);
+                            const video::ShadePalette& obp1, std::int32_t x, std::int32_t y,
+                            std::uint8_t tile, std::uint8_t attr, std::int32_t offset_x,
+                            std::int32_t offset_y);
 
 // 3-byte records (x, y, metasprite number) through a table; number 255, a number beyond the
 // table or an empty metasprite adds nothing. Stops at 36 entries, even inside a metasprite.
-std::vector<video::OamEntry> table_metasprite_sprites(std::span<const std::uint8_t> records, MetaspriteTable table);
+std::vector<video::OamEntry> table_metasprite_sprites(std::span<const std::uint8_t> records,
+                                                      MetaspriteTable table);
 
 // Packed map objects inside the scroll window: byte 0 page bits, byte 1 x low, byte 2 y low,
 // byte 3 metasprite number (255 none); each word's cells follow the entries before it.
-std::vector<video::OamEntry> expand_map_object_sprites(std::span<const std::uint32_t> words, std::uint16_t scroll_x,
-                                                       std::uint16_t scroll_y, MetaspriteTable table);
+std::vector<video::OamEntry> expand_map_object_sprites(std::span<const std::uint32_t> words,
+                                                       std::uint16_t scroll_x, std::uint16_t scroll_y,
+                                                       MetaspriteTable table);
 
 // The entries whose eight rows cover `line` (y - 16 <= line <= y - 9), in list order, with
 // their index in the list.
-std::vector<std::pair<std::size_t, video::OamEntry>> vivid_sprites_on_line(std::span<const video::OamEntry> entries,
-                                                                           int line);
+std::vector<std::pair<std::size_t, video::OamEntry>> vivid_sprites_on_line(
+    std::span<const video::OamEntry> entries, int line);
 
 }  // namespace orv2::render

@@ -1,8 +1,8 @@
 #include "runtime/render/metasprite.hpp"
 
-#include <gtest/gtest.h>
-
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace orv2::render {
 namespace {
@@ -29,7 +29,9 @@ std::vector<std::uint8_t> corner_tiles() {
 constexpr video::ShadePalette kObp0 = {0xF0, 0xF1, 0xF2, 0xF3};
 constexpr video::ShadePalette kObp1 = {0xE0, 0xE1, 0xE2, 0xE3};
 
-LayerPixel pixel(const ObjectTile& tile, int c, int r) { return tile.pixels[static_cast<std::size_t>(r * 8 + c)]; }
+LayerPixel pixel(const ObjectTile& tile, int c, int r) {
+  return tile.pixels[static_cast<std::size_t>(r * 8 + c)];
+}
 
 TEST(Metasprite, EmitsCellsFromTheScreenAnchorWithByteWrap) {
   const auto table = table_of(2);
@@ -42,11 +44,12 @@ TEST(Metasprite, EmitsCellsFromTheScreenAnchorWithByteWrap) {
   // palette shifted into bit 4 and truncated to a byte.
   const auto wrapped = emit_metasprite_flipped(table, 0, 0x10, 0x05, 0xF0, 0xFF, 0x11, true);
   ASSERT_TRUE(wrapped.has_value());
-  EXPECT_EQ((*wrapped)[0], (OamEntry{static_cast<std::uint8_t>(0x05 - 0xFF + 98), static_cast<std::uint8_t>(0x10 - 0xF0 + 96),
-                                     0x10, 0x90}));
+  EXPECT_EQ((*wrapped)[0], (OamEntry{static_cast<std::uint8_t>(0x05 - 0xFF + 98),
+                                     static_cast<std::uint8_t>(0x10 - 0xF0 + 96), 0x10, 0x90}));
   EXPECT_EQ((*wrapped)[1].attr, 0xB0);
 
-  EXPECT_EQ(emit_metasprite(table, 0, 1, 2, 1, 2, 1), emit_metasprite_flipped(table, 0, 1, 2, 1, 2, 1, false));
+  EXPECT_EQ(emit_metasprite(table, 0, 1, 2, 1, 2, 1),
+            emit_metasprite_flipped(table, 0, 1, 2, 1, 2, 1, false));
   EXPECT_FALSE(emit_metasprite(table, 2, 0, 0, 0, 0, 0).has_value());
   EXPECT_TRUE(emit_metasprite(table, 1, 0, 0, 0, 0, 0)->empty());  // present but empty
 }
@@ -55,7 +58,8 @@ TEST(Metasprite, MarkerDrawsADigitUpToKindFourElseMetasprite190) {
   std::vector<level::SpriteMapping> table(191);
   table[190] = {{0, 0, 0x50, 0x10}, {1, 8, 0x51, 0x00}};
   // y0 = y + rise / 2 - base_y + 66, x0 = x - base_x + 92.
-  EXPECT_EQ(emit_metasprite_190(table, 9, 3, 0x20, 0x10, 0x20, 0x10), (std::vector<OamEntry>{{70, 92, 0x83, 0}}));
+  EXPECT_EQ(emit_metasprite_190(table, 9, 3, 0x20, 0x10, 0x20, 0x10),
+            (std::vector<OamEntry>{{70, 92, 0x83, 0}}));
   EXPECT_EQ(emit_metasprite_190(table, 0, 5, 0x20, 0x10, 0x20, 0x10),
             (std::vector<OamEntry>{{66, 92, 0x50, 0x10}, {67, 100, 0x51, 0x00}}));
   // Without metasprite 190 a large kind draws nothing; a digit still draws.
@@ -127,7 +131,8 @@ TEST(Metasprite, TableRecordsStopAt36Entries) {
   // Record numbers 255, beyond the table and of an empty metasprite add nothing.
   std::vector<std::uint8_t> records = {10, 20, 255, 10, 20, 7, 10, 20, 0, 0xFC, 0x05, 1};
   const auto few = table_metasprite_sprites(records, table);
-  EXPECT_EQ(few, (std::vector<OamEntry>{{0x05, 0xFC, 1, 0}, {0x05, 0x04, 2, 0}, {0x0D, 0xFC, 3, 0}, {0x0D, 0x04, 4, 0x20}}));
+  EXPECT_EQ(few, (std::vector<OamEntry>{
+                     {0x05, 0xFC, 1, 0}, {0x05, 0x04, 2, 0}, {0x0D, 0xFC, 3, 0}, {0x0D, 0x04, 4, 0x20}}));
 
   records.clear();
   for (int i = 0; i < 10; ++i) {
@@ -145,21 +150,26 @@ TEST(Metasprite, MapObjectsUsePageBitsAndTheScrollWindow) {
     return std::uint32_t{pages} | std::uint32_t{x} << 8 | std::uint32_t{y} << 16 | std::uint32_t{n} << 24;
   };
   // Byte 0 = 0x10: x = 0x0700 + x low; with scroll x 0x0700 the object is inside.
-  EXPECT_EQ(expand_map_object_sprites(std::vector<std::uint32_t>{word(0x10, 0x20, 0x30, 1)}, 0x700, 0x600, table),
-            (std::vector<OamEntry>{{0x30 + 16, 0x20 + 8, 7, 0}, {0x30 + 16 - 1, 0x20 + 16, 8, 0x40}}));
+  EXPECT_EQ(
+      expand_map_object_sprites(std::vector<std::uint32_t>{word(0x10, 0x20, 0x30, 1)}, 0x700, 0x600, table),
+      (std::vector<OamEntry>{{0x30 + 16, 0x20 + 8, 7, 0}, {0x30 + 16 - 1, 0x20 + 16, 8, 0x40}}));
   // The same object seen from scroll x 0x0600 lies at 0x0720, beyond 0x0600 + 208.
-  EXPECT_TRUE(expand_map_object_sprites(std::vector<std::uint32_t>{word(0x10, 0x20, 0x30, 1)}, 0x600, 0x600, table)
-                  .empty());
+  EXPECT_TRUE(
+      expand_map_object_sprites(std::vector<std::uint32_t>{word(0x10, 0x20, 0x30, 1)}, 0x600, 0x600, table)
+          .empty());
   // Byte 0 = 0x08: y = 0x0E00 + y low.
-  EXPECT_EQ(expand_map_object_sprites(std::vector<std::uint32_t>{word(0x08, 0x20, 0x30, 1)}, 0x600, 0xE00, table)
-                .size(),
-            2u);
-  EXPECT_TRUE(expand_map_object_sprites(std::vector<std::uint32_t>{word(0x08, 0x20, 0x30, 1)}, 0x600, 0x600, table)
-                  .empty());
+  EXPECT_EQ(
+      expand_map_object_sprites(std::vector<std::uint32_t>{word(0x08, 0x20, 0x30, 1)}, 0x600, 0xE00, table)
+          .size(),
+      2u);
+  EXPECT_TRUE(
+      expand_map_object_sprites(std::vector<std::uint32_t>{word(0x08, 0x20, 0x30, 1)}, 0x600, 0x600, table)
+          .empty());
   // Number 255 and numbers beyond the table are skipped.
-  EXPECT_TRUE(expand_map_object_sprites(
-                  std::vector<std::uint32_t>{word(0, 0x20, 0x30, 255), word(0, 0x20, 0x30, 2)}, 0x600, 0x600, table)
-                  .empty());
+  EXPECT_TRUE(
+      expand_map_object_sprites(std::vector<std::uint32_t>{word(0, 0x20, 0x30, 255), word(0, 0x20, 0x30, 2)},
+                                0x600, 0x600, table)
+          .empty());
 }
 
 TEST(Metasprite, SpritesOnALineCoverEightRows) {
