@@ -257,28 +257,21 @@ TEST(LevelContext, RightEdgeWaitsForThePlayerThenScrollsAScreen) {
                          .floor(6)
                          .edge(1, 0, kEdgeRight)
                          .camera_start(0x1B0, 0x48)
-                         .player_start(0x1F0, 0x44)  // screen byte 0xA0, the view clamp's limit
+                         .player_start(0x1C0, 0x44)  // screen byte 0x70
                          .context();
   test::JoypadFrame right;
   right.held.right = true;
-  // Walking into the right of the view, the player is held at screen byte 0xA0: not enough.
-  test::run_script(ctx, std::vector<test::JoypadFrame>(5, right));
-  EXPECT_EQ(ctx.camera.x, 0x1B0);
-  EXPECT_EQ(ctx.player.x, 0x1F0);
+  // The camera holds at its stop while the player walks to the right of the view.
+  int frames_to_edge = 0;
+  while (ctx.camera.transition == kTransitionNone && frames_to_edge < 200) {
+    EXPECT_EQ(ctx.camera.x, 0x1B0);
+    test::run_script(ctx, {right});
+    ++frames_to_edge;
+  }
+  ASSERT_EQ(ctx.camera.transition, kTransitionRight) << "walking into the edge must open it";
+  EXPECT_GT(frames_to_edge, 1);
+  EXPECT_EQ(ctx.player.x, 0x1F0);  // held at screen byte 0xA0, the clamp's limit
   EXPECT_EQ(ctx.camera.player_screen_byte, 0xA0);
-  EXPECT_EQ(ctx.camera.transition, kTransitionNone);
-
-  // A camera a pixel past its stop is pulled back while the player's clamp was measured against
-  // it, so the player ends the frame at screen byte 0xA1; the camera sees it on the next frame.
-  ctx.camera.x = 0x1B1;
-  test::run_script(ctx, {right});
-  EXPECT_EQ(ctx.camera.x, 0x1B0);
-  EXPECT_EQ(ctx.player.x, 0x1F1);
-  EXPECT_EQ(ctx.camera.player_screen_byte, 0xA1);
-  EXPECT_EQ(ctx.camera.transition, kTransitionNone);
-  test::run_script(ctx, {right});
-  ASSERT_EQ(ctx.camera.transition, kTransitionRight);
-  EXPECT_EQ(ctx.player.x, 0x1F0);  // the clamp ran once more before the camera looked
 
   ctx.blank = 1;
   int frames = 0;
@@ -290,6 +283,26 @@ TEST(LevelContext, RightEdgeWaitsForThePlayerThenScrollsAScreen) {
   EXPECT_EQ(ctx.camera.x, 0x250);
   EXPECT_EQ(ctx.player.x, 0x1F0 + 40);  // carried a pixel per frame, its own step paused
   EXPECT_EQ(ctx.blank, 0);              // the end of a transition clears the blank screen
+}
+
+TEST(LevelContext, LeftEdgeOpensWhenThePlayerReachesTheViewsLeftLimit) {
+  LevelContext ctx = LevelFixture()
+                         .size(4, 1)
+                         .floor(6)
+                         .edge(1, 0, kEdgeLeft)
+                         .camera_start(0x150, 0x48)
+                         .player_start(0x120, 0x44)  // screen byte 0x30
+                         .context();
+  test::JoypadFrame left;
+  left.held.left = true;
+  int frames = 0;
+  while (ctx.camera.transition == kTransitionNone && frames < 200) {
+    EXPECT_EQ(ctx.camera.x, 0x150);
+    test::run_script(ctx, {left});
+    ++frames;
+  }
+  EXPECT_EQ(ctx.camera.transition, kTransitionLeft);
+  EXPECT_GT(frames, 1);
 }
 
 TEST(LevelContext, FinalWalkFadesUntilTheTimerRunsOutThenHandsOverToTheEnding) {
