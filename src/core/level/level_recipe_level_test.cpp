@@ -1,6 +1,7 @@
 // Recipes applied to loaded levels: the new level's manifest, tables and scenery, and the
 // choice of a recipe by layout id.
 
+#include <cctype>
 #include <string>
 #include <vector>
 
