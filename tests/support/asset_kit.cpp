@@ -50,9 +50,13 @@ constexpr std::array<std::string_view, 10> kRequiredPaths{
     "frontend/demo_tapes.bin",
 };
 
-Bytes text_bytes(std::string_view text) { return Bytes(text.begin(), text.end()); }
+Bytes text_bytes(std::string_view text) {
+  return Bytes(text.begin(), text.end());
+}
 
-Bytes document_bytes(const json::Value& tree) { return text_bytes(json::write_document(tree)); }
+Bytes document_bytes(const json::Value& tree) {
+  return text_bytes(json::write_document(tree));
+}
 
 // The castle scripts of world_docs with a fourth blob, the castle's sprite lists, at the end.
 CastleScriptsFiles castle_scripts_with_metasprites() {
@@ -119,7 +123,7 @@ AssetKit asset_kit() {
   AssetKit kit;
   auto& f = kit.files;
   // A title other than the built-in default's, so that a test can tell which header loaded.
-  f["cartridge_header.bin"] = {'K', 'I', 'T', 'H', 'E', 'A', 'D', 'E', 'R', '2', 0, 0,
+  f["cartridge_header.bin"] = {'K', 'I', 'T', 'H', 'E', 'A', 'D', 'E',  'R',  '2',  0,    0,
                                0,   0,   0,   0,   0,   0,   0,   0x03, 0x04, 0x02, 0x01, 0x01};
   const MusicBankBuilder music;
   f["audio/music_bank04.bin"] = Bytes(music.bytes().begin(), music.bytes().end());
@@ -162,9 +166,15 @@ AssetKit asset_kit() {
   return kit;
 }
 
-std::span<const std::string_view> optional_kit_paths() { return kOptionalPaths; }
-std::span<const std::string_view> required_kit_paths() { return kRequiredPaths; }
+std::span<const std::string_view> optional_kit_paths() {
+  return kOptionalPaths;
+}
+std::span<const std::string_view> required_kit_paths() {
+  return kRequiredPaths;
+}
 
-bool write_asset_kit(const std::filesystem::path& folder) { return asset_kit().write_to(folder); }
+bool write_asset_kit(const std::filesystem::path& folder) {
+  return asset_kit().write_to(folder);
+}
 
 }  // namespace orv2::test

@@ -1,11 +1,12 @@
 // The built-in scenery tables built against a level table.
 
+#include "core/level/builtin_scenery.hpp"
+
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "core/level/builtin_scenery.hpp"
 #include "tests/support/level_docs.hpp"
 
 namespace orv2::level {
@@ -15,8 +16,10 @@ LevelTable table_of(std::initializer_list<std::uint8_t> loaded, std::initializer
   test::MemorySource source;
   for (const auto index : loaded) test::add_level_files(source, index);
   LevelTable table;
-  for (const auto index : loaded) table.emplace(index, LevelEntry(std::in_place_index<0>, LevelAssets::load(source, index).value()));
-  for (const auto index : failed) table.emplace(index, LevelEntry(std::in_place_index<1>, "No such file or directory"));
+  for (const auto index : loaded)
+    table.emplace(index, LevelEntry(std::in_place_index<0>, LevelAssets::load(source, index).value()));
+  for (const auto index : failed)
+    table.emplace(index, LevelEntry(std::in_place_index<1>, "No such file or directory"));
   return table;
 }
 
@@ -66,8 +69,10 @@ TEST(BuiltinScenery, LevelsThatDidNotLoadArePassedOver) {
 
 TEST(BuiltinScenery, TableFailures) {
   const LevelTable table = table_of({1, 2}, {});
-  constexpr std::string_view kFill127 = R"({"format": "orv2-scenery/2", "fills": [{"at": [0, 0], "size": [1, 1], "tiles": [[127]]}]})";
-  constexpr std::string_view kFill128 = R"({"format": "orv2-scenery/2", "fills": [{"at": [-2, 0], "size": [1, 1], "tiles": [[128]]}]})";
+  constexpr std::string_view kFill127 =
+      R"({"format": "orv2-scenery/2", "fills": [{"at": [0, 0], "size": [1, 1], "tiles": [[127]]}]})";
+  constexpr std::string_view kFill128 =
+      R"({"format": "orv2-scenery/2", "fills": [{"at": [-2, 0], "size": [1, 1], "tiles": [[128]]}]})";
   constexpr std::string_view kOldFormat = R"({"format": "orv2-scenery/1"})";
   struct Case {
     const char* name;
@@ -76,9 +81,11 @@ TEST(BuiltinScenery, TableFailures) {
   };
   const std::vector<Case> cases = {
       {"last metatile", {{1, kFill127}}, ""},
-      {"one past the metatiles", {{1, kFill128}},
+      {"one past the metatiles",
+       {{1, kFill128}},
        "bundled scenery for level 1: scenery paint (-2, 0) metatile 128 is not in the level"},
-      {"unreadable text", {{2, kOldFormat}},
+      {"unreadable text",
+       {{2, kOldFormat}},
        "bundled scenery for level 2: scenery format orv2-scenery/1 is not orv2-scenery/2"},
       {"unreadable text of a level not loaded", {{7, kOldFormat}}, ""},
       {"level 32", {{1, kFill127}, {32, kFill127}}, "bundled scenery: level 32 is outside 0..32"},

@@ -189,7 +189,11 @@ constexpr std::array<BuiltinScenery, 2> kBundledExpandedScenery{{
 
 }  // namespace
 
-std::span<const BuiltinScenery> bundled_scenery() { return kBundledScenery; }
-std::span<const BuiltinScenery> bundled_expanded_scenery() { return kBundledExpandedScenery; }
+std::span<const BuiltinScenery> bundled_scenery() {
+  return kBundledScenery;
+}
+std::span<const BuiltinScenery> bundled_expanded_scenery() {
+  return kBundledExpandedScenery;
+}
 
 }  // namespace orv2::level

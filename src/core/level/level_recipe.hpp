@@ -83,12 +83,12 @@ struct Paint {
 
 // What a recipe edits, taken from a level.
 struct RecipeInput {
-  std::vector<std::uint8_t> cells;       // the level's layout cells
-  CellPair size{};                       // the layout's [width, height] in screens
-  std::vector<std::uint8_t> edge;        // screen edge map; empty when the level has none
-  std::vector<std::uint8_t> scene;       // scene map; empty when the level has none
-  std::vector<SpawnRecord> spawns;       // the manifest's spawn records
-  LevelStart start;                      // the manifest header's start
+  std::vector<std::uint8_t> cells;         // the level's layout cells
+  CellPair size{};                         // the layout's [width, height] in screens
+  std::vector<std::uint8_t> edge;          // screen edge map; empty when the level has none
+  std::vector<std::uint8_t> scene;         // scene map; empty when the level has none
+  std::vector<SpawnRecord> spawns;         // the manifest's spawn records
+  LevelStart start;                        // the manifest header's start
   std::optional<LevelStart> secret_start;  // the manifest's secret entry
 };
 

@@ -19,14 +19,16 @@ constexpr std::uint16_t kRecipeCoordMask = 0xFFFF;
 
 using Message = std::expected<void, std::string>;
 
-std::string pair_text(const CellPair& pair) { return text::bracketed(pair); }
+std::string pair_text(const CellPair& pair) {
+  return text::bracketed(pair);
+}
 
 // Where the recipe's cells and screens go: the expanded world and the loaded layout.
 struct Bounds {
-  std::uint32_t world_w = 0;    // W, screens
-  std::uint32_t world_h = 0;    // H, screens
-  std::uint32_t loaded_w = 0;   // w, screens
-  std::uint32_t loaded_h = 0;   // h, screens
+  std::uint32_t world_w = 0;   // W, screens
+  std::uint32_t world_h = 0;   // H, screens
+  std::uint32_t loaded_w = 0;  // w, screens
+  std::uint32_t loaded_h = 0;  // h, screens
   std::uint32_t cells_w() const { return world_w * 16; }
   std::uint32_t cells_h() const { return world_h * 16; }
   std::uint32_t loaded_cells_w() const { return loaded_w * 16; }
@@ -75,8 +77,8 @@ std::expected<MovedPoint, std::string> move_point(std::span<const RegionMove> mo
                                   [&](const RegionMove& move) { return covers_pixel(move, x, y); });
   if (first == moves.end()) return MovedPoint{x, y, false};
   if (std::any_of(first + 1, moves.end(), [&](const RegionMove& move) { return covers_pixel(move, x, y); })) {
-    return std::unexpected(fmt::format("{} at ({}, {}) is in two moves; place it", name, text::hex_prefixed(x, 6),
-                                       text::hex_prefixed(y, 6)));
+    return std::unexpected(fmt::format("{} at ({}, {}) is in two moves; place it", name,
+                                       text::hex_prefixed(x, 6), text::hex_prefixed(y, 6)));
   }
   const auto nx = static_cast<std::uint16_t>(x + (first->to[0] - first->from[0]) * 16);
   const auto ny = static_cast<std::uint16_t>(y + (first->to[1] - first->from[1]) * 16);
@@ -108,7 +110,9 @@ std::expected<LevelStart, std::string> resolve_start(const std::optional<LevelSt
   return start;
 }
 
-bool multiple_of_16(const CellPair& pair) { return pair[0] % 16 == 0 && pair[1] % 16 == 0; }
+bool multiple_of_16(const CellPair& pair) {
+  return pair[0] % 16 == 0 && pair[1] % 16 == 0;
+}
 
 std::uint8_t byte_or_zero(const std::vector<std::uint8_t>& table, std::size_t at) {
   return at < table.size() ? table[at] : 0;
@@ -122,7 +126,9 @@ struct Canvas {
   std::vector<std::uint8_t> scene;  // world_w x world_h
 
   std::uint8_t& cell(std::uint32_t x, std::uint32_t y) { return grid[std::size_t{y} * bounds.cells_w() + x]; }
-  std::size_t screen(std::uint32_t sx, std::uint32_t sy) const { return std::size_t{sy} * bounds.world_w + sx; }
+  std::size_t screen(std::uint32_t sx, std::uint32_t sy) const {
+    return std::size_t{sy} * bounds.world_w + sx;
+  }
 };
 
 std::uint8_t loaded_cell(const RecipeInput& input, const Bounds& bounds, std::uint32_t x, std::uint32_t y) {
@@ -152,8 +158,10 @@ void lay_out(const LevelRecipe& recipe, const RecipeInput& input, Canvas& canvas
       }
     }
     if (multiple_of_16(move.from) && multiple_of_16(move.size)) {
-      for (std::uint32_t sy = move.from[1] / 16u; sy < (std::uint32_t{move.from[1]} + move.size[1]) / 16; ++sy) {
-        for (std::uint32_t sx = move.from[0] / 16u; sx < (std::uint32_t{move.from[0]} + move.size[0]) / 16; ++sx) {
+      for (std::uint32_t sy = move.from[1] / 16u; sy < (std::uint32_t{move.from[1]} + move.size[1]) / 16;
+           ++sy) {
+        for (std::uint32_t sx = move.from[0] / 16u; sx < (std::uint32_t{move.from[0]} + move.size[0]) / 16;
+             ++sx) {
           canvas.edge[canvas.screen(sx, sy)] = 0;
           canvas.scene[canvas.screen(sx, sy)] = 0;
         }
@@ -163,13 +171,15 @@ void lay_out(const LevelRecipe& recipe, const RecipeInput& input, Canvas& canvas
   for (const auto& move : recipe.moves) {
     for (std::uint32_t dy = 0; dy < move.size[1]; ++dy) {
       for (std::uint32_t dx = 0; dx < move.size[0]; ++dx) {
-        canvas.cell(move.to[0] + dx, move.to[1] + dy) = loaded_cell(input, b, move.from[0] + dx, move.from[1] + dy);
+        canvas.cell(move.to[0] + dx, move.to[1] + dy) =
+            loaded_cell(input, b, move.from[0] + dx, move.from[1] + dy);
       }
     }
     if (multiple_of_16(move.from) && multiple_of_16(move.size) && multiple_of_16(move.to)) {
       for (std::uint32_t dy = 0; dy < move.size[1] / 16u; ++dy) {
         for (std::uint32_t dx = 0; dx < move.size[0] / 16u; ++dx) {
-          const std::size_t from = std::size_t{move.from[1] / 16u + dy} * b.loaded_w + move.from[0] / 16u + dx;
+          const std::size_t from =
+              std::size_t{move.from[1] / 16u + dy} * b.loaded_w + move.from[0] / 16u + dx;
           const std::size_t to = canvas.screen(move.to[0] / 16u + dx, move.to[1] / 16u + dy);
           canvas.edge[to] = byte_or_zero(input.edge, from);
           canvas.scene[to] = byte_or_zero(input.scene, from);
@@ -187,7 +197,8 @@ Message paint_cells(const LevelRecipe& recipe, Canvas& canvas) {
       if (auto ok = metatile_below_table("paint", fill->id); !ok) return ok;
       if (auto ok = rectangle_inside("paint", fill->at, fill->size, b.cells_w(), b.cells_h()); !ok) return ok;
       for (std::uint32_t dy = 0; dy < fill->size[1]; ++dy) {
-        for (std::uint32_t dx = 0; dx < fill->size[0]; ++dx) canvas.cell(fill->at[0] + dx, fill->at[1] + dy) = fill->id;
+        for (std::uint32_t dx = 0; dx < fill->size[0]; ++dx)
+          canvas.cell(fill->at[0] + dx, fill->at[1] + dy) = fill->id;
       }
       continue;
     }
@@ -232,8 +243,8 @@ Message edit_screens(const LevelRecipe& recipe, Canvas& canvas) {
     const std::size_t at = canvas.screen(edit.at[0], edit.at[1]);
     if (edit.locks) {
       if (*edit.locks > 15) {
-        return std::unexpected(
-            fmt::format("screen {}: lock bits {} past bit 3", pair_text(edit.at), text::hex_prefixed(*edit.locks, 4)));
+        return std::unexpected(fmt::format("screen {}: lock bits {} past bit 3", pair_text(edit.at),
+                                           text::hex_prefixed(*edit.locks, 4)));
       }
       canvas.edge[at] = *edit.locks;
     }
@@ -299,7 +310,8 @@ std::expected<ExpandedLevel, std::string> build(const LevelRecipe& recipe, const
   }
   if (auto ok = metatile_below_table("fill", recipe.fill); !ok) return std::unexpected(ok.error());
   for (const auto& move : recipe.moves) {
-    auto ok = rectangle_inside("move source", move.from, move.size, bounds.loaded_cells_w(), bounds.loaded_cells_h());
+    auto ok = rectangle_inside("move source", move.from, move.size, bounds.loaded_cells_w(),
+                               bounds.loaded_cells_h());
     if (ok) ok = rectangle_inside("move destination", move.to, move.size, bounds.cells_w(), bounds.cells_h());
     if (!ok) return std::unexpected(ok.error());
   }
@@ -315,7 +327,8 @@ std::expected<ExpandedLevel, std::string> build(const LevelRecipe& recipe, const
   if (!start) return std::unexpected(start.error());
   std::optional<LevelStart> secret_start;
   if (input.secret_start) {
-    auto resolved = resolve_start(recipe.secret_start, *input.secret_start, recipe.moves, "secret start", bounds);
+    auto resolved =
+        resolve_start(recipe.secret_start, *input.secret_start, recipe.moves, "secret start", bounds);
     if (!resolved) return std::unexpected(resolved.error());
     secret_start = *resolved;
   } else if (recipe.secret_start) {
@@ -329,8 +342,9 @@ std::expected<ExpandedLevel, std::string> build(const LevelRecipe& recipe, const
   const LayoutGeometry geometry{recipe.world[0], recipe.world[1], kRecipeCoordMask, 0};
   auto layout = LevelLayout::from_cells(geometry, std::move(canvas.grid));
   if (!layout) return std::unexpected(layout.error());
-  return ExpandedLevel{std::move(*layout), std::move(canvas.edge), std::move(canvas.scene), std::move(*spawns),
-                       *start, secret_start};
+  return ExpandedLevel{
+      std::move(*layout), std::move(canvas.edge), std::move(canvas.scene), std::move(*spawns), *start,
+      secret_start};
 }
 
 }  // namespace

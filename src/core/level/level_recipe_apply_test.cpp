@@ -13,7 +13,9 @@ namespace orv2::level {
 namespace {
 
 // Cell (x, y) of the synthetic 16 x 3-screen layout: never the fill id 96.
-std::uint8_t loaded(std::uint32_t x, std::uint32_t y) { return static_cast<std::uint8_t>((x + 2 * y) % 96); }
+std::uint8_t loaded(std::uint32_t x, std::uint32_t y) {
+  return static_cast<std::uint8_t>((x + 2 * y) % 96);
+}
 
 SpawnRecord spawn_at(std::uint16_t x, std::uint16_t y, std::uint8_t anim) {
   SpawnRecord r;
@@ -81,12 +83,12 @@ TEST(LevelRecipeApply, FirstBuiltinRecipeMovesTheBands) {
 
   // Scenes: loaded, vacated, carried by each move, then the two edits.
   const auto scene = [&](int sx, int sy) { return result->scene.at(static_cast<std::size_t>(sy * 17 + sx)); };
-  EXPECT_EQ(scene(3, 1), 20);  // loaded (3, 1)
-  EXPECT_EQ(scene(4, 0), 0);   // vacated
-  EXPECT_EQ(scene(7, 1), 6);   // from (5, 0)
-  EXPECT_EQ(scene(8, 2), 23);  // from (6, 1)
+  EXPECT_EQ(scene(3, 1), 20);   // loaded (3, 1)
+  EXPECT_EQ(scene(4, 0), 0);    // vacated
+  EXPECT_EQ(scene(7, 1), 6);    // from (5, 0)
+  EXPECT_EQ(scene(8, 2), 23);   // from (6, 1)
   EXPECT_EQ(scene(16, 3), 47);  // from (14, 2)
-  EXPECT_EQ(scene(0, 3), 0);   // outside the loaded layout
+  EXPECT_EQ(scene(0, 3), 0);    // outside the loaded layout
   EXPECT_EQ(scene(5, 1), 0);
   EXPECT_EQ(scene(6, 1), 0);
 
@@ -193,35 +195,77 @@ TEST(LevelRecipeApply, Failures) {
          i.cells.assign(12288, 0);
        },
        "level 02 recipe: written for layouts [\"6E431751526DE325\", \"abc\"], loaded 6e431751526de325"},
-      {"world width 0", [](LevelRecipe& r, RecipeInput&) { r.world = {0, 3}; },
+      {"world width 0",
+       [](LevelRecipe& r, RecipeInput&) {
+         r.world = {0, 3};
+       },
        "level 02 recipe: world 0x3 screens: limits are 1-256x1-255"},
-      {"world height 256", [](LevelRecipe& r, RecipeInput&) { r.world = {17, 256}; },
+      {"world height 256",
+       [](LevelRecipe& r, RecipeInput&) {
+         r.world = {17, 256};
+       },
        "level 02 recipe: world 17x256 screens: limits are 1-256x1-255"},
-      {"world smaller", [](LevelRecipe& r, RecipeInput&) { r.world = {16, 2}; },
+      {"world smaller",
+       [](LevelRecipe& r, RecipeInput&) {
+         r.world = {16, 2};
+       },
        "level 02 recipe: world [16, 2] is smaller than the loaded 16x3 screens"},
       {"fill", [](LevelRecipe& r, RecipeInput&) { r.fill = 128; },
        "level 02 recipe: fill metatile 128 is past the 128-entry table"},
-      {"empty move", [](LevelRecipe& r, RecipeInput&) { r.moves = {{{0, 0}, {0, 16}, {0, 0}}}; },
+      {"empty move",
+       [](LevelRecipe& r, RecipeInput&) {
+         r.moves = {{{0, 0}, {0, 16}, {0, 0}}};
+       },
        "level 02 recipe: move source [0, 0]+[0, 16] is empty or leaves the 256x48-cell layout"},
-      {"move source past the layout", [](LevelRecipe& r, RecipeInput&) { r.moves = {{{65535, 0}, {2, 1}, {0, 0}}}; },
+      {"move source past the layout",
+       [](LevelRecipe& r, RecipeInput&) {
+         r.moves = {{{65535, 0}, {2, 1}, {0, 0}}};
+       },
        "level 02 recipe: move source [65535, 0]+[2, 1] is empty or leaves the 256x48-cell layout"},
-      {"move destination", [](LevelRecipe& r, RecipeInput&) { r.moves.push_back({{0, 0}, {16, 16}, {260, 50}}); },
+      {"move destination",
+       [](LevelRecipe& r, RecipeInput&) {
+         r.moves.push_back({{0, 0}, {16, 16}, {260, 50}});
+       },
        "level 02 recipe: move destination [260, 50]+[16, 16] is empty or leaves the 272x64-cell layout"},
-      {"paint fill id", [](LevelRecipe& r, RecipeInput&) { r.paint = {Paint{PaintFill{{0, 0}, {1, 1}, 200}}}; },
+      {"paint fill id",
+       [](LevelRecipe& r, RecipeInput&) {
+         r.paint = {Paint{PaintFill{{0, 0}, {1, 1}, 200}}};
+       },
        "level 02 recipe: paint metatile 200 is past the 128-entry table"},
-      {"paint fill outside", [](LevelRecipe& r, RecipeInput&) { r.paint = {Paint{PaintFill{{270, 0}, {4, 1}, 1}}}; },
+      {"paint fill outside",
+       [](LevelRecipe& r, RecipeInput&) {
+         r.paint = {Paint{PaintFill{{270, 0}, {4, 1}, 1}}};
+       },
        "level 02 recipe: paint [270, 0]+[4, 1] is empty or leaves the 272x64-cell layout"},
-      {"ragged cells", [](LevelRecipe& r, RecipeInput&) { r.paint = {Paint{PaintCells{{3, 4}, 2, {1, 2, 3, 4, 5}}}}; },
+      {"ragged cells",
+       [](LevelRecipe& r, RecipeInput&) {
+         r.paint = {Paint{PaintCells{{3, 4}, 2, {1, 2, 3, 4, 5}}}};
+       },
        "level 02 recipe: paint at [3, 4]: 5 ids do not fill rows of 2"},
-      {"cells width 0", [](LevelRecipe& r, RecipeInput&) { r.paint = {Paint{PaintCells{{3, 4}, 0, {1}}}}; },
+      {"cells width 0",
+       [](LevelRecipe& r, RecipeInput&) {
+         r.paint = {Paint{PaintCells{{3, 4}, 0, {1}}}};
+       },
        "level 02 recipe: paint at [3, 4]: 1 ids do not fill rows of 0"},
-      {"cells id", [](LevelRecipe& r, RecipeInput&) { r.paint = {Paint{PaintCells{{0, 0}, 2, {1, 130}}}}; },
+      {"cells id",
+       [](LevelRecipe& r, RecipeInput&) {
+         r.paint = {Paint{PaintCells{{0, 0}, 2, {1, 130}}}};
+       },
        "level 02 recipe: paint metatile 130 is past the 128-entry table"},
-      {"screen edit outside", [](LevelRecipe& r, RecipeInput&) { r.screens.push_back({{17, 0}, 1, std::nullopt}); },
+      {"screen edit outside",
+       [](LevelRecipe& r, RecipeInput&) {
+         r.screens.push_back({{17, 0}, 1, std::nullopt});
+       },
        "level 02 recipe: screen edit [17, 0] is outside the world"},
-      {"lock bits", [](LevelRecipe& r, RecipeInput&) { r.screens.push_back({{1, 1}, 16, std::nullopt}); },
+      {"lock bits",
+       [](LevelRecipe& r, RecipeInput&) {
+         r.screens.push_back({{1, 1}, 16, std::nullopt});
+       },
        "level 02 recipe: screen [1, 1]: lock bits 0x10 past bit 3"},
-      {"missing spawn", [](LevelRecipe& r, RecipeInput&) { r.spawns = {{2, 0, 0}}; },
+      {"missing spawn",
+       [](LevelRecipe& r, RecipeInput&) {
+         r.spawns = {{2, 0, 0}};
+       },
        "level 02 recipe: spawn 2 does not exist"},
       {"spawn placed twice",
        [](LevelRecipe& r, RecipeInput& i) {
@@ -229,7 +273,10 @@ TEST(LevelRecipeApply, Failures) {
          r.spawns = {{3, 0, 0}, {1, 0, 0}, {3, 16, 16}};
        },
        "level 02 recipe: spawn 3 is placed twice"},
-      {"placement outside", [](LevelRecipe& r, RecipeInput&) { r.spawns = {{1, 0x1100, 0}}; },
+      {"placement outside",
+       [](LevelRecipe& r, RecipeInput&) {
+         r.spawns = {{1, 0x1100, 0}};
+       },
        "level 02 recipe: spawn 1 at (0x1100, 0x0000) is outside the world"},
       {"spawn in two moves",
        [](LevelRecipe& r, RecipeInput& i) {
@@ -237,7 +284,10 @@ TEST(LevelRecipeApply, Failures) {
          i.spawns = {spawn_at(0x0010, 0x0010, 0)};
        },
        "level 02 recipe: spawn 0 at (0x0010, 0x0010) is in two moves; place it"},
-      {"start outside", [](LevelRecipe& r, RecipeInput&) { r.start = LevelStart{0x50, 0x1100, 0, 0}; },
+      {"start outside",
+       [](LevelRecipe& r, RecipeInput&) {
+         r.start = LevelStart{0x50, 0x1100, 0, 0};
+       },
        "level 02 recipe: start at (0x1100, 0x0050) is outside the world"},
       {"start in two moves",
        [](LevelRecipe& r, RecipeInput& i) {
@@ -247,7 +297,9 @@ TEST(LevelRecipeApply, Failures) {
        },
        "level 02 recipe: start at (0x0008, 0x0008) is in two moves; place it"},
       {"secret start outside",
-       [](LevelRecipe& r, RecipeInput&) { r.secret_start = LevelStart{0x0400, 0x0010, 0, 0}; },
+       [](LevelRecipe& r, RecipeInput&) {
+         r.secret_start = LevelStart{0x0400, 0x0010, 0, 0};
+       },
        "level 02 recipe: secret start at (0x0010, 0x0400) is outside the world"},
   };
   for (const auto& c : cases) {

@@ -65,9 +65,12 @@ constexpr unsigned kLevelLimit = 32;
 
 }  // namespace
 
-std::span<const std::string_view> builtin_recipe_texts() { return kBuiltinRecipes; }
+std::span<const std::string_view> builtin_recipe_texts() {
+  return kBuiltinRecipes;
+}
 
-std::expected<std::vector<LevelRecipe>, std::string> parse_recipe_table(std::span<const std::string_view> texts) {
+std::expected<std::vector<LevelRecipe>, std::string> parse_recipe_table(
+    std::span<const std::string_view> texts) {
   std::vector<LevelRecipe> recipes;
   for (const auto text : texts) {
     auto recipe = read_level_recipe(text);
@@ -76,8 +79,8 @@ std::expected<std::vector<LevelRecipe>, std::string> parse_recipe_table(std::spa
       return std::unexpected(fmt::format("bundled recipe: level {} is outside 0..32", recipe->level_id));
     }
     if (recipe->sources.empty()) {
-      return std::unexpected(
-          fmt::format("bundled recipe for level {}: it must list the layouts it was written for", recipe->level_id));
+      return std::unexpected(fmt::format(
+          "bundled recipe for level {}: it must list the layouts it was written for", recipe->level_id));
     }
     const bool claimed = std::any_of(recipes.begin(), recipes.end(), [&](const LevelRecipe& earlier) {
       return earlier.level_id == recipe->level_id &&
@@ -86,7 +89,8 @@ std::expected<std::vector<LevelRecipe>, std::string> parse_recipe_table(std::spa
              });
     });
     if (claimed) {
-      return std::unexpected(fmt::format("bundled recipe for level {}: two recipes claim one layout", recipe->level_id));
+      return std::unexpected(
+          fmt::format("bundled recipe for level {}: two recipes claim one layout", recipe->level_id));
     }
     recipes.push_back(std::move(*recipe));
   }

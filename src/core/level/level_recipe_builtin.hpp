@@ -16,7 +16,8 @@ namespace orv2::level {
 std::span<const std::string_view> builtin_recipe_texts();
 
 // Reads and registers recipe texts in order; the first failure is the result.
-std::expected<std::vector<LevelRecipe>, std::string> parse_recipe_table(std::span<const std::string_view> texts);
+std::expected<std::vector<LevelRecipe>, std::string> parse_recipe_table(
+    std::span<const std::string_view> texts);
 
 // The built-in recipes, checked: parse_recipe_table of builtin_recipe_texts.
 std::expected<std::vector<LevelRecipe>, std::string> parse_builtin_recipes();

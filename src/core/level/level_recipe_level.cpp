@@ -32,11 +32,14 @@ bool source_contains(const RegionMove& move, std::int32_t x, std::int32_t y) {
          y <= std::int32_t{move.from[1]} + move.size[1] - 1;
 }
 
-bool in_i16(std::int32_t v) { return v >= -32768 && v <= 32767; }
+bool in_i16(std::int32_t v) {
+  return v >= -32768 && v <= 32767;
+}
 
 }  // namespace
 
-scenery::SceneryCanvas relocate_scenery(const scenery::SceneryCanvas& scenery, std::span<const RegionMove> moves) {
+scenery::SceneryCanvas relocate_scenery(const scenery::SceneryCanvas& scenery,
+                                        std::span<const RegionMove> moves) {
   struct Image {
     std::int32_t x, y;
   };
@@ -64,14 +67,15 @@ scenery::SceneryCanvas relocate_scenery(const scenery::SceneryCanvas& scenery, s
     if (stays(i)) continue;
     for (const auto& image : images[i]) {
       if (!in_i16(image.x) || !in_i16(image.y)) continue;
-      (void)out.set(static_cast<std::int16_t>(image.x), static_cast<std::int16_t>(image.y), paints[i].metatile,
-                    kAnyMetatile);
+      (void)out.set(static_cast<std::int16_t>(image.x), static_cast<std::int16_t>(image.y),
+                    paints[i].metatile, kAnyMetatile);
     }
   }
   return out;
 }
 
-std::expected<LevelAssets, std::string> apply_level_recipe(const LevelAssets& level, const LevelRecipe& recipe) {
+std::expected<LevelAssets, std::string> apply_level_recipe(const LevelAssets& level,
+                                                           const LevelRecipe& recipe) {
   if (recipe.level_id != level.manifest.level_id) {
     return std::unexpected(
         fmt::format("level {:02X} recipe applied to level {:02X}", recipe.level_id, level.manifest.level_id));
@@ -109,8 +113,8 @@ std::expected<LevelAssets, std::string> apply_level_recipe(const LevelAssets& le
   return out;
 }
 
-std::expected<std::optional<LevelAssets>, std::string> apply_matching_recipe(std::span<const LevelRecipe> recipes,
-                                                                             const LevelAssets& level) {
+std::expected<std::optional<LevelAssets>, std::string> apply_matching_recipe(
+    std::span<const LevelRecipe> recipes, const LevelAssets& level) {
   const std::string id = layout_id(level.layout.cells());
   const auto found = std::find_if(recipes.begin(), recipes.end(), [&](const LevelRecipe& recipe) {
     return recipe.level_id == level.manifest.level_id &&

@@ -1,6 +1,8 @@
 // Recipes applied to loaded levels: the new level's manifest, tables and scenery, and the
 // choice of a recipe by layout id.
 
+#include "core/level/level_recipe_level.hpp"
+
 #include <cctype>
 #include <string>
 #include <vector>
@@ -8,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include "core/level/level_recipe_builtin.hpp"
-#include "core/level/level_recipe_level.hpp"
 #include "tests/support/level_docs.hpp"
 
 namespace orv2::level {
@@ -175,7 +176,8 @@ TEST(ApplyMatchingRecipe, ChoosesByLevelAndLayoutId) {
   recipes[0].schema = "orv2-expanded-level/0";
   result = apply_matching_recipe(recipes, level);
   ASSERT_FALSE(result);
-  EXPECT_EQ(result.error(), "level 02 recipe: schema \"orv2-expanded-level/0\", expected \"orv2-expanded-level/1\"");
+  EXPECT_EQ(result.error(),
+            "level 02 recipe: schema \"orv2-expanded-level/0\", expected \"orv2-expanded-level/1\"");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Reading recipe texts, layout ids and the registration of recipe tables.
 
+#include "core/level/level_recipe.hpp"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -7,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/level/level_recipe.hpp"
 #include "core/level/level_recipe_builtin.hpp"
 
 namespace orv2::level {
@@ -60,11 +61,13 @@ TEST(LevelRecipeDocument, FieldRules) {
       {"unknown key in a placement", minimal_with(R"("spawns": [{"index": 0, "x": 1, "y": 2, "extra": 1}])"),
        false},
       {"unknown key in a paint",
-       minimal_with(R"("paint": [{"op": "fill", "at": [0, 0], "size": [1, 1], "id": 1, "extra": 1}])"), false},
+       minimal_with(R"("paint": [{"op": "fill", "at": [0, 0], "size": [1, 1], "id": 1, "extra": 1}])"),
+       false},
       {"unknown key in a start is skipped",
-       minimal_with(R"("start": {"vello_y": 1, "vello_x": 2, "camera_y": 3, "camera_x": 4, "extra": 5})"), true},
-      {"ragged cells paint reads", minimal_with(R"("paint": [{"op": "cells", "at": [0, 0], "width": 2, "ids": [1, 2, 3]}])"),
+       minimal_with(R"("start": {"vello_y": 1, "vello_x": 2, "camera_y": 3, "camera_x": 4, "extra": 5})"),
        true},
+      {"ragged cells paint reads",
+       minimal_with(R"("paint": [{"op": "cells", "at": [0, 0], "width": 2, "ids": [1, 2, 3]}])"), true},
       {"unknown op", minimal_with(R"("paint": [{"op": "line", "at": [0, 0]}])"), false},
       {"missing op", minimal_with(R"("paint": [{"at": [0, 0], "size": [1, 1], "id": 1}])"), false},
       {"screen edit with scene only", minimal_with(R"("screens": [{"at": [5, 1], "scene": 0}])"), true},
@@ -87,13 +90,16 @@ TEST(LevelRecipeDocument, FieldRules) {
 }
 
 TEST(LevelRecipeDocument, PaintTagMayStandAnywhere) {
-  const auto first = read_level_recipe(minimal_with(R"("paint": [{"op": "fill", "at": [0, 0], "size": [16, 16], "id": 96}])"));
-  const auto last = read_level_recipe(minimal_with(R"("paint": [{"at": [0, 0], "size": [16, 16], "id": 96, "op": "fill"}])"));
+  const auto first = read_level_recipe(
+      minimal_with(R"("paint": [{"op": "fill", "at": [0, 0], "size": [16, 16], "id": 96}])"));
+  const auto last = read_level_recipe(
+      minimal_with(R"("paint": [{"at": [0, 0], "size": [16, 16], "id": 96, "op": "fill"}])"));
   ASSERT_TRUE(first && last);
   EXPECT_EQ(first->paint, last->paint);
   EXPECT_EQ(first->paint.at(0), (Paint{PaintFill{{0, 0}, {16, 16}, 96}}));
 
-  const auto cells = read_level_recipe(minimal_with(R"("paint": [{"op": "cells", "at": [3, 4], "width": 2, "ids": [1, 2, 3]}])"));
+  const auto cells = read_level_recipe(
+      minimal_with(R"("paint": [{"op": "cells", "at": [3, 4], "width": 2, "ids": [1, 2, 3]}])"));
   ASSERT_TRUE(cells);
   EXPECT_EQ(cells->paint.at(0), (Paint{PaintCells{{3, 4}, 2, {1, 2, 3}}}));
 }
@@ -114,7 +120,8 @@ TEST(RecipeTable, BuiltinRecipesRegisterInTableOrder) {
   EXPECT_EQ(first.level_id, 2);
   EXPECT_EQ(first.world, (CellPair{17, 4}));
   EXPECT_EQ(first.fill, 96);
-  EXPECT_EQ(first.moves, (std::vector<RegionMove>{{{64, 0}, {176, 16}, {96, 16}}, {{96, 16}, {144, 32}, {128, 32}}}));
+  EXPECT_EQ(first.moves,
+            (std::vector<RegionMove>{{{64, 0}, {176, 16}, {96, 16}}, {{96, 16}, {144, 32}, {128, 32}}}));
   EXPECT_EQ(first.screens, (std::vector<ScreenEdit>{{{5, 1}, std::nullopt, 0}, {{6, 1}, std::nullopt, 0}}));
   EXPECT_TRUE(first.open_camera);
   EXPECT_TRUE(first.paint.empty() && first.spawns.empty() && !first.start && !first.secret_start);
@@ -126,7 +133,8 @@ TEST(RecipeTable, BuiltinRecipesRegisterInTableOrder) {
   ASSERT_EQ(second.screens.size(), 15u);
   EXPECT_EQ(second.screens.front(), (ScreenEdit{{13, 0}, 5, std::nullopt}));
   EXPECT_EQ(second.screens[1], (ScreenEdit{{0, 1}, 10, std::nullopt}));
-  for (std::uint16_t x = 1; x <= 12; ++x) EXPECT_EQ(second.screens[x + 1u], (ScreenEdit{{x, 1}, 8, std::nullopt}));
+  for (std::uint16_t x = 1; x <= 12; ++x)
+    EXPECT_EQ(second.screens[x + 1u], (ScreenEdit{{x, 1}, 8, std::nullopt}));
   EXPECT_EQ(second.screens.back(), (ScreenEdit{{13, 1}, 9, std::nullopt}));
   EXPECT_TRUE(second.open_camera);
 
@@ -144,7 +152,8 @@ TEST(RecipeTable, RegistrationMessages) {
       R"({"schema": "orv2-expanded-level/1", "level_id": 2, "sources": ["00000000000000bb", "00000000000000aa"], "world": [16, 3], "fill": 0})";
   const std::string other_level =
       R"({"schema": "orv2-expanded-level/1", "level_id": 3, "sources": ["00000000000000aa"], "world": [16, 3], "fill": 0})";
-  const std::string no_sources = R"({"schema": "orv2-expanded-level/1", "level_id": 7, "world": [16, 3], "fill": 0})";
+  const std::string no_sources =
+      R"({"schema": "orv2-expanded-level/1", "level_id": 7, "world": [16, 3], "fill": 0})";
   const std::string level_32 =
       R"({"schema": "orv2-expanded-level/1", "level_id": 32, "sources": ["x"], "world": [16, 3], "fill": 0})";
   const std::string unknown_key =
@@ -160,7 +169,9 @@ TEST(RecipeTable, RegistrationMessages) {
   const std::vector<Case> cases = {
       {"two recipes, one layout", {a, b}, "bundled recipe for level 2: two recipes claim one layout"},
       {"same layout, other level", {a, other_level}, ""},
-      {"no sources", {a, no_sources}, "bundled recipe for level 7: it must list the layouts it was written for"},
+      {"no sources",
+       {a, no_sources},
+       "bundled recipe for level 7: it must list the layouts it was written for"},
       {"level 32", {level_32}, "bundled recipe: level 32 is outside 0..32"},
       {"unknown key", {unknown_key}, "bundled recipe: $: unknown field \"extra\""},
       {"version is not checked here", {bad_schema_registers}, ""},

@@ -18,9 +18,9 @@ void AssetStore::replace_level(std::uint8_t index, level::LevelAssets level) {
   levels.insert_or_assign(index, level::LevelEntry(std::in_place_index<0>, std::move(level)));
 }
 
-std::expected<PlayLevel, std::string> AssetStore::level_for_play(std::span<const VividLevelRecord> vivid_levels,
-                                                                 bool expanded, std::uint8_t index,
-                                                                 const NoteSink& notes) const {
+std::expected<PlayLevel, std::string> AssetStore::level_for_play(
+    std::span<const VividLevelRecord> vivid_levels, bool expanded, std::uint8_t index,
+    const NoteSink& notes) const {
   auto stored = level(index);
   if (!stored) return std::unexpected(std::move(stored.error()));
 
@@ -36,7 +36,8 @@ std::expected<PlayLevel, std::string> AssetStore::level_for_play(std::span<const
     for (std::size_t i = 0; same_objects && i < records.size(); ++i) {
       same_objects = records[i].anim_index == record.spawns[i].anim_index;
     }
-    if (!same_objects) return std::unexpected(fmt::format("Vivid level {:02X} spawns do not match its objects", index));
+    if (!same_objects)
+      return std::unexpected(fmt::format("Vivid level {:02X} spawns do not match its objects", index));
     for (std::size_t i = 0; i < records.size(); ++i) {
       records[i].x = record.spawns[i].x;
       records[i].y = record.spawns[i].y;

@@ -55,45 +55,47 @@ class PlayLevel {
   bool is_stored() const { return std::holds_alternative<const level::LevelAssets*>(value_); }
 
  private:
-  explicit PlayLevel(std::variant<const level::LevelAssets*, level::LevelAssets> value) : value_(std::move(value)) {}
+  explicit PlayLevel(std::variant<const level::LevelAssets*, level::LevelAssets> value)
+      : value_(std::move(value)) {}
 
   std::variant<const level::LevelAssets*, level::LevelAssets> value_;
 };
 
 struct AssetStore {
   std::array<std::uint8_t, kCartridgeHeaderBytes> cartridge_header{};  // console 0x0134..0x014B
-  Bytes music_bank;                                   // 16384 bytes: the sound driver's music data
-  map::MapNodes map_nodes;                            // may be empty
-  map::NodeRecords node_records;                      // may be empty
-  map::WalkTable walk_table;                          // may be empty
-  map::MapTilemaps map_tilemaps;                      // may be empty
-  map::OverworldManifest overworld;                   // may be empty
-  map::MapTiles map_tiles;                            // may be empty
-  castle::CastleScripts castle_scripts;               // may be empty
-  Bytes metasprites;                                  // castle blob "sprite_metasprites"; may be empty
-  std::optional<ending::EndingAssets> ending;         // absent when missing or unusable
-  Bytes credits;                                      // "ending/credits.bin"; may be empty
-  Bytes zone_animations;                              // "map/zone_animations.bin"; may be empty
-  map::BellRoomTiles bell_room_tiles;                 // may be empty
-  map::RoomCommonTiles room_common_tiles;             // may be empty
-  map::CastleRevealGraphics castle_reveal;            // may be empty
-  level::HudStrip hud;                                // the status bar
-  Bytes tile_anim_rows;                               // "tileanim.bin": 256-byte rows, any length
-  SceneScriptTable scene_scripts;                     // may be empty
-  Tilesets tilesets;                                  // may be empty
-  std::optional<level::LevelLayout> arena_layout;     // absent when missing or unusable
-  level::ObjectTables objects;                        // the object tables
-  front_end::FrontEndAssets front_end;                // title, file select, demo tapes
-  level::LevelTable levels;                           // every index 0..31: a level or its error
-  render::SceneryRegistry scenery_registry;           // the fixed scenes' scenery
-  std::vector<level::LevelRecipe> recipes;            // the built-in recipes, in table order
+  Bytes music_bank;                                // 16384 bytes: the sound driver's music data
+  map::MapNodes map_nodes;                         // may be empty
+  map::NodeRecords node_records;                   // may be empty
+  map::WalkTable walk_table;                       // may be empty
+  map::MapTilemaps map_tilemaps;                   // may be empty
+  map::OverworldManifest overworld;                // may be empty
+  map::MapTiles map_tiles;                         // may be empty
+  castle::CastleScripts castle_scripts;            // may be empty
+  Bytes metasprites;                               // castle blob "sprite_metasprites"; may be empty
+  std::optional<ending::EndingAssets> ending;      // absent when missing or unusable
+  Bytes credits;                                   // "ending/credits.bin"; may be empty
+  Bytes zone_animations;                           // "map/zone_animations.bin"; may be empty
+  map::BellRoomTiles bell_room_tiles;              // may be empty
+  map::RoomCommonTiles room_common_tiles;          // may be empty
+  map::CastleRevealGraphics castle_reveal;         // may be empty
+  level::HudStrip hud;                             // the status bar
+  Bytes tile_anim_rows;                            // "tileanim.bin": 256-byte rows, any length
+  SceneScriptTable scene_scripts;                  // may be empty
+  Tilesets tilesets;                               // may be empty
+  std::optional<level::LevelLayout> arena_layout;  // absent when missing or unusable
+  level::ObjectTables objects;                     // the object tables
+  front_end::FrontEndAssets front_end;             // title, file select, demo tapes
+  level::LevelTable levels;                        // every index 0..31: a level or its error
+  render::SceneryRegistry scenery_registry;        // the fixed scenes' scenery
+  std::vector<level::LevelRecipe> recipes;         // the built-in recipes, in table order
 
   // Loads every item in the fixed step order; the first failing required item is the error.
   // The notes of missing optional items go to `notes` as they are met.
   static std::expected<AssetStore, AssetError> load(const AssetSource& source, const NoteSink& notes);
 
   // The stored level, or its error text, or "level {} is not loaded".
-  std::expected<std::reference_wrapper<const level::LevelAssets>, std::string> level(std::uint8_t index) const;
+  std::expected<std::reference_wrapper<const level::LevelAssets>, std::string> level(
+      std::uint8_t index) const;
 
   // Stores `level` as the entry of `index`, dropping what was there. Only the load calls it.
   void replace_level(std::uint8_t index, level::LevelAssets level);

@@ -24,10 +24,12 @@ std::expected<void, std::string> attach_expanded_scenery(AssetStore& store) {
                                          level::kBundledExpandedSceneryName);
   if (!list) return std::unexpected(std::move(list.error()));
   for (const auto& [index, canvas] : *list) {
-    const bool has_recipe = std::any_of(store.recipes.begin(), store.recipes.end(),
-                                        [&](const level::LevelRecipe& recipe) { return recipe.level_id == index; });
+    const bool has_recipe =
+        std::any_of(store.recipes.begin(), store.recipes.end(),
+                    [&](const level::LevelRecipe& recipe) { return recipe.level_id == index; });
     if (!has_recipe) {
-      return std::unexpected(fmt::format("{}: level {} has no recipe", level::kBundledExpandedSceneryName, index));
+      return std::unexpected(
+          fmt::format("{}: level {} has no recipe", level::kBundledExpandedSceneryName, index));
     }
   }
   for (auto& [index, canvas] : *list) {

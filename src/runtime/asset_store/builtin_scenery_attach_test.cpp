@@ -1,8 +1,9 @@
 // Attaching the built-in scenery to a loaded store.
 
+#include "runtime/asset_store/builtin_scenery_attach.hpp"
+
 #include <gtest/gtest.h>
 
-#include "runtime/asset_store/builtin_scenery_attach.hpp"
 #include "tests/support/asset_kit.hpp"
 
 namespace orv2::asset_store {

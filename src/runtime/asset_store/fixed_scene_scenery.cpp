@@ -26,6 +26,8 @@ constexpr std::array<render::ScenerySource, 2> kFixedSceneScenery{{
 
 }  // namespace
 
-std::span<const render::ScenerySource> builtin_fixed_scene_scenery() { return kFixedSceneScenery; }
+std::span<const render::ScenerySource> builtin_fixed_scene_scenery() {
+  return kFixedSceneScenery;
+}
 
 }  // namespace orv2::asset_store

@@ -110,7 +110,8 @@ TEST_F(LevelForPlay, VividRecordErrors) {
        "Vivid level 0A spawns do not match its objects"},
       {"another object", [](VividLevelRecord& r) { r.spawns[1].anim_index ^= 1; },
        "Vivid level 0A spawns do not match its objects"},
-      {"short layout", [](VividLevelRecord& r) { r.layout.resize(100); }, "layout: expected 12288 bytes, got 100"},
+      {"short layout", [](VividLevelRecord& r) { r.layout.resize(100); },
+       "layout: expected 12288 bytes, got 100"},
   };
   for (const auto& c : cases) {
     std::vector<VividLevelRecord> vivid(11);
@@ -154,9 +155,10 @@ TEST_F(LevelForPlay, FailingRecipeIsNotedAndLeftOut) {
   const auto level = store.level_for_play({}, true, 2, sink());
   ASSERT_TRUE(level) << level.error();
   EXPECT_TRUE(level->is_stored());
-  EXPECT_EQ(notes, (std::vector<std::string>{
-                       "note: level 02 recipe: fill metatile 200 is past the 128-entry table; the original layout "
-                       "loads instead"}));
+  EXPECT_EQ(notes,
+            (std::vector<std::string>{
+                "note: level 02 recipe: fill metatile 200 is past the 128-entry table; the original layout "
+                "loads instead"}));
 }
 
 }  // namespace

@@ -16,16 +16,18 @@ namespace {
 
 // Taken when "cartridge_header.bin" does not exist.
 constexpr std::array<std::uint8_t, kCartridgeHeaderBytes> kDefaultCartridgeHeader{
-    'O', 'R', 'V', 'A', 'N', 'I', 'S', 'L', 'E', '2',  // 0x0134 title
-    0, 0, 0, 0, 0, 0, 0, 0, 0,                         // 0x013E
-    0x03,                                              // 0x0147 cartridge type
-    0x04,                                              // 0x0148 ROM size code
-    0x02,                                              // 0x0149 RAM size code
-    0x01,                                              // 0x014A destination code
-    0x01,                                              // 0x014B old licensee code
+    'O',  'R', 'V', 'A', 'N', 'I', 'S', 'L', 'E', '2',  // 0x0134 title
+    0,    0,   0,   0,   0,   0,   0,   0,   0,         // 0x013E
+    0x03,                                               // 0x0147 cartridge type
+    0x04,                                               // 0x0148 ROM size code
+    0x02,                                               // 0x0149 RAM size code
+    0x01,                                               // 0x014A destination code
+    0x01,                                               // 0x014B old licensee code
 };
 
-AssetError invalid_data(std::string text) { return AssetError(IoError::invalid_data(std::move(text))); }
+AssetError invalid_data(std::string text) {
+  return AssetError(IoError::invalid_data(std::move(text)));
+}
 
 std::expected<std::array<std::uint8_t, kCartridgeHeaderBytes>, AssetError> load_cartridge_header(
     const AssetSource& source) {
@@ -78,8 +80,9 @@ std::expected<front_end::FrontEndAssets, AssetError> load_front_end(const AssetS
     if (!bytes) return std::unexpected(AssetError(std::move(bytes.error())));
     blocks[i] = std::move(*bytes);
   }
-  auto assets = front_end::FrontEndAssets::create(std::move(blocks[0]), std::move(blocks[1]), std::move(blocks[2]),
-                                                  std::move(blocks[3]), std::move(blocks[4]));
+  auto assets =
+      front_end::FrontEndAssets::create(std::move(blocks[0]), std::move(blocks[1]), std::move(blocks[2]),
+                                        std::move(blocks[3]), std::move(blocks[4]));
   if (!assets) return std::unexpected(invalid_data(std::move(assets.error())));
   return std::move(*assets);
 }

@@ -26,7 +26,9 @@ Loaded load(const AssetSource& source) {
   return {std::move(store), std::move(notes)};
 }
 
-Loaded load(const test::AssetKit& kit) { return load(kit.source()); }
+Loaded load(const test::AssetKit& kit) {
+  return load(kit.source());
+}
 
 // Fails one path with an error other than "not found".
 class DeniedSource final : public AssetSource {
@@ -133,7 +135,7 @@ TEST(LoadAssets, MissingHeaderTakesTheBuiltInDefault) {
   ASSERT_TRUE(store) << store.error().message();
   EXPECT_TRUE(notes.empty());
   const std::array<std::uint8_t, 24> expected{'O', 'R', 'V', 'A', 'N', 'I', 'S', 'L', 'E', '2', 0, 0,
-                                              0,   0,   0,   0,   0,   0,   0,   3,   4,   2,   1,   1};
+                                              0,   0,   0,   0,   0,   0,   0,   3,   4,   2,   1, 1};
   EXPECT_EQ(store->cartridge_header, expected);
 }
 
@@ -225,8 +227,8 @@ TEST(LoadAssets, NotesBeforeTheFailureStayPrinted) {
 
 TEST(LoadAssets, BrokenLevelsStayAsTheirErrors) {
   test::AssetKit kit = test::asset_kit();
-  kit.leave_out(level::level_file_path(4, ".manifest.json"));      // a level with built-in scenery
-  kit.leave_out(level::level_file_path(2, ".manifest.json"));      // a level with expanded scenery
+  kit.leave_out(level::level_file_path(4, ".manifest.json"));     // a level with built-in scenery
+  kit.leave_out(level::level_file_path(2, ".manifest.json"));     // a level with expanded scenery
   kit.files.at("levels/level12.decompressed.bin").resize(12287);  // index 11
   const auto [store, notes] = load(kit);
   ASSERT_TRUE(store) << store.error().message();

@@ -13,7 +13,8 @@ void note(const NoteSink& notes, std::string_view line) {
 
 // A blob of the "map" folder: read, then accepted by its type's exact-size rule.
 template <class Blob>
-Blob load_blob(const AssetSource& source, std::string_view path, const NoteSink& notes, std::string_view line) {
+Blob load_blob(const AssetSource& source, std::string_view path, const NoteSink& notes,
+               std::string_view line) {
   if (auto bytes = source.read(path)) {
     if (auto blob = Blob::from_bytes(*bytes)) return std::move(*blob);
   }
@@ -81,7 +82,9 @@ std::optional<ending::EndingAssets> load_ending(const AssetSource& source) {
   return std::move(*ending);
 }
 
-Bytes load_any_bytes(const AssetSource& source, std::string_view path) { return bytes_or_empty(source, path); }
+Bytes load_any_bytes(const AssetSource& source, std::string_view path) {
+  return bytes_or_empty(source, path);
+}
 
 map::BellRoomTiles load_bell_room_tiles(const AssetSource& source, const NoteSink& notes) {
   return load_blob<map::BellRoomTiles>(source, "map/bell_room_tiles.bin", notes,

@@ -1,13 +1,14 @@
 // The optional items one at a time: what each keeps and which note it prints when its files are
 // missing or rejected.
 
+#include "runtime/asset_store/optional_assets.hpp"
+
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "core/json/document.hpp"
-#include "runtime/asset_store/optional_assets.hpp"
 #include "tests/support/asset_kit.hpp"
 
 namespace orv2::asset_store {
@@ -37,25 +38,38 @@ TEST(OptionalAssets, OneBrokenItemGivesItsNote) {
     std::vector<std::string> notes;
   };
   const std::vector<Case> cases = {
-      {"301-byte node tables", [](test::AssetKit& k) { k.files.at("map/nodes.bin").resize(301); },
+      {"301-byte node tables",
+       [](test::AssetKit& k) { k.files.at("map/nodes.bin").resize(301); },
        {"note: map node tables missing — the hand-off cannot mark progress"}},
-      {"short node records", [](test::AssetKit& k) { k.break_file("map/node_records.bin"); },
+      {"short node records",
+       [](test::AssetKit& k) { k.break_file("map/node_records.bin"); },
        {"note: map node records missing"}},
-      {"short walk table", [](test::AssetKit& k) { k.break_file("map/walk.bin"); },
+      {"short walk table",
+       [](test::AssetKit& k) { k.break_file("map/walk.bin"); },
        {"note: map walk table missing — overworld walk streams will be empty"}},
-      {"short tile maps", [](test::AssetKit& k) { k.break_file("map/tilemaps.bin"); }, {"note: map tilemaps missing"}},
-      {"broken route patches", [](test::AssetKit& k) { k.break_file("map/route_patches.json"); },
+      {"short tile maps",
+       [](test::AssetKit& k) { k.break_file("map/tilemaps.bin"); },
+       {"note: map tilemaps missing"}},
+      {"broken route patches",
+       [](test::AssetKit& k) { k.break_file("map/route_patches.json"); },
        {"note: map route_patches.json missing"}},
-      {"short map tiles", [](test::AssetKit& k) { k.break_file("map/tiles.bin"); }, {"note: map tiles.bin missing"}},
-      {"castle manifest missing beside its blob", [](test::AssetKit& k) { k.leave_out("map/castle_scripts.json"); },
+      {"short map tiles",
+       [](test::AssetKit& k) { k.break_file("map/tiles.bin"); },
+       {"note: map tiles.bin missing"}},
+      {"castle manifest missing beside its blob",
+       [](test::AssetKit& k) { k.leave_out("map/castle_scripts.json"); },
        {"note: map castle_scripts missing"}},
-      {"castle blob missing", [](test::AssetKit& k) { k.leave_out("map/castle_scripts.bin"); },
+      {"castle blob missing",
+       [](test::AssetKit& k) { k.leave_out("map/castle_scripts.bin"); },
        {"note: map castle_scripts missing"}},
-      {"castle blob shorter than its manifest", [](test::AssetKit& k) { k.break_file("map/castle_scripts.bin"); },
+      {"castle blob shorter than its manifest",
+       [](test::AssetKit& k) { k.break_file("map/castle_scripts.bin"); },
        {"note: map castle_scripts: castle scripts: manifest says 912 bytes, blob is 911"}},
-      {"short bell room tiles", [](test::AssetKit& k) { k.break_file("map/bell_room_tiles.bin"); },
+      {"short bell room tiles",
+       [](test::AssetKit& k) { k.break_file("map/bell_room_tiles.bin"); },
        {"note: map bell_room_tiles.bin missing"}},
-      {"silent items", [](test::AssetKit& k) {
+      {"silent items",
+       [](test::AssetKit& k) {
          k.break_file("ending/scene.json");
          k.leave_out("ending/credits.bin");
          k.leave_out("map/zone_animations.bin");
@@ -69,7 +83,8 @@ TEST(OptionalAssets, OneBrokenItemGivesItsNote) {
          k.break_file("scenes/transfers.json");
        },
        {"note: scene script table missing — no scene script can run"}},
-      {"missing transfers", [](test::AssetKit& k) { k.leave_out("scenes/transfers.json"); },
+      {"missing transfers",
+       [](test::AssetKit& k) { k.leave_out("scenes/transfers.json"); },
        {"note: scene transfer graphics missing — No such file or directory"}},
       {"transfers of another version",
        [](test::AssetKit& k) {
@@ -81,9 +96,11 @@ TEST(OptionalAssets, OneBrokenItemGivesItsNote) {
          k.files.at("scenes/transfers.json") = Bytes(text.begin(), text.end());
        },
        {"note: scene transfer graphics missing — unsupported scene transfer asset schema"}},
-      {"broken tilesets", [](test::AssetKit& k) { k.break_file("scenes/tilesets.json"); },
+      {"broken tilesets",
+       [](test::AssetKit& k) { k.break_file("scenes/tilesets.json"); },
        {"note: tileset table missing — a scene's $6x swap cannot run"}},
-      {"4096-byte arena layout", [](test::AssetKit& k) { k.files.at("scenes/arena_layout.bin").resize(4096); },
+      {"4096-byte arena layout",
+       [](test::AssetKit& k) { k.files.at("scenes/arena_layout.bin").resize(4096); },
        {"note: scenes/arena_layout.bin unusable — layout: expected 12288 bytes, got 4096"}},
   };
   for (const auto& c : cases) EXPECT_EQ(notes_after(c.change), c.notes) << c.name;
