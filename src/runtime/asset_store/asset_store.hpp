@@ -41,7 +41,8 @@ using NoteSink = std::function<void(std::string_view line)>;
 inline constexpr std::size_t kCartridgeHeaderBytes = 24;  // console 0x0134..0x014B
 inline constexpr std::size_t kMusicBankBytes = 16384;     // cartridge bank 4
 
-// The level a play starts with: the stored level itself, or a copy changed for this play.
+// The level a play starts with: the stored level itself (valid while the store lives), or a copy
+// changed for this play, which it owns.
 class PlayLevel {
  public:
   static PlayLevel stored(const level::LevelAssets& level) { return PlayLevel(&level); }

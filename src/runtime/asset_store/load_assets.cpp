@@ -25,8 +25,13 @@ constexpr std::array<std::uint8_t, kCartridgeHeaderBytes> kDefaultCartridgeHeade
     0x01,                                               // 0x014B old licensee code
 };
 
-AssetError invalid_data(std::string text) {
-  return AssetError(IoError::invalid_data(std::move(text)));
+// Errors are built in the result itself: moving an AssetError temporary through
+// std::unexpected trips a false uninitialised-use warning in MinGW's g++ 12.
+using StoreResult = std::expected<AssetStore, AssetError>;
+
+template <class T>
+std::expected<T, AssetError> invalid_data(std::string text) {
+  return std::expected<T, AssetError>(std::unexpect, IoError::invalid_data(std::move(text)));
 }
 
 std::expected<std::array<std::uint8_t, kCartridgeHeaderBytes>, AssetError> load_cartridge_header(
@@ -37,7 +42,8 @@ std::expected<std::array<std::uint8_t, kCartridgeHeaderBytes>, AssetError> load_
     return std::unexpected(AssetError(std::move(bytes.error())));
   }
   if (bytes->size() != kCartridgeHeaderBytes) {
-    return std::unexpected(invalid_data("cartridge_header.bin must contain 24 bytes ($0134..=$014B)"));
+    return invalid_data<std::array<std::uint8_t, kCartridgeHeaderBytes>>(
+        "cartridge_header.bin must contain 24 bytes ($0134..=$014B)");
   }
   std::array<std::uint8_t, kCartridgeHeaderBytes> header{};
   std::copy(bytes->begin(), bytes->end(), header.begin());
@@ -48,7 +54,7 @@ std::expected<Bytes, AssetError> load_music_bank(const AssetSource& source) {
   auto bytes = source.read("audio/music_bank04.bin");
   if (!bytes) return std::unexpected(AssetError(std::move(bytes.error())));
   if (bytes->size() != kMusicBankBytes) {
-    return std::unexpected(invalid_data("audio/music_bank04.bin must contain 16384 bytes"));
+    return invalid_data<Bytes>("audio/music_bank04.bin must contain 16384 bytes");
   }
   return std::move(*bytes);
 }
@@ -83,7 +89,7 @@ std::expected<front_end::FrontEndAssets, AssetError> load_front_end(const AssetS
   auto assets =
       front_end::FrontEndAssets::create(std::move(blocks[0]), std::move(blocks[1]), std::move(blocks[2]),
                                         std::move(blocks[3]), std::move(blocks[4]));
-  if (!assets) return std::unexpected(invalid_data(std::move(assets.error())));
+  if (!assets) return invalid_data<front_end::FrontEndAssets>(std::move(assets.error()));
   return std::move(*assets);
 }
 
@@ -91,9 +97,9 @@ std::expected<front_end::FrontEndAssets, AssetError> load_front_end(const AssetS
 
 std::expected<AssetStore, AssetError> AssetStore::load(const AssetSource& source, const NoteSink& notes) {
   auto header = load_cartridge_header(source);  // step 1
-  if (!header) return std::unexpected(std::move(header.error()));
+  if (!header) return StoreResult(std::unexpect, std::move(header.error()));
   auto music_bank = load_music_bank(source);  // step 2
-  if (!music_bank) return std::unexpected(std::move(music_bank.error()));
+  if (!music_bank) return StoreResult(std::unexpect, std::move(music_bank.error()));
 
   // Steps 3 to 16: the overworld, castle and ending items, each with its own rule.
   auto map_nodes = load_map_nodes(source, notes);
@@ -113,25 +119,25 @@ std::expected<AssetStore, AssetError> AssetStore::load(const AssetSource& source
   auto castle_reveal = load_castle_reveal(source);
 
   auto hud = load_hud(source);  // step 17
-  if (!hud) return std::unexpected(std::move(hud.error()));
+  if (!hud) return StoreResult(std::unexpect, std::move(hud.error()));
   auto tile_anim_rows = source.read("tileanim.bin");  // step 18
-  if (!tile_anim_rows) return std::unexpected(AssetError(std::move(tile_anim_rows.error())));
+  if (!tile_anim_rows) return StoreResult(std::unexpect, std::move(tile_anim_rows.error()));
 
   auto scene_scripts = load_scene_scripts(source, notes);  // step 19
   auto tilesets = load_scene_tilesets(source, notes);      // step 20
   auto arena_layout = load_arena_layout(source, notes);    // step 21
 
   auto objects = load_objects(source);  // step 22
-  if (!objects) return std::unexpected(std::move(objects.error()));
+  if (!objects) return StoreResult(std::unexpect, std::move(objects.error()));
   auto front_end = load_front_end(source);  // step 23
-  if (!front_end) return std::unexpected(std::move(front_end.error()));
+  if (!front_end) return StoreResult(std::unexpect, std::move(front_end.error()));
 
   auto levels = level::load_level_table(source, 0, level::kLevelCount);  // step 24: never fails
 
   auto scenery_registry = render::build_scenery_registry(builtin_fixed_scene_scenery());  // step 25
-  if (!scenery_registry) return std::unexpected(invalid_data(std::move(scenery_registry.error())));
+  if (!scenery_registry) return invalid_data<AssetStore>(std::move(scenery_registry.error()));
   auto recipes = level::parse_builtin_recipes();  // step 26
-  if (!recipes) return std::unexpected(invalid_data(std::move(recipes.error())));
+  if (!recipes) return invalid_data<AssetStore>(std::move(recipes.error()));
 
   AssetStore store{
       .cartridge_header = *header,
@@ -163,10 +169,10 @@ std::expected<AssetStore, AssetError> AssetStore::load(const AssetSource& source
   };
 
   if (auto attached = attach_level_scenery(store); !attached) {  // step 27
-    return std::unexpected(invalid_data(std::move(attached.error())));
+    return invalid_data<AssetStore>(std::move(attached.error()));
   }
   if (auto attached = attach_expanded_scenery(store); !attached) {  // step 28
-    return std::unexpected(invalid_data(std::move(attached.error())));
+    return invalid_data<AssetStore>(std::move(attached.error()));
   }
   return store;
 }
