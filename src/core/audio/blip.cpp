@@ -13,6 +13,8 @@ namespace orv2::audio {
 
 namespace {
 
+constexpr float kSoftClipKnee = 0.8f;
+
 // The modified Bessel function I0 by its power series, as the kernel's window needs it.
 double bessel_i0(double h) {
   double sum = 1.0;
@@ -197,11 +199,10 @@ void BlipLevelSteps::fold_into(BlipBuffer& buffer, std::int32_t factor_left, std
   dirty_begin_ = dirty_end_ = 0;
 }
 float soft_clip(float o) {
-  constexpr float kKnee = 0.8f;
-  constexpr float kRoom = 1.0f - 0.8f;  // 0.199999988 in single precision
+  constexpr float kRoom = 1.0f - kSoftClipKnee;  // 0.199999988 in single precision
   const float magnitude = std::abs(o);
-  if (magnitude <= kKnee) return o;
-  const float bent = kKnee + kRoom * std::tanh((magnitude - kKnee) / kRoom);
+  if (magnitude <= kSoftClipKnee) return o;
+  const float bent = kSoftClipKnee + kRoom * std::tanh((magnitude - kSoftClipKnee) / kRoom);
   return o < 0.0f ? -bent : bent;
 }
 
@@ -211,22 +212,38 @@ void BlipBuffer::read(std::size_t count, std::vector<float>& out, bool any_dac_o
   const std::size_t first = out.size();
   out.resize(first + 2 * count);
   float* dest = out.data() + first;
-  for (std::size_t n = 0; n < count; ++n) {
-    integrator.left += pairs[n].left;
-    integrator.right += pairs[n].right;
-    if (!any_dac_on) {
-      dest[2 * n] = 0.0f;
-      dest[2 * n + 1] = 0.0f;
-      continue;
+  if (!any_dac_on) {
+    for (std::size_t n = 0; n < count; ++n) {
+      integrator.left += pairs[n].left;
+      integrator.right += pairs[n].right;
     }
-    const auto x_left = static_cast<float>(static_cast<double>(integrator.left) * scale);
-    const auto x_right = static_cast<float>(static_cast<double>(integrator.right) * scale);
-    const float y_left = x_left - states.left;
-    const float y_right = x_right - states.right;
-    states.left = x_left - k * y_left;
-    states.right = x_right - k * y_right;
-    dest[2 * n] = soft_clip(y_left * gain);
-    dest[2 * n + 1] = soft_clip(y_right * gain);
+    std::fill(dest, dest + 2 * count, 0.0f);
+  } else {
+    Pair sum = integrator;
+    float state_left = states.left;
+    float state_right = states.right;
+    for (std::size_t n = 0; n < count; ++n) {
+      sum.left += pairs[n].left;
+      sum.right += pairs[n].right;
+      const auto x_left = static_cast<float>(static_cast<double>(sum.left) * scale);
+      const auto x_right = static_cast<float>(static_cast<double>(sum.right) * scale);
+      const float y_left = x_left - state_left;
+      const float y_right = x_right - state_right;
+      state_left = x_left - k * y_left;
+      state_right = x_right - k * y_right;
+      const float o_left = y_left * gain;
+      const float o_right = y_right * gain;
+      dest[2 * n] = o_left;
+      dest[2 * n + 1] = o_right;
+      // Most samples stay within the knee; one test for both sides.
+      if (std::max(std::abs(o_left), std::abs(o_right)) > kSoftClipKnee) {
+        dest[2 * n] = soft_clip(o_left);
+        dest[2 * n + 1] = soft_clip(o_right);
+      }
+    }
+    integrator = sum;
+    states.left = state_left;
+    states.right = state_right;
   }
   // Shift the unread differences to the front; the buffer keeps its length.
   std::move(pairs.begin() + static_cast<std::ptrdiff_t>(count), pairs.end(), pairs.begin());
