@@ -158,13 +158,8 @@ void BlipLevelSteps::add_step_at(std::uint64_t position, std::int32_t level_delt
   const auto frac = static_cast<std::int32_t>(position & 255);
   const auto start = static_cast<std::size_t>(index) & ~(kLanes - 1);
   const auto layout = static_cast<std::size_t>(index) & (kLanes - 1);
-  if (dirty_begin_ == dirty_end_) {
-    dirty_begin_ = start;
-    dirty_end_ = start + kPaddedTaps;
-  } else {
-    dirty_begin_ = std::min(dirty_begin_, start);
-    dirty_end_ = std::max(dirty_end_, start + kPaddedTaps);
-  }
+  dirty_begin_ = std::min(dirty_begin_, start);
+  dirty_end_ = std::max(dirty_end_, start + kPaddedTaps);
   // row_a x (256 - frac) x d + row_b x frac x d per tap; both weights fit 16 bits (at most
   // 256 x 15 in size), and so does every tap.
   const auto w_a = static_cast<std::int16_t>((256 - frac) * level_delta);
@@ -194,9 +189,12 @@ void BlipLevelSteps::fold_into(BlipBuffer& buffer, std::int32_t factor_left, std
     pairs[n].left += sum * factor_left;
     pairs[n].right += sum * factor_right;
   }
-  std::fill(sums_.begin() + static_cast<std::ptrdiff_t>(dirty_begin_),
-            sums_.begin() + static_cast<std::ptrdiff_t>(dirty_end_), 0);
-  dirty_begin_ = dirty_end_ = 0;
+  if (dirty_begin_ < dirty_end_) {
+    std::fill(sums_.begin() + static_cast<std::ptrdiff_t>(dirty_begin_),
+              sums_.begin() + static_cast<std::ptrdiff_t>(dirty_end_), 0);
+  }
+  dirty_begin_ = kClean;
+  dirty_end_ = 0;
 }
 float soft_clip(float o) {
   constexpr float kRoom = 1.0f - kSoftClipKnee;  // 0.199999988 in single precision

@@ -93,7 +93,9 @@ class BlipLevelSteps {
 
  private:
   std::vector<std::int32_t> sums_;  // per pair: sum of kernel weight x level delta
-  std::size_t dirty_begin_ = 0;     // the range of sums that may be non-zero
+  // The range of sums that may be non-zero; empty (begin past end) after a fold.
+  static constexpr std::size_t kClean = ~std::size_t{0};
+  std::size_t dirty_begin_ = kClean;
   std::size_t dirty_end_ = 0;
   std::size_t pairs_ = 0;                  // the buffer's length in pairs
   const PaddedRow* kernel_ = nullptr;      // [phase x 4 + layout], set by the first reserve
