@@ -93,8 +93,35 @@ void clock_channel(Channel& channel, std::uint32_t span, std::int64_t from, Chan
   channel.timer = period - (span - x);
 }
 
-// The noise channel through `span` cycles: its register shifts up to 64 times per word without
-// a branch, and the amplitude changes wherever the output bit flips.
+// Steps the noise register `steps` times (at most kNoiseWord) and returns the output bits: bit j
+// is bit 0 of the register after step j + 1.
+constexpr std::uint32_t kNoiseWord = 48;
+std::uint64_t shift_noise(std::uint32_t& reg, std::uint32_t steps, bool width7) {
+  if (width7 || reg > 0x7FFF) {
+    // The feedback also replaces bit 6 (or a stray bit 15 shifts in): one shift at a time.
+    const std::uint32_t bit6 = width7 ? 0x40u : 0u;
+    std::uint64_t bits = 0;
+    for (std::uint32_t j = 0; j < steps; ++j) {
+      const std::uint32_t feedback = (reg ^ (reg >> 1)) & 1;
+      reg = (((reg >> 1) | (feedback << 14)) & ~bit6) | ((feedback << 6) & bit6);
+      bits |= std::uint64_t{reg & 1} << j;
+    }
+    return bits;
+  }
+  // In 15-bit width the register is a window on a bit stream e with e[m + 15] = e[m] ^ e[m + 1]:
+  // bit i of the register after j steps is e[j + i]. Fourteen new stream bits follow at once
+  // from the fifteen before them.
+  std::uint64_t stream = reg;
+  for (std::uint32_t known = 15; known < 64; known += 14) {
+    const std::uint64_t next = ((stream >> (known - 15)) ^ (stream >> (known - 14))) & 0x3FFF;
+    stream |= next << known;
+  }
+  reg = static_cast<std::uint32_t>(stream >> steps) & 0x7FFF;
+  return (stream >> 1) & ((std::uint64_t{1} << steps) - 1);
+}
+
+// The noise channel through `span` cycles: its register shifts a word of steps at a time, and
+// the amplitude changes wherever the output bit flips.
 void clock_noise(NoiseChannel& noise, std::uint32_t span, std::int64_t from, ChannelMix& mix, const Clock& clock) {
   if (span < noise.timer) {
     noise.timer -= span;
@@ -107,22 +134,15 @@ void clock_noise(NoiseChannel& noise, std::uint32_t span, std::int64_t from, Cha
   std::int64_t scaled = clock.scaled(from + noise.timer);
   // While the channel is clocked it is enabled: its amplitude is the volume while bit 0 is 0.
   const std::uint8_t volume = noise.volume;
-  const std::uint32_t bit6 = noise.width7 != 0 ? 0x40u : 0u;
+  const bool width7 = noise.width7 != 0;
   std::uint32_t reg = noise.shift_register;
   // The output bit (1 = silent) before the first step, as the level shows it.
   std::uint64_t previous = mix.level == 0 ? 1 : 0;
   for (std::uint32_t done = 0; done < steps;) {
-    const std::uint32_t chunk = std::min<std::uint32_t>(64, steps - done);
-    std::uint64_t bits = 0;  // bit j: the output bit after step done + j + 1
-    for (std::uint32_t j = 0; j < chunk; ++j) {
-      const std::uint32_t feedback = (reg ^ (reg >> 1)) & 1;
-      reg = (reg >> 1) | (feedback << 14);
-      reg = (reg & ~bit6) | ((feedback << 6) & bit6);
-      bits |= std::uint64_t{reg & 1} << j;
-    }
+    const std::uint32_t chunk = std::min(kNoiseWord, steps - done);
+    const std::uint64_t bits = shift_noise(reg, chunk, width7);
     if (volume != 0) {
-      const std::uint64_t mask = chunk == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << chunk) - 1;
-      std::uint64_t flips = (bits ^ ((bits << 1) | previous)) & mask;
+      std::uint64_t flips = (bits ^ ((bits << 1) | previous)) & ((std::uint64_t{1} << chunk) - 1);
       while (flips != 0) {
         const int j = std::countr_zero(flips);
         flips &= flips - 1;
