@@ -60,8 +60,7 @@ void emit_at_render_start(BlipBuffer& blip, ChannelMix& mix, std::uint8_t amplit
   mix.last = now;
 }
 
-// The render's cycles as step times: c x rate - R0 + 2^22 for a cycle c, advanced by
-// `per_cycle` = rate.
+// A cycle c of the render as the integer c x rate - R0 + 2^22 that `position_of` takes.
 struct Clock {
   std::int64_t rate;
   std::int64_t base;  // for cycle 0 of the render: 2^22 - R0
