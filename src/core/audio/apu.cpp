@@ -239,6 +239,8 @@ void Apu::render(std::uint32_t rate, std::size_t count, std::vector<float>& out)
   rate = rate != 0 ? rate : 1;
   blip.reserve_pairs(count + kBlipGuard);
   for (BlipLevelSteps& steps : level_steps_) steps.reserve(count + kBlipGuard);
+  // Without an output frame nothing runs, nothing is emitted, and the last pairs stay.
+  if (count == 0) return;
 
   // Channels with equal stereo factors share one sum of level steps, folded once.
   std::array<Factors, 4> factors{};
