@@ -264,28 +264,17 @@ void Apu::render(std::uint32_t rate, std::size_t count, std::vector<float>& out)
       ChannelMix{last_amplitude[kNoise], factors[kNoise], sums[kNoise]},
   };
 
-  // Cycles per output frame: (remainder + 4194304) / rate, kept as a whole part and a carry.
-  const std::uint32_t whole_cycles = kChipClock / rate;
-  const std::uint64_t extra = kChipClock % rate;
   const Clock clock{rate, kOneSample - std::int64_t{sample_clock_remainder}};
-  const auto next_frame = [&](std::uint64_t& remainder) {
-    std::uint32_t cycles = whole_cycles;
-    remainder = sample_clock_remainder + extra;
-    if (remainder >= rate) {
-      remainder -= rate;
-      ++cycles;
-    }
-    return cycles;
-  };
 
   // Between sequencer steps nothing but the channels' own steps changes a channel, so the output
   // frames from one sequencer step to the next form a span through which each channel is clocked
   // at once; the amplitudes are checked at the start of the render and of each such span.
   std::int64_t elapsed = 0;
   for (std::size_t n = 0; n < count;) {
-    std::uint64_t remainder = 0;
-    std::uint32_t span = next_frame(remainder);
-    sample_clock_remainder = static_cast<std::uint32_t>(remainder);
+    // One output frame: (remainder + 4194304) / rate cycles, the rest carried.
+    const std::uint64_t frame_clock = std::uint64_t{sample_clock_remainder} + kChipClock;
+    std::uint32_t span = static_cast<std::uint32_t>(frame_clock / rate);
+    sample_clock_remainder = static_cast<std::uint32_t>(frame_clock % rate);
     if (sequencer_accumulator + span < kFrameSequencerPeriod) {
       sequencer_accumulator += span;
     } else {
@@ -301,13 +290,18 @@ void Apu::render(std::uint32_t rate, std::size_t count, std::vector<float>& out)
         mix[c].change_to(amplitudes[c], start_scaled);
       }
     }
-    for (++n; n < count; ++n) {
-      const std::uint32_t cycles = next_frame(remainder);
-      if (sequencer_accumulator + cycles >= kFrameSequencerPeriod) break;
-      sample_clock_remainder = static_cast<std::uint32_t>(remainder);
-      sequencer_accumulator += cycles;
-      span += cycles;
-    }
+    ++n;
+    // The next m frames hold (remainder + m x 4194304) / rate cycles; they all pass without a
+    // sequencer step while that stays below the cycles the sequencer still needs.
+    const std::uint64_t need = kFrameSequencerPeriod - sequencer_accumulator;
+    const std::uint64_t fitting = (need * rate - sample_clock_remainder - 1) / kChipClock;
+    const std::uint64_t frames = std::min<std::uint64_t>(fitting, count - n);
+    const std::uint64_t clock_total = sample_clock_remainder + frames * kChipClock;
+    const auto cycles = static_cast<std::uint32_t>(clock_total / rate);
+    sample_clock_remainder = static_cast<std::uint32_t>(clock_total % rate);
+    sequencer_accumulator += cycles;
+    span += cycles;
+    n += static_cast<std::size_t>(frames);
 
     if (pulse1.enabled != 0) clock_channel(pulse1, span, elapsed, mix[kPulse1], clock);
     if (pulse2.enabled != 0) clock_channel(pulse2, span, elapsed, mix[kPulse2], clock);
