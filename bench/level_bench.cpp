@@ -9,13 +9,15 @@ namespace {
 
 constexpr int kFrames = 600;
 
-// A level of 16 x 3 screens with a player walking right, a tile animation and no objects,
-// stepped 600 frames per iteration. "frame" is the time of one frame.
+// A level of 16 x 3 screens with a floor across it (row 24, y 0x180), a player running right on
+// it, a tile animation and no objects, stepped 600 frames per iteration. "frame" is the time of
+// one frame.
 void BM_LevelStep600Frames(benchmark::State& state) {
   const orv2::test::LevelFixture fixture = orv2::test::LevelFixture()
                                                .size(16, 3)
+                                               .floor(24)
                                                .camera_start(0x50, 0x148)
-                                               .player_start(0x40, 0x160)
+                                               .player_start(0x40, 0x164)
                                                .tile_anim_table_value(0x30);
   orv2::level::Joypad right;
   right.right = true;

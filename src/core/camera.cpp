@@ -138,6 +138,12 @@ void Camera::step_transition(PlayerSim& player) {
   }
 }
 
+// The player's view clamp holds its screen byte within 0x10..0xA0, so an edge that waited for the
+// byte to pass those limits would never open: walking into a screen edge starts the transition
+// once the player stands at the clamp's limit.
+constexpr std::uint8_t kRightEdgeTrigger = 0xA0;
+constexpr std::uint8_t kLeftEdgeTrigger = 0x10;
+
 void Camera::step_horizontal(PlayerSim& player, std::uint8_t edge, std::uint8_t t_right,
                              std::uint8_t t_left) {
   const std::uint16_t mask = dims.coord_mask;
@@ -152,7 +158,7 @@ void Camera::step_horizontal(PlayerSim& player, std::uint8_t edge, std::uint8_t 
     if ((x & 0xFF) >= 0xB0 && (edge & kEdgeRight)) {
       const std::uint32_t position =
           player.arena_clamp ? player_screen_word : std::uint32_t{player_screen_byte};
-      if (position > 0xA0) {
+      if (position >= kRightEdgeTrigger) {
         transition = kTransitionRight;
         scene_at(player.x, player.y);
       }
@@ -166,7 +172,7 @@ void Camera::step_horizontal(PlayerSim& player, std::uint8_t edge, std::uint8_t 
 
   const std::uint8_t low_x = x & 0xFF;
   if ((edge & kEdgeRight) && low_x == 0xB0) {
-    if (player_screen_byte > 0xA0) {
+    if (player_screen_byte >= kRightEdgeTrigger) {
       transition = kTransitionRight;
       scene_at(player.x, player.y);
     }
@@ -181,7 +187,7 @@ void Camera::step_horizontal(PlayerSim& player, std::uint8_t edge, std::uint8_t 
 
   const std::uint8_t low_x_now = x & 0xFF;
   if ((edge & kEdgeLeft) && low_x_now == 0x50) {
-    if (player_screen_byte < 15) {
+    if (player_screen_byte <= kLeftEdgeTrigger) {
       transition = kTransitionLeft;
       player.x = word((player.x & 0xFF00) + 0x100) & mask;
       scene_at(player.x, player.y);

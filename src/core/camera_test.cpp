@@ -37,12 +37,13 @@ TEST(Camera, RightEdgeWaitsForThePlayerThenScrolls160PixelsIn40Frames) {
   p.y = 0x48;
   p.x_delta = 2;  // walking right does not push past the edge
 
-  c.player_screen_byte = 0xA0;
+  c.player_screen_byte = 0x9F;
   c.step(p);
   EXPECT_EQ(c.transition, kTransitionNone);
   EXPECT_EQ(c.x, 0x1B0);
 
-  c.player_screen_byte = 0xA1;
+  // The player's view clamp stops it at 0xA0: that is where the edge opens.
+  c.player_screen_byte = 0xA0;
   c.step(p);
   ASSERT_EQ(c.transition, kTransitionRight);
   EXPECT_EQ(c.x, 0x1B0);

@@ -57,6 +57,11 @@ LevelFixture& LevelFixture::cell(std::size_t column, std::size_t row, std::uint8
   return *this;
 }
 
+LevelFixture& LevelFixture::floor(std::size_t row, std::uint8_t metatile) {
+  for (std::size_t column = 0; column < std::size_t{width_} * 16; ++column) cell(column, row, metatile);
+  return *this;
+}
+
 LevelFixture& LevelFixture::player_start(std::uint16_t x, std::uint16_t y) {
   manifest_.header.vello_spawn_x = x;
   manifest_.header.vello_spawn_y = y;

@@ -31,6 +31,9 @@ class LevelFixture {
   LevelFixture& size(std::uint16_t width, std::uint16_t height, std::uint8_t fill = 0x58);
   // One cell, in metatile columns and rows.
   LevelFixture& cell(std::size_t column, std::size_t row, std::uint8_t metatile);
+  // A whole metatile row of `metatile` (solid 0x10 by default) across the layout: a floor under
+  // a player standing at y = row * 16 - 28.
+  LevelFixture& floor(std::size_t row, std::uint8_t metatile = 0x10);
   LevelFixture& player_start(std::uint16_t x, std::uint16_t y);
   LevelFixture& camera_start(std::uint16_t x, std::uint16_t y);
   LevelFixture& secret_entry(std::uint16_t player_x, std::uint16_t player_y, std::uint16_t camera_x,

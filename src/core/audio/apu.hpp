@@ -82,7 +82,8 @@ class Apu {
   bool any_dac_on() const;
 
  private:
-  // Scratch of `render`, empty between renders: each channel's level changes of the frame.
+  // Scratch of `render`, empty between renders: the level changes of the frame, one sum per
+  // channel, or one for all channels that share their stereo factors.
   std::array<BlipLevelSteps, 4> level_steps_{};
 };
 

@@ -436,6 +436,46 @@ TEST(Apu, RenderMatchesThePlainLoopExactly) {
   }
 }
 
+TEST(Apu, RenderMatchesThePlainLoopAtDenseStepsAndOddRates) {
+  // Every channel at its fastest and loudest, all four sharing their stereo factors: the level
+  // changes of a render pile up as densely as they can. At low rates one output frame holds
+  // several sequencer steps; at high rates several output frames pass between two of them.
+  const auto dense = [](Apu& apu, std::uint8_t noise_polynomial) {
+    const std::vector<RegWrite> pulse = {{kP1Sweep, 0x00},    {kP1Duty, 0x80}, {kP1Envelope, 0xF0},
+                                         {kP1Low, 0xFF},      {kP1High, 0x87}, {kP2Duty, 0xC0},
+                                         {kP2Envelope, 0xF0}, {kP2Low, 0xFE},  {kP2High, 0x87}};
+    const std::vector<WaveWrite> wave = {wave_pattern(0xF0), wave_write(wave_tag::kDacEnable, 0x80),
+                                         wave_write(wave_tag::kOutputLevel, 0x20),
+                                         wave_write(wave_tag::kFrequencyLow, 0xFF),
+                                         wave_write(wave_tag::kFrequencyHigh, 0x87)};
+    const std::vector<RegWrite> noise = {{kNEnvelope, 0xF0}, {kNPolynomial, noise_polynomial}, {kNControl, 0x80}};
+    apu.apply_frame_writes({.master_volume = 0x77, .pulse = pulse, .wave = wave, .noise = noise});
+  };
+  for (const std::uint32_t rate : {96000u, 8000u, 100u}) {
+    for (const std::uint8_t noise_polynomial : {0x00, 0x08}) {
+      Apu model;
+      Apu reference;
+      std::vector<float> a;
+      std::vector<float> b;
+      for (int frame = 0; frame < 6; ++frame) {
+        if (frame % 4 == 0) {
+          dense(model, noise_polynomial);
+          dense(reference, noise_polynomial);
+        }
+        a.clear();
+        b.clear();
+        // A render of no samples changes nothing.
+        model.render(rate, 0, a);
+        ASSERT_TRUE(a.empty());
+        model.render(rate, rate / 60 + 1, a);
+        reference_render(reference, rate, rate / 60 + 1, b);
+        ASSERT_EQ(a, b) << "rate " << rate << " noise " << int{noise_polynomial} << " frame " << frame;
+        ASSERT_EQ(model.noise.shift_register, reference.noise.shift_register);
+      }
+    }
+  }
+}
+
 TEST(Apu, RateZeroCountsAsOne) {
   Apu apu;
   pulse1_note(apu, 0x80, 0xF0, 0x700);

@@ -5,9 +5,15 @@
 #include <limits>
 #include <numbers>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace orv2::audio {
 
 namespace {
+
+constexpr float kSoftClipKnee = 0.8f;
 
 // The modified Bessel function I0 by its power series, as the kernel's window needs it.
 double bessel_i0(double h) {
@@ -78,13 +84,17 @@ void BlipBuffer::reserve_pairs(std::size_t size) {
   if (pairs.size() < size) pairs.resize(size);
 }
 
-BlipPlace blip_place(double t) {
+std::uint64_t blip_position(double t) {
   const double scaled = std::max(t + 1.0, 0.0) * 65536.0;
   // Times too far for i64 saturate (and then fall outside any buffer).
   const std::int64_t pos =
       scaled >= 9.2e18 ? std::numeric_limits<std::int64_t>::max() : static_cast<std::int64_t>(scaled);
-  return {static_cast<std::uint64_t>(pos >> 16), static_cast<int>((pos >> 8) & 255),
-          static_cast<std::int32_t>(pos & 255)};
+  return static_cast<std::uint64_t>(pos);
+}
+
+BlipPlace blip_place(double t) {
+  const std::uint64_t pos = blip_position(t);
+  return {pos >> 16, static_cast<int>((pos >> 8) & 255), static_cast<std::int32_t>(pos & 255)};
 }
 
 namespace {
@@ -95,18 +105,23 @@ bool fits(std::uint64_t index, std::size_t size) {
   return index <= size && size - index >= static_cast<std::size_t>(kBlipTaps);
 }
 
-// The kernel in doubles for the level-step sums, each row in two layouts padded to 34 taps:
-// starting on its first tap (for steps at an even pair) and one later (odd pair). Every step
-// then adds whole aligned pairs of doubles, so one step's stores feed the next step's loads
-// directly even when the two start one pair apart.
-const std::array<BlipLevelSteps::PaddedRows, kBlipPhases + 1>& kernel_f64() {
+// The kernel for the level-step sums: for each phase, rows `phase` and `phase + 1` interleaved
+// tap by tap as 16-bit values (every tap lies within -6175..29494), in four layouts shifted by
+// 0-3 taps. A step then adds whole aligned groups of four sums, so one step's stores feed the
+// next step's loads directly even when the two start a pair or two apart.
+const std::vector<BlipLevelSteps::PaddedRow>& kernel_i16() {
   static const auto table = [] {
-    std::array<BlipLevelSteps::PaddedRows, kBlipPhases + 1> rows{};
+    constexpr std::size_t kLanes = BlipLevelSteps::kLanes;
+    std::vector<BlipLevelSteps::PaddedRow> rows(kBlipPhases * kLanes);
     const BlipKernel& kernel = BlipKernel::shared();
-    for (int p = 0; p <= kBlipPhases; ++p) {
-      for (int i = 0; i < kBlipTaps; ++i) {
-        rows[p][0][i] = kernel.rows[p][i];
-        rows[p][1][i + 1] = kernel.rows[p][i];
+    for (std::size_t p = 0; p < kBlipPhases; ++p) {
+      for (std::size_t layout = 0; layout < kLanes; ++layout) {
+        BlipLevelSteps::PaddedRow& row = rows[p * kLanes + layout];
+        row.fill(0);
+        for (std::size_t i = 0; i < kBlipTaps; ++i) {
+          row[2 * (i + layout)] = static_cast<std::int16_t>(kernel.rows[p][i]);
+          row[2 * (i + layout) + 1] = static_cast<std::int16_t>(kernel.rows[p + 1][i]);
+        }
       }
     }
     return rows;
@@ -115,7 +130,6 @@ const std::array<BlipLevelSteps::PaddedRows, kBlipPhases + 1>& kernel_f64() {
 }
 
 }  // namespace
-
 void BlipBuffer::add_delta(double t, std::int32_t delta_left, std::int32_t delta_right) {
   const auto [index, phase, frac] = blip_place(t);
   if (!fits(index, pairs.size())) return;
@@ -131,51 +145,62 @@ void BlipBuffer::add_delta(double t, std::int32_t delta_left, std::int32_t delta
 }
 
 void BlipLevelSteps::reserve(std::size_t size) {
-  // Room for the padded rows' last two taps past the buffer's end.
-  if (sums_.size() < size + 2) sums_.resize(size + 2, 0.0);
+  // Room for the padded rows' last taps past the buffer's end.
+  if (sums_.size() < size + 2 * kLanes) sums_.resize(size + 2 * kLanes, 0);
   pairs_ = size;
-  if (kernel_ == nullptr) kernel_ = kernel_f64().data();
+  if (kernel_ == nullptr) kernel_ = kernel_i16().data();
 }
 
-void BlipLevelSteps::add_step(double t, std::int32_t level_delta) {
-  const auto [index, phase, frac] = blip_place(t);
+void BlipLevelSteps::add_step_at(std::uint64_t position, std::int32_t level_delta) {
+  const std::uint64_t index = position >> 16;
   if (!fits(index, pairs_)) return;
-  const auto start = static_cast<std::size_t>(index) & ~std::size_t{1};
-  const auto layout = static_cast<std::size_t>(index & 1);
-  if (dirty_begin_ == dirty_end_) {
-    dirty_begin_ = start;
-    dirty_end_ = start + kPaddedTaps;
-  } else {
-    dirty_begin_ = std::min(dirty_begin_, start);
-    dirty_end_ = std::max(dirty_end_, start + kPaddedTaps);
+  const auto phase = static_cast<std::size_t>((position >> 8) & 255);
+  const auto frac = static_cast<std::int32_t>(position & 255);
+  const auto start = static_cast<std::size_t>(index) & ~(kLanes - 1);
+  const auto layout = static_cast<std::size_t>(index) & (kLanes - 1);
+  dirty_begin_ = std::min(dirty_begin_, start);
+  dirty_end_ = std::max(dirty_end_, start + kPaddedTaps);
+  // row_a x (256 - frac) x d + row_b x frac x d per tap; both weights fit 16 bits (at most
+  // 256 x 15 in size), and so does every tap.
+  const auto w_a = static_cast<std::int16_t>((256 - frac) * level_delta);
+  const auto w_b = static_cast<std::int16_t>(frac * level_delta);
+  const std::int16_t* k = kernel_[phase * kLanes + layout].data();
+  std::int32_t* out = sums_.data() + start;
+#if defined(__SSE2__)
+  // pmaddwd forms exactly the two 16-bit products and their 32-bit sum, four taps at a time.
+  const auto w = static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint16_t>(w_a)) |
+                                           (static_cast<std::uint32_t>(static_cast<std::uint16_t>(w_b)) << 16));
+  const __m128i weights = _mm_set1_epi32(w);
+  for (std::size_t g = 0; g < kPaddedTaps / kLanes; ++g) {
+    const __m128i taps = _mm_loadu_si128(reinterpret_cast<const __m128i*>(k + 2 * kLanes * g));
+    __m128i* sum = reinterpret_cast<__m128i*>(out + kLanes * g);
+    _mm_storeu_si128(sum, _mm_add_epi32(_mm_loadu_si128(sum), _mm_madd_epi16(taps, weights)));
   }
-  // row_a x (256 - frac) x d + row_b x frac x d, per tap.
-  const double w_a = static_cast<double>((256 - frac) * level_delta);
-  const double w_b = static_cast<double>(frac * level_delta);
-  const double* a = kernel_[phase][layout].data();
-  const double* b = kernel_[phase + 1][layout].data();
-  double* out = sums_.data() + start;
-  for (std::size_t i = 0; i < kPaddedTaps; ++i) out[i] += a[i] * w_a + b[i] * w_b;
+#else
+  for (std::size_t i = 0; i < kPaddedTaps; ++i) out[i] += k[2 * i] * w_a + k[2 * i + 1] * w_b;
+#endif
 }
 
 void BlipLevelSteps::fold_into(BlipBuffer& buffer, std::int32_t factor_left, std::int32_t factor_right) {
   const std::size_t end = std::min(dirty_end_, buffer.pairs.size());
+  BlipBuffer::Pair* pairs = buffer.pairs.data();
   for (std::size_t n = dirty_begin_; n < end; ++n) {
-    const auto sum = static_cast<std::int64_t>(sums_[n]);
-    buffer.pairs[n].left += sum * factor_left;
-    buffer.pairs[n].right += sum * factor_right;
+    const std::int64_t sum = sums_[n];
+    pairs[n].left += sum * factor_left;
+    pairs[n].right += sum * factor_right;
   }
-  std::fill(sums_.begin() + static_cast<std::ptrdiff_t>(dirty_begin_),
-            sums_.begin() + static_cast<std::ptrdiff_t>(dirty_end_), 0.0);
-  dirty_begin_ = dirty_end_ = 0;
+  if (dirty_begin_ < dirty_end_) {
+    std::fill(sums_.begin() + static_cast<std::ptrdiff_t>(dirty_begin_),
+              sums_.begin() + static_cast<std::ptrdiff_t>(dirty_end_), 0);
+  }
+  dirty_begin_ = kClean;
+  dirty_end_ = 0;
 }
-
 float soft_clip(float o) {
-  constexpr float kKnee = 0.8f;
-  constexpr float kRoom = 1.0f - 0.8f;  // 0.199999988 in single precision
+  constexpr float kRoom = 1.0f - kSoftClipKnee;  // 0.199999988 in single precision
   const float magnitude = std::abs(o);
-  if (magnitude <= kKnee) return o;
-  const float bent = kKnee + kRoom * std::tanh((magnitude - kKnee) / kRoom);
+  if (magnitude <= kSoftClipKnee) return o;
+  const float bent = kSoftClipKnee + kRoom * std::tanh((magnitude - kSoftClipKnee) / kRoom);
   return o < 0.0f ? -bent : bent;
 }
 
@@ -185,22 +210,38 @@ void BlipBuffer::read(std::size_t count, std::vector<float>& out, bool any_dac_o
   const std::size_t first = out.size();
   out.resize(first + 2 * count);
   float* dest = out.data() + first;
-  for (std::size_t n = 0; n < count; ++n) {
-    integrator.left += pairs[n].left;
-    integrator.right += pairs[n].right;
-    if (!any_dac_on) {
-      dest[2 * n] = 0.0f;
-      dest[2 * n + 1] = 0.0f;
-      continue;
+  if (!any_dac_on) {
+    for (std::size_t n = 0; n < count; ++n) {
+      integrator.left += pairs[n].left;
+      integrator.right += pairs[n].right;
     }
-    const auto x_left = static_cast<float>(static_cast<double>(integrator.left) * scale);
-    const auto x_right = static_cast<float>(static_cast<double>(integrator.right) * scale);
-    const float y_left = x_left - states.left;
-    const float y_right = x_right - states.right;
-    states.left = x_left - k * y_left;
-    states.right = x_right - k * y_right;
-    dest[2 * n] = soft_clip(y_left * gain);
-    dest[2 * n + 1] = soft_clip(y_right * gain);
+    std::fill(dest, dest + 2 * count, 0.0f);
+  } else {
+    Pair sum = integrator;
+    float state_left = states.left;
+    float state_right = states.right;
+    for (std::size_t n = 0; n < count; ++n) {
+      sum.left += pairs[n].left;
+      sum.right += pairs[n].right;
+      const auto x_left = static_cast<float>(static_cast<double>(sum.left) * scale);
+      const auto x_right = static_cast<float>(static_cast<double>(sum.right) * scale);
+      const float y_left = x_left - state_left;
+      const float y_right = x_right - state_right;
+      state_left = x_left - k * y_left;
+      state_right = x_right - k * y_right;
+      const float o_left = y_left * gain;
+      const float o_right = y_right * gain;
+      dest[2 * n] = o_left;
+      dest[2 * n + 1] = o_right;
+      // Most samples stay within the knee; one test for both sides.
+      if (std::max(std::abs(o_left), std::abs(o_right)) > kSoftClipKnee) {
+        dest[2 * n] = soft_clip(o_left);
+        dest[2 * n + 1] = soft_clip(o_right);
+      }
+    }
+    integrator = sum;
+    states.left = state_left;
+    states.right = state_right;
   }
   // Shift the unread differences to the front; the buffer keeps its length.
   std::move(pairs.begin() + static_cast<std::ptrdiff_t>(count), pairs.end(), pairs.begin());

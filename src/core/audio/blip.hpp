@@ -59,31 +59,46 @@ struct BlipBuffer {
             float k, float gain);
 };
 
-// The steps of one channel during one render, while its stereo factors stay fixed: kept as
-// level changes (mono) and scaled by the factors when folded into the buffer. The sums are the
-// same integers `BlipBuffer::add_delta` would have added, only with one multiply-add per tap
-// instead of two. They are held in doubles: every term is below 2^28 and every sum far below
-// 2^53, so they are exact, and the arithmetic vectorises.
+// Where a step at time t lands as one number: (t + 1, at least 0) x 65536, truncated (and
+// saturated) to 64 bits. `blip_place` splits it into pair index, phase and fraction.
+std::uint64_t blip_position(double t);
+
+// The steps of one channel (or of several channels that share their stereo factors) during one
+// render: kept as level changes (mono) and scaled by the factors when folded into the buffer. The
+// sums are the same integers `BlipBuffer::add_delta` would have added, only with one multiply-add
+// per tap instead of two, done on 16-bit taps with 32-bit sums.
+//
+// Why 32 bits hold the sums: the steps of one channel form a chain of level changes
+// (L1 - L0) + (L2 - L1) + ..., each weighted by the kernel at its time. Summed by parts, every
+// pair's sum is at most 7.5 x (2 x the largest weight + the weight's total variation over a
+// step's span) for levels 0-15, whatever the number of steps: 7.5 x (2 x 7550464 + 31305728) =
+// 3.5e8 for one channel, 1.4e9 for four sharing a sum, below 2^31.
 class BlipLevelSteps {
  public:
-  static constexpr std::size_t kPaddedTaps = kBlipTaps + 2;
-  // One kernel row in two layouts: [0] taps 0-31 then two zeros (for a step at an even pair),
-  // [1] a zero, taps 0-31, a zero (odd pair).
-  using PaddedRows = std::array<std::array<double, kPaddedTaps>, 2>;
+  static constexpr std::size_t kLanes = 4;  // sums per 128-bit group
+  static constexpr std::size_t kPaddedTaps = kBlipTaps + kLanes;
+  // One kernel phase interpolation in one of four layouts: (row[phase][i], row[phase + 1][i])
+  // 16-bit pairs for taps i - layout, zero outside 0-31, so that a step starting `layout` sums
+  // past a group of four adds whole groups.
+  using PaddedRow = std::array<std::int16_t, 2 * kPaddedTaps>;
 
   // Makes room for a buffer of `size` pairs.
   void reserve(std::size_t size);
   // A level change of `level_delta` (within -15..15) at time t.
-  void add_step(double t, std::int32_t level_delta);
+  void add_step(double t, std::int32_t level_delta) { add_step_at(blip_position(t), level_delta); }
+  // The same at a position as `blip_position` gives it.
+  void add_step_at(std::uint64_t position, std::int32_t level_delta);
   // Adds the sums times (factor_left, factor_right) to the buffer's pairs and clears them.
   void fold_into(BlipBuffer& buffer, std::int32_t factor_left, std::int32_t factor_right);
 
  private:
-  std::vector<double> sums_;     // per pair: sum of kernel weight x level delta
-  std::size_t dirty_begin_ = 0;  // the range of sums that may be non-zero
+  std::vector<std::int32_t> sums_;  // per pair: sum of kernel weight x level delta
+  // The range of sums that may be non-zero; empty (begin past end) after a fold.
+  static constexpr std::size_t kClean = ~std::size_t{0};
+  std::size_t dirty_begin_ = kClean;
   std::size_t dirty_end_ = 0;
-  std::size_t pairs_ = 0;               // the buffer's length in pairs
-  const PaddedRows* kernel_ = nullptr;  // the kernel in doubles, set by the first reserve
+  std::size_t pairs_ = 0;                  // the buffer's length in pairs
+  const PaddedRow* kernel_ = nullptr;      // [phase x 4 + layout], set by the first reserve
 };
 
 // The output stage's soft clipper: values beyond +-0.8 bend toward +-1.0 and never reach past it.

@@ -87,14 +87,17 @@ TEST(LevelContext, SecretEntryStartsAtItsPointWithTheCheckpoint) {
 }
 
 TEST(LevelContext, CountdownsTakeThePlayersButtonsAway) {
-  // B + Up on the ground nudges the camera up one pixel, but only with buttons.
+  // B + Up on the ground nudges the camera up one pixel, but only with buttons. The player
+  // stands on a floor (row 6, y 0x60), so the camera's vertical follow stays out of it.
   for (const std::uint16_t timer : {0, 1, 2, 5}) {
-    LevelContext ctx = LevelFixture().player_start(0x40, 0x48).camera_start(0x50, 0x48).context();
+    LevelContext ctx = LevelFixture().floor(6).player_start(0x40, 0x44).camera_start(0x50, 0x48).context();
     ctx.player.timer = timer;
     test::JoypadFrame look;
     look.held.b = true;
     look.held.up = true;
     test::run_script(ctx, {look});
+    EXPECT_EQ(ctx.player.y, 0x44) << timer;
+    EXPECT_EQ(ctx.player.on_ground, 1) << timer;
     EXPECT_EQ(ctx.camera.y, timer >= 2 ? 0x48 : 0x47) << timer;
   }
 }
@@ -124,10 +127,23 @@ TEST(LevelContext, StartIsIgnoredDuringATransitionOrACountdown) {
   EXPECT_EQ(moving.player.paused, 0);
   EXPECT_EQ(moving.player.pause_sound, 0);
 
-  LevelContext counting = LevelFixture().context();
-  counting.player.timer = 1;
-  test::press_start(counting);
-  EXPECT_EQ(counting.player.paused, 0);
+  // The player's step counts the timer down before the pause check: a timer of 1 is 0 there and
+  // Start pauses; from 2 the frame's buttons are gone and the timer is still running.
+  for (const std::uint16_t timer : {1, 2, 5}) {
+    LevelContext counting = LevelFixture().context();
+    counting.player.timer = timer;
+    test::press_start(counting);
+    EXPECT_EQ(counting.player.paused, timer == 1 ? 1 : 0) << timer;
+    EXPECT_EQ(counting.player.pause_sound, timer == 1 ? 1 : 0) << timer;
+  }
+
+  // With the buttons kept, a timer an object sets in the same frame still blocks Start.
+  LevelContext requested = LevelFixture().context();
+  requested.objects.timer_request.set(0x40);
+  test::press_start(requested);
+  EXPECT_EQ(requested.player.timer, 0x40);
+  EXPECT_EQ(requested.player.paused, 0);
+  EXPECT_EQ(requested.player.pause_sound, 0);
 }
 
 TEST(LevelContext, SelectLeavesOnlyAStageClearedBefore) {
@@ -238,27 +254,55 @@ TEST(LevelContext, DeathFallFramesAreCounted) {
 TEST(LevelContext, RightEdgeWaitsForThePlayerThenScrollsAScreen) {
   LevelContext ctx = LevelFixture()
                          .size(4, 1)
+                         .floor(6)
                          .edge(1, 0, kEdgeRight)
                          .camera_start(0x1B0, 0x48)
-                         .player_start(0x1F0, 0x48)  // screen byte 0xA0
+                         .player_start(0x1C0, 0x44)  // screen byte 0x70
                          .context();
-  test::run_idle(ctx, 5);
-  EXPECT_EQ(ctx.camera.x, 0x1B0);
-  EXPECT_EQ(ctx.camera.transition, kTransitionNone);
+  test::JoypadFrame right;
+  right.held.right = true;
+  // The camera holds at its stop while the player walks to the right of the view.
+  int frames_to_edge = 0;
+  while (ctx.camera.transition == kTransitionNone && frames_to_edge < 200) {
+    EXPECT_EQ(ctx.camera.x, 0x1B0);
+    test::run_script(ctx, {right});
+    ++frames_to_edge;
+  }
+  ASSERT_EQ(ctx.camera.transition, kTransitionRight) << "walking into the edge must open it";
+  EXPECT_GT(frames_to_edge, 1);
+  EXPECT_EQ(ctx.player.x, 0x1F0);  // held at screen byte 0xA0, the clamp's limit
+  EXPECT_EQ(ctx.camera.player_screen_byte, 0xA0);
 
-  ctx.player.x = 0x1F1;
-  test::run_idle(ctx, 2);  // the camera sees the new screen byte on the next frame
-  ASSERT_EQ(ctx.camera.transition, kTransitionRight);
   ctx.blank = 1;
   int frames = 0;
   while (ctx.camera.transition != kTransitionNone && frames < 100) {
-    test::run_idle(ctx, 1);
+    test::run_script(ctx, {right});
     ++frames;
   }
   EXPECT_EQ(frames, 40);
   EXPECT_EQ(ctx.camera.x, 0x250);
-  EXPECT_EQ(ctx.player.x, 0x1F1 + 40);
-  EXPECT_EQ(ctx.blank, 0);  // the end of a transition clears the blank screen
+  EXPECT_EQ(ctx.player.x, 0x1F0 + 40);  // carried a pixel per frame, its own step paused
+  EXPECT_EQ(ctx.blank, 0);              // the end of a transition clears the blank screen
+}
+
+TEST(LevelContext, LeftEdgeOpensWhenThePlayerReachesTheViewsLeftLimit) {
+  LevelContext ctx = LevelFixture()
+                         .size(4, 1)
+                         .floor(6)
+                         .edge(1, 0, kEdgeLeft)
+                         .camera_start(0x150, 0x48)
+                         .player_start(0x120, 0x44)  // screen byte 0x30
+                         .context();
+  test::JoypadFrame left;
+  left.held.left = true;
+  int frames = 0;
+  while (ctx.camera.transition == kTransitionNone && frames < 200) {
+    EXPECT_EQ(ctx.camera.x, 0x150);
+    test::run_script(ctx, {left});
+    ++frames;
+  }
+  EXPECT_EQ(ctx.camera.transition, kTransitionLeft);
+  EXPECT_GT(frames, 1);
 }
 
 TEST(LevelContext, FinalWalkFadesUntilTheTimerRunsOutThenHandsOverToTheEnding) {

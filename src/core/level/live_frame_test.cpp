@@ -309,8 +309,11 @@ TEST(LiveFrame, KillChainMarkerRisesWhileItCountsDown) {
   ctx.objects.chain_marker = 0;
   ctx.player.animation_counter = 7;
   test::run_idle(ctx, 1);
+  // Without a marker the kind is the animation counter as the player's step left it (7 + 1).
+  EXPECT_EQ(ctx.player.animation_counter, 8);
   EXPECT_EQ(ctx.draw->marker_visible, 0);
-  EXPECT_EQ(ctx.draw->marker_kind, 7);
+  EXPECT_EQ(ctx.draw->marker_rise, 0);
+  EXPECT_EQ(ctx.draw->marker_kind, 8);
 }
 
 TEST(LiveFrame, ObjectRequestsReachTheCamera) {

@@ -1,0 +1,13 @@
+#pragma once
+
+// The fixed-scene scenery the asset load registers: one arena scene and overworld map screen 2.
+
+#include <span>
+
+#include "runtime/render/scene_scenery.hpp"
+
+namespace orv2::asset_store {
+
+std::span<const render::ScenerySource> builtin_fixed_scene_scenery();
+
+}  // namespace orv2::asset_store

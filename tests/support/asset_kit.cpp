@@ -1,0 +1,180 @@
+#include "tests/support/asset_kit.hpp"
+
+#include <array>
+#include <fstream>
+
+#include "core/json/document.hpp"
+#include "core/level/hud_strip.hpp"
+#include "core/level/level_layout.hpp"
+#include "core/level/object_tables.hpp"
+#include "platform/utf8_path.hpp"
+#include "tests/support/level_docs.hpp"
+#include "tests/support/music_bank.hpp"
+#include "tests/support/world_docs.hpp"
+
+namespace orv2::test {
+namespace {
+
+constexpr std::array<std::string_view, 19> kOptionalPaths{
+    "map/nodes.bin",
+    "map/node_records.bin",
+    "map/walk.bin",
+    "map/tilemaps.bin",
+    "map/route_patches.json",
+    "map/tiles.bin",
+    "map/castle_scripts.bin",
+    "map/castle_scripts.json",
+    "ending/scene.json",
+    "ending/credits.bin",
+    "map/zone_animations.bin",
+    "map/bell_room_tiles.bin",
+    "map/room_common_tiles.bin",
+    "map/castle_reveal_tiles.bin",
+    "map/castle_reveal_tilemap.bin",
+    "scenes/script_table.bin",
+    "scenes/transfers.json",
+    "scenes/tilesets.json",
+    "scenes/arena_layout.bin",
+};
+
+constexpr std::array<std::string_view, 10> kRequiredPaths{
+    "cartridge_header.bin",
+    "audio/music_bank04.bin",
+    "hud.json",
+    "tileanim.bin",
+    "objects.json",
+    "frontend/title_vram.bin",
+    "frontend/title_tilemap.bin",
+    "frontend/file_select_vram.bin",
+    "frontend/file_select_tilemap.bin",
+    "frontend/demo_tapes.bin",
+};
+
+Bytes text_bytes(std::string_view text) {
+  return Bytes(text.begin(), text.end());
+}
+
+Bytes document_bytes(const json::Value& tree) {
+  return text_bytes(json::write_document(tree));
+}
+
+// The castle scripts of world_docs with a fourth blob, the castle's sprite lists, at the end.
+CastleScriptsFiles castle_scripts_with_metasprites() {
+  CastleScriptsFiles files = castle_scripts_files();
+  const std::uint64_t offset = files.bytes.size();
+  const Bytes metasprites = pattern_bytes(64, 14);
+  files.bytes.insert(files.bytes.end(), metasprites.begin(), metasprites.end());
+  files.manifest["blobs"].push_back({{"addr", "$5300"},
+                                     {"bank", 12},
+                                     {"kind", "fixed"},
+                                     {"len", metasprites.size()},
+                                     {"name", "sprite_metasprites"},
+                                     {"offset", offset}});
+  files.manifest["total_len"] = files.bytes.size();
+  return files;
+}
+
+}  // namespace
+
+AssetKit& AssetKit::leave_out(std::string_view path) {
+  if (const auto found = files.find(path); found != files.end()) files.erase(found);
+  return *this;
+}
+
+AssetKit& AssetKit::break_file(std::string_view path) {
+  const auto found = files.find(path);
+  if (found == files.end()) return *this;
+  Bytes& bytes = found->second;
+  if (path.ends_with(".json")) {
+    bytes.resize(bytes.size() / 2);
+  } else if (bytes.empty()) {
+    bytes.push_back(0);
+  } else {
+    bytes.pop_back();
+  }
+  return *this;
+}
+
+AssetKit& AssetKit::leave_out_optional() {
+  for (const auto path : kOptionalPaths) leave_out(path);
+  return *this;
+}
+
+MemorySource AssetKit::source() const {
+  MemorySource source;
+  for (const auto& [path, bytes] : files) source.put(path, Bytes(bytes));
+  return source;
+}
+
+bool AssetKit::write_to(const std::filesystem::path& folder) const {
+  for (const auto& [path, bytes] : files) {
+    const auto target = folder / platform::path_from_utf8(path);
+    std::error_code error;
+    std::filesystem::create_directories(target.parent_path(), error);
+    if (error) return false;
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) return false;
+  }
+  return true;
+}
+
+AssetKit asset_kit() {
+  AssetKit kit;
+  auto& f = kit.files;
+  // A title other than the built-in default's, so that a test can tell which header loaded.
+  f["cartridge_header.bin"] = {'K', 'I', 'T', 'H', 'E', 'A', 'D', 'E',  'R',  '2',  0,    0,
+                               0,   0,   0,   0,   0,   0,   0,   0x03, 0x04, 0x02, 0x01, 0x01};
+  const MusicBankBuilder music;
+  f["audio/music_bank04.bin"] = Bytes(music.bytes().begin(), music.bytes().end());
+
+  f["map/nodes.bin"] = pattern_bytes(302, 20);
+  f["map/node_records.bin"] = pattern_bytes(1024, 21);
+  f["map/walk.bin"] = pattern_bytes(1024, 22);
+  f["map/tilemaps.bin"] = pattern_bytes(18 * 1024, 23);
+  f["map/route_patches.json"] = document_bytes(overworld_manifest_tree());
+  f["map/tiles.bin"] = pattern_bytes(13 * 6144, 24);
+  const CastleScriptsFiles castle = castle_scripts_with_metasprites();
+  f["map/castle_scripts.bin"] = castle.bytes;
+  f["map/castle_scripts.json"] = document_bytes(castle.manifest);
+  f["ending/scene.json"] = document_bytes(ending_scene_tree());
+  f["ending/credits.bin"] = pattern_bytes(96, 25);
+  f["map/zone_animations.bin"] = pattern_bytes(48, 26);
+  f["map/bell_room_tiles.bin"] = pattern_bytes(4096, 27);
+  f["map/room_common_tiles.bin"] = pattern_bytes(2048, 28);
+  f["map/castle_reveal_tiles.bin"] = pattern_bytes(6144, 29);
+  f["map/castle_reveal_tilemap.bin"] = pattern_bytes(768, 30);
+
+  f["hud.json"] = text_bytes(level::write_hud_strip(valid_hud_strip()));
+  f["tileanim.bin"] = pattern_bytes(4 * 256, 31);
+  f["scenes/script_table.bin"] = pattern_bytes(192, 32);
+  f["scenes/transfers.json"] = document_bytes(scene_transfers_tree());
+  f["scenes/tilesets.json"] = document_bytes(tilesets_tree());
+  f["scenes/arena_layout.bin"] = layout_bytes(0x30);
+  f["objects.json"] = text_bytes(level::write_object_tables(valid_object_tables()));
+
+  FrontEndFiles front_end = front_end_files();
+  f["frontend/title_vram.bin"] = std::move(front_end.title_vram);
+  f["frontend/title_tilemap.bin"] = std::move(front_end.title_tilemap);
+  f["frontend/file_select_vram.bin"] = std::move(front_end.file_select_vram);
+  f["frontend/file_select_tilemap.bin"] = std::move(front_end.file_select_tilemap);
+  f["frontend/demo_tapes.bin"] = std::move(front_end.demo_tapes);
+
+  for (std::uint8_t index = 0; index < 32; ++index) {
+    for (auto& [path, bytes] : level_file_set(index)) f[path] = std::move(bytes);
+  }
+  return kit;
+}
+
+std::span<const std::string_view> optional_kit_paths() {
+  return kOptionalPaths;
+}
+std::span<const std::string_view> required_kit_paths() {
+  return kRequiredPaths;
+}
+
+bool write_asset_kit(const std::filesystem::path& folder) {
+  return asset_kit().write_to(folder);
+}
+
+}  // namespace orv2::test

@@ -1,0 +1,50 @@
+#pragma once
+
+// A complete, valid asset folder of synthetic data: every required item, every optional item and
+// all 32 level file sets (128 metatiles, a plain 16 x 3-screen layout, two spawns). A test leaves
+// out or breaks single files before handing the kit to a source or writing it to a folder.
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "core/assets/asset_source.hpp"
+#include "tests/support/memory_source.hpp"
+
+namespace orv2::test {
+
+class AssetKit {
+ public:
+  // Every file, asset-folder path -> bytes.
+  std::map<std::string, Bytes, std::less<>> files;
+
+  // Removes one file.
+  AssetKit& leave_out(std::string_view path);
+  // Replaces one file by bytes its reader rejects: a JSON document cut short, or a blob one byte
+  // short (one byte long when it was empty). Files accepted at any length ("tileanim.bin",
+  // "ending/credits.bin", "map/zone_animations.bin", the levels' tile blocks) still load after it.
+  AssetKit& break_file(std::string_view path);
+  // Removes every optional file of the load's steps 3 to 16 and 19 to 21.
+  AssetKit& leave_out_optional();
+
+  MemorySource source() const;
+  // Writes every file under `folder`, creating folders as needed; false when a write failed.
+  bool write_to(const std::filesystem::path& folder) const;
+};
+
+// The complete kit.
+AssetKit asset_kit();
+
+// The optional files, in load order.
+std::span<const std::string_view> optional_kit_paths();
+// The required files outside the levels folder, in load order.
+std::span<const std::string_view> required_kit_paths();
+
+// Writes the complete kit under `folder` (the wrapper of tools/write_asset_kit.sh); false when
+// a write failed.
+bool write_asset_kit(const std::filesystem::path& folder);
+
+}  // namespace orv2::test
