@@ -37,6 +37,10 @@ endfunction()
 
 function(orv2_tests library dir)
   orv2_sources(tests ${dir} "*_test.cpp")
+  if(NOT ORV2_DESKTOP)
+    # Tests of SDL glue (name_sdl_test.cpp) go with the glue.
+    list(FILTER tests EXCLUDE REGEX "_sdl_test\\.cpp$")
+  endif()
   if(NOT tests)
     return()
   endif()
@@ -44,8 +48,31 @@ function(orv2_tests library dir)
   add_executable(${target} ${tests})
   target_link_libraries(${target} PRIVATE ${library} orv2_test_support orv2_deps_gtest)
   orv2_warnings(${target})
-  gtest_discover_tests(${target}
-    WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
-    DISCOVERY_TIMEOUT 60
-    )
+  if(CMAKE_CROSSCOMPILING)
+    orv2_emulated_test(${target})
+  else()
+    gtest_discover_tests(${target}
+      WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
+      DISCOVERY_TIMEOUT 60
+      )
+  endif()
+endfunction()
+
+# Under an emulator (Wine), starting a process costs far more than a test case, so each test
+# program is one ctest test that runs all its cases, and writes them to test-results/<program>.xml
+# for the counts. The emulator's setup runs once before them, its shutdown once after.
+function(orv2_emulated_test target)
+  get_property(have_fixture GLOBAL PROPERTY ORV2_EMULATOR_FIXTURE)
+  if(NOT have_fixture AND ORV2_EMULATOR_SETUP)
+    set_property(GLOBAL PROPERTY ORV2_EMULATOR_FIXTURE ON)
+    add_test(NAME emulator_setup COMMAND ${ORV2_EMULATOR_SETUP})
+    add_test(NAME emulator_shutdown COMMAND ${ORV2_EMULATOR_SHUTDOWN})
+    set_tests_properties(emulator_setup PROPERTIES FIXTURES_SETUP emulator)
+    set_tests_properties(emulator_shutdown PROPERTIES FIXTURES_CLEANUP emulator)
+  endif()
+  add_test(NAME ${target} COMMAND ${target} --gtest_output=xml:test-results/
+    WORKING_DIRECTORY "${CMAKE_BINARY_DIR}")
+  if(ORV2_EMULATOR_SETUP)
+    set_tests_properties(${target} PROPERTIES FIXTURES_REQUIRED emulator)
+  endif()
 endfunction()

@@ -3,7 +3,7 @@
 # Usage: tools/fuzz.sh [seconds per target, default 60]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/setup.sh clang-16
+tools/setup.sh clang-16 libclang-rt-16-dev libc++-16-dev libc++abi-16-dev
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 for target in build/fuzz/fuzz_*; do

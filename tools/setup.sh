@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, and only when one of them is missing.
+# Usage: tools/setup.sh [--windows] [more packages...]
+#   --windows  also the Windows leg's: the MinGW-w64 cross compiler, Wine, GoogleTest's sources
 set -euo pipefail
 
 packages=(cmake g++ ninja-build pkg-config libsdl2-dev libimgui-dev nlohmann-json3-dev libfmt-dev
           libstb-dev libssl-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb ccache)
+if [[ ${1:-} == --windows ]]; then
+  shift
+  packages+=(g++-mingw-w64-x86-64-posix wine wine64 googletest)
+fi
 packages+=("$@")
 
 missing=()

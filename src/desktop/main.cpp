@@ -1,1 +1,48 @@
-int main() { return 0; }
+#include <cstdio>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "desktop/cli/cli_options.hpp"
+#include "desktop/message_box.hpp"
+#include "desktop/settings/start_settings.hpp"
+#include "platform/arguments.hpp"
+
+namespace {
+
+using namespace orv2::desktop;
+
+// The one failure road: the message box (skipped by an unattended validation run, which must
+// never wait for a click), then the standard-error line and status 1.
+int fail(const std::string& text, bool unattended) {
+  if (!unattended) show_error_message_box(kAppTitle, text);
+  const std::string line = error_line(text);
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  return 1;
+}
+
+// Until the window shell runs the game, a run loads the settings and applies the overrides.
+std::expected<void, std::string> run_app(const CliOptions& options) {
+  const StartSettings start = load_start_settings(options);
+  (void)start;
+  return {};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args = orv2::platform::command_line_arguments(argc, argv);
+  const bool unattended = is_unattended(args);
+
+  auto defaults = CliOptions::defaults();
+  if (!defaults) return fail(defaults.error(), unattended);
+
+  auto request = parse_arguments(args, std::move(*defaults));
+  if (!request) return fail(request.error(), unattended);
+  if (std::holds_alternative<ShowUsage>(*request)) {
+    std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
+    return 0;
+  }
+  if (auto ran = run_app(std::get<CliOptions>(*request)); !ran) return fail(ran.error(), unattended);
+  return 0;
+}

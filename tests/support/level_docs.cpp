@@ -14,18 +14,26 @@ namespace {
 // the index so that levels differ.
 std::array<std::uint8_t, 20> header_bytes(std::uint8_t index) {
   const std::uint16_t spawn_x = static_cast<std::uint16_t>(40 + index * 8);
-  return {96, 0,                                                       // +0 player y
-          static_cast<std::uint8_t>(spawn_x & 0xFF), static_cast<std::uint8_t>(spawn_x >> 8),  // +2 x
-          72, 0,                                                       // +4 camera y
-          80, 0,                                                       // +6 camera x
-          0x12, 0x34,                                                  // +8 unknown
-          index,                                                       // +10 level id
-          0x00, 0x40,                                                  // +11 metatile map place
-          0x0C,                                                        // +13 level-data bank
-          static_cast<std::uint8_t>(index % 8 + 1),                    // +14 music track
-          0xE4, 0xD0, 0x90,                                            // +15 palettes
-          0x21,                                                        // +18 scene state
-          0x03};                                                       // +19 time limit
+  return {96,
+          0,  // +0 player y
+          static_cast<std::uint8_t>(spawn_x & 0xFF),
+          static_cast<std::uint8_t>(spawn_x >> 8),  // +2 x
+          72,
+          0,  // +4 camera y
+          80,
+          0,  // +6 camera x
+          0x12,
+          0x34,   // +8 unknown
+          index,  // +10 level id
+          0x00,
+          0x40,                                      // +11 metatile map place
+          0x0C,                                      // +13 level-data bank
+          static_cast<std::uint8_t>(index % 8 + 1),  // +14 music track
+          0xE4,
+          0xD0,
+          0x90,   // +15 palettes
+          0x21,   // +18 scene state
+          0x03};  // +19 time limit
 }
 
 level::TileAnim tile_anim_of(std::uint8_t value) {
@@ -59,7 +67,8 @@ level::MetatileTable metatile_table_128() {
 
 Bytes metatile_table_bytes() {
   Bytes bytes;
-  for (const auto& metatile : metatile_table_128().metatiles) bytes.insert(bytes.end(), metatile.tiles.begin(), metatile.tiles.end());
+  for (const auto& metatile : metatile_table_128().metatiles)
+    bytes.insert(bytes.end(), metatile.tiles.begin(), metatile.tiles.end());
   return bytes;
 }
 
@@ -110,7 +119,8 @@ level::LevelManifest valid_manifest(std::uint8_t index, std::span<const std::uin
   m.graphics = {fmt::format("Level_Gfx_{:02}", nn), 0x0D, fmt::format("gfx/levels/{:02}.2bpp", nn)};
   m.enemy_graphics = {fmt::format("Enemy_Gfx_{:02}", nn), 0x0E, fmt::format("gfx/enemies/{:02}.2bpp", nn)};
   m.metatiles = metatile_table_128();
-  for (unsigned id = 0; id < 128; ++id) m.metatile_classes.push_back(importer_class(static_cast<std::uint8_t>(id)));
+  for (unsigned id = 0; id < 128; ++id)
+    m.metatile_classes.push_back(importer_class(static_cast<std::uint8_t>(id)));
   m.sprite_map_index = index < 10 ? 0 : 1;
   m.tile_anim = tile_anim_of(index % 2 == 0 ? 0x2F : 0xFF);
   m.layout.file = fmt::format("level{:02}.decompressed.bin", nn);
@@ -129,7 +139,9 @@ level::LevelManifest valid_manifest(std::uint8_t index, std::span<const std::uin
   return m;
 }
 
-level::LevelManifest valid_manifest(std::uint8_t index) { return valid_manifest(index, layout_bytes()); }
+level::LevelManifest valid_manifest(std::uint8_t index) {
+  return valid_manifest(index, layout_bytes());
+}
 
 level::ObjectTables valid_object_tables() {
   level::ObjectTables t;
@@ -173,7 +185,8 @@ std::map<std::string, Bytes> level_file_set(std::uint8_t index) {
   files[level::level_file_path(index, ".manifest.json")] = Bytes(text.begin(), text.end());
   files["levels/" + manifest.layout.file] = layout;
   files[level::level_file_path(index, ".bgblock.bin")] = Bytes(4096, static_cast<std::uint8_t>(index));
-  files[level::level_file_path(index, ".objblock.bin")] = Bytes(4096, static_cast<std::uint8_t>(0x80 | index));
+  files[level::level_file_path(index, ".objblock.bin")] =
+      Bytes(4096, static_cast<std::uint8_t>(0x80 | index));
   Bytes edge(level::kScreenTableBytes, 0);
   edge[0] = 0x01;  // left edge of the first screen locked
   files[level::level_file_path(index, ".edge.bin")] = edge;

@@ -5,7 +5,8 @@ namespace orv2::test {
 std::expected<Bytes, IoError> MemorySource::read(std::string_view path) const {
   const auto found = files.find(path);
   if (found == files.end()) {
-    return std::unexpected(IoError{IoError::Kind::NotFound, std::make_error_code(std::errc::no_such_file_or_directory),
+    return std::unexpected(IoError{IoError::Kind::NotFound,
+                                   std::make_error_code(std::errc::no_such_file_or_directory),
                                    "No such file or directory"});
   }
   return found->second;

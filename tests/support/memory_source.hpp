@@ -14,7 +14,9 @@ class MemorySource final : public AssetSource {
   std::map<std::string, Bytes, std::less<>> files;
 
   void put(std::string_view path, Bytes bytes) { files[std::string(path)] = std::move(bytes); }
-  void put(std::string_view path, std::string_view text) { files[std::string(path)] = Bytes(text.begin(), text.end()); }
+  void put(std::string_view path, std::string_view text) {
+    files[std::string(path)] = Bytes(text.begin(), text.end());
+  }
 
   std::expected<Bytes, IoError> read(std::string_view path) const override;
   std::expected<std::string, IoError> read_to_string(std::string_view path) const override;

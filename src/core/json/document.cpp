@@ -108,19 +108,28 @@ class StrictTreeBuilder {
 
 }  // namespace
 
-JsonResult<Value> parse_document(std::string_view text) {
+namespace {
+
+JsonResult<Value> parse_value(std::string_view text, bool reject_trailing_text) {
   if (text.starts_with("\xEF\xBB\xBF")) {
     return std::unexpected(JsonError{"a byte-order mark before the document is not allowed"});
   }
   Value root;
   StrictTreeBuilder builder(root);
   // Strict mode makes anything but whitespace after the top value an error.
-  const bool ok = Value::sax_parse(text, &builder, nlohmann::json::input_format_t::json, true, false);
+  const bool ok =
+      Value::sax_parse(text, &builder, nlohmann::json::input_format_t::json, reject_trailing_text, false);
   if (!ok) {
     return std::unexpected(JsonError{builder.error()});
   }
   return root;
 }
+
+}  // namespace
+
+JsonResult<Value> parse_document(std::string_view text) { return parse_value(text, true); }
+
+JsonResult<Value> parse_leading_value(std::string_view text) { return parse_value(text, false); }
 
 std::string write_document(const Value& value) { return value.dump(2) + "\n"; }
 

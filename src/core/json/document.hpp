@@ -24,6 +24,10 @@ using JsonResult = std::expected<T, JsonError>;
 // byte-order mark, no key twice in one object, nothing but whitespace after the top value.
 JsonResult<Value> parse_document(std::string_view text);
 
+// The same rules for the top value, but the text after it is left unread: for documents whose
+// own checks must be reported before trailing text is (the caller then runs parse_document).
+JsonResult<Value> parse_leading_value(std::string_view text);
+
 // Pretty-prints with a two-space indent and a trailing newline, keys in the tree's order.
 std::string write_document(const Value& value);
 

@@ -20,8 +20,12 @@ json::Value write_json(const HudStrip& strip) {
   return v;
 }
 
-json::JsonResult<HudStrip> read_hud_strip(std::string_view text) { return json::read_document<HudStrip>(text); }
+json::JsonResult<HudStrip> read_hud_strip(std::string_view text) {
+  return json::read_document<HudStrip>(text);
+}
 
-std::string write_hud_strip(const HudStrip& strip) { return json::write_document(write_json(strip)); }
+std::string write_hud_strip(const HudStrip& strip) {
+  return json::write_document(write_json(strip));
+}
 
 }  // namespace orv2::level

@@ -28,10 +28,10 @@ struct ScreenTables {
 };
 
 struct LevelAssets {
-  LevelManifest manifest;  // the level's manifest
-  LevelLayout layout;      // from the file the manifest's layout record names
-  Bytes bgblock;           // background tiles, console 0x8800-0x97FF (4096 bytes as imported)
-  Bytes objblock;          // object tiles, console 0x8000-0x8FFF (4096 bytes as imported)
+  LevelManifest manifest;          // the level's manifest
+  LevelLayout layout;              // from the file the manifest's layout record names
+  Bytes bgblock;                   // background tiles, console 0x8800-0x97FF (4096 bytes as imported)
+  Bytes objblock;                  // object tiles, console 0x8000-0x8FFF (4096 bytes as imported)
   std::optional<Bytes> edge_map;   // screen edge map, one byte per screen (48 when loaded)
   std::optional<Bytes> scene_map;  // scene map, one byte per screen (48 when loaded)
   // Attached by the built-in expanded-level scenery; absent after loading.

@@ -24,7 +24,7 @@ struct LayoutGeometry {
 // The geometry of every layout the asset folder holds: 16 x 3 screens.
 inline constexpr LayoutGeometry kFileLayoutGeometry{16, 3, 0x0FFF, 1};
 inline constexpr std::size_t kFileLayoutBytes = 0x3000;  // 256 x 48 cells
-inline constexpr std::size_t kCellsPerScreen = 256;       // 16 x 16
+inline constexpr std::size_t kCellsPerScreen = 256;      // 16 x 16
 
 class LevelLayout {
  public:
@@ -43,9 +43,7 @@ class LevelLayout {
   // Rows: height x 16.
   std::size_t row_count() const { return std::size_t{geometry_.height} * 16; }
   // Cell (column, row), at row x row_length + column; the caller keeps it inside the grid.
-  std::uint8_t cell(std::size_t column, std::size_t row) const {
-    return cells_[row * row_length() + column];
-  }
+  std::uint8_t cell(std::size_t column, std::size_t row) const { return cells_[row * row_length() + column]; }
 
   bool operator==(const LevelLayout&) const = default;
 

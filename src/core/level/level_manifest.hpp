@@ -20,18 +20,18 @@ namespace orv2::level {
 
 // The 20 header bytes decoded; offsets are into `LevelManifest::header_raw_hex`.
 struct LevelHeader {
-  std::uint8_t level_id = 0;                // +10 level number, equals the manifest's
-  std::uint16_t vello_spawn_x = 0;          // +2  player start x, little-endian
-  std::uint16_t vello_spawn_y = 0;          // +0  player start y, little-endian
-  std::uint16_t camera_start_x = 0;         // +6  camera start x, little-endian
-  std::uint16_t camera_start_y = 0;         // +4  camera start y, little-endian
-  std::array<std::uint8_t, 2> unknown{};    // +8  two bytes without a decoded meaning
-  std::uint8_t level_data_bank = 0;         // +13 level-data bank
-  std::uint8_t music_track = 0;             // +14 music track
-  std::array<std::uint8_t, 3> palettes{};   // +15 three palette bytes
-  std::uint8_t layout_index = 0;            // low four bits of scene_state
-  std::uint8_t scene_state = 0;             // +18 scene byte
-  std::uint8_t time_limit = 0;              // +19 time limit
+  std::uint8_t level_id = 0;               // +10 level number, equals the manifest's
+  std::uint16_t vello_spawn_x = 0;         // +2  player start x, little-endian
+  std::uint16_t vello_spawn_y = 0;         // +0  player start y, little-endian
+  std::uint16_t camera_start_x = 0;        // +6  camera start x, little-endian
+  std::uint16_t camera_start_y = 0;        // +4  camera start y, little-endian
+  std::array<std::uint8_t, 2> unknown{};   // +8  two bytes without a decoded meaning
+  std::uint8_t level_data_bank = 0;        // +13 level-data bank
+  std::uint8_t music_track = 0;            // +14 music track
+  std::array<std::uint8_t, 3> palettes{};  // +15 three palette bytes
+  std::uint8_t layout_index = 0;           // low four bits of scene_state
+  std::uint8_t scene_state = 0;            // +18 scene byte
+  std::uint8_t time_limit = 0;             // +19 time limit
 
   bool operator==(const LevelHeader&) const = default;
 };
@@ -91,23 +91,23 @@ struct LevelProperties {
 };
 
 struct LevelManifest {
-  std::string schema;                          // "orv2-level-manifest/4"; never compared
-  std::uint8_t level_id = 0;                   // level index 0..31
-  std::string header_label;                    // "Level_Header_NN"
-  std::string header_raw_hex;                  // the 20 header bytes, lower-case hex
-  LevelHeader header;                          // the header decoded
-  std::optional<LevelStart> secret_entry;      // start point of the secret entry
-  std::string level_data_label;                // "Level_NN"
-  TilesetMapRef tileset_map;                   // the metatile map used
-  GraphicsRef graphics;                        // the level's graphics block
-  GraphicsRef enemy_graphics;                  // the level's enemy graphics block
-  MetatileTable metatiles;                     // metatile definitions (128 as imported)
+  std::string schema;                           // "orv2-level-manifest/4"; never compared
+  std::uint8_t level_id = 0;                    // level index 0..31
+  std::string header_label;                     // "Level_Header_NN"
+  std::string header_raw_hex;                   // the 20 header bytes, lower-case hex
+  LevelHeader header;                           // the header decoded
+  std::optional<LevelStart> secret_entry;       // start point of the secret entry
+  std::string level_data_label;                 // "Level_NN"
+  TilesetMapRef tileset_map;                    // the metatile map used
+  GraphicsRef graphics;                         // the level's graphics block
+  GraphicsRef enemy_graphics;                   // the level's enemy graphics block
+  MetatileTable metatiles;                      // metatile definitions (128 as imported)
   std::vector<MetatileClass> metatile_classes;  // entry i is the class of metatile id i
-  std::uint8_t sprite_map_index = 0;           // object mode: 0 tables _a, 1 tables _b
-  TileAnim tile_anim;                          // the tile animation
-  LayoutSummary layout;                        // the layout file and figures about it
-  LevelProperties properties;                  // three property bytes
-  ObjectStream spawns;                         // the spawn list
+  std::uint8_t sprite_map_index = 0;            // object mode: 0 tables _a, 1 tables _b
+  TileAnim tile_anim;                           // the tile animation
+  LayoutSummary layout;                         // the layout file and figures about it
+  LevelProperties properties;                   // three property bytes
+  ObjectStream spawns;                          // the spawn list
 
   bool operator==(const LevelManifest&) const = default;
 };

@@ -1,9 +1,9 @@
 #include "core/level/level_manifest.hpp"
 
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "tests/support/level_docs.hpp"
 
@@ -28,12 +28,12 @@ TEST(LevelManifest, RoundTripsThroughItsWriter) {
 
 TEST(LevelManifest, WritesKeysInFieldOrderWithNestedTable) {
   const std::string text = write_level_manifest(test::valid_manifest(0));
-  const std::string keys[] = {"\"schema\"",          "\"level_id\"",       "\"header_label\"",
-                              "\"header_raw_hex\"",  "\"header\"",         "\"secret_entry\"",
-                              "\"level_data_label\"", "\"tileset_map\"",    "\"graphics\"",
-                              "\"enemy_graphics\"",  "\"metatiles\"",      "\"metatile_classes\"",
-                              "\"sprite_map_index\"", "\"tile_anim\"",     "\"layout\"",
-                              "\"properties\"",      "\"spawns\""};
+  const std::string keys[] = {"\"schema\"",           "\"level_id\"",    "\"header_label\"",
+                              "\"header_raw_hex\"",   "\"header\"",      "\"secret_entry\"",
+                              "\"level_data_label\"", "\"tileset_map\"", "\"graphics\"",
+                              "\"enemy_graphics\"",   "\"metatiles\"",   "\"metatile_classes\"",
+                              "\"sprite_map_index\"", "\"tile_anim\"",   "\"layout\"",
+                              "\"properties\"",       "\"spawns\""};
   std::size_t at = 0;
   for (const auto& key : keys) {
     const std::size_t found = text.find("\n  " + key, at);
@@ -58,7 +58,8 @@ TEST(LevelManifest, SecretEntryIsOptional) {
 
   // y first, then x, then camera y and x.
   auto given = read_level_manifest(edited_manifest([](json::Value& t) {
-    t["secret_entry"] = json::parse_document(R"({"camera_x": 4, "vello_x": 2, "camera_y": 3, "vello_y": 1})").value();
+    t["secret_entry"] =
+        json::parse_document(R"({"camera_x": 4, "vello_x": 2, "camera_y": 3, "vello_y": 1})").value();
   }));
   ASSERT_TRUE(given) << given.error().message;
   EXPECT_EQ(given->secret_entry, (LevelStart{1, 2, 3, 4}));
@@ -73,7 +74,10 @@ TEST(LevelManifest, AcceptsWhatTheReaderLeavesUnchecked) {
     std::function<void(json::Value&)> edit;
   };
   const Case same_record[] = {
-      {"extra top-level key", [](json::Value& t) { t["comment"] = json::Value::array({1, "x"}); }},
+      {"extra top-level key",
+       [](json::Value& t) {
+         t["comment"] = json::Value::array({1, "x"});
+       }},
       {"extra spawn key", [](json::Value& t) { t["spawns"]["records"][0]["note"] = "first"; }},
       {"shuffled keys",
        [](json::Value& t) {
@@ -93,7 +97,10 @@ TEST(LevelManifest, AcceptsWhatTheReaderLeavesUnchecked) {
   const Case reads[] = {
       {"other schema version", [](json::Value& t) { t["schema"] = "orv2-level-manifest/3"; }},
       {"any schema text", [](json::Value& t) { t["schema"] = "hello"; }},
-      {"hitbox extremes", [](json::Value& t) { t["spawns"]["records"][0]["hitbox"] = {-8, 7, -16, 0}; }},
+      {"hitbox extremes",
+       [](json::Value& t) {
+         t["spawns"]["records"][0]["hitbox"] = {-8, 7, -16, 0};
+       }},
       {"127 classes", [](json::Value& t) { t["metatile_classes"].erase(127); }},
       {"no classes", [](json::Value& t) { t["metatile_classes"] = json::Value::array(); }},
       {"empty metatile table", [](json::Value& t) { t["metatiles"]["metatiles"] = json::Value::array(); }},
@@ -115,17 +122,35 @@ TEST(LevelManifest, RejectsMalformedFields) {
       {"vello_spawn_x 65536", [](json::Value& t) { t["header"]["vello_spawn_x"] = 65536; }},
       {"count -1", [](json::Value& t) { t["layout"]["most_common"]["count"] = -1; }},
       {"sprite_map_index 1.0", [](json::Value& t) { t["sprite_map_index"] = 1.0; }},
-      {"hitbox 128", [](json::Value& t) { t["spawns"]["records"][0]["hitbox"] = {-8, 7, -16, 128}; }},
-      {"hitbox of 3", [](json::Value& t) { t["spawns"]["records"][0]["hitbox"] = {-8, 7, -16}; }},
-      {"raw of 5", [](json::Value& t) { t["spawns"]["records"][0]["raw"] = {1, 2, 3, 4, 5}; }},
+      {"hitbox 128",
+       [](json::Value& t) {
+         t["spawns"]["records"][0]["hitbox"] = {-8, 7, -16, 128};
+       }},
+      {"hitbox of 3",
+       [](json::Value& t) {
+         t["spawns"]["records"][0]["hitbox"] = {-8, 7, -16};
+       }},
+      {"raw of 5",
+       [](json::Value& t) {
+         t["spawns"]["records"][0]["raw"] = {1, 2, 3, 4, 5};
+       }},
       {"capital Decor", [](json::Value& t) { t["metatile_classes"][100] = "Decor"; }},
       {"unknown class", [](json::Value& t) { t["metatile_classes"][0] = "lava"; }},
       {"bare metatile list", [](json::Value& t) { t["metatiles"] = t["metatiles"]["metatiles"]; }},
       {"most_common as list",
        [](json::Value& t) { t["layout"]["most_common"] = json::Value::array({t["layout"]["most_common"]}); }},
-      {"tiles of 3", [](json::Value& t) { t["metatiles"]["metatiles"][0]["tiles"] = {1, 2, 3}; }},
-      {"unknown of 3", [](json::Value& t) { t["header"]["unknown"] = {1, 2, 3}; }},
-      {"palettes of 2", [](json::Value& t) { t["header"]["palettes"] = {1, 2}; }},
+      {"tiles of 3",
+       [](json::Value& t) {
+         t["metatiles"]["metatiles"][0]["tiles"] = {1, 2, 3};
+       }},
+      {"unknown of 3",
+       [](json::Value& t) {
+         t["header"]["unknown"] = {1, 2, 3};
+       }},
+      {"palettes of 2",
+       [](json::Value& t) {
+         t["header"]["palettes"] = {1, 2};
+       }},
       {"missing spawns", [](json::Value& t) { t.erase("spawns"); }},
       {"missing header field", [](json::Value& t) { t["header"].erase("time_limit"); }},
       {"enabled as 1", [](json::Value& t) { t["tile_anim"]["enabled"] = 1; }},

@@ -5,8 +5,7 @@
 namespace orv2::level {
 
 std::vector<std::pair<std::uint8_t, LevelEntry>> load_level_entries(const AssetSource& source,
-                                                                    std::uint8_t first,
-                                                                    std::uint8_t end) {
+                                                                    std::uint8_t first, std::uint8_t end) {
   std::vector<std::pair<std::uint8_t, LevelEntry>> entries;
   if (end > first) entries.reserve(end - first);
   for (unsigned index = first; index < end; ++index) {

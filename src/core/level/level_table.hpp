@@ -23,8 +23,7 @@ using LevelTable = std::map<std::uint8_t, LevelEntry>;
 
 // Each index from `first` up to, not including, `end`, ascending.
 std::vector<std::pair<std::uint8_t, LevelEntry>> load_level_entries(const AssetSource& source,
-                                                                    std::uint8_t first,
-                                                                    std::uint8_t end);
+                                                                    std::uint8_t first, std::uint8_t end);
 
 // The table for the indices from `first` up to `end`; the asset load passes 0 and 32.
 LevelTable load_level_table(const AssetSource& source, std::uint8_t first, std::uint8_t end);

@@ -62,6 +62,8 @@ json::Value write_json(const MetatileTable& table) {
   return v;
 }
 
-json::Value write_json(MetatileClass value) { return std::string(json::enum_name(value, kClassNames)); }
+json::Value write_json(MetatileClass value) {
+  return std::string(json::enum_name(value, kClassNames));
+}
 
 }  // namespace orv2::level

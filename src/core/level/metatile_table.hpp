@@ -35,8 +35,8 @@ inline constexpr std::size_t kMetatileTableBytes = 512;
 
 // Collision class of a metatile id, by value 0..7.
 enum class MetatileClass : std::uint8_t {
-  Solid = 0,   // blocks and can be stood on
-  Slope = 1,   // can be stood on, never blocks
+  Solid = 0,  // blocks and can be stood on
+  Slope = 1,  // can be stood on, never blocks
   Coin = 2,
   Exit = 3,
   Water = 4,

@@ -33,9 +33,8 @@ std::vector<BossSpriteCell> boss_sprite_cells(std::span<const std::uint8_t> reco
       continue;
     }
     if (at + 4 > record.size()) break;
-    cells.push_back(BossSpriteCell{
-        static_cast<std::int16_t>(origin + static_cast<std::int8_t>(record[at])),
-        static_cast<std::int8_t>(record[at + 1]), record[at + 2], record[at + 3]});
+    cells.push_back(BossSpriteCell{static_cast<std::int16_t>(origin + static_cast<std::int8_t>(record[at])),
+                                   static_cast<std::int8_t>(record[at + 1]), record[at + 2], record[at + 3]});
     at += 4;
   }
   return cells;
@@ -129,6 +128,8 @@ json::JsonResult<ObjectTables> read_object_tables(std::string_view text) {
   return json::read_document<ObjectTables>(text);
 }
 
-std::string write_object_tables(const ObjectTables& tables) { return json::write_document(write_json(tables)); }
+std::string write_object_tables(const ObjectTables& tables) {
+  return json::write_document(write_json(tables));
+}
 
 }  // namespace orv2::level

@@ -20,17 +20,25 @@ namespace orv2::level {
 // Collision box edges as offsets from the object's position: top, bottom, left, right.
 using ExtentRecord = std::array<std::int8_t, 4>;
 
-inline std::int8_t extent_top(const ExtentRecord& e) { return e[0]; }
-inline std::int8_t extent_bottom(const ExtentRecord& e) { return e[1]; }
-inline std::int8_t extent_left(const ExtentRecord& e) { return e[2]; }
-inline std::int8_t extent_right(const ExtentRecord& e) { return e[3]; }
+inline std::int8_t extent_top(const ExtentRecord& e) {
+  return e[0];
+}
+inline std::int8_t extent_bottom(const ExtentRecord& e) {
+  return e[1];
+}
+inline std::int8_t extent_left(const ExtentRecord& e) {
+  return e[2];
+}
+inline std::int8_t extent_right(const ExtentRecord& e) {
+  return e[3];
+}
 
 // One hardware sprite of a sprite mapping, relative to a base position.
 struct MappingEntry {
-  std::int8_t y = 0;       // vertical offset from the base
-  std::int8_t x = 0;       // horizontal offset from the base
-  std::uint8_t tile = 0;   // tile number
-  std::uint8_t attr = 0;   // attributes: 0x10 second object palette, 0x20 x-flip, 0x40 y-flip
+  std::int8_t y = 0;      // vertical offset from the base
+  std::int8_t x = 0;      // horizontal offset from the base
+  std::uint8_t tile = 0;  // tile number
+  std::uint8_t attr = 0;  // attributes: 0x10 second object palette, 0x20 x-flip, 0x40 y-flip
 
   bool operator==(const MappingEntry&) const = default;
 };
@@ -39,9 +47,9 @@ struct MappingEntry {
 using SpriteMapping = std::vector<MappingEntry>;
 
 struct AnimProfile {
-  std::uint32_t handler = 0;             // behaviour key: cartridge offset of the routine
-  std::vector<std::uint8_t> type_sets;   // values the routine stores in the type byte
-  std::vector<std::uint32_t> states;     // cartridge offsets of its sub-states, ascending
+  std::uint32_t handler = 0;            // behaviour key: cartridge offset of the routine
+  std::vector<std::uint8_t> type_sets;  // values the routine stores in the type byte
+  std::vector<std::uint32_t> states;    // cartridge offsets of its sub-states, ascending
 
   bool operator==(const AnimProfile&) const = default;
 };
@@ -55,10 +63,10 @@ inline constexpr std::uint8_t kBossRecordOrigin = 0x88;
 
 // One cell of a boss sprite record after the origin markers are applied.
 struct BossSpriteCell {
-  std::int16_t y = 0;      // vertical offset from the base, origin shifts included
-  std::int8_t x = 0;       // horizontal offset from the base
-  std::uint8_t tile = 0;   // tile number
-  std::uint8_t attr = 0;   // attribute byte
+  std::int16_t y = 0;     // vertical offset from the base, origin shifts included
+  std::int8_t x = 0;      // horizontal offset from the base
+  std::uint8_t tile = 0;  // tile number
+  std::uint8_t attr = 0;  // attribute byte
 
   bool operator==(const BossSpriteCell&) const = default;
 };
@@ -68,26 +76,26 @@ struct BossSpriteCell {
 std::vector<BossSpriteCell> boss_sprite_cells(std::span<const std::uint8_t> record, bool flipped_y);
 
 struct ObjectTables {
-  std::string schema;                               // "orv2-objects/4"; never compared
-  std::vector<std::string> notes;                   // explanatory paragraphs, never interpreted
-  std::vector<std::uint8_t> anim_to_sprite_a;       // mode A: sprite number per animation index
-  std::vector<std::uint8_t> anim_to_sprite_b;       // mode B: the same
-  std::vector<ExtentRecord> hitbox_records_a;       // mode A: distinct extent records
-  std::vector<ExtentRecord> hitbox_records_b;       // mode B: the same
-  std::vector<std::uint16_t> hitbox_index_a;        // mode A: per sprite, position in records
-  std::vector<std::uint16_t> hitbox_index_b;        // mode B: the same
-  std::vector<ExtentRecord> draw_records;           // boss path: distinct extent records
-  std::vector<std::uint16_t> draw_index;            // boss path: per sprite, position in records
-  std::vector<SpriteMapping> sprite_mappings_a;     // mode A: per sprite, its mapping
-  std::vector<SpriteMapping> sprite_mappings_b;     // mode B: the same
-  std::vector<std::uint8_t> boss_picker_profile;    // boss movement table (defaulted: empty)
+  std::string schema;                                // "orv2-objects/4"; never compared
+  std::vector<std::string> notes;                    // explanatory paragraphs, never interpreted
+  std::vector<std::uint8_t> anim_to_sprite_a;        // mode A: sprite number per animation index
+  std::vector<std::uint8_t> anim_to_sprite_b;        // mode B: the same
+  std::vector<ExtentRecord> hitbox_records_a;        // mode A: distinct extent records
+  std::vector<ExtentRecord> hitbox_records_b;        // mode B: the same
+  std::vector<std::uint16_t> hitbox_index_a;         // mode A: per sprite, position in records
+  std::vector<std::uint16_t> hitbox_index_b;         // mode B: the same
+  std::vector<ExtentRecord> draw_records;            // boss path: distinct extent records
+  std::vector<std::uint16_t> draw_index;             // boss path: per sprite, position in records
+  std::vector<SpriteMapping> sprite_mappings_a;      // mode A: per sprite, its mapping
+  std::vector<SpriteMapping> sprite_mappings_b;      // mode B: the same
+  std::vector<std::uint8_t> boss_picker_profile;     // boss movement table (defaulted: empty)
   std::vector<std::uint8_t> boss_picker_profile_15;  // a second one (defaulted: empty)
-  std::vector<std::uint8_t> boss_sweep_profile;     // boss sweep, one entry per step (defaulted)
-  std::vector<std::uint32_t> boss_anim_handlers;    // boss path: behaviour key per anim (defaulted)
-  std::vector<AnimProfile> anim_profiles_a;         // mode A: profile per animation index
-  std::vector<AnimProfile> anim_profiles_b;         // mode B: the same
-  std::vector<SpriteMapping> player_mappings;       // per player frame, its mapping
-  std::vector<BossSpriteRecord> boss_oam_lists;     // boss path: record per sprite (defaulted)
+  std::vector<std::uint8_t> boss_sweep_profile;      // boss sweep, one entry per step (defaulted)
+  std::vector<std::uint32_t> boss_anim_handlers;     // boss path: behaviour key per anim (defaulted)
+  std::vector<AnimProfile> anim_profiles_a;          // mode A: profile per animation index
+  std::vector<AnimProfile> anim_profiles_b;          // mode B: the same
+  std::vector<SpriteMapping> player_mappings;        // per player frame, its mapping
+  std::vector<BossSpriteRecord> boss_oam_lists;      // boss path: record per sprite (defaulted)
 
   bool operator==(const ObjectTables&) const = default;
 };

@@ -12,11 +12,11 @@
 namespace orv2::level {
 
 struct SpawnRecord {
-  std::uint16_t x = 0;                 // world x in pixels, a multiple of 8
-  std::uint16_t y = 0;                 // world y in pixels, a multiple of 8
-  std::uint8_t anim_index = 0;         // the object's animation index (its kind)
-  std::uint8_t mode_flag = 0;          // 0 always spawns, 1 left out in easy mode
-  std::uint8_t sprite_id = 0;          // sprite number from the level mode's anim-to-sprite table
+  std::uint16_t x = 0;                  // world x in pixels, a multiple of 8
+  std::uint16_t y = 0;                  // world y in pixels, a multiple of 8
+  std::uint8_t anim_index = 0;          // the object's animation index (its kind)
+  std::uint8_t mode_flag = 0;           // 0 always spawns, 1 left out in easy mode
+  std::uint8_t sprite_id = 0;           // sprite number from the level mode's anim-to-sprite table
   std::array<std::int8_t, 4> hitbox{};  // extent record of that sprite: top, bottom, left, right
   // The game's 6-byte spawn form: x high, x low, mode flag, y high, y low, animation index.
   std::array<std::uint8_t, 6> raw{};

@@ -14,10 +14,8 @@ TEST(ResolveLevelStart, FlagBit3ChoosesTheSecretEntry) {
     StartPoint expected;
   };
   const Case cases[] = {
-      {0x00, secret, {96, 40, 72, 80, 0x00, 0x00}},
-      {0xF7, secret, {96, 40, 72, 80, 0x00, 0xF7}},
-      {0x00, std::nullopt, {96, 40, 72, 80, 0x00, 0x00}},
-      {0x08, secret, {112, 1024, 100, 1040, 0xFF, 0x08}},
+      {0x00, secret, {96, 40, 72, 80, 0x00, 0x00}},       {0xF7, secret, {96, 40, 72, 80, 0x00, 0xF7}},
+      {0x00, std::nullopt, {96, 40, 72, 80, 0x00, 0x00}}, {0x08, secret, {112, 1024, 100, 1040, 0xFF, 0x08}},
       {0x09, secret, {112, 1024, 100, 1040, 0xFF, 0x09}},
   };
   for (const auto& c : cases) {

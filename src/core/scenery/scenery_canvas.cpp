@@ -18,7 +18,9 @@ bool in_i16(std::int32_t v) {
 }
 
 // Arithmetic shifts: x = -1 lies in chunk column -1.
-SceneryCanvas::ChunkKey chunk_key(std::int32_t x, std::int32_t y) { return {x >> 4, y >> 4}; }
+SceneryCanvas::ChunkKey chunk_key(std::int32_t x, std::int32_t y) {
+  return {x >> 4, y >> 4};
+}
 std::size_t chunk_index(std::int32_t x, std::int32_t y) {
   return static_cast<std::size_t>((y & 15) * 16 + (x & 15));
 }
@@ -28,7 +30,8 @@ std::size_t chunk_index(std::int32_t x, std::int32_t y) {
 std::expected<void, std::string> SceneryCanvas::set(std::int16_t x, std::int16_t y, std::uint8_t metatile,
                                                     std::uint64_t limit) {
   if (metatile >= limit) {
-    return std::unexpected(fmt::format("scenery paint ({}, {}) metatile {} is not in the level", x, y, metatile));
+    return std::unexpected(
+        fmt::format("scenery paint ({}, {}) metatile {} is not in the level", x, y, metatile));
   }
   std::uint16_t* cell = nullptr;
   if (in_window(x, y)) {
@@ -64,9 +67,11 @@ std::vector<SceneryPaint> SceneryCanvas::paints() const {
   if (!window_.empty()) {
     for (int y = 0; y < kWindowHeight; ++y) {
       for (int x = 0; x < kWindowWidth; ++x) {
-        const std::uint16_t value = window_[static_cast<std::size_t>(y) * kWindowWidth + static_cast<std::size_t>(x)];
+        const std::uint16_t value =
+            window_[static_cast<std::size_t>(y) * kWindowWidth + static_cast<std::size_t>(x)];
         if (value != kEmpty) {
-          out.push_back({static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), static_cast<std::uint8_t>(value)});
+          out.push_back(
+              {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), static_cast<std::uint8_t>(value)});
         }
       }
     }
@@ -112,8 +117,8 @@ std::expected<SceneryCanvas, std::string> SceneryCanvas::from_fills(std::span<co
       const auto& pattern = fill.tiles[j % rows];
       for (std::uint32_t k = 0; k < width; ++k) {
         auto done = canvas.set(static_cast<std::int16_t>(x + static_cast<std::int32_t>(k)),
-                               static_cast<std::int16_t>(y + static_cast<std::int32_t>(j)), pattern[k % row_length],
-                               limit);
+                               static_cast<std::int16_t>(y + static_cast<std::int32_t>(j)),
+                               pattern[k % row_length], limit);
         if (!done) return std::unexpected(std::move(done.error()));
       }
     }

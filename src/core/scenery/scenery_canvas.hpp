@@ -64,7 +64,7 @@ class SceneryCanvas {
  private:
   std::vector<std::uint16_t> window_;  // 12288 cells once a window cell is set, else empty
   std::map<ChunkKey, Chunk> chunks_;
-  std::uint64_t count_ = 0;            // set cells of the whole canvas
+  std::uint64_t count_ = 0;  // set cells of the whole canvas
 };
 
 }  // namespace orv2::scenery

@@ -27,9 +27,9 @@ struct SceneryFill {
 };
 
 struct SceneryPaint {
-  std::int16_t x = 0;          // the cell's x
-  std::int16_t y = 0;          // the cell's y
-  std::uint8_t metatile = 0;   // the metatile id placed there
+  std::int16_t x = 0;         // the cell's x
+  std::int16_t y = 0;         // the cell's y
+  std::uint8_t metatile = 0;  // the metatile id placed there
 
   bool operator==(const SceneryPaint&) const = default;
 };

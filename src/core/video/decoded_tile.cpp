@@ -1,16 +1,33 @@
 #include "core/video/decoded_tile.hpp"
 
+#include <array>
+#include <bit>
+#include <cstring>
+
 namespace orv2::video {
+namespace {
+
+// The eight bits of a byte spread over the eight bytes of a 64-bit word, bit 7 going to the
+// byte that lies first in memory: a whole row's bit plane at once, since every level frame
+// decodes its full tile block.
+constexpr std::array<std::uint64_t, 256> kSpread = [] {
+  std::array<std::uint64_t, 256> table{};
+  for (std::uint64_t value = 0; value < 256; ++value) {
+    for (std::uint64_t x = 0; x < 8; ++x) {
+      const std::uint64_t byte = std::endian::native == std::endian::little ? x : 7 - x;
+      table[value] |= ((value >> (7 - x)) & 1) << (8 * byte);
+    }
+  }
+  return table;
+}();
+
+}  // namespace
 
 DecodedTile decode_tile(std::span<const std::uint8_t, kTileBytes> bytes) {
-  DecodedTile tile{};
+  DecodedTile tile;
   for (std::size_t row = 0; row < 8; ++row) {
-    const std::uint8_t low = bytes[2 * row];
-    const std::uint8_t high = bytes[2 * row + 1];
-    for (std::size_t x = 0; x < 8; ++x) {
-      const int shift = 7 - static_cast<int>(x);
-      tile[8 * row + x] = static_cast<std::uint8_t>(((low >> shift) & 1) | (((high >> shift) & 1) << 1));
-    }
+    const std::uint64_t pixels = kSpread[bytes[2 * row]] | (kSpread[bytes[2 * row + 1]] << 1);
+    std::memcpy(tile.data() + 8 * row, &pixels, sizeof pixels);
   }
   return tile;
 }

@@ -31,7 +31,8 @@ std::expected<void, std::string> insert_scenery_scene(SceneryRegistry& registry,
   if (scene.kind == SceneryScene::Kind::Map && scene.a >= kSceneryMapCount) {
     return std::unexpected(fmt::format("invalid scenery map {}", scene.a));
   }
-  if (scene.kind == SceneryScene::Kind::Arena && (scene.a >= kSceneryArenaLevels || scene.b >= kSceneryArenaAreas)) {
+  if (scene.kind == SceneryScene::Kind::Arena &&
+      (scene.a >= kSceneryArenaLevels || scene.b >= kSceneryArenaAreas)) {
     return std::unexpected(fmt::format("invalid scenery arena {}/{}", scene.a, scene.b));
   }
   if (registry.scenes_.contains(scene)) {
@@ -45,7 +46,8 @@ std::expected<void, std::string> insert_scenery_scene(SceneryRegistry& registry,
   return {};
 }
 
-const scenery::SceneryCanvas& search_scenery_scene(const SceneryRegistry& registry, const SceneryScene& scene) {
+const scenery::SceneryCanvas& search_scenery_scene(const SceneryRegistry& registry,
+                                                   const SceneryScene& scene) {
   const auto found = registry.scenes_.find(scene);
   return found != registry.scenes_.end() ? found->second : registry.empty_;
 }
@@ -57,8 +59,10 @@ std::expected<SceneryRegistry, std::string> build_scenery_registry(std::span<con
       return std::unexpected(fmt::format("duplicate scenery scene {}", scenery_scene_key(entry.scene)));
     }
     auto canvas = scenery::parse_scenery(entry.text);
-    if (!canvas) return std::unexpected(fmt::format("scene {}: {}", scenery_scene_key(entry.scene), canvas.error()));
-    if (auto inserted = insert_scenery_scene(registry, entry.scene, *canvas); !inserted) return std::unexpected(inserted.error());
+    if (!canvas)
+      return std::unexpected(fmt::format("scene {}: {}", scenery_scene_key(entry.scene), canvas.error()));
+    if (auto inserted = insert_scenery_scene(registry, entry.scene, *canvas); !inserted)
+      return std::unexpected(inserted.error());
   }
   return registry;
 }

@@ -19,12 +19,12 @@ namespace orv2::render {
 // The key of one fixed scene: three bytes, ordered by kind, then a, then b.
 struct SceneryScene {
   enum class Kind : std::uint8_t {
-    Map = 0,         // an overworld map screen; a = screen id
+    Map = 0,  // an overworld map screen; a = screen id
     Title = 1,
     FileSelect = 2,
     GameOver = 3,
     Castle = 4,
-    Arena = 5,       // a level shown as a fixed arena; a = level, b = area
+    Arena = 5,  // a level shown as a fixed arena; a = level, b = area
     Ending = 6,
   };
 
@@ -74,7 +74,8 @@ std::expected<void, std::string> insert_scenery_scene(SceneryRegistry& registry,
                                                       const scenery::SceneryCanvas& canvas);
 
 // The scene's canvas, or the registry's empty canvas.
-const scenery::SceneryCanvas& search_scenery_scene(const SceneryRegistry& registry, const SceneryScene& scene);
+const scenery::SceneryCanvas& search_scenery_scene(const SceneryRegistry& registry,
+                                                   const SceneryScene& scene);
 
 // One built-in entry: a scene and its scenery document's text.
 struct ScenerySource {

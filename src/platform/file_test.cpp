@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/file.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace orv2::platform {
+namespace {
+
+std::vector<std::uint8_t> pattern(std::size_t size) {
+  std::vector<std::uint8_t> bytes(size);
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
+  return bytes;
+}
+
+TEST(PlatformFile, ProcessIdIsStable) {
+  EXPECT_NE(process_id(), 0u);
+  EXPECT_EQ(process_id(), process_id());
+}
+
+TEST(PlatformFile, WritesAndReadsBackMoreThanOneChunk) {
+  test::TempDir dir;
+  const auto bytes = pattern(200'000);
+  auto file = NewFile::create(dir / "big.bin");
+  ASSERT_TRUE(file);
+  ASSERT_FALSE(file->write_all(bytes));
+  ASSERT_FALSE(file->flush_to_storage());
+  ASSERT_FALSE(file->close());
+  EXPECT_FALSE(file->close()) << "closing twice is harmless";
+  const auto back = read_file(dir / "big.bin");
+  ASSERT_TRUE(back);
+  EXPECT_EQ(*back, bytes);
+
+  auto empty = NewFile::create(dir / "empty.bin");
+  ASSERT_TRUE(empty);
+  ASSERT_FALSE(empty->close());
+  const auto nothing = read_file(dir / "empty.bin");
+  ASSERT_TRUE(nothing);
+  EXPECT_TRUE(nothing->empty());
+}
+
+// A handle still open keeps a file from being removed or replaced on Windows, so every way a
+// NewFile lets go of its handle must really close it.
+TEST(PlatformFile, MovedAndDestroyedFilesReleaseTheirHandles) {
+  test::TempDir dir;
+  {
+    auto first = NewFile::create(dir / "first.tmp");
+    auto second = NewFile::create(dir / "second.tmp");
+    ASSERT_TRUE(first && second);
+    *first = std::move(*second);  // closes first.tmp
+    std::error_code error;
+    EXPECT_TRUE(std::filesystem::remove(dir / "first.tmp", error)) << error.message();
+    NewFile moved(std::move(*first));
+    EXPECT_FALSE(moved.write_all(pattern(10)));
+  }
+  std::error_code error;
+  EXPECT_TRUE(std::filesystem::remove(dir / "second.tmp", error)) << error.message();
+}
+
+TEST(PlatformFile, FailuresAreToldApart) {
+  test::TempDir dir;
+  dir.write("folder/inside.txt", "kept");
+  dir.write("file.txt", "text");
+  struct Case {
+    const char* what;
+    std::error_code error;
+    bool not_found;
+    bool already_exists;
+  };
+  const auto create_error = [](const std::filesystem::path& path) {
+    auto file = NewFile::create(path);
+    return file ? std::error_code{} : file.error();
+  };
+  const auto read_error = [](const std::filesystem::path& path) {
+    auto bytes = read_file(path);
+    return bytes ? std::error_code{} : bytes.error();
+  };
+  const Case cases[] = {
+      {"create in a missing folder", create_error(dir / "missing/new.txt"), true, false},
+      {"create over a file", create_error(dir / "file.txt"), false, true},
+      {"create over a folder", create_error(dir / "folder"), false, true},
+      {"read a missing file", read_error(dir / "absent.txt"), true, false},
+      {"read in a missing folder", read_error(dir / "missing/absent.txt"), true, false},
+      {"read a folder", read_error(dir / "folder"), false, false},
+      {"replace from a missing file", replace_file(dir / "absent.txt", dir / "file.txt"), true, false},
+      {"replace a folder", replace_file(dir / "file.txt", dir / "folder"), false, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(c.error) << c.what;
+    EXPECT_EQ(is_not_found(c.error), c.not_found) << c.what << ": " << c.error.message();
+    EXPECT_EQ(is_already_exists(c.error), c.already_exists) << c.what << ": " << c.error.message();
+  }
+  // Nothing was lost on the way.
+  EXPECT_EQ(test::read_text(dir / "file.txt"), "text");
+  EXPECT_EQ(test::read_text(dir / "folder/inside.txt"), "kept");
+  EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+}
+
+TEST(PlatformFile, ErrorsFromTheStandardLibraryAreToldApartToo) {
+  EXPECT_TRUE(is_not_found(std::make_error_code(std::errc::no_such_file_or_directory)));
+  EXPECT_TRUE(is_already_exists(std::make_error_code(std::errc::file_exists)));
+  EXPECT_FALSE(is_not_found(std::make_error_code(std::errc::permission_denied)));
+  EXPECT_FALSE(is_already_exists(std::make_error_code(std::errc::permission_denied)));
+  EXPECT_FALSE(is_not_found(std::error_code{}));
+}
+
+#ifdef _WIN32
+
+// Names differ only in case: on Windows they are the same file, and replacing one replaces it.
+TEST(PlatformFile, WindowsNamesIgnoreCase) {
+  test::TempDir dir;
+  dir.write("Save.SAV", "old");
+  dir.write("new.tmp", "new");
+  ASSERT_FALSE(replace_file(dir / "new.tmp", dir / "save.sav"));
+  std::vector<std::filesystem::path> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) names.push_back(entry.path().filename());
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_EQ(test::read_text(dir / "SAVE.sav"), "new");
+  EXPECT_TRUE(is_already_exists(NewFile::create(dir / "SAVE.SAV").error()));
+}
+
+TEST(PlatformFile, WindowsPathsWithBackslashesAndDriveLetters) {
+  test::TempDir dir;
+  dir.write("sub/f.txt", "through backslashes");
+  const std::filesystem::path native(dir.path().wstring() + L"\\sub\\f.txt");
+  ASSERT_TRUE(native.has_root_name()) << native.string();  // the drive, "C:"
+  const auto bytes = read_file(native);
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "through backslashes");
+  ASSERT_FALSE(replace_file(native, std::filesystem::path(dir.path().wstring() + L"\\sub\\g.txt")));
+  EXPECT_EQ(test::read_text(dir / "sub/g.txt"), "through backslashes");
+}
+
+#endif
+
+}  // namespace
+}  // namespace orv2::platform

@@ -1,0 +1,45 @@
+// The level table read from a folder on disk, as the asset load reads it.
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "core/level/level_table.hpp"
+#include "runtime/dir_source.hpp"
+#include "tests/support/level_docs.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace orv2 {
+namespace {
+
+TEST(LevelFolder, ThirtyTwoLevelsWithTwoBrokenOnes) {
+  test::TempDir folder;
+  for (std::uint8_t i = 0; i < level::kLevelCount; ++i) test::write_level_files(folder, i);
+  std::filesystem::remove(folder / "levels/level08.manifest.json");  // index 7
+  folder.write("levels/level13.decompressed.bin", Bytes(12287, 0));  // index 12
+  std::filesystem::remove(folder / "levels/level05.edge.bin");       // index 4, optional
+  folder.write("levels/level06.scene.bin", Bytes(47, 0));            // index 5, wrong size
+
+  const DirSource source(folder.path());
+  const level::LevelTable table = level::load_level_table(source, 0, level::kLevelCount);
+  ASSERT_EQ(table.size(), 32u);
+  for (const auto& [index, entry] : table) {
+    if (index == 7) {
+      ASSERT_TRUE(std::holds_alternative<std::string>(entry));
+      EXPECT_FALSE(std::get<std::string>(entry).empty());
+      EXPECT_EQ(std::get<std::string>(entry).find("level08"), std::string::npos) << "names no file";
+    } else if (index == 12) {
+      ASSERT_TRUE(std::holds_alternative<std::string>(entry));
+      EXPECT_EQ(std::get<std::string>(entry), "layout: expected 12288 bytes, got 12287");
+    } else {
+      ASSERT_TRUE(std::holds_alternative<level::LevelAssets>(entry)) << int(index);
+      const auto& level = std::get<level::LevelAssets>(entry);
+      EXPECT_EQ(level.manifest.level_id, index);
+      EXPECT_EQ(level.edge_map.has_value(), index != 4) << int(index);
+      EXPECT_EQ(level.scene_map.has_value(), index != 5) << int(index);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orv2

@@ -1,0 +1,87 @@
+#pragma once
+
+// Where a view of any size looks into a level: the view origin for a camera position, held
+// inside the camera's bounds or blended between two bound sets while the camera changes
+// screens, and the output-pixel offsets that move the background and the sprites by fractions
+// of a view pixel.
+
+#include <cstdint>
+
+namespace orv2::render {
+
+enum class ViewClass {
+  Small,  // narrower than 160 or lower than 144
+  Exact,  // 160 x 144, the console screen
+  Large,  // at least 160 x 144 and not exactly that
+};
+
+struct ViewGeometry {
+  int width = 160;   // console pixels
+  int height = 144;  // console pixels
+
+  ViewClass view_class() const;
+  bool is_large() const { return view_class() == ViewClass::Large; }
+  // Large views look a quarter of their extra height higher; others 0.
+  int lift() const;
+  // (w - 160) / 2 and (h - 144) / 2, truncating; negative for small views.
+  int margin_x() const { return (width - 160) / 2; }
+  int margin_y() const { return (height - 144) / 2; }
+};
+
+// A rectangle of allowed level positions, level pixels.
+struct BoundsRect {
+  std::int32_t min_x = 0;
+  std::int32_t min_y = 0;
+  std::int32_t max_x = 0;
+  std::int32_t max_y = 0;
+};
+
+// The camera's bounds of one frame, as the view reads them.
+struct ViewBounds {
+  enum class Kind : std::uint8_t { Still = 0, Transition = 1 };
+
+  Kind kind = Kind::Still;
+  BoundsRect from;           // transition: the rectangle being left
+  BoundsRect to;             // transition: the rectangle being entered
+  std::int32_t dir_x = 0;    // transition direction, -1, 0 or +1
+  std::int32_t dir_y = 0;
+  std::int32_t progress = 0;  // transition steps taken
+  std::int32_t steps = 1;     // transition length (160, 144 or 136), never 0
+  BoundsRect current;         // still: the clamp rectangle
+  std::int32_t level_width = 0;   // screens x 256
+  std::int32_t level_height = 0;  // screens x 256
+};
+
+struct ViewPoint {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  friend bool operator==(const ViewPoint&, const ViewPoint&) = default;
+};
+
+struct ViewOffsets {
+  std::int32_t origin_x = 0;  // level pixel shown at view pixel (0, 0)
+  std::int32_t origin_y = 0;
+  std::int32_t background_offset_x = 0;  // output pixels, the compositor's offsets
+  std::int32_t background_offset_y = 0;
+  std::int32_t sprite_offset_x = 0;  // output pixels added to every sprite tile's own offsets
+  std::int32_t sprite_offset_y = 0;
+  friend bool operator==(const ViewOffsets&, const ViewOffsets&) = default;
+};
+
+// The view origin for a camera position; large views are held inside the bounds.
+ViewPoint camera_origin(ViewGeometry view, std::uint16_t camera_x, std::uint16_t camera_y, std::int32_t view_y_bias,
+                        const ViewBounds& bounds);
+
+// Clamps an origin to the current rectangle; a rectangle narrower than the view centres it.
+ViewPoint clamp_camera_origin(ViewGeometry view, std::int32_t x, std::int32_t y, const ViewBounds& bounds);
+
+// Origin and offsets at output `scale` (at least 1), with the smoothing camera offsets.
+ViewOffsets view_offsets(ViewGeometry view, std::uint16_t camera_x, std::uint16_t camera_y, std::int32_t view_y_bias,
+                         const ViewBounds& bounds, int scale, std::int32_t camera_offset_x,
+                         std::int32_t camera_offset_y);
+
+// The largest factor i <= n dividing n with w * h * i * i at most 0x100000 pixels; 1 when n < 2
+// or none fits.
+int best_supersample_factor(int width, int height, int n);
+
+}  // namespace orv2::render

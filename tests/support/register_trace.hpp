@@ -1,0 +1,20 @@
+#pragma once
+
+// Text forms of a frame's sound-register writes, so tests compare whole queues at a glance:
+// "index:value" pairs in hexadecimal values ("2:F0 4:87"); a 16-byte pattern item prints its
+// tag and all 32 digits ("5:0F0F1F1F...").
+
+#include <span>
+#include <string>
+
+#include "core/audio/sound_writes.hpp"
+
+namespace orv2::test {
+
+std::string trace(std::span<const audio::RegWrite> writes);
+// Wave-queue items: tag 5 is a pattern.
+std::string trace(std::span<const audio::WaveWrite> writes);
+// Music-queue items: tag 14 is a pattern.
+std::string trace(std::span<const audio::ApuWrite> writes);
+
+}  // namespace orv2::test
