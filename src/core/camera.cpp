@@ -8,8 +8,12 @@
 namespace orv2::level {
 namespace {
 
-std::uint8_t lo(int v) { return static_cast<std::uint8_t>(v & 0xFF); }
-std::uint16_t word(int v) { return static_cast<std::uint16_t>(v & 0xFFFF); }
+std::uint8_t lo(int v) {
+  return static_cast<std::uint8_t>(v & 0xFF);
+}
+std::uint16_t word(int v) {
+  return static_cast<std::uint16_t>(v & 0xFFFF);
+}
 
 // Pixels a transition scrolls per frame.
 constexpr int kTransitionStep = 4;

@@ -44,16 +44,16 @@ struct ScreenRect {
 
 // The clamp rectangle of a frame, or the two rectangles and progress of a screen transition.
 struct CameraBounds {
-  std::uint32_t kind = 0;             // 0 still, 1 transition
-  ScreenRect from;                    // rectangle where the transition started
-  ScreenRect to;                      // rectangle where it ends
-  std::int32_t direction_x = 0;       // -1, 0 or +1
-  std::int32_t direction_y = 0;       // -1, 0 or +1
-  std::int32_t progress = 0;          // pixels scrolled so far
-  std::int32_t steps = 0;             // 160, 144 or 136 (0 when still)
-  ScreenRect current;                 // from and to interpolated by progress / steps
-  std::int32_t level_width = 0;       // width in screens x 256
-  std::int32_t level_height = 0;      // height in screens x 256
+  std::uint32_t kind = 0;         // 0 still, 1 transition
+  ScreenRect from;                // rectangle where the transition started
+  ScreenRect to;                  // rectangle where it ends
+  std::int32_t direction_x = 0;   // -1, 0 or +1
+  std::int32_t direction_y = 0;   // -1, 0 or +1
+  std::int32_t progress = 0;      // pixels scrolled so far
+  std::int32_t steps = 0;         // 160, 144 or 136 (0 when still)
+  ScreenRect current;             // from and to interpolated by progress / steps
+  std::int32_t level_width = 0;   // width in screens x 256
+  std::int32_t level_height = 0;  // height in screens x 256
 
   bool operator==(const CameraBounds&) const = default;
 };
@@ -79,41 +79,40 @@ class Camera {
   // SCY and SCX from the position and the shake counter.
   void set_scroll_registers();
 
-  std::vector<std::uint8_t> edge_table;  // per screen (row x width + column): edge bits
-  std::vector<std::uint8_t> scene_table;  // per screen: scene byte
+  std::vector<std::uint8_t> edge_table;       // per screen (row x width + column): edge bits
+  std::vector<std::uint8_t> scene_table;      // per screen: scene byte
   LayoutGeometry dims = kFileLayoutGeometry;  // layout dimension word
-  std::uint32_t player_screen_word = 0;  // player x - camera x + 0x60, not wrapped
-  std::uint8_t lock_override = 0;        // 1: override_byte replaces every edge lookup
+  std::uint32_t player_screen_word = 0;       // player x - camera x + 0x60, not wrapped
+  std::uint8_t lock_override = 0;             // 1: override_byte replaces every edge lookup
   std::uint8_t override_byte = 0;
-  std::uint16_t x = 0, y = 0;            // centre; the screen's top-left is (x - 80, y - 72)
+  std::uint16_t x = 0, y = 0;  // centre; the screen's top-left is (x - 80, y - 72)
   std::uint8_t may_scroll_right = 0;
   std::uint8_t may_scroll_left = 0;
-  std::uint8_t follow_mode = 0;          // widens the upward follow zone
-  std::uint8_t room_request = 0;         // 1 when a transition ended with a room byte set
-  std::uint8_t moved = 0;                // 0x10 right, 0x20 left, 0x40 up, 0x80 down
-  std::uint8_t prev_player_y = 0;        // low byte of the player's y after the last step
-  std::uint8_t player_screen_byte = 0;   // low byte of player_screen_word
+  std::uint8_t follow_mode = 0;         // widens the upward follow zone
+  std::uint8_t room_request = 0;        // 1 when a transition ended with a room byte set
+  std::uint8_t moved = 0;               // 0x10 right, 0x20 left, 0x40 up, 0x80 down
+  std::uint8_t prev_player_y = 0;       // low byte of the player's y after the last step
+  std::uint8_t player_screen_byte = 0;  // low byte of player_screen_word
   std::uint8_t auto_scroll = 0;
   std::uint8_t transition = kTransitionNone;  // 0 none, 1 right, 2 left, 4 up, 8 down
-  std::uint8_t room = 0;                 // 1..15 boss room after the next transition; 16+ room mode
-  std::uint8_t room_value = 0;           // room number of the next room change; 3 final walk
-  std::uint8_t hold = 0;                 // 1..15 holds the camera still
-  std::uint8_t pending_scene = 0;        // set by scene_at
-  std::uint8_t scene_marker = 0;         // 0xFF once scene_at ran
-  std::uint8_t transition_end_counter = 0;  // 5 when a transition ends
+  std::uint8_t room = 0;                      // 1..15 boss room after the next transition; 16+ room mode
+  std::uint8_t room_value = 0;                // room number of the next room change; 3 final walk
+  std::uint8_t hold = 0;                      // 1..15 holds the camera still
+  std::uint8_t pending_scene = 0;             // set by scene_at
+  std::uint8_t scene_marker = 0;              // 0xFF once scene_at ran
+  std::uint8_t transition_end_counter = 0;    // 5 when a transition ends
   std::uint8_t shake_counter = 0;
   std::uint8_t shake_phase = 0;
   std::uint8_t shake_offset = 0;
-  std::uint8_t scy = 0, scx = 0;         // console scroll registers
-  std::uint8_t push_right = 0;           // pixels owed to the right (conveyors, objects)
-  std::uint8_t push_left = 0;            // pixels owed to the left
+  std::uint8_t scy = 0, scx = 0;  // console scroll registers
+  std::uint8_t push_right = 0;    // pixels owed to the right (conveyors, objects)
+  std::uint8_t push_left = 0;     // pixels owed to the left
 
  private:
   std::uint8_t edge_by_index(std::size_t index) const;
   std::size_t screen_index(std::uint16_t x, std::uint16_t y) const;
   void step_transition(PlayerSim& player);
-  void step_horizontal(PlayerSim& player, std::uint8_t edge, std::uint8_t t_right,
-                       std::uint8_t t_left);
+  void step_horizontal(PlayerSim& player, std::uint8_t edge, std::uint8_t t_right, std::uint8_t t_left);
   void step_vertical(PlayerSim& player, std::uint8_t edge);
 };
 

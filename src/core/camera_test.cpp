@@ -140,9 +140,8 @@ TEST(Camera, FollowingRightKeepsThePlayerNearItsFollowPoint) {
     std::uint16_t camera_x;
   };
   // Camera at 0x150 scrolls by 2 to 0x152; s below 0x3F slows it, 0x3F keeps, 0x40 speeds it.
-  const Case cases[] = {{0x150 + 2 - 0x60 + 0x3E, 0x151},
-                        {0x150 + 2 - 0x60 + 0x3F, 0x152},
-                        {0x150 + 2 - 0x60 + 0x40, 0x153}};
+  const Case cases[] = {
+      {0x150 + 2 - 0x60 + 0x3E, 0x151}, {0x150 + 2 - 0x60 + 0x3F, 0x152}, {0x150 + 2 - 0x60 + 0x40, 0x153}};
   for (const Case& k : cases) {
     Camera c = camera_over(4, 1, 0x150, 0x48);
     c.may_scroll_right = 1;

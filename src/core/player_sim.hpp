@@ -37,10 +37,10 @@ struct SpriteEntry {
 
 // One 16-byte effect slot: block debris, a bumped block or a block coin.
 struct EffectSlot {
-  std::uint8_t kind = 0;                // +0 0 free, 1..6 the effect kind
-  std::uint8_t frame = 0;               // +1 frame counter, starts at 1
-  std::uint16_t y = 0;                  // +2 level y of the cell
-  std::uint16_t x = 0;                  // +4 level x of the cell
+  std::uint8_t kind = 0;                 // +0 0 free, 1..6 the effect kind
+  std::uint8_t frame = 0;                // +1 frame counter, starts at 1
+  std::uint16_t y = 0;                   // +2 level y of the cell
+  std::uint16_t x = 0;                   // +4 level x of the cell
   std::array<std::uint8_t, 10> spare{};  // +6 not read
 };
 static_assert(sizeof(EffectSlot) == 16);
@@ -110,30 +110,30 @@ struct PlayerSim {
   static constexpr std::uint8_t kSecondFrames = 48;
   static constexpr std::size_t kProgressBytes = 42;
 
-  std::vector<MetatileOverride> overrides;      // changed layout cells
-  std::vector<SpriteEntry> effect_sprites;      // rebuilt every frame by the effects
-  std::vector<SpriteEntry> fireball_sprites;    // rebuilt every frame by the fireballs
-  LayoutGeometry dims = kFileLayoutGeometry;   // layout dimension word
-  CharacterTable character_table;               // movement tables of the character, or none
-  std::array<EffectSlot, 8> effects{};          // block debris, bumped blocks, block coins
-  std::array<FireballSlot, 2> fireballs{};      //
-  std::uint32_t arena_mode = 0;                 // 1 while a boss arena clamps the player
-  std::int32_t arena_x = 0, arena_y = 0;        // arena rectangle, level pixels
+  std::vector<MetatileOverride> overrides;    // changed layout cells
+  std::vector<SpriteEntry> effect_sprites;    // rebuilt every frame by the effects
+  std::vector<SpriteEntry> fireball_sprites;  // rebuilt every frame by the fireballs
+  LayoutGeometry dims = kFileLayoutGeometry;  // layout dimension word
+  CharacterTable character_table;             // movement tables of the character, or none
+  std::array<EffectSlot, 8> effects{};        // block debris, bumped blocks, block coins
+  std::array<FireballSlot, 2> fireballs{};    //
+  std::uint32_t arena_mode = 0;               // 1 while a boss arena clamps the player
+  std::int32_t arena_x = 0, arena_y = 0;      // arena rectangle, level pixels
   std::int32_t arena_width = 0, arena_height = 0;
-  std::uint16_t virtual_y_flag = 0;             // 1 while virtual_y is kept (death fall)
-  std::uint16_t virtual_y = 0;                  // y without vertical wrap during the death fall
-  std::int16_t probe_x = 0, probe_y = 0;        // last probe point (effect and bump positions)
-  BumpEvent bump_1;                             // a block hit from below this frame
-  BumpEvent bump_2;                             // a block broken by a fireball this frame
-  std::uint8_t effect_sprite_flag = 0;          // 1 when an effect drew this frame
-  std::uint8_t effect_tile = 0;                 // tile of the last effect drawn
-  FireballHit fireball_hit_1;                   // fireball 0 is live this frame
-  FireballHit fireball_hit_2;                   // fireball 1 is live this frame
-  std::uint16_t x = 0, y = 0;                   // level position of the sprite origin
+  std::uint16_t virtual_y_flag = 0;                     // 1 while virtual_y is kept (death fall)
+  std::uint16_t virtual_y = 0;                          // y without vertical wrap during the death fall
+  std::int16_t probe_x = 0, probe_y = 0;                // last probe point (effect and bump positions)
+  BumpEvent bump_1;                                     // a block hit from below this frame
+  BumpEvent bump_2;                                     // a block broken by a fireball this frame
+  std::uint8_t effect_sprite_flag = 0;                  // 1 when an effect drew this frame
+  std::uint8_t effect_tile = 0;                         // tile of the last effect drawn
+  FireballHit fireball_hit_1;                           // fireball 0 is live this frame
+  FireballHit fireball_hit_2;                           // fireball 1 is live this frame
+  std::uint16_t x = 0, y = 0;                           // level position of the sprite origin
   std::array<std::uint8_t, kProgressBytes> progress{};  // copy of the ProgressBlock
-  std::uint16_t timer = 0;              // countdown of clear (192), death (192), room requests
+  std::uint16_t timer = 0;                   // countdown of clear (192), death (192), room requests
   std::uint16_t camera_x = 0, camera_y = 0;  // copied from the camera every frame
-  std::uint8_t character_flag = 0;      // 1 when the character table belongs to character 1
+  std::uint8_t character_flag = 0;           // 1 when the character table belongs to character 1
 
   std::uint8_t on_ground = 0;
   std::uint8_t jumping = 0;
@@ -141,22 +141,22 @@ struct PlayerSim {
   std::uint8_t ducking = 0;
   std::uint8_t in_slow_cell = 0;
   std::uint8_t hop_flag = 0;
-  std::uint8_t auto_walk = 0;           // 1 while the auto-walk item walks the player out
-  std::uint8_t on_platform = 0;         // standing on an object platform
+  std::uint8_t auto_walk = 0;    // 1 while the auto-walk item walks the player out
+  std::uint8_t on_platform = 0;  // standing on an object platform
   std::uint8_t jump_started = 0;
   std::uint8_t lift_flag = 0;
-  std::uint8_t pushed = 0;              // a side probe pushed the player this frame
+  std::uint8_t pushed = 0;  // a side probe pushed the player this frame
 
-  std::uint8_t death_flag = 0;          // set when the death fall has ended
-  std::uint8_t level_clear = 0;         // set when the exit cell or the boss clears the level
-  std::uint8_t timer_stop = 0;          // the level time stands still
-  std::uint8_t finished = 0;            // the clear or death countdown has run out
-  std::uint8_t exit_decided = 0;        // the exit record has been computed
-  std::uint8_t game_over = 0;           // lives ran out
-  std::uint8_t paused = 0;              // the level is paused
-  std::uint8_t arena_clamp = 0;         // the arena rectangle clamps x
-  std::uint8_t star_started = 0;        // a star began this frame (the level frame clears it)
-  std::uint8_t coin_pending = 0;        // a coin block waits for the object world's answer
+  std::uint8_t death_flag = 0;    // set when the death fall has ended
+  std::uint8_t level_clear = 0;   // set when the exit cell or the boss clears the level
+  std::uint8_t timer_stop = 0;    // the level time stands still
+  std::uint8_t finished = 0;      // the clear or death countdown has run out
+  std::uint8_t exit_decided = 0;  // the exit record has been computed
+  std::uint8_t game_over = 0;     // lives ran out
+  std::uint8_t paused = 0;        // the level is paused
+  std::uint8_t arena_clamp = 0;   // the arena rectangle clamps x
+  std::uint8_t star_started = 0;  // a star began this frame (the level frame clears it)
+  std::uint8_t coin_pending = 0;  // a coin block waits for the object world's answer
 
   std::uint8_t speed = kStandingSpeed;  // horizontal speed, 0x80 standing, larger = right
   std::uint8_t vertical_index = 0;      // index into the vertical tables; 0x19 and up rising
@@ -171,41 +171,41 @@ struct PlayerSim {
   std::uint8_t swim_stroke = 0;
   std::uint8_t ear_float = 0;
   std::uint8_t ear_flap_counter = 0;
-  std::uint8_t power = 0;               // 0 small, 1 big, 2 ears (glide hops), 3 fire
-  std::uint8_t x_delta = 0;             // signed pixels moved this frame
-  std::uint8_t pipe_state = 0;          // 1..4 at a pipe; 0x10..0x40 travelling down/up/right/left
-  std::uint8_t push_direction = 0;      // 1 right, 0xFF left (conveyors)
-  std::uint8_t camera_push_right = 0;   // pixels the camera owes to the right (conveyors)
-  std::uint8_t camera_push_left = 0;    // pixels the camera owes to the left (conveyors)
-  std::uint8_t sound_1 = 0;             // sound request 1, taken by the session
-  std::uint8_t sound_2 = 0;             // sound request 2
-  std::uint8_t sound_3 = 0;             // sound request 3
-  std::uint8_t hurt = kHurtNone;        // 0 none, 0x0F hurt, 0x80 killed, 0xFF dying
-  std::uint8_t blink_timer = 0;         // frames of invulnerable blinking
-  std::uint8_t map_node = 0;            // the overworld node of this level
-  std::uint8_t shard_mask = 0;          // the six Ember Shard bits
-  std::uint8_t cleared_stage = 0;       // bit 7: this stage was cleared before
-  std::uint8_t lives = 0;               // BCD
-  std::uint8_t tileset = 0;             // index used by a tileset swap
-  std::uint8_t animation_counter = 0;   // 0..11
-  std::uint8_t sub_frame = 0;           // 0..7
-  std::uint8_t frame_counter = 0;       // +1 every level frame
-  std::uint8_t last_cell = 0;           // metatile id last touched
-  std::uint8_t item = kItemNone;        // item collected through the object world
+  std::uint8_t power = 0;              // 0 small, 1 big, 2 ears (glide hops), 3 fire
+  std::uint8_t x_delta = 0;            // signed pixels moved this frame
+  std::uint8_t pipe_state = 0;         // 1..4 at a pipe; 0x10..0x40 travelling down/up/right/left
+  std::uint8_t push_direction = 0;     // 1 right, 0xFF left (conveyors)
+  std::uint8_t camera_push_right = 0;  // pixels the camera owes to the right (conveyors)
+  std::uint8_t camera_push_left = 0;   // pixels the camera owes to the left (conveyors)
+  std::uint8_t sound_1 = 0;            // sound request 1, taken by the session
+  std::uint8_t sound_2 = 0;            // sound request 2
+  std::uint8_t sound_3 = 0;            // sound request 3
+  std::uint8_t hurt = kHurtNone;       // 0 none, 0x0F hurt, 0x80 killed, 0xFF dying
+  std::uint8_t blink_timer = 0;        // frames of invulnerable blinking
+  std::uint8_t map_node = 0;           // the overworld node of this level
+  std::uint8_t shard_mask = 0;         // the six Ember Shard bits
+  std::uint8_t cleared_stage = 0;      // bit 7: this stage was cleared before
+  std::uint8_t lives = 0;              // BCD
+  std::uint8_t tileset = 0;            // index used by a tileset swap
+  std::uint8_t animation_counter = 0;  // 0..11
+  std::uint8_t sub_frame = 0;          // 0..7
+  std::uint8_t frame_counter = 0;      // +1 every level frame
+  std::uint8_t last_cell = 0;          // metatile id last touched
+  std::uint8_t item = kItemNone;       // item collected through the object world
   std::uint8_t block_bounce = 0;
-  std::uint8_t pound = 0;               // 0xFF while dropping with Down held (power 1 or 3)
+  std::uint8_t pound = 0;  // 0xFF while dropping with Down held (power 1 or 3)
   std::uint8_t coin_result = 0;
-  std::uint8_t throw_timer = 0;         // fire-throw pose frames
-  std::uint8_t coins_low = 0;           // BCD tens and units of the coins
-  std::uint8_t coins_high = 0;          // hundreds digit of the coins
-  std::uint8_t checkpoint = 0;          // 0xFF after the midway item
+  std::uint8_t throw_timer = 0;              // fire-throw pose frames
+  std::uint8_t coins_low = 0;                // BCD tens and units of the coins
+  std::uint8_t coins_high = 0;               // hundreds digit of the coins
+  std::uint8_t checkpoint = 0;               // 0xFF after the midway item
   std::uint8_t star_high = 0, star_low = 0;  // star timer
   std::uint8_t timer_warning = 0;
-  std::uint8_t secret_exit = 0;         // 0xFF after the secret exit cell
-  std::uint8_t stage_counter = 0;       // BCD count of cleared stages
+  std::uint8_t secret_exit = 0;    // 0xFF after the secret exit cell
+  std::uint8_t stage_counter = 0;  // BCD count of cleared stages
   std::uint8_t music_request = 0;
-  std::uint8_t pause_sound = 0;         // 1 pause, 2 resume
-  std::uint8_t tile_anim_value = 0;     // row and speed of the animated tiles; 0 none
+  std::uint8_t pause_sound = 0;      // 1 pause, 2 resume
+  std::uint8_t tile_anim_value = 0;  // row and speed of the animated tiles; 0 none
 
   // Per-frame physics on the layout bytes and the override list.
   void step(const FrameInput& input, bool a_pressed, bool b_pressed, const LayoutView& layout);

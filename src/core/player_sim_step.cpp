@@ -8,7 +8,9 @@ namespace orv2::level {
 
 void PlayerSim::step(const FrameInput&, bool, bool, const LayoutView&) {}
 
-PlayerPose PlayerSim::pose(std::uint8_t) { return {0, power}; }
+PlayerPose PlayerSim::pose(std::uint8_t) {
+  return {0, power};
+}
 
 void PlayerSim::step_effects() {}
 

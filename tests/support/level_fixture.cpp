@@ -16,7 +16,9 @@ const std::vector<std::uint8_t>& node_table() {
 
 }  // namespace
 
-std::uint8_t tile_anim_source_byte(std::size_t i) { return static_cast<std::uint8_t>(i / 64); }
+std::uint8_t tile_anim_source_byte(std::size_t i) {
+  return static_cast<std::uint8_t>(i / 64);
+}
 
 LevelFixture::LevelFixture() {
   manifest_ = valid_manifest(0);
@@ -109,14 +111,12 @@ LevelFixture& LevelFixture::tile_anim_source_length(std::size_t length) {
   return *this;
 }
 
-LevelFixture& LevelFixture::properties(std::uint8_t follow, std::uint8_t auto_scroll,
-                                       std::uint8_t space) {
+LevelFixture& LevelFixture::properties(std::uint8_t follow, std::uint8_t auto_scroll, std::uint8_t space) {
   manifest_.properties = {follow, auto_scroll, space};
   return *this;
 }
 
-LevelFixture& LevelFixture::spawn(std::uint16_t x, std::uint16_t y, std::uint8_t anim,
-                                  std::uint8_t mode) {
+LevelFixture& LevelFixture::spawn(std::uint16_t x, std::uint16_t y, std::uint8_t anim, std::uint8_t mode) {
   level::SpawnRecord r;
   r.x = x;
   r.y = y;
@@ -165,9 +165,8 @@ level::LevelAssets LevelFixture::assets() const {
 std::expected<level::LevelContext, std::string> LevelFixture::build(std::uint8_t entry_flags) const {
   Bytes source(tile_anim_length_);
   for (std::size_t i = 0; i < source.size(); ++i) source[i] = tile_anim_source_byte(i);
-  return level::LevelContext::build(level_, assets(), entry_flags, lives_, 0x00, 0x00, 0, 0, {},
-                                    replacement_, std::move(source), valid_hud_strip(),
-                                    valid_object_tables());
+  return level::LevelContext::build(level_, assets(), entry_flags, lives_, 0x00, 0x00, 0, 0, {}, replacement_,
+                                    std::move(source), valid_hud_strip(), valid_object_tables());
 }
 
 level::LevelContext LevelFixture::context(std::uint8_t entry_flags) const {

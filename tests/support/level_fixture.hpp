@@ -33,8 +33,8 @@ class LevelFixture {
   LevelFixture& cell(std::size_t column, std::size_t row, std::uint8_t metatile);
   LevelFixture& player_start(std::uint16_t x, std::uint16_t y);
   LevelFixture& camera_start(std::uint16_t x, std::uint16_t y);
-  LevelFixture& secret_entry(std::uint16_t player_x, std::uint16_t player_y,
-                             std::uint16_t camera_x, std::uint16_t camera_y);
+  LevelFixture& secret_entry(std::uint16_t player_x, std::uint16_t player_y, std::uint16_t camera_x,
+                             std::uint16_t camera_y);
   LevelFixture& no_secret_entry();
   LevelFixture& music(std::uint8_t track);
   LevelFixture& time_limit(std::uint8_t hundreds);

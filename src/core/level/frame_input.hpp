@@ -53,8 +53,8 @@ inline bool FrameInput::only_held(std::initializer_list<Held> buttons) const {
   return true;
 }
 
-inline FrameInput FrameInput::from(const Joypad& held, bool a_pressed, bool b_pressed,
-                                   bool start_pressed, bool select_pressed) {
+inline FrameInput FrameInput::from(const Joypad& held, bool a_pressed, bool b_pressed, bool start_pressed,
+                                   bool select_pressed) {
   FrameInput in;
   in.set_held(kRight, held.right);
   in.set_held(kLeft, held.left);

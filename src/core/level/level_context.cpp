@@ -35,8 +35,7 @@ std::expected<LevelContext, std::string> LevelContext::build(
     Bytes tile_anim_source, HudStrip hud, ObjectTables object_tables) {
   const LevelHeader& header = assets.manifest.header;
   const auto start = resolve_level_start(
-      HeaderStart{header.vello_spawn_x, header.vello_spawn_y, header.camera_start_x,
-                  header.camera_start_y},
+      HeaderStart{header.vello_spawn_x, header.vello_spawn_y, header.camera_start_x, header.camera_start_y},
       entry_flags, assets.manifest.secret_entry);
   if (!start) return std::unexpected(start.error());
 
@@ -113,8 +112,7 @@ std::expected<LevelContext, std::string> LevelContext::build(
 }
 
 bool LevelContext::step(const Joypad& held, bool a_pressed, bool b_pressed, bool start_pressed,
-                        bool select_pressed, std::uint8_t divider,
-                        std::span<const std::uint8_t> node_table) {
+                        bool select_pressed, std::uint8_t divider, std::span<const std::uint8_t> node_table) {
   const bool finished_before = player.finished != 0;
 
   // 1. Counters and the camera copy.

@@ -43,7 +43,7 @@ struct LevelEvent {
 // The level clear event keeps the player's state of that frame.
 struct LevelClearEvent {
   LevelEvent event;
-  std::uint16_t player_x = 0;       // position word: x then y
+  std::uint16_t player_x = 0;  // position word: x then y
   std::uint16_t player_y = 0;
   std::uint16_t player_timer = 0;
   std::uint8_t music_request = 0;
@@ -93,18 +93,17 @@ class LevelContext {
   // A context for level `level` entered with `entry_flags` (bit 3: the secret entry). Fails
   // with the start point's error text when the secret entry is asked of a level without one.
   static std::expected<LevelContext, std::string> build(
-      std::uint8_t level, const LevelAssets& assets, std::uint8_t entry_flags,
-      std::uint8_t lives, std::uint8_t coins_low, std::uint8_t coins_high, std::uint8_t power,
-      std::uint8_t map_node, std::vector<std::uint8_t> scene_script_table,
-      std::optional<ReplacementLayout> replacement, Bytes tile_anim_source, HudStrip hud,
-      ObjectTables object_tables);
+      std::uint8_t level, const LevelAssets& assets, std::uint8_t entry_flags, std::uint8_t lives,
+      std::uint8_t coins_low, std::uint8_t coins_high, std::uint8_t power, std::uint8_t map_node,
+      std::vector<std::uint8_t> scene_script_table, std::optional<ReplacementLayout> replacement,
+      Bytes tile_anim_source, HudStrip hud, ObjectTables object_tables);
 
   // The scene services the frame calls (none by default).
   void set_services(const LevelServices& services) { services_ = services; }
 
   // One console frame. Returns whether the tile animation stepped.
-  bool step(const Joypad& held, bool a_pressed, bool b_pressed, bool start_pressed,
-            bool select_pressed, std::uint8_t divider, std::span<const std::uint8_t> node_table);
+  bool step(const Joypad& held, bool a_pressed, bool b_pressed, bool start_pressed, bool select_pressed,
+            std::uint8_t divider, std::span<const std::uint8_t> node_table);
 
   // The working layout as the player, the camera and the objects read it.
   LayoutView layout_view() const { return {working_layout.cells(), working_layout.geometry()}; }
@@ -141,26 +140,25 @@ class LevelContext {
   std::optional<ReplacementLayout> replacement;
   scenery::SceneryCanvas scenery;
   // 13. Counters.
-  std::uint64_t frame_counter = 0;       // +1 per step
+  std::uint64_t frame_counter = 0;         // +1 per step
   std::uint64_t active_object_frames = 0;  // frames with an active object slot
-  std::uint64_t death_fall_frames = 0;   // frames of the death fall
+  std::uint64_t death_fall_frames = 0;     // frames of the death fall
   // 14..17.
   LevelPhase phase;
   RoomReport room_report;
   LevelExit exit;
   TileAnimState tile_anim;
   // 18.
-  std::uint8_t blank = 0;            // picture palettes forced to 0
-  std::uint8_t tile_anim_ran = 0;    // ORed with each frame's tile-animation step
-  std::uint8_t arena = 0;            // ORed with each tileset swap result
+  std::uint8_t blank = 0;                  // picture palettes forced to 0
+  std::uint8_t tile_anim_ran = 0;          // ORed with each frame's tile-animation step
+  std::uint8_t arena = 0;                  // ORed with each tileset swap result
   std::uint8_t hud_line = kHudWindowLine;  // window line of the status bar
   // Scene transfers that did not fit the tile blocks, and the last of them.
   std::uint32_t failed_transfers = 0;
   std::optional<SceneTransferError> last_transfer_error;
 
  private:
-  FrameReport run_live_frame(const FrameInput& input, std::uint8_t tag, bool busy,
-                             std::uint8_t divider);
+  FrameReport run_live_frame(const FrameInput& input, std::uint8_t tag, bool busy, std::uint8_t divider);
   void drive_player(const FrameInput& input);
   std::optional<std::uint8_t> drive_rooms(std::uint8_t divider);
   bool drive_objects(const FrameInput& input);

@@ -74,8 +74,7 @@ TEST(LevelContext, BuildSetsTheStartValues) {
 }
 
 TEST(LevelContext, SecretEntryStartsAtItsPointWithTheCheckpoint) {
-  const LevelContext ctx =
-      LevelFixture().secret_entry(0x90, 0x80, 0x150, 0x48).context(/*entry_flags=*/0x88);
+  const LevelContext ctx = LevelFixture().secret_entry(0x90, 0x80, 0x150, 0x48).context(/*entry_flags=*/0x88);
   EXPECT_EQ(ctx.player.x, 0x90);
   EXPECT_EQ(ctx.player.y, 0x80);
   EXPECT_EQ(ctx.camera.x, 0x150);
@@ -262,6 +261,26 @@ TEST(LevelContext, RightEdgeWaitsForThePlayerThenScrollsAScreen) {
   EXPECT_EQ(ctx.blank, 0);  // the end of a transition clears the blank screen
 }
 
+TEST(LevelContext, FinalWalkFadesUntilTheTimerRunsOutThenHandsOverToTheEnding) {
+  LevelContext ctx = LevelFixture().size(4, 2).camera_start(0x150, 0x148).context();
+  ctx.camera.room_value = kRoomValueFinalWalk;
+  ctx.player.x = 0x1A2;
+  ctx.player.y = 0x1E0;
+  test::run_idle(ctx, 1);  // the walk reaches the end: the fade begins with the next frame
+  EXPECT_EQ(ctx.phase.kind, kPhaseFadeOut);
+  ctx.player.timer = 2;
+  std::vector<std::uint8_t> kinds;
+  for (int i = 0; i < 5; ++i) {
+    test::run_idle(ctx, 1);
+    kinds.push_back(ctx.phase.kind);
+  }
+  // The timer runs out on the second fade frame, then 18 and 19 follow.
+  EXPECT_EQ(kinds, (std::vector<std::uint8_t>{kPhaseFadeOut, kPhaseEndingStart, kPhaseEndingRunning,
+                                              kPhaseEndingRunning, kPhaseEndingRunning}));
+  EXPECT_EQ(ctx.camera.room_value, 0);
+  EXPECT_EQ(ctx.phase.fade, 1);
+}
+
 TEST(LevelContext, ZeroWidthLayoutRunsWithEmptyBounds) {
   LevelContext ctx = LevelFixture().size(0, 1).context();
   test::JoypadFrame right;
@@ -286,8 +305,7 @@ TEST(LevelContext, ActiveObjectsAreListedForThePicture) {
   ctx.objects.slots[7] = shown;
   ctx.objects.slots[7].state = kSlotParked;
   test::run_idle(ctx, 1);
-  EXPECT_EQ(ctx.draw->object_sprites,
-            (std::vector<ObjectSprite>{{0x123, 0x045, 9, 0x40, 3}}));
+  EXPECT_EQ(ctx.draw->object_sprites, (std::vector<ObjectSprite>{{0x123, 0x045, 9, 0x40, 3}}));
   EXPECT_EQ(ctx.active_object_frames, 1u);
 
   ctx.camera.room = 0x10;  // room mode draws the boss-room cells instead

@@ -40,8 +40,8 @@ FrameInput final_walk_input(LevelPhase& phase, const PlayerSim& player) {
 
 }  // namespace
 
-PhaseResult advance_level_phase(const SceneScriptState& script, LevelPhase& phase,
-                                PlayerSim& player, Camera& camera, const FrameInput& input) {
+PhaseResult advance_level_phase(const SceneScriptState& script, LevelPhase& phase, PlayerSim& player,
+                                Camera& camera, const FrameInput& input) {
   if (script.freeze != 0) {
     count_down(player);
     return {kTagFrozen, input};

@@ -25,7 +25,7 @@ enum : std::uint8_t {
 
 // Phase tags returned by advance_level_phase.
 enum : std::uint8_t {
-  kTagLive = 0,        // plays; 1 also plays (Right held, or the scripted walk)
+  kTagLive = 0,  // plays; 1 also plays (Right held, or the scripted walk)
   kTagLiveRight = 1,
   kTagFading = 2,
   kTagEndingStart = 3,
@@ -33,16 +33,18 @@ enum : std::uint8_t {
   kTagFrozen = 0xFF,
 };
 
-inline bool phase_tag_live(std::uint8_t tag) { return tag <= kTagLiveRight; }
+inline bool phase_tag_live(std::uint8_t tag) {
+  return tag <= kTagLiveRight;
+}
 
 // 6 bytes in the level context.
 struct LevelPhase {
-  std::uint8_t fade = 0;          // +0 1 while the fade palettes apply
-  std::uint8_t fade_bg = 0;       // +1 fade background palette
-  std::uint8_t fade_obp0 = 0;     // +2 fade object palette 0
-  std::uint8_t fade_obp1 = 0;     // +3 fade object palette 1
+  std::uint8_t fade = 0;           // +0 1 while the fade palettes apply
+  std::uint8_t fade_bg = 0;        // +1 fade background palette
+  std::uint8_t fade_obp0 = 0;      // +2 fade object palette 0
+  std::uint8_t fade_obp1 = 0;      // +3 fade object palette 1
   std::uint8_t kind = kPhasePlay;  // +4 phase kind
-  std::uint8_t ending = 0;        // +5 ending flag
+  std::uint8_t ending = 0;         // +5 ending flag
 
   bool operator==(const LevelPhase&) const = default;
 };
@@ -63,7 +65,7 @@ struct PhaseResult {
 // Camera room value that runs the scripted final walk.
 inline constexpr std::uint8_t kRoomValueFinalWalk = 3;
 
-PhaseResult advance_level_phase(const SceneScriptState& script, LevelPhase& phase,
-                                PlayerSim& player, Camera& camera, const FrameInput& input);
+PhaseResult advance_level_phase(const SceneScriptState& script, LevelPhase& phase, PlayerSim& player,
+                                Camera& camera, const FrameInput& input);
 
 }  // namespace orv2::level

@@ -9,7 +9,9 @@
 namespace orv2::level {
 namespace {
 
-std::uint8_t lo(int v) { return static_cast<std::uint8_t>(v & 0xFF); }
+std::uint8_t lo(int v) {
+  return static_cast<std::uint8_t>(v & 0xFF);
+}
 
 void count_down(std::uint16_t& timer) {
   if (timer > 0) --timer;
@@ -89,8 +91,7 @@ FrameReport LevelContext::run_live_frame(const FrameInput& input, std::uint8_t t
   // 5. Split scroll.
   if (draw) {
     if (camera.transition == kTransitionNone) draw->split_mode = kSplitNone;
-    const bool horizontal =
-        camera.transition == kTransitionRight || camera.transition == kTransitionLeft;
+    const bool horizontal = camera.transition == kTransitionRight || camera.transition == kTransitionLeft;
     if (acts && opcode == kOpcodeSplitScroll && horizontal) {
       const bool right = camera.transition == kTransitionRight;
       draw->split_offset_x = camera_x_before - camera.x;
@@ -104,8 +105,7 @@ FrameReport LevelContext::run_live_frame(const FrameInput& input, std::uint8_t t
   if (acts && opcode == kOpcodeTilesetSwap) {
     report.swap_index = player.tileset;
     if (draw && services_.tileset_swap) {
-      report.swap_result =
-          services_.tileset_swap->apply(player.tileset, manifest, draw->object_tiles);
+      report.swap_result = services_.tileset_swap->apply(player.tileset, manifest, draw->object_tiles);
     }
     if (replacement) {
       working_layout = replacement->layout;
@@ -152,8 +152,7 @@ FrameReport LevelContext::run_live_frame(const FrameInput& input, std::uint8_t t
     if (input.pressed(FrameInput::kPressedStart)) {
       player.paused = player.paused ? 0 : 1;
       player.pause_sound = player.paused ? 1 : 2;
-    } else if (input.pressed(FrameInput::kPressedSelect) && player.paused &&
-               (player.cleared_stage & 0x80)) {
+    } else if (input.pressed(FrameInput::kPressedSelect) && player.paused && (player.cleared_stage & 0x80)) {
       player.paused = 0;
       player.pause_sound = 2;
       player.tile_anim_value = 0;
@@ -185,9 +184,9 @@ void LevelContext::drive_player(const FrameInput& input) {
               layout_view());
 
   if (player.bump_1.flag) {
-    const bool on_block = objects.bump_from_below(static_cast<std::uint16_t>(player.bump_1.y),
-                                                  static_cast<std::uint16_t>(player.bump_1.x),
-                                                  camera.scy, camera.scx);
+    const bool on_block =
+        objects.bump_from_below(static_cast<std::uint16_t>(player.bump_1.y),
+                                static_cast<std::uint16_t>(player.bump_1.x), camera.scy, camera.scx);
     player.bump_1.flag = 0;
     player.collect_coin(on_block);
   }
@@ -206,35 +205,35 @@ void LevelContext::drive_player(const FrameInput& input) {
     if (!hit.flag) continue;
     hit.flag = 0;
     FireballSlot& ball = player.fireballs[i];
-    const std::uint8_t result =
-        objects.hit_by_projectile(hit.screen_y, hit.screen_x, ball.x(), ball.y());
+    const std::uint8_t result = objects.hit_by_projectile(hit.screen_y, hit.screen_x, ball.x(), ball.y());
     if (result != 0) ball.active = 0;
     if (result == 2) player.sound_1 = 2;
   }
 }
 
 std::optional<std::uint8_t> LevelContext::drive_rooms(std::uint8_t divider) {
-  objects.frame_inputs = {player.hurt,      player.timer,
-                          player.time_low,  player.auto_walk,
-                          static_cast<std::uint8_t>(player.checkpoint != 0 ? 1 : 0), divider};
+  objects.frame_inputs = {player.hurt,
+                          player.timer,
+                          player.time_low,
+                          player.auto_walk,
+                          static_cast<std::uint8_t>(player.checkpoint != 0 ? 1 : 0),
+                          divider};
   if (camera.room_request != 1) return std::nullopt;
   camera.room_request = 0;
 
   const std::uint8_t level = manifest.level_id;
   const auto p = static_cast<std::uint8_t>(level - 5);
   const auto* found = std::find(kRoomLevelOffsets.begin(), kRoomLevelOffsets.end(), p);
-  const std::uint8_t offset = found != kRoomLevelOffsets.end()
-                                  ? static_cast<std::uint8_t>(found - kRoomLevelOffsets.begin())
-                                  : 6;
+  const std::uint8_t offset =
+      found != kRoomLevelOffsets.end() ? static_cast<std::uint8_t>(found - kRoomLevelOffsets.begin()) : 6;
   const auto room = static_cast<std::uint8_t>(camera.room_value + offset);
   if (room >= kRoomCount) {
     objects.note_room_unported();
     return std::nullopt;
   }
   camera.room = kInsideBossRoom;
-  player.music_request = level == kFinalRoomLevel
-                             ? static_cast<std::uint8_t>(0x21 + camera.room_value)
-                             : kRoomMusic;
+  player.music_request =
+      level == kFinalRoomLevel ? static_cast<std::uint8_t>(0x21 + camera.room_value) : kRoomMusic;
   player.level_music = kRoomMusic;
   objects.load_room(room);
   return room;
@@ -295,8 +294,7 @@ void LevelContext::run_scene_transfer() {
   if (!services_.scene_transfer) return;
   std::optional<std::span<std::uint8_t>> object_tiles;
   if (draw) object_tiles = std::span<std::uint8_t>(draw->object_tiles);
-  const auto applied =
-      services_.scene_transfer->apply(transfer, working_background, object_tiles);
+  const auto applied = services_.scene_transfer->apply(transfer, working_background, object_tiles);
   if (!applied) {
     ++failed_transfers;
     last_transfer_error = applied.error();

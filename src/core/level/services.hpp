@@ -39,9 +39,9 @@ struct SceneTransferError {
 // The scene-script state held in the level context. The frame reads the freeze byte and takes
 // the pending transfer; the rest belongs to the script machine.
 struct SceneScriptState {
-  std::uint8_t freeze = 0;                         // non-zero freezes the level
-  std::optional<SceneTransfer> pending_transfer;   // taken by the level frame each frame
-  std::vector<std::uint8_t> machine;               // the script machine's own bytes
+  std::uint8_t freeze = 0;                        // non-zero freezes the level
+  std::optional<SceneTransfer> pending_transfer;  // taken by the level frame each frame
+  std::vector<std::uint8_t> machine;              // the script machine's own bytes
 
   bool operator==(const SceneScriptState&) const = default;
 };
@@ -94,8 +94,7 @@ class EndingService {
  public:
   virtual ~EndingService() = default;
   // One frame of the ending scene that runs inside the level.
-  virtual EndingStepResult step(std::vector<std::uint8_t>& ending_bytes,
-                                const ObjectTables& tables) = 0;
+  virtual EndingStepResult step(std::vector<std::uint8_t>& ending_bytes, const ObjectTables& tables) = 0;
 };
 
 // The services a level calls; null members are skipped. Non-owning: the session keeps them

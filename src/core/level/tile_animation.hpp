@@ -31,13 +31,12 @@ inline constexpr std::size_t kTileAnimRowBytes = 256;
 // Counts one frame. No step while suspended (a camera scene byte is pending), for value 0, or
 // while the counter is below (value >> 4) x 2; otherwise the counter restarts and the phase
 // advances.
-std::optional<TileAnimStep> step_tile_anim(TileAnimState& state, std::uint8_t value,
-                                           bool suspended);
+std::optional<TileAnimStep> step_tile_anim(TileAnimState& state, std::uint8_t value, bool suspended);
 
 // Copies the 64 bytes at row x 256 + phase x 64 of the source to background block bytes
 // 0xA00..0xA3F. Only bytes inside both the source and the block are copied; the rest of the
 // target keeps its bytes.
-void copy_tile_anim_frame(std::span<const std::uint8_t> source, std::uint8_t row,
-                          std::uint8_t phase, std::span<std::uint8_t> background_block);
+void copy_tile_anim_frame(std::span<const std::uint8_t> source, std::uint8_t row, std::uint8_t phase,
+                          std::span<std::uint8_t> background_block);
 
 }  // namespace orv2::level

@@ -1,8 +1,8 @@
 #include "core/level/tile_animation.hpp"
 
-#include <gtest/gtest.h>
-
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace orv2::level {
 namespace {

@@ -19,7 +19,9 @@ bool any_of(unsigned value, std::initializer_list<unsigned> values) {
 
 }  // namespace
 
-VividPaletteState::VividPaletteState() { entries.reserve(8); }
+VividPaletteState::VividPaletteState() {
+  entries.reserve(8);
+}
 
 void VividPaletteState::put(std::uint8_t index, std::uint8_t value) {
   remove_key(index);

@@ -1,8 +1,8 @@
 #include "core/level/vivid_palette_state.hpp"
 
-#include <gtest/gtest.h>
-
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace orv2::level {
 namespace {
@@ -98,13 +98,13 @@ TEST(VividPaletteState, NewSlotValuesReplaceOldEntriesAndKeepTheRestInOrder) {
 
   s.zone = 9;
   s.set_slot(0, {0xA1, 0xA2, 0xA3, 0xA4});
-  EXPECT_EQ(s.entries, (Entries{{0x10, 2}, {0x11, 4}, {0x2A, 0xA1}, {0x2B, 0xA2}, {0x2C, 0xA3},
-                                {0x2D, 0xA4}}));
+  EXPECT_EQ(s.entries,
+            (Entries{{0x10, 2}, {0x11, 4}, {0x2A, 0xA1}, {0x2B, 0xA2}, {0x2C, 0xA3}, {0x2D, 0xA4}}));
   s.set_slot(0, {0, 0, 0, 0});  // same zone: nothing
   EXPECT_EQ(s.entries.size(), 6u);
   s.set_slot(1, {0xB1, 0xB2, 0xB3, 0xB4});
-  EXPECT_EQ(s.entries, (Entries{{0x10, 2}, {0x11, 4}, {0x2A, 0xB1}, {0x2B, 0xB2}, {0x2C, 0xB3},
-                                {0x2D, 0xB4}}));
+  EXPECT_EQ(s.entries,
+            (Entries{{0x10, 2}, {0x11, 4}, {0x2A, 0xB1}, {0x2B, 0xB2}, {0x2C, 0xB3}, {0x2D, 0xB4}}));
 }
 
 TEST(VividPaletteState, RoomChangeClearsSetsAndEntriesButKeepsTheZone) {

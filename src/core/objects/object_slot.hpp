@@ -19,24 +19,24 @@ inline constexpr std::uint16_t kSlotBase = 0xAD00;
 inline constexpr std::uint16_t kRecordBase = 0xAB06;
 
 struct ObjectSlot {
-  std::uint8_t x_hi = 0, x_lo = 0;      // +0  level x of the origin, big-endian
-  std::uint8_t record_flags = 0;        // +2  the spawn record's flags byte when it spawned
-  std::uint8_t y_hi = 0, y_lo = 0;      // +3  level y of the origin, big-endian
-  std::uint8_t anim = 0;                // +5  animation index: behaviour and sprite
-  std::uint8_t link_hi = 0, link_lo = 0;  // +6 console address of the origin, big-endian
-  std::uint8_t state = kSlotEmpty;      // +8  0 empty, 1 parked, 2 active
-  std::uint8_t screen_y = 0;            // +9  y on the console screen, sprite space
-  std::uint8_t screen_x = 0;            // +10 x on the console screen, sprite space
-  std::uint8_t sprite = 0;              // +11 sprite index
-  std::uint8_t flip_a = 0;              // +12 flip flags, XORed with flip_b and flip_c
-  std::uint8_t flip_b = 0;              // +13 flip flags; bit 5 keeps the facing
-  std::uint8_t flip_c = 0;              // +14 flip flags; palette flashes
-  std::uint8_t phase = 0;               // +15 movement phase; non-zero runs every second frame
-  std::uint8_t behaviour_16 = 0;        // +16 behaviour byte (often a table index)
-  std::uint8_t saved_flags = 0;         // +17 flags kept while parked
-  std::uint8_t flags = 0;               // +18 contact class
-  std::array<std::uint8_t, 4> extents{};  // +19 hit box top, bottom, left, right (signed)
-  std::uint8_t hit = 0;                 // +23 contact result flags
+  std::uint8_t x_hi = 0, x_lo = 0;             // +0  level x of the origin, big-endian
+  std::uint8_t record_flags = 0;               // +2  the spawn record's flags byte when it spawned
+  std::uint8_t y_hi = 0, y_lo = 0;             // +3  level y of the origin, big-endian
+  std::uint8_t anim = 0;                       // +5  animation index: behaviour and sprite
+  std::uint8_t link_hi = 0, link_lo = 0;       // +6 console address of the origin, big-endian
+  std::uint8_t state = kSlotEmpty;             // +8  0 empty, 1 parked, 2 active
+  std::uint8_t screen_y = 0;                   // +9  y on the console screen, sprite space
+  std::uint8_t screen_x = 0;                   // +10 x on the console screen, sprite space
+  std::uint8_t sprite = 0;                     // +11 sprite index
+  std::uint8_t flip_a = 0;                     // +12 flip flags, XORed with flip_b and flip_c
+  std::uint8_t flip_b = 0;                     // +13 flip flags; bit 5 keeps the facing
+  std::uint8_t flip_c = 0;                     // +14 flip flags; palette flashes
+  std::uint8_t phase = 0;                      // +15 movement phase; non-zero runs every second frame
+  std::uint8_t behaviour_16 = 0;               // +16 behaviour byte (often a table index)
+  std::uint8_t saved_flags = 0;                // +17 flags kept while parked
+  std::uint8_t flags = 0;                      // +18 contact class
+  std::array<std::uint8_t, 4> extents{};       // +19 hit box top, bottom, left, right (signed)
+  std::uint8_t hit = 0;                        // +23 contact result flags
   std::array<std::uint8_t, 8> behaviour_24{};  // +24 behaviour bytes; +27 is knocked
 
   static constexpr std::size_t kSize = 32;

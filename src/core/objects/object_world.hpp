@@ -18,26 +18,26 @@ namespace orv2::level {
 
 // The player values the level frame hands to the object step each frame (22 bytes).
 struct PlayerSnapshot {
-  std::uint16_t player_x = 0;         // +0  the player's origin x
-  std::uint16_t player_y = 0;         // +2  the player's origin y
-  std::uint8_t hurt = 0;              // +4  hurt byte (0xFF dying)
-  std::uint8_t power = 0;             // +5  power state; non-zero = large form
-  std::uint8_t star = 0;              // +6  star timer high byte; non-zero = invincible
-  std::uint8_t blink_timer = 0;       // +7  non-zero = cannot be hurt
-  std::uint8_t float_timer = 0;       // +8  ear float
-  std::uint8_t vertical_index = 0;    // +9  index into the player's vertical tables
-  std::uint8_t camera_room = 0;       // +10 the camera's room byte; 16 or more = room mode
-  std::uint8_t flags = 0;             // +11 player flags byte; bit 2 shield
-  std::uint8_t shake_phase = 0;       // +12 low two bits shift screen_y
-  std::uint8_t speed = 0x80;          // +13 horizontal speed byte
-  std::uint8_t crouch = 0;            // +14 on-ground byte while Down is held, else 0
-  std::uint8_t pound = 0;             // +15 1 while ground-pounding
-  std::uint8_t on_ground = 0;         // +16
-  std::uint8_t on_platform = 0;       // +17
-  std::uint8_t facing_right = 0;      // +18 non-zero = facing right
-  std::uint8_t b_held = 0;            // +19
-  std::uint8_t a_held = 0;            // +20
-  std::uint8_t pipe_flag = 0;         // +21 bit 0 set = no contact at all this frame
+  std::uint16_t player_x = 0;       // +0  the player's origin x
+  std::uint16_t player_y = 0;       // +2  the player's origin y
+  std::uint8_t hurt = 0;            // +4  hurt byte (0xFF dying)
+  std::uint8_t power = 0;           // +5  power state; non-zero = large form
+  std::uint8_t star = 0;            // +6  star timer high byte; non-zero = invincible
+  std::uint8_t blink_timer = 0;     // +7  non-zero = cannot be hurt
+  std::uint8_t float_timer = 0;     // +8  ear float
+  std::uint8_t vertical_index = 0;  // +9  index into the player's vertical tables
+  std::uint8_t camera_room = 0;     // +10 the camera's room byte; 16 or more = room mode
+  std::uint8_t flags = 0;           // +11 player flags byte; bit 2 shield
+  std::uint8_t shake_phase = 0;     // +12 low two bits shift screen_y
+  std::uint8_t speed = 0x80;        // +13 horizontal speed byte
+  std::uint8_t crouch = 0;          // +14 on-ground byte while Down is held, else 0
+  std::uint8_t pound = 0;           // +15 1 while ground-pounding
+  std::uint8_t on_ground = 0;       // +16
+  std::uint8_t on_platform = 0;     // +17
+  std::uint8_t facing_right = 0;    // +18 non-zero = facing right
+  std::uint8_t b_held = 0;          // +19
+  std::uint8_t a_held = 0;          // +20
+  std::uint8_t pipe_flag = 0;       // +21 bit 0 set = no contact at all this frame
 
   bool operator==(const PlayerSnapshot&) const = default;
 };
@@ -70,12 +70,12 @@ struct RoomSpriteCell {
 
 // The level frame's values written into the world before each step.
 struct LevelFrameInputs {
-  std::uint8_t hurt = 0;          // the player's hurt byte; 0xFF dying: no object runs
-  std::uint16_t level_time = 0;   // the player timer
-  std::uint8_t time_digits = 0;   // the low BCD time digits
-  std::uint8_t auto_walk = 0;     // non-zero: every object is harmless before its hit processing
-  std::uint8_t checkpoint = 0;    // 1 when the player has the checkpoint
-  std::uint8_t divider = 0;       // the divider byte of the frame
+  std::uint8_t hurt = 0;         // the player's hurt byte; 0xFF dying: no object runs
+  std::uint16_t level_time = 0;  // the player timer
+  std::uint8_t time_digits = 0;  // the low BCD time digits
+  std::uint8_t auto_walk = 0;    // non-zero: every object is harmless before its hit processing
+  std::uint8_t checkpoint = 0;   // 1 when the player has the checkpoint
+  std::uint8_t divider = 0;      // the divider byte of the frame
 
   bool operator==(const LevelFrameInputs&) const = default;
 };
@@ -126,21 +126,21 @@ class ObjectWorld {
   std::array<ObjectSlot, kSlots> room_table{};
 
   // 7. Player mailbox and contact variables.
-  Request<std::uint16_t> carry_x;     // new player x from a platform
-  Request<std::uint16_t> carry_y;     // new player y from the contact pass or a platform
-  std::uint8_t stomped = 0;           // a stomp happened
-  std::uint8_t stomp_bounce = 0;      // set after the pass when any object was stomped
-  std::uint8_t stomp_pending = 0;     // the pass's mark that becomes stomp_bounce
-  std::uint8_t stomp_in_room = 0;     // a stomp happened while the camera room byte was non-zero
-  std::uint8_t platform = 0;          // the player stood on a platform object
-  std::uint8_t touched = 0;           // any object touched the player
-  std::uint8_t pickup = 0;            // item kind of a touched pickup
-  std::uint8_t guard = 0;             // 0x80 when the shield absorbed a hit (player blink timer)
-  std::uint8_t shield_bits = 0;       // the player's flags byte, bit 2 cleared after a shield hit
-  std::uint8_t hurt = 0;              // 15 = the player was hurt
-  std::uint8_t chain_marker = 0;      // 0x20 on an invincible kill; the level frame counts it down
-  std::uint8_t kill_chain = 0;        // BCD count of invincible kills
-  std::uint8_t extra_lives = 0;       // lives to add, saturating at 255
+  Request<std::uint16_t> carry_x;  // new player x from a platform
+  Request<std::uint16_t> carry_y;  // new player y from the contact pass or a platform
+  std::uint8_t stomped = 0;        // a stomp happened
+  std::uint8_t stomp_bounce = 0;   // set after the pass when any object was stomped
+  std::uint8_t stomp_pending = 0;  // the pass's mark that becomes stomp_bounce
+  std::uint8_t stomp_in_room = 0;  // a stomp happened while the camera room byte was non-zero
+  std::uint8_t platform = 0;       // the player stood on a platform object
+  std::uint8_t touched = 0;        // any object touched the player
+  std::uint8_t pickup = 0;         // item kind of a touched pickup
+  std::uint8_t guard = 0;          // 0x80 when the shield absorbed a hit (player blink timer)
+  std::uint8_t shield_bits = 0;    // the player's flags byte, bit 2 cleared after a shield hit
+  std::uint8_t hurt = 0;           // 15 = the player was hurt
+  std::uint8_t chain_marker = 0;   // 0x20 on an invincible kill; the level frame counts it down
+  std::uint8_t kill_chain = 0;     // BCD count of invincible kills
+  std::uint8_t extra_lives = 0;    // lives to add, saturating at 255
 
   // 8. Camera position of this frame.
   std::uint16_t camera_x = 0, camera_y = 0;
@@ -155,38 +155,38 @@ class ObjectWorld {
   PlayerSnapshot snapshot;
   // 12. Scroll column and the player's target point (x + 8, y + 32 of the last frame).
   std::uint16_t prev_camera_x = 0;
-  std::uint16_t spawn_column = 0;     // 0xFF00 or more: no column this frame
+  std::uint16_t spawn_column = 0;  // 0xFF00 or more: no column this frame
   std::uint16_t target_x = 0, target_y = 0;
   // 13. Non-zero: no spawning from the stream.
   std::uint8_t stream_off = 0;
   // 14. Frame bookkeeping.
-  std::uint8_t frame_parity = 0;      // toggles every step
-  std::uint8_t count_parity = 0;      // frame_count & 1
+  std::uint8_t frame_parity = 0;  // toggles every step
+  std::uint8_t count_parity = 0;  // frame_count & 1
   std::uint8_t easy_mode = 0;
-  std::uint8_t vivid = 0;             // 1 while the colour edition's presentation is active
-  std::uint8_t scroll_dir = 0;        // 1 right, 0xFF left
-  std::uint8_t frame_count = 0;       // +1 every second step
+  std::uint8_t vivid = 0;        // 1 while the colour edition's presentation is active
+  std::uint8_t scroll_dir = 0;   // 1 right, 0xFF left
+  std::uint8_t frame_count = 0;  // +1 every second step
   std::uint8_t parked_count = 0;
   std::uint8_t active_count = 0;
-  std::uint8_t table_set = 0;         // 1 when level >= 10 (the _b tables)
-  std::uint8_t level = 0;             // the level number
+  std::uint8_t table_set = 0;  // 1 when level >= 10 (the _b tables)
+  std::uint8_t level = 0;      // the level number
   std::uint8_t slot_changed = 0;
   std::uint8_t defeat_mode = 0;
   std::uint8_t probe_flags = 0;
-  std::uint8_t clear_hit = 0;         // the clear-hit mark of the object run
-  std::uint8_t flip_flags = 0;        // XOR of the flip bytes of the object being drawn
+  std::uint8_t clear_hit = 0;   // the clear-hit mark of the object run
+  std::uint8_t flip_flags = 0;  // XOR of the flip bytes of the object being drawn
 
   // 15. Sound and event requests for the player side and the camera.
   std::uint8_t sfx_request = 0;
   std::uint8_t sfx_request_2 = 0;
   std::uint8_t sfx_request_3 = 0;
-  Request<std::uint8_t> music_request;    // 0xFF = stop
-  Request<std::uint16_t> timer_request;   // new value of the player's level timer
+  Request<std::uint8_t> music_request;   // 0xFF = stop
+  Request<std::uint16_t> timer_request;  // new value of the player's level timer
   std::uint8_t boss_defeated = 0;
-  std::uint8_t clear_request = 0;         // 1 asks the player side to start the level clear
-  std::uint8_t timer_stop = 0;            // the level time stands still
-  Request<std::uint8_t> shake_request;    // value for the camera's shake counter
-  Request<std::uint8_t> room_request;     // value for the camera's room value; ends room mode
+  std::uint8_t clear_request = 0;       // 1 asks the player side to start the level clear
+  std::uint8_t timer_stop = 0;          // the level time stands still
+  Request<std::uint8_t> shake_request;  // value for the camera's shake counter
+  Request<std::uint8_t> room_request;   // value for the camera's room value; ends room mode
 
   // 16. Console address of the slot being run (0xAD00 + 32 i).
   std::uint16_t current_slot = kSlotBase;
@@ -194,33 +194,33 @@ class ObjectWorld {
   std::uint8_t spawn_anim = 0, spawn_sprite = 0, spawn_facing = 0;
   std::uint8_t kick_guard = 0;
   std::uint8_t kick_request = 0;
-  std::uint8_t shell_hit = 0;         // a moving shell struck something in this run
+  std::uint8_t shell_hit = 0;  // a moving shell struck something in this run
 
   // 18. Room variables.
-  std::uint8_t room = 0;              // boss room 0..8
-  std::uint8_t room_count = 0;        // room objects besides the head object
-  std::uint8_t room_health = 0;       // the boss's health, 6 at room load
-  std::uint8_t room_sprite = 0;       // the beaten boss's picture
-  std::uint8_t room_timer = 0;        // 80 at room load; hurt time after a stomp
-  std::uint8_t boss_stomped = 0;      // the hit intake took a stomp
-  std::uint8_t boss_stomped_next = 0; // the byte after it
-  std::uint8_t hurt_phase = 0;        // phase of the boss saved when it was hurt
-  std::uint8_t hurt_flags = 0;        // flags of the boss saved when it was hurt
-  std::uint8_t player_screen_x = 0;   // the player in room screen space
+  std::uint8_t room = 0;               // boss room 0..8
+  std::uint8_t room_count = 0;         // room objects besides the head object
+  std::uint8_t room_health = 0;        // the boss's health, 6 at room load
+  std::uint8_t room_sprite = 0;        // the beaten boss's picture
+  std::uint8_t room_timer = 0;         // 80 at room load; hurt time after a stomp
+  std::uint8_t boss_stomped = 0;       // the hit intake took a stomp
+  std::uint8_t boss_stomped_next = 0;  // the byte after it
+  std::uint8_t hurt_phase = 0;         // phase of the boss saved when it was hurt
+  std::uint8_t hurt_flags = 0;         // flags of the boss saved when it was hurt
+  std::uint8_t player_screen_x = 0;    // the player in room screen space
   std::uint8_t player_screen_y = 0;
   std::uint8_t intro_blink = 0;
   std::uint8_t room_signal = 0;
   std::uint8_t quake_flag = 0;
   std::uint8_t jump_select = 0;
-  std::uint8_t room_side = 0;         // non-zero: the thrower boss shows up on the left
-  std::uint8_t room_pattern = 0;      // path of the next throw, 0..3
-  std::uint8_t room_trigger = 0;      // a landed thrown object waits for its pillar
-  std::uint8_t room_enraged = 0;      // the sweeping boss's fast return
-  std::uint8_t room_alternate = 0;    // the floating boss fires from slot 1 (0) or 2 (1)
-  std::uint8_t defeat_count = 0;      // BCD count of defeats, 00..99
-  std::uint8_t camera_nudge_right = 0;  // pixels the camera owes to the right
-  std::uint8_t camera_nudge_left = 0;   // pixels the camera owes to the left
-  std::uint8_t camera_hold = 0;       // the camera's hold byte, exchanged every frame
+  std::uint8_t room_side = 0;                     // non-zero: the thrower boss shows up on the left
+  std::uint8_t room_pattern = 0;                  // path of the next throw, 0..3
+  std::uint8_t room_trigger = 0;                  // a landed thrown object waits for its pillar
+  std::uint8_t room_enraged = 0;                  // the sweeping boss's fast return
+  std::uint8_t room_alternate = 0;                // the floating boss fires from slot 1 (0) or 2 (1)
+  std::uint8_t defeat_count = 0;                  // BCD count of defeats, 00..99
+  std::uint8_t camera_nudge_right = 0;            // pixels the camera owes to the right
+  std::uint8_t camera_nudge_left = 0;             // pixels the camera owes to the left
+  std::uint8_t camera_hold = 0;                   // the camera's hold byte, exchanged every frame
   std::vector<RoomSpriteCell> room_sprite_cells;  // sprite cells of the boss-room pass
   std::vector<std::uint32_t> room_draw_words;     // sprite | x << 8 | y << 16 | flips << 24
 

@@ -14,8 +14,7 @@ bool ObjectWorld::bump_from_below(std::uint16_t, std::uint16_t, std::uint8_t, st
   return false;
 }
 
-std::uint8_t ObjectWorld::hit_by_projectile(std::uint8_t, std::uint8_t, std::uint16_t,
-                                            std::uint16_t) {
+std::uint8_t ObjectWorld::hit_by_projectile(std::uint8_t, std::uint8_t, std::uint16_t, std::uint16_t) {
   return 0;
 }
 

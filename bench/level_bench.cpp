@@ -1,0 +1,38 @@
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "core/level/level_context.hpp"
+#include "tests/support/level_fixture.hpp"
+
+namespace {
+
+constexpr int kFrames = 600;
+
+// A level of 16 x 3 screens with a player walking right, a tile animation and no objects,
+// stepped 600 frames per iteration. "frame" is the time of one frame.
+void BM_LevelStep600Frames(benchmark::State& state) {
+  const orv2::test::LevelFixture fixture = orv2::test::LevelFixture()
+                                               .size(16, 3)
+                                               .camera_start(0x50, 0x148)
+                                               .player_start(0x40, 0x160)
+                                               .tile_anim_table_value(0x30);
+  orv2::level::Joypad right;
+  right.right = true;
+  right.b = true;
+  for (auto _ : state) {
+    state.PauseTiming();
+    orv2::level::LevelContext ctx = fixture.context();
+    const std::vector<std::uint8_t> node_table(256, 0);
+    state.ResumeTiming();
+    for (int frame = 0; frame < kFrames; ++frame) {
+      benchmark::DoNotOptimize(ctx.step(right, false, false, false, false, 0, node_table));
+    }
+    benchmark::DoNotOptimize(ctx.camera.x);
+  }
+  state.counters["frame"] = benchmark::Counter(
+      kFrames, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_LevelStep600Frames);
+
+}  // namespace

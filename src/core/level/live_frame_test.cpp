@@ -1,0 +1,332 @@
+// The level frame's calls into the scene machinery, rooms and the tile animation.
+
+#include <algorithm>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "core/level/level_context.hpp"
+#include "tests/support/level_fixture.hpp"
+
+namespace orv2::level {
+namespace {
+
+using test::LevelFixture;
+
+struct FakeScript final : SceneScriptService {
+  int calls = 0;
+  SceneScriptResult result;
+  std::function<void(Camera&)> act;
+
+  SceneScriptResult step(SceneScriptState&, PlayerSim&, Camera& camera,
+                         std::span<const std::uint8_t>) override {
+    ++calls;
+    if (act) act(camera);
+    return result;
+  }
+};
+
+// Writes the transfer into the background block at its console address (0x8800 = byte 0), or
+// fails when it does not fit.
+struct FakeTransfer final : SceneTransferService {
+  int calls = 0;
+  bool had_object_tiles = false;
+
+  std::expected<void, SceneTransferError> apply(
+      const SceneTransfer& transfer, std::span<std::uint8_t> background,
+      std::optional<std::span<std::uint8_t>> object_tiles) override {
+    ++calls;
+    had_object_tiles = object_tiles.has_value();
+    const std::size_t at = transfer.destination - 0x8800u;
+    if (transfer.destination < 0x8800 || at + transfer.bytes.size() > background.size()) {
+      return std::unexpected(SceneTransferError{transfer.destination, transfer.bytes.size()});
+    }
+    std::copy(transfer.bytes.begin(), transfer.bytes.end(),
+              background.begin() + static_cast<std::ptrdiff_t>(at));
+    return {};
+  }
+};
+
+struct FakeSwap final : TilesetSwapService {
+  int calls = 0;
+  std::uint8_t index = 0;
+  std::uint8_t result = kNoTilesetSwap;
+
+  std::uint8_t apply(std::uint8_t swap_index, LevelManifest&, std::span<std::uint8_t>) override {
+    ++calls;
+    index = swap_index;
+    return result;
+  }
+};
+
+struct FakeEnding final : EndingService {
+  int calls = 0;
+  EndingStepResult result{};
+
+  EndingStepResult step(std::vector<std::uint8_t>&, const ObjectTables&) override {
+    ++calls;
+    return result;
+  }
+};
+
+struct Services {
+  FakeScript script;
+  FakeTransfer transfer;
+  FakeSwap swap;
+  FakeEnding ending;
+
+  void install(LevelContext& ctx) { ctx.set_services({&script, &transfer, &swap, &ending}); }
+};
+
+TEST(LiveFrame, FrozenFrameRunsTheScriptTransfersPoseAndTilesButNotThePlayWorld) {
+  LevelContext ctx = LevelFixture().tile_anim_table_value(0x00).context();  // steps every frame
+  Services s;
+  s.install(ctx);
+  ctx.scene_script.freeze = 1;
+  ctx.scene_script.pending_transfer = SceneTransfer{{1, 2, 3}, 0x8810};
+  ctx.camera.shake_counter = 3;
+  ctx.objects.frame_inputs.divider = 0x77;
+
+  const bool stepped = ctx.step({}, false, false, false, false, 0x12, {});
+  EXPECT_TRUE(stepped);
+  EXPECT_EQ(s.script.calls, 1);
+  EXPECT_EQ(s.transfer.calls, 1);
+  EXPECT_TRUE(s.transfer.had_object_tiles);
+  EXPECT_FALSE(ctx.scene_script.pending_transfer);
+  EXPECT_EQ(ctx.working_background[0x10], 1);
+  EXPECT_EQ(ctx.kept_background[0x10], 0);
+  EXPECT_EQ(ctx.draw->player_visible, 1);
+  EXPECT_EQ(ctx.camera.shake_counter, 3);             // the camera did not run
+  EXPECT_EQ(ctx.objects.frame_inputs.divider, 0x77);  // nor the rooms and objects
+
+  ctx.scene_script.freeze = 0;
+  ctx.step({}, false, false, false, false, 0x12, {});
+  EXPECT_EQ(s.script.calls, 2);
+  EXPECT_EQ(ctx.camera.shake_counter, 2);
+  EXPECT_EQ(ctx.camera.shake_offset, 2);
+  EXPECT_EQ(ctx.objects.frame_inputs.divider, 0x12);
+}
+
+TEST(LiveFrame, FadingAndEndingFramesSkipTheScript) {
+  LevelContext ctx = LevelFixture().context();
+  Services s;
+  s.install(ctx);
+  ctx.phase.kind = kPhaseFadeOut;
+  ctx.player.timer = 0x40;
+  test::run_idle(ctx, 1);
+  EXPECT_EQ(s.script.calls, 0);
+  EXPECT_EQ(ctx.phase.fade, 1);
+}
+
+TEST(LiveFrame, EndingStepHandsItsSoundsToThePlayer) {
+  LevelContext ctx = LevelFixture().context();
+  Services s;
+  s.install(ctx);
+  s.ending.result[6] = 0x11;
+  ctx.player.sound_2 = 0x05;
+  ctx.phase.kind = kPhaseEndingRunning;
+  test::run_idle(ctx, 1);
+  EXPECT_EQ(s.ending.calls, 1);
+  EXPECT_EQ(ctx.player.sound_1, 0x11);
+  EXPECT_EQ(ctx.player.sound_2, 0x05);  // a zero byte leaves the request
+}
+
+TEST(LiveFrame, TransferThatDoesNotFitIsCountedAndTheFrameGoesOn) {
+  LevelContext ctx = LevelFixture().tile_anim_table_value(0x00).context();
+  Services s;
+  s.install(ctx);
+  ctx.scene_script.pending_transfer = SceneTransfer{std::vector<std::uint8_t>(32, 9), 0x97F0};
+  EXPECT_TRUE(ctx.step({}, false, false, false, false, 0, {}));
+  EXPECT_EQ(ctx.failed_transfers, 1u);
+  EXPECT_EQ(ctx.last_transfer_error, (SceneTransferError{0x97F0, 32}));
+  EXPECT_FALSE(ctx.scene_script.pending_transfer);
+}
+
+TEST(LiveFrame, TilesetSwapTurnsTheLevelIntoAnArenaAndInstallsTheReplacement) {
+  const LayoutGeometry one_screen{1, 1, 0x0FFF, 0};
+  ReplacementLayout replacement{*LevelLayout::from_cells(one_screen, std::vector<std::uint8_t>(256, 0x20)),
+                                std::nullopt, std::nullopt};
+  LevelContext ctx = LevelFixture().size(2, 1).replacement(replacement).context();
+  Services s;
+  s.install(ctx);
+  s.script.result = {kScriptStatusAct, 0x62};
+  s.swap.result = 1;
+  ctx.player.tileset = 4;
+  ctx.player.overrides = {{3, 0x60}};
+  test::run_idle(ctx, 1);
+  EXPECT_EQ(s.swap.calls, 1);
+  EXPECT_EQ(s.swap.index, 4);
+  EXPECT_EQ(ctx.blank, 1);
+  EXPECT_EQ(ctx.arena, 1);
+  EXPECT_EQ(ctx.working_layout, replacement.layout);
+  EXPECT_NE(ctx.kept_layout, replacement.layout);
+  EXPECT_TRUE(ctx.player.overrides.empty());
+  EXPECT_EQ(ctx.player.dims, one_screen);
+  EXPECT_EQ(ctx.camera.dims, one_screen);
+  EXPECT_EQ(ctx.camera.edge_table, std::vector<std::uint8_t>(48, 0));
+  EXPECT_TRUE(ctx.camera.scene_table.empty());
+}
+
+TEST(LiveFrame, SwapWithoutResultLeavesThePictureLit) {
+  LevelContext ctx = LevelFixture().context();
+  Services s;
+  s.install(ctx);
+  s.script.result = {kScriptStatusAct, 0x60};
+  test::run_idle(ctx, 1);
+  EXPECT_EQ(s.swap.calls, 1);
+  EXPECT_EQ(ctx.blank, 0);
+  EXPECT_EQ(ctx.arena, 0);
+
+  s.script.result = {2, 0x60};  // only status 3 acts
+  test::run_idle(ctx, 1);
+  EXPECT_EQ(s.swap.calls, 1);
+}
+
+TEST(LiveFrame, SplitScrollFollowsAScriptedMoveDuringAHorizontalTransition) {
+  struct Case {
+    const char* name;
+    std::uint8_t transition;
+    std::uint8_t mode;
+  };
+  for (const Case& k :
+       {Case{"right", kTransitionRight, kSplitRight}, Case{"left", kTransitionLeft, kSplitLeft}}) {
+    LevelContext ctx = LevelFixture().size(4, 1).camera_start(0x180, 0x48).context();
+    Services s;
+    s.install(ctx);
+    s.script.result = {kScriptStatusAct, 0x41};
+    s.script.act = [](Camera& c) { c.x = static_cast<std::uint16_t>(c.x + 8); };
+    ctx.camera.transition = k.transition;
+    test::run_idle(ctx, 1);
+    const int x = ctx.camera.x;
+    EXPECT_EQ(ctx.draw->split_mode, k.mode) << k.name;
+    EXPECT_EQ(ctx.draw->split_offset_x, -8) << k.name;
+    EXPECT_EQ(ctx.draw->split_offset_y, 0) << k.name;
+    EXPECT_EQ(ctx.draw->split_column, k.mode == kSplitRight ? ((x + 0x50) & ~0xF) : ((x & ~0xF) - 0x50))
+        << k.name;
+
+    ctx.camera.transition = kTransitionNone;
+    s.script.result = {};
+    test::run_idle(ctx, 1);
+    EXPECT_EQ(ctx.draw->split_mode, kSplitNone) << k.name;
+  }
+}
+
+TEST(LiveFrame, BossRoomDoorsEnterTheirRoomWithItsMusic) {
+  struct Case {
+    std::uint8_t level;
+    std::uint8_t room_value;
+    std::uint8_t room;
+    std::uint8_t music;
+  };
+  const Case cases[] = {
+      {5, 0, 0, 0x20},  {9, 0, 1, 0x20},  {13, 1, 3, 0x20}, {16, 0, 3, 0x20},
+      {19, 0, 4, 0x20}, {23, 1, 6, 0x20}, {24, 1, 7, 0x22}, {24, 2, 8, 0x23},
+  };
+  for (const Case& k : cases) {
+    LevelContext ctx = LevelFixture().level(k.level).context();
+    ctx.camera.room_request = 1;
+    ctx.camera.room_value = k.room_value;
+    ctx.vivid.entries = {{0x2A, 1}};
+    test::run_idle(ctx, 1);
+    const std::string name = "level " + std::to_string(k.level);
+    EXPECT_EQ(ctx.camera.room_request, 0) << name;
+    EXPECT_EQ(ctx.camera.room, 0xF0) << name;
+    EXPECT_EQ(ctx.player.music_request, k.music) << name;
+    EXPECT_EQ(ctx.player.level_music, 0x20) << name;
+    EXPECT_EQ(ctx.room_report, (RoomReport{1, k.room})) << name;
+    EXPECT_EQ(ctx.vivid.entries.empty(), k.room != 7) << name;
+    EXPECT_TRUE(ctx.objects.unported_keys.empty()) << name;
+  }
+}
+
+TEST(LiveFrame, ARoomBeyondTheLastIsNotedAndNotEntered) {
+  LevelContext ctx = LevelFixture().level(1).context();
+  ctx.camera.room_request = 1;
+  ctx.camera.room_value = 3;  // 3 + 6 = 9
+  test::run_idle(ctx, 2);
+  EXPECT_EQ(ctx.camera.room_request, 0);
+  EXPECT_EQ(ctx.camera.room, 0);
+  EXPECT_EQ(ctx.room_report, RoomReport{});
+  EXPECT_EQ(ctx.objects.unported_keys, (std::vector<std::uint32_t>{0x0EB0}));
+}
+
+TEST(LiveFrame, TileAnimationCopiesRowFramesIntoTheWorkingBlock) {
+  LevelContext ctx = LevelFixture().tile_anim_table_value(0x30).context();  // value 0x31
+  std::vector<int> step_frames;
+  for (int frame = 1; frame <= 12; ++frame) {
+    if (test::run_idle(ctx, 1)) step_frames.push_back(frame);
+  }
+  EXPECT_EQ(step_frames, (std::vector<int>{6, 12}));
+  EXPECT_EQ(ctx.tile_anim, (TileAnimState{0, 2}));
+  EXPECT_EQ(ctx.working_background[0xA00], test::tile_anim_source_byte(2 * 64));
+  EXPECT_EQ(ctx.working_background[0xA3F], test::tile_anim_source_byte(2 * 64 + 63));
+  EXPECT_EQ(ctx.kept_background[0xA00], 0);
+  EXPECT_EQ(ctx.tile_anim_ran, 1);
+}
+
+TEST(LiveFrame, ShortTileAnimationSourceCopiesOnlyItsBytes) {
+  LevelContext ctx = LevelFixture().tile_anim_table_value(0x00).tile_anim_source_length(70).context();
+  EXPECT_TRUE(test::run_idle(ctx, 1));  // phase 1: bytes 64..69
+  EXPECT_EQ(ctx.working_background[0xA00], 1);
+  EXPECT_EQ(ctx.working_background[0xA05], 1);
+  EXPECT_EQ(ctx.working_background[0xA06], 0);
+  test::run_idle(ctx, 3);  // phases 2, 3 lie past the end; phase 0 is bytes 0..63
+  EXPECT_EQ(ctx.working_background[0xA00], 0);
+  EXPECT_EQ(ctx.working_background[0xA3F], 0);
+}
+
+TEST(LiveFrame, PendingSceneByteHoldsTheTileAnimation) {
+  LevelContext ctx = LevelFixture().tile_anim_table_value(0x00).context();
+  ctx.camera.pending_scene = 5;
+  EXPECT_EQ(test::run_idle(ctx, 4), 0);
+  EXPECT_EQ(ctx.tile_anim_ran, 0);
+}
+
+TEST(LiveFrame, ShieldStarAndShakeReachTheDrawState) {
+  LevelContext ctx = LevelFixture().context();
+  ctx.player.flags = 0x04;
+  ctx.player.star_high = 1;
+  ctx.player.star_low = 0x46;
+  ctx.camera.shake_counter = 6;
+  test::run_idle(ctx, 1);
+  const LevelDrawState& d = *ctx.draw;
+  EXPECT_EQ(d.shield_visible, 1);
+  EXPECT_EQ(d.shield_x, ctx.player.x);
+  EXPECT_EQ(d.shield_frame, 0xDC);
+  EXPECT_EQ(d.player_palette, 1);  // bit 2 of 0x45, the star timer after this frame's count
+  EXPECT_EQ(d.sprite_y_bias, 5 & 3);
+  EXPECT_EQ(d.view_y_bias, 6 & 3);  // the phase of the counter before this frame's count
+}
+
+TEST(LiveFrame, KillChainMarkerRisesWhileItCountsDown) {
+  LevelContext ctx = LevelFixture().context();
+  ctx.objects.chain_marker = 0x20;
+  ctx.objects.kill_chain = 0x03;
+  test::run_idle(ctx, 1);
+  EXPECT_EQ(ctx.draw->marker_visible, 1);
+  EXPECT_EQ(ctx.draw->marker_rise, 0x1F);
+  EXPECT_EQ(ctx.draw->marker_kind, 0x03);
+  ctx.objects.chain_marker = 0;
+  ctx.player.animation_counter = 7;
+  test::run_idle(ctx, 1);
+  EXPECT_EQ(ctx.draw->marker_visible, 0);
+  EXPECT_EQ(ctx.draw->marker_kind, 7);
+}
+
+TEST(LiveFrame, ObjectRequestsReachTheCamera) {
+  LevelContext ctx = LevelFixture().context();
+  ctx.camera.room = 0x12;
+  ctx.objects.shake_request.set(9);
+  ctx.objects.room_request.set(2);
+  ctx.objects.camera_nudge_right = 2;
+  test::run_idle(ctx, 1);
+  EXPECT_EQ(ctx.camera.shake_counter, 9);
+  EXPECT_EQ(ctx.camera.room_value, 2);
+  EXPECT_EQ(ctx.camera.room, 0);
+  EXPECT_EQ(ctx.camera.push_right, 2);
+  EXPECT_EQ(ctx.objects.camera_nudge_right, 0);
+  EXPECT_FALSE(ctx.objects.shake_request.present);
+}
+
+}  // namespace
+}  // namespace orv2::level
