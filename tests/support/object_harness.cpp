@@ -133,6 +133,21 @@ std::vector<SlotRecord> ObjectHarness::run(int frames, std::size_t watched) {
   return out;
 }
 
+std::vector<SlotRecord> ObjectHarness::run_behaviour(int runs, std::size_t index) {
+  std::vector<SlotRecord> out;
+  for (int i = 0; i < runs; ++i) {
+    level::WorkingSlot copy{world.slots.at(index)};
+    world.current_slot = static_cast<std::uint16_t>(level::kSlotBase + 32 * index);
+    const bool set_b = world.level >= 10;
+    const auto& profiles = set_b ? tables_.anim_profiles_b : tables_.anim_profiles_a;
+    const std::uint32_t key = copy.slot.anim < profiles.size() ? profiles[copy.slot.anim].handler : 0;
+    world.dispatch_behaviour(key, copy, view(), tables_);
+    world.slots.at(index) = copy.slot;
+    out.push_back(record_of(copy.slot));
+  }
+  return out;
+}
+
 level::LayoutView ObjectHarness::view() const {
   return {cells_, dims_};
 }

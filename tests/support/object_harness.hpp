@@ -64,6 +64,9 @@ class ObjectHarness {
   void step(bool room_mode = false);
   // `frames` steps, recording slot `watched` after each.
   std::vector<SlotRecord> run(int frames, std::size_t watched);
+  // Runs the behaviour of slot `index` `runs` times on its own (no contact, windows or parity),
+  // writing the copy back after each run and recording it.
+  std::vector<SlotRecord> run_behaviour(int runs, std::size_t index);
 
   level::LayoutView view() const;
   const level::ObjectTables& object_tables() const { return tables_; }
