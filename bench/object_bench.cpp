@@ -15,8 +15,9 @@ constexpr int kFrames = 600;
 
 // How many slots are active, reported beside the time to show the load stayed at 16.
 double active_slots(const orv2::level::ObjectWorld& world) {
-  return static_cast<double>(std::count_if(world.slots.begin(), world.slots.end(),
-                                           [](const auto& s) { return s.state == orv2::level::kSlotActive; }));
+  return static_cast<double>(std::count_if(world.slots.begin(), world.slots.end(), [](const auto& s) {
+    return s.state == orv2::level::kSlotActive;
+  }));
 }
 
 // Behaviours that keep their objects alive: a flashing pickup, a pickup, the one-time phase

@@ -19,13 +19,14 @@ level::ObjectTables harness_tables(const std::vector<std::uint32_t>& keys, level
   return t;
 }
 
-level::SpawnRecord harness_record(std::uint16_t x, std::uint16_t y, std::uint8_t anim, std::uint8_t mode_flag) {
+level::SpawnRecord harness_record(std::uint16_t x, std::uint16_t y, std::uint8_t anim,
+                                  std::uint8_t mode_flag) {
   level::SpawnRecord r;
   r.x = x;
   r.y = y;
   r.anim_index = anim;
   r.mode_flag = mode_flag;
-  r.raw = {static_cast<std::uint8_t>(x >> 8), static_cast<std::uint8_t>(x),    mode_flag,
+  r.raw = {static_cast<std::uint8_t>(x >> 8), static_cast<std::uint8_t>(x), mode_flag,
            static_cast<std::uint8_t>(y >> 8), static_cast<std::uint8_t>(y), anim};
   return r;
 }

@@ -29,8 +29,7 @@ level::SpawnRecord harness_record(std::uint16_t x, std::uint16_t y, std::uint8_t
 
 // An active object at (x, y) running animation `anim`, linked to slot `parent` (a child, so the
 // record rules leave it alone) and with kHarnessBox.
-level::ObjectSlot active_object(std::uint16_t x, std::uint16_t y, std::uint8_t anim,
-                                std::size_t parent = 15);
+level::ObjectSlot active_object(std::uint16_t x, std::uint16_t y, std::uint8_t anim, std::size_t parent = 15);
 
 // One frame's view of the watched slot.
 struct SlotRecord {

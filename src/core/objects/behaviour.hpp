@@ -21,10 +21,10 @@ struct BehaviourArgs {
 
 // The run's inputs besides the world and the working copy.
 struct BehaviourContext {
-  const LayoutView& layout;     // for the probes
-  const ObjectTables& tables;   // sprites, hit boxes, the boss tables
-  std::uint32_t key;            // the key that selected the routine, for reporting
-  BehaviourArgs args;           // the row's constants
+  const LayoutView& layout;    // for the probes
+  const ObjectTables& tables;  // sprites, hit boxes, the boss tables
+  std::uint32_t key;           // the key that selected the routine, for reporting
+  BehaviourArgs args;          // the row's constants
 };
 
 // A behaviour edits the working copy; the world writes it back after the run.
@@ -32,7 +32,7 @@ using BehaviourRoutine = void (*)(ObjectWorld& world, WorkingSlot& copy, const B
 
 // One row of the key table.
 struct BehaviourEntry {
-  std::uint32_t key;           // handler of the AnimProfile: cartridge offset of the routine
+  std::uint32_t key;  // handler of the AnimProfile: cartridge offset of the routine
   BehaviourRoutine routine;
   BehaviourArgs args{};
 };

@@ -17,19 +17,19 @@ namespace {
 
 // Columns: key (bank:address of the console routine), routine, {byte_1, byte_2, flag}.
 constexpr auto kBehaviourTable = std::to_array<BehaviourEntry>({
-    {0x9322, inert},                    // 02:5322
-    {0x9606, place_next_room_object},   // 02:5606
-    {0x9EE3, reset_room_object},        // 02:5EE3
-    {0x58100, inert},                   // 16:4100
-    {0x586E1, fixed_pickup, {0x05}},    // 16:46E1 pickup kind 5
-    {0x586E6, fixed_pickup, {0x09}},    // 16:46E6 pickup kind 9
-    {0x586EB, flashing_anim_pickup},    // 16:46EB
-    {0x586EE, anim_pickup},             // 16:46EE
-    {0x5917A, tumble},                  // 16:517A
-    {0x594FB, flash_and_burst},         // 16:54FB
-    {0x59BE1, timed_vanish},            // 16:5BE1
-    {0x5A8D2, phase_switch_once},       // 16:68D2
-    {0x5B36D, spawn_pending_request},   // 16:736D
+    {0x9322, inert},                   // 02:5322
+    {0x9606, place_next_room_object},  // 02:5606
+    {0x9EE3, reset_room_object},       // 02:5EE3
+    {0x58100, inert},                  // 16:4100
+    {0x586E1, fixed_pickup, {0x05}},   // 16:46E1 pickup kind 5
+    {0x586E6, fixed_pickup, {0x09}},   // 16:46E6 pickup kind 9
+    {0x586EB, flashing_anim_pickup},   // 16:46EB
+    {0x586EE, anim_pickup},            // 16:46EE
+    {0x5917A, tumble},                 // 16:517A
+    {0x594FB, flash_and_burst},        // 16:54FB
+    {0x59BE1, timed_vanish},           // 16:5BE1
+    {0x5A8D2, phase_switch_once},      // 16:68D2
+    {0x5B36D, spawn_pending_request},  // 16:736D
 });
 
 constexpr bool keys_ascending() {

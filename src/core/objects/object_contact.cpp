@@ -98,7 +98,8 @@ void run_contact_pass(ObjectWorld& w, const LayoutView& layout) {
         std::uint16_t new_y = lo16(py - (v + 6));
         w.stomp_pending = 1;
         // Landing the bounce inside a wall or on certain blocks keeps the player's height.
-        const std::uint8_t below = tile_at(w.coordinate_mask, layout, lo16(px + 16), lo16(new_y + (big ? 18 : 28)));
+        const std::uint8_t below =
+            tile_at(w.coordinate_mask, layout, lo16(px + 16), lo16(new_y + (big ? 18 : 28)));
         if (below == 0x7E || below < kFirstOpenMetatile) new_y = py;
         w.carry_y.set(new_y);
         if (p.camera_room != 0) w.stomp_in_room = 1;

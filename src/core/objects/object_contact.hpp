@@ -20,7 +20,7 @@ inline constexpr std::uint8_t kHitTouched = 0x10;
 inline constexpr std::uint8_t kHitFromBelow = 0x20;
 
 // flags classes.
-inline constexpr std::uint8_t kFlagsPickup = 0x80;    // flags & 0x7F is the item kind
+inline constexpr std::uint8_t kFlagsPickup = 0x80;  // flags & 0x7F is the item kind
 inline constexpr std::uint8_t kFlagsPlatform = 0x20;
 inline constexpr std::uint8_t kFlagsKickable = 0x06;  // exactly this value
 inline constexpr std::uint8_t kFlagsHurts = 0x40;     // this or more hurts on side contact

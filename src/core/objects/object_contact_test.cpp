@@ -1,6 +1,7 @@
+#include "core/objects/object_contact.hpp"
+
 #include <gtest/gtest.h>
 
-#include "core/objects/object_contact.hpp"
 #include "core/objects/object_world.hpp"
 #include "tests/support/object_harness.hpp"
 
@@ -43,8 +44,8 @@ TEST(ObjectContact, StompAtV11SideHitAtV12) {
     std::uint8_t vertical_index;  // 24 or more with no float: rising
     bool stomp;
   };
-  for (const Case c : {Case{"v 11", 115, 0, true}, Case{"v 12", 114, 0, false}, Case{"v 11 rising", 115, 24, false},
-                       Case{"v 0", 126, 0, true}}) {
+  for (const Case c : {Case{"v 11", 115, 0, true}, Case{"v 12", 114, 0, false},
+                       Case{"v 11 rising", 115, 24, false}, Case{"v 0", 126, 0, true}}) {
     PlayerSnapshot p = player_at_camera();
     p.vertical_index = c.vertical_index;
     ObjectHarness h = contact_harness(p);
@@ -191,8 +192,8 @@ TEST(ObjectContact, AKickWithoutBPushesTheObject) {
     std::uint8_t phase, flags;
   };
   // Right: the probe tests x + 16 + 11; left: x - 16 - 11, both at y - 19 first.
-  for (const Case c : {Case{1, 0x58, 0x110, 0, 0x06}, Case{1, 0x10, 0x100, 1, 0x5F}, Case{0, 0x58, 0xF0, 0, 0x06},
-                       Case{0, 0x10, 0x100, 2, 0x5F}}) {
+  for (const Case c : {Case{1, 0x58, 0x110, 0, 0x06}, Case{1, 0x10, 0x100, 1, 0x5F},
+                       Case{0, 0x58, 0xF0, 0, 0x06}, Case{0, 0x10, 0x100, 2, 0x5F}}) {
     PlayerSnapshot p = player_at_camera();
     p.facing_right = c.facing;
     ObjectHarness h = contact_harness(p);
@@ -214,7 +215,8 @@ TEST(ObjectContact, ProjectilesDefeatOnlyObjectsWithBit2) {
     std::uint8_t flags;
     std::uint8_t result, hit;
   };
-  for (const Case c : {Case{0x40, 2, 0}, Case{0x44, 1, 0x02}, Case{0x04, 1, 0x02}, Case{0x84, 0, 0}, Case{0, 0, 0}}) {
+  for (const Case c :
+       {Case{0x40, 2, 0}, Case{0x44, 1, 0x02}, Case{0x04, 1, 0x02}, Case{0x84, 0, 0}, Case{0, 0, 0}}) {
     ObjectWorld w;
     ObjectSlot s = touching(c.flags, 0x50);
     s.screen_x = 0x60;

@@ -26,10 +26,10 @@ std::uint8_t tile_at(std::uint16_t mask, const LayoutView& layout, std::uint16_t
 namespace {
 
 struct WallProbe {
-  int dx;            // x offset of both points
-  int first_dy;      // the first point is this far above the origin
-  int second_dy;     // the second point, tested only when the first is open
-  bool right;        // the side, for probe_flags
+  int dx;         // x offset of both points
+  int first_dy;   // the first point is this far above the origin
+  int second_dy;  // the second point, tested only when the first is open
+  bool right;     // the side, for probe_flags
 };
 
 // A wall probe point is open when its cell lies inside the layout and is not a solid metatile.
@@ -133,8 +133,8 @@ KnockedResult knocked_motion(WorkingSlot& copy, std::uint16_t target_x, ObjectWo
   return {KnockedResult::kLanded, 0};
 }
 
-std::pair<bool, std::size_t> spawn_child(const ObjectSlot& parent, std::uint8_t link_hi,
-                                         std::uint8_t link_lo, ObjectWorld& world) {
+std::pair<bool, std::size_t> spawn_child(const ObjectSlot& parent, std::uint8_t link_hi, std::uint8_t link_lo,
+                                         ObjectWorld& world) {
   std::pair<bool, std::size_t> found{false, 0};
   for (std::size_t i = 0; i < ObjectWorld::kSlots; ++i) {
     ObjectSlot& child = world.slots[i];

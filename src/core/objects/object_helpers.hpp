@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -18,7 +19,7 @@
 namespace orv2::level {
 
 // Metatile classes of the object probes.
-inline constexpr std::uint8_t kFirstOpenMetatile = 0x38;    // below: a solid wall
+inline constexpr std::uint8_t kFirstOpenMetatile = 0x38;      // below: a solid wall
 inline constexpr std::uint8_t kFirstNoGroundMetatile = 0x48;  // below: ground for the ground probe
 
 // probe_flags values: the low bit of each side is its blocked bit.
@@ -31,10 +32,9 @@ inline constexpr std::uint8_t kProbeNoGround = 0x80;
 
 // Pixels added to y per falling step; the step counter stops at the last entry.
 inline constexpr std::array<std::uint8_t, 22> kFallSteps = {0, 0, 1, 1, 1, 2, 1, 2, 2, 1, 2,
-                                                             3, 2, 3, 3, 3, 2, 3, 3, 2, 3, 3};
+                                                            3, 2, 3, 3, 3, 2, 3, 3, 2, 3, 3};
 // Pixels taken from y per rising step of the knocked motion.
-inline constexpr std::array<std::uint8_t, 16> kRiseSteps = {3, 3, 2, 3, 2, 1, 2, 2,
-                                                             1, 2, 1, 1, 1, 0, 0, 0};
+inline constexpr std::array<std::uint8_t, 16> kRiseSteps = {3, 3, 2, 3, 2, 1, 2, 2, 1, 2, 1, 1, 1, 0, 0, 0};
 // Added to a walker's sprite per animation step: base, base+1, base, base+2, base.
 inline constexpr std::array<std::int8_t, 4> kWalkCycle = {-2, 1, -1, 2};
 
@@ -81,8 +81,8 @@ KnockedResult knocked_motion(WorkingSlot& copy, std::uint16_t target_x, ObjectWo
 
 // Spawns the world's spawn request into the first empty slot at the parent's position, with a
 // link of (link_hi, link_lo & 0xF0). Clears the request either way; returns the slot, if any.
-std::pair<bool, std::size_t> spawn_child(const ObjectSlot& parent, std::uint8_t link_hi,
-                                         std::uint8_t link_lo, ObjectWorld& world);
+std::pair<bool, std::size_t> spawn_child(const ObjectSlot& parent, std::uint8_t link_hi, std::uint8_t link_lo,
+                                         ObjectWorld& world);
 
 // One step of a walker's picture cycle: the 0..3 counter advances and the sprite follows.
 void walk_cycle_step(std::uint8_t& counter, std::uint8_t& sprite);

@@ -21,8 +21,8 @@ TEST(ObjectHelpers, TileAtTakesSpriteSpaceAndMasksTheCoordinates) {
   EXPECT_EQ(tile_at(0x0FFF, v, 3 * 16 + 8, 2 * 16 + 16), 0x10);
   EXPECT_EQ(tile_at(0x0FFF, v, 3 * 16 + 8 + 15, 2 * 16 + 16 + 15), 0x10);
   EXPECT_EQ(tile_at(0x0FFF, v, 31 * 16 + 8, 15 * 16 + 16), 0x11);
-  EXPECT_EQ(tile_at(0x0FFF, v, 32 * 16 + 8, 16), 0);  // right of the layout
-  EXPECT_EQ(tile_at(0x0FFF, v, 8, 16 * 16 + 16), 0);  // below it
+  EXPECT_EQ(tile_at(0x0FFF, v, 32 * 16 + 8, 16), 0);                      // right of the layout
+  EXPECT_EQ(tile_at(0x0FFF, v, 8, 16 * 16 + 16), 0);                      // below it
   EXPECT_EQ(tile_at(0x0FFF, v, 0x1000 + 3 * 16 + 8, 2 * 16 + 16), 0x10);  // masked
 }
 
@@ -34,10 +34,14 @@ TEST(ObjectHelpers, WallProbesTestTheSecondPointOnlyWhenTheFirstIsOpen) {
     bool right;
   };
   const Case cases[] = {
-      {"left 7/11", probe_left_7_11, -7, 11, 5, false},     {"right 7/11", probe_right_7_11, 7, 11, 5, true},
-      {"left 7/8", probe_left_7_8, -7, 8, 5, false},        {"right 7/8", probe_right_7_8, 7, 8, 5, true},
-      {"left 11/19", probe_left_11_19, -11, 19, 4, false},  {"right 11/19", probe_right_11_19, 11, 19, 4, true},
-      {"left 19/11", probe_left_19_11, -19, 11, 5, false},  {"right 19/11", probe_right_19_11, 19, 11, 5, true},
+      {"left 7/11", probe_left_7_11, -7, 11, 5, false},
+      {"right 7/11", probe_right_7_11, 7, 11, 5, true},
+      {"left 7/8", probe_left_7_8, -7, 8, 5, false},
+      {"right 7/8", probe_right_7_8, 7, 8, 5, true},
+      {"left 11/19", probe_left_11_19, -11, 19, 4, false},
+      {"right 11/19", probe_right_11_19, 11, 19, 4, true},
+      {"left 19/11", probe_left_19_11, -19, 11, 5, false},
+      {"right 19/11", probe_right_19_11, 19, 11, 5, true},
   };
   const std::uint16_t x = 0x108, y = 0x88;
   for (const Case& c : cases) {
@@ -314,13 +318,13 @@ TEST(ObjectHelpers, BossMetaspriteCells) {
   };
   std::vector<RoomSpriteCell> plain;
   draw_boss_metasprite(record, 0x004050FF, plain);
-  EXPECT_EQ(plain, (std::vector<RoomSpriteCell>{{0x40, 0x50, 0x10, 0x01}, {0, 0xA8, 0x11, 0x02}, {0x48, 0x48, 0x13, 0x04}}));
+  EXPECT_EQ(plain, (std::vector<RoomSpriteCell>{
+                       {0x40, 0x50, 0x10, 0x01}, {0, 0xA8, 0x11, 0x02}, {0x48, 0x48, 0x13, 0x04}}));
 
   std::vector<RoomSpriteCell> flipped;
   draw_boss_metasprite(record, 0x60405000u, flipped);  // mirrored both ways
-  EXPECT_EQ(flipped, (std::vector<RoomSpriteCell>{{0x38, 0x48, 0x10, 0x61},
-                                                  {0, 0xF0, 0x11, 0x02},
-                                                  {0x38, 0x50, 0x13, 0x64}}));
+  EXPECT_EQ(flipped, (std::vector<RoomSpriteCell>{
+                         {0x38, 0x48, 0x10, 0x61}, {0, 0xF0, 0x11, 0x02}, {0x38, 0x50, 0x13, 0x64}}));
   std::vector<RoomSpriteCell> cut;
   draw_boss_metasprite(std::vector<std::uint8_t>{0x00, 0x00, 0x10}, 0x00405000, cut);
   EXPECT_TRUE(cut.empty());

@@ -25,12 +25,18 @@ void set_extents(ObjectSlot& s, const std::optional<std::array<std::uint8_t, 4>>
 // Byte b (0..5) of record n's console view: x high, x low, flags byte, y high, y low, anim.
 std::uint8_t record_view_byte(const SpawnRecord& r, std::size_t b) {
   switch (b) {
-    case 0: return static_cast<std::uint8_t>(r.x >> 8);
-    case 1: return static_cast<std::uint8_t>(r.x & 0xFF);
-    case 2: return r.mode_flag;
-    case 3: return static_cast<std::uint8_t>(r.y >> 8);
-    case 4: return static_cast<std::uint8_t>(r.y & 0xFF);
-    default: return r.anim_index;
+    case 0:
+      return static_cast<std::uint8_t>(r.x >> 8);
+    case 1:
+      return static_cast<std::uint8_t>(r.x & 0xFF);
+    case 2:
+      return r.mode_flag;
+    case 3:
+      return static_cast<std::uint8_t>(r.y >> 8);
+    case 4:
+      return static_cast<std::uint8_t>(r.y & 0xFF);
+    default:
+      return r.anim_index;
   }
 }
 

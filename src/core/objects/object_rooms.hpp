@@ -27,8 +27,8 @@ struct RoomLayout {
   RoomObject head;                    // the room's boss, slot 0
   std::array<RoomObject, 3> further;  // the other objects, slots 1.., `further_count` used
   std::uint8_t further_count;
-  std::uint8_t health;                // the boss's health
-  std::uint8_t sprite;                // room_sprite: the beaten boss's picture
+  std::uint8_t health;  // the boss's health
+  std::uint8_t sprite;  // room_sprite: the beaten boss's picture
 };
 
 // The layout of room 0..7; any other room gets the default layout.

@@ -96,7 +96,8 @@ TEST(ObjectWorldStep, PhasedObjectsRunEverySecondFrameAndNeighboursAlternate) {
 TEST(ObjectWorldStep, FirstScanAfterResetPassesOverRecordsLeftOfTheColumn) {
   ObjectHarness h;
   h.keys({kInert, kInert, kInert})
-      .records({harness_record(0x100, 0x100, 0), harness_record(0x170, 0x100, 1), harness_record(0x200, 0x100, 2)});
+      .records({harness_record(0x100, 0x100, 0), harness_record(0x170, 0x100, 1),
+                harness_record(0x200, 0x100, 2)});
   h.step();
   EXPECT_EQ(h.world.spawn_column, 0x170);
   EXPECT_EQ(h.world.slots[0].anim, 1);
@@ -178,7 +179,10 @@ TEST(ObjectWorldStep, LeavingTheVerticalWindowParksRecordObjectsAndRemovesChildr
 TEST(ObjectWorldStep, KeysWithoutABehaviourAreListedOnceAndTheObjectStandsStill) {
   ObjectHarness h;
   ObjectSlot outside = active_object(0x100, 0x100, 5);  // no profile for anim 5: key 0
-  h.keys({0x12345}).slot(0, active_object(0x100, 0x100, 0)).slot(1, active_object(0x108, 0x100, 0)).slot(2, outside);
+  h.keys({0x12345})
+      .slot(0, active_object(0x100, 0x100, 0))
+      .slot(1, active_object(0x108, 0x100, 0))
+      .slot(2, outside);
   h.step();
   h.step();
   EXPECT_EQ(h.world.unported_keys, (std::vector<std::uint32_t>{0x12345, 0}));

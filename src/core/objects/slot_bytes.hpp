@@ -12,9 +12,9 @@
 namespace orv2::level {
 
 // Slot byte offsets that behaviours use as counters.
-inline constexpr std::size_t kByteStep = 16;    // step counter of the knocked motion and tables
-inline constexpr std::size_t kByteCycle = 26;   // picture-cycle counter
-inline constexpr std::size_t kByteTimer = 28;   // run timer
+inline constexpr std::size_t kByteStep = 16;   // step counter of the knocked motion and tables
+inline constexpr std::size_t kByteCycle = 26;  // picture-cycle counter
+inline constexpr std::size_t kByteTimer = 28;  // run timer
 
 // Byte i (0..31) of the slot image, in place.
 inline std::uint8_t& slot_byte(ObjectSlot& s, std::size_t i) {

@@ -72,8 +72,10 @@ TEST(DefeatReward, TheHundredthDefeatDropsAMoneybagAtTheCamera) {
     bool moneybag;
   };
   const Case cases[] = {
-      {"first", 0x00, false, 0x01, 0, false},       {"tenth", 0x09, false, 0x10, 0, false},
-      {"hundredth", 0x99, false, 0x00, 8, true},     {"hundred and first", 0x00, false, 0x01, 0, false},
+      {"first", 0x00, false, 0x01, 0, false},
+      {"tenth", 0x09, false, 0x10, 0, false},
+      {"hundredth", 0x99, false, 0x00, 8, true},
+      {"hundred and first", 0x00, false, 0x01, 0, false},
       {"hundredth, no slot", 0x99, true, 0x00, 8, false},
   };
   for (const Case& c : cases) {

@@ -30,7 +30,8 @@ bool left_picture(const ObjectWorld& w, const ObjectSlot& s) {
   if (w.wide_view() && w.snapshot.camera_room < 16) {
     const int base = w.camera_y + w.view_offset_y - (w.snapshot.shake_phase & 3);
     const int y = s.y();
-    return y < base - w.camera_lift - w.view_margin_y - 88 || y >= base + w.view_margin_y - w.camera_lift + 72;
+    return y < base - w.camera_lift - w.view_margin_y - 88 ||
+           y >= base + w.view_margin_y - w.camera_lift + 72;
   }
   return s.screen_y >= 160;
 }
