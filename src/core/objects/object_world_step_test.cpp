@@ -112,6 +112,33 @@ TEST(ObjectWorldStep, FirstScanAfterResetPassesOverRecordsLeftOfTheColumn) {
   EXPECT_EQ(h.world.cursor, 12u);
 }
 
+TEST(ObjectWorldStep, TheColumnFollowsTheScrollAndAJumpStepsOverRecords) {
+  ObjectHarness h;
+  h.keys({kInert, kInert, kInert, kInert})
+      .records({harness_record(0x170, 0x100, 0), harness_record(0x178, 0x100, 1),
+                harness_record(0x190, 0x100, 2), harness_record(0x198, 0x100, 3)});
+  h.step();  // column 0x170: record 0 spawns, the cursor waits on record 1
+  EXPECT_EQ(h.world.spawned, (std::vector<std::uint8_t>{1, 0, 0, 0}));
+  EXPECT_EQ(h.world.cursor, 6u);
+  h.camera(0x100 + 0x20, 0x100);  // 32 pixels at once: column 0x190, record 1 is passed over
+  h.step();
+  EXPECT_EQ(h.world.spawn_column, 0x190);
+  EXPECT_EQ(h.world.spawned, (std::vector<std::uint8_t>{1, 0, 1, 0}));
+  EXPECT_EQ(h.world.cursor, 18u);
+  // Far right: the cursor stops on the last record (passed over); the parked objects go.
+  h.camera(0x300, 0x100);
+  h.step();
+  EXPECT_EQ(h.world.cursor, 18u);
+  EXPECT_EQ(h.world.spawned, (std::vector<std::uint8_t>{0, 0, 0, 0}));
+  // Back left to column 0x178: the cursor walks down to record 1 and spawns it.
+  h.camera(0x178 + 112, 0x100);
+  h.step();
+  EXPECT_EQ(h.world.scroll_dir, 0xFF);
+  EXPECT_EQ(h.world.spawn_column, 0x178);
+  EXPECT_EQ(h.world.spawned, (std::vector<std::uint8_t>{0, 1, 0, 0}));
+  EXPECT_EQ(h.world.cursor, 0u);
+}
+
 TEST(ObjectWorldStep, AFullSlotListKeepsTheCursorOnTheRecord) {
   ObjectHarness h;
   h.keys({kInert}).records({harness_record(0x170, 0x100, 0)});
