@@ -9,7 +9,7 @@ namespace orv2::level {
 
 // A defeated body flips over, rises 16 pixels and falls out of the picture (counts a defeat).
 void tumble(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run);
-// Blinks for 32 runs, then despawns as defeated.
+// Shows in the second palette for 32 runs, then despawns as defeated.
 void timed_vanish(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run);
 // Flashes harmlessly for 48 runs, then bursts (hurting) and despawns as defeated.
 void flash_and_burst(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run);
