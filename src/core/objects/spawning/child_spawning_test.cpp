@@ -151,6 +151,22 @@ TEST(DefeatEffects, TumbleRisesSixteenPixelsThenFallsAndIsReleasedBelowThePictur
   EXPECT_TRUE(h.world.unported_keys.empty());
 }
 
+TEST(DefeatEffects, TumbleInAWideViewLeavesBelowTheViewsMargin) {
+  // Camera y 0x100, margin 40: the picture ends at 0x100 + 40 + 72; the fall step adds 0 at
+  // step counter 0.
+  for (const std::uint16_t y : {0x16F, 0x170}) {
+    ObjectHarness h;
+    ObjectSlot o = active_object(0x100, y, 1);
+    o.set_link(0xAB08);
+    o.phase = 2;
+    h.keys({kInert, kTumble}).records({test::harness_record(0x180, 0x90, 1)}).slot(0, o);
+    h.world.camera_x = h.world.camera_y = 0x100;
+    h.world.view_margin_x = h.world.view_margin_y = 40;
+    const auto run = h.run_behaviour(1, 0);
+    EXPECT_EQ(run[0].state, y == 0x170 ? kSlotParked : kSlotActive) << y;
+  }
+}
+
 TEST(DefeatEffects, TumbleWithAnUnreadableOriginReportsItsReleaseKey) {
   ObjectHarness h;
   ObjectSlot o = active_object(0x100, 0x100, 1);
