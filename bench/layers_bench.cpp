@@ -1,7 +1,7 @@
-#include <benchmark/benchmark.h>
-
 #include <cstdint>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "runtime/render/layers.hpp"
 #include "runtime/render/tile_blocks.hpp"
@@ -123,10 +123,12 @@ void BM_TileRowFrame(benchmark::State& state) {
       const int level_y = y + scroll_y;
       const std::size_t metatile_row = static_cast<std::size_t>(level_y >> 4) & 31;
       const int quadrant_row = ((level_y >> 3) & 1) * 2;
-      orv2::render::draw_tile_row(stack.background_row(y), border, scroll_x, level_y & 7, shaded, [&](int column) {
-        const std::uint8_t metatile = layout[metatile_row * 64 + (static_cast<std::size_t>(column >> 1) & 63)];
-        return static_cast<std::size_t>((metatile + quadrant_row + (column & 1)) & 0xFF);
-      });
+      orv2::render::draw_tile_row(
+          stack.background_row(y), border, scroll_x, level_y & 7, shaded, [&](int column) {
+            const std::uint8_t metatile =
+                layout[metatile_row * 64 + (static_cast<std::size_t>(column >> 1) & 63)];
+            return static_cast<std::size_t>((metatile + quadrant_row + (column & 1)) & 0xFF);
+          });
     }
     for (int y = height - 8; y < height; ++y) {
       for (auto& cell : stack.window_row(y)) {

@@ -68,6 +68,17 @@ struct RoomSpriteCell {
   bool operator==(const RoomSpriteCell&) const = default;
 };
 
+// Outcome of ObjectWorld::respawn_from_link; a behaviour notes its key unless it is kDone.
+struct RespawnResult {
+  enum Status : std::uint8_t { kDone, kNotSupported, kUnmappedAddress, kAnimOutOfRange };
+  Status status = kDone;
+  std::uint16_t address = 0;  // kUnmappedAddress: the console address that has no meaning
+  std::uint8_t level = 0;     // kAnimOutOfRange: the level and the animation index
+  std::uint8_t anim = 0;
+
+  bool done() const { return status == kDone; }
+};
+
 // The level frame's values written into the world before each step.
 struct LevelFrameInputs {
   std::uint8_t hurt = 0;         // the player's hurt byte; 0xFF dying: no object runs
@@ -107,6 +118,30 @@ class ObjectWorld {
   // Records a behaviour key met without a behaviour (each key once, in order of first meeting).
   void note_unported(std::uint32_t key);
   void note_room_unported() { note_unported(kRoomUnportedKey); }
+
+  // --- The object system's operations (object behaviour files under core/objects/). ---
+  // Contact result of one object, at the start of its run.
+  void process_hit(WorkingSlot& copy, const ObjectTables& tables);
+  // Reaction to a bump from below (hit 0x20).
+  void take_bump(WorkingSlot& copy, const ObjectTables& tables);
+  // Runs the behaviour that `key` selects on the copy; a key without one is noted as unported.
+  void dispatch_behaviour(std::uint32_t key, WorkingSlot& copy, const LayoutView& layout,
+                          const ObjectTables& tables);
+  // Removes the object of the copy, giving its spawn record back unless defeat_mode is set.
+  void despawn(WorkingSlot& copy, const ObjectTables& tables);
+  // Spawns record n into the first empty slot as a parked object; false when no slot is free.
+  bool spawn_from_record(std::size_t n, std::uint16_t record_address, const ObjectTables& tables);
+  // Places the spawn request as the next boss-room object.
+  void spawn_room_object(WorkingSlot& copy);
+  // Puts the object back where its link says (a spawn record or a parent slot), parked.
+  RespawnResult respawn_from_link(WorkingSlot& copy, const ObjectTables& tables);
+  // Debug panel: the slot lies outside the wide view's 95-pixel contact window.
+  bool slot_outside_window(std::size_t slot) const;
+  // Debug panel: the slot's hit box in view pixels (left, top, right, bottom), when it has one.
+  std::optional<std::array<std::int32_t, 4>> slot_hitbox(std::size_t slot, std::int32_t origin_x,
+                                                         std::int32_t origin_y) const;
+  // A wide view (either view margin non-zero).
+  bool wide_view() const { return view_margin_x != 0 || view_margin_y != 0; }
 
   // 1. Spawn records.
   std::vector<SpawnRecord> records;           // working copy; mode_flag is the flags byte

@@ -1,0 +1,195 @@
+#include "core/objects/object_helpers.hpp"
+
+#include <algorithm>
+#include <optional>
+
+#include "core/objects/slot_bytes.hpp"
+
+namespace orv2::level {
+
+std::optional<std::uint8_t> metatile_at(std::uint16_t mask, const LayoutView& layout, std::uint16_t x,
+                                        std::uint16_t y) {
+  const std::size_t column = static_cast<std::size_t>(x & mask) >> 4;
+  const std::size_t row = static_cast<std::size_t>(y & mask) >> 4;
+  const std::size_t columns = std::size_t{layout.dims.width} * 16;
+  const std::size_t rows = std::size_t{layout.dims.height} * 16;
+  if (column >= columns || row >= rows) return std::nullopt;
+  const std::size_t index = row * columns + column;
+  if (index >= layout.cells.size()) return std::nullopt;
+  return layout.cells[index];
+}
+
+std::uint8_t tile_at(std::uint16_t mask, const LayoutView& layout, std::uint16_t x, std::uint16_t y) {
+  return metatile_at(mask, layout, lo16(x - 8), lo16(y - 16)).value_or(0);
+}
+
+namespace {
+
+struct WallProbe {
+  int dx;         // x offset of both points
+  int first_dy;   // the first point is this far above the origin
+  int second_dy;  // the second point, tested only when the first is open
+  bool right;     // the side, for probe_flags
+};
+
+// A wall probe point is open when its cell lies inside the layout and is not a solid metatile.
+bool wall_open(const ObjectWorld& world, const LayoutView& layout, std::uint16_t x, std::uint16_t y) {
+  const auto m = metatile_at(world.coordinate_mask, layout, x, y);
+  return m && *m >= kFirstOpenMetatile;
+}
+
+void run_wall_probe(const WallProbe& p, ObjectWorld& world, WorkingSlot& copy, const LayoutView& layout) {
+  world.probe_flags = p.right ? kProbeRightBlocked : kProbeLeftBlocked;
+  const std::uint16_t x = lo16(copy.slot.x() + p.dx);
+  copy.probe_x = x;
+  copy.probe_y = lo16(copy.slot.y() - p.first_dy);
+  if (!wall_open(world, layout, x, copy.probe_y)) return;
+  copy.probe_y = lo16(copy.slot.y() - p.second_dy);
+  if (!wall_open(world, layout, x, copy.probe_y)) return;
+  world.probe_flags = p.right ? kProbeRightOpen : kProbeLeftOpen;
+}
+
+}  // namespace
+
+void probe_left_7_11(ObjectWorld& w, WorkingSlot& c, const LayoutView& l) {
+  run_wall_probe({-7, 11, 5, false}, w, c, l);
+}
+void probe_right_7_11(ObjectWorld& w, WorkingSlot& c, const LayoutView& l) {
+  run_wall_probe({7, 11, 5, true}, w, c, l);
+}
+void probe_left_7_8(ObjectWorld& w, WorkingSlot& c, const LayoutView& l) {
+  run_wall_probe({-7, 8, 5, false}, w, c, l);
+}
+void probe_right_7_8(ObjectWorld& w, WorkingSlot& c, const LayoutView& l) {
+  run_wall_probe({7, 8, 5, true}, w, c, l);
+}
+void probe_left_11_19(ObjectWorld& w, WorkingSlot& c, const LayoutView& l) {
+  run_wall_probe({-11, 19, 4, false}, w, c, l);
+}
+void probe_right_11_19(ObjectWorld& w, WorkingSlot& c, const LayoutView& l) {
+  run_wall_probe({11, 19, 4, true}, w, c, l);
+}
+void probe_left_19_11(ObjectWorld& w, WorkingSlot& c, const LayoutView& l) {
+  run_wall_probe({-19, 11, 5, false}, w, c, l);
+}
+void probe_right_19_11(ObjectWorld& w, WorkingSlot& c, const LayoutView& l) {
+  run_wall_probe({19, 11, 5, true}, w, c, l);
+}
+
+bool ground_probe(ObjectWorld& world, WorkingSlot& copy, const LayoutView& layout, std::uint16_t x,
+                  std::uint16_t y) {
+  world.probe_flags = kProbeGround;
+  copy.probe_y = y;
+  if ((y & 0x0C) != 0) {
+    world.probe_flags = kProbeNoGround;
+    return false;
+  }
+  copy.probe_x = x;
+  // A cell outside the layout counts as ground.
+  const auto m = metatile_at(world.coordinate_mask, layout, x, y);
+  if (m && *m >= kFirstNoGroundMetatile) {
+    world.probe_flags = kProbeNoGround;
+    return false;
+  }
+  return true;
+}
+
+KnockedResult knocked_motion(WorkingSlot& copy, std::uint16_t target_x, ObjectWorld& world,
+                             const LayoutView& layout) {
+  ObjectSlot& s = copy.slot;
+  std::uint8_t& counter = slot_byte(s, kByteStep);
+  if (s.phase == 0) {
+    s.phase = s.x() < target_x ? 2 : 1;
+    s.flip_b = s.x() >= target_x ? 0x20 : 0;
+    return {KnockedResult::kStarted, 0};
+  }
+  if (s.phase > 4) return {KnockedResult::kMoving, 0};
+
+  if (s.phase == 1 || s.phase == 3) {
+    s.set_x(lo16(s.x() + 1));
+    probe_right_7_11(world, copy, layout);
+    if (probe_blocked(world)) ++s.phase;
+  } else {
+    s.set_x(lo16(s.x() - 1));
+    probe_left_7_11(world, copy, layout);
+    if (probe_blocked(world)) --s.phase;
+  }
+
+  if (s.phase <= 2) {
+    s.set_y(lo16(s.y() - kRiseSteps[std::min<std::size_t>(counter, 15)]));
+    if (counter == 14) {
+      counter = 0;
+      s.phase = static_cast<std::uint8_t>(s.phase + 2);
+    } else {
+      counter = std::min<std::uint8_t>(static_cast<std::uint8_t>(counter + 1), 15);
+    }
+    return {KnockedResult::kMoving, 0};
+  }
+
+  s.set_y(lo16(s.y() + kFallSteps[std::min<std::size_t>(counter, 21)]));
+  counter = std::min<std::uint8_t>(static_cast<std::uint8_t>(counter + 1), 21);
+  if (!ground_probe(world, copy, layout, s.x(), s.y())) return {KnockedResult::kMoving, 0};
+  if (s.knocked() == 2) return {KnockedResult::kLandedRestore, s.flags};
+  return {KnockedResult::kLanded, 0};
+}
+
+std::pair<bool, std::size_t> spawn_child(const ObjectSlot& parent, std::uint8_t link_hi, std::uint8_t link_lo,
+                                         ObjectWorld& world) {
+  std::pair<bool, std::size_t> found{false, 0};
+  for (std::size_t i = 0; i < ObjectWorld::kSlots; ++i) {
+    ObjectSlot& child = world.slots[i];
+    if (child.state != kSlotEmpty) continue;
+    child.x_hi = parent.x_hi;
+    child.x_lo = parent.x_lo;
+    child.y_hi = parent.y_hi;
+    child.y_lo = parent.y_lo;
+    child.record_flags = parent.record_flags;
+    child.anim = world.spawn_anim;
+    child.link_hi = link_hi;
+    child.link_lo = static_cast<std::uint8_t>(link_lo & 0xF0);
+    child.state = kSlotParked;
+    child.sprite = world.spawn_sprite;
+    child.flip_b = world.spawn_facing;
+    ++world.parked_count;
+    found = {true, i};
+    break;
+  }
+  world.spawn_anim = world.spawn_sprite = world.spawn_facing = 0;
+  return found;
+}
+
+void walk_cycle_step(std::uint8_t& counter, std::uint8_t& sprite) {
+  counter = static_cast<std::uint8_t>((counter + 1) & 3);
+  sprite = lo8(sprite + kWalkCycle[counter]);
+}
+
+void draw_boss_metasprite(std::span<const std::uint8_t> record, std::uint32_t placement,
+                          std::vector<RoomSpriteCell>& sprites) {
+  const auto base_x = static_cast<std::uint8_t>(placement >> 8);
+  auto base_y = static_cast<std::uint8_t>(placement >> 16);
+  const auto flip = static_cast<std::uint8_t>(placement >> 24);
+  const bool mirror_y = (flip & 0x40) != 0;
+  const bool mirror_x = (flip & 0x20) != 0;
+  std::size_t i = 0;
+  while (i < record.size() && record[i] != kBossRecordEnd) {
+    if (record[i] == kBossRecordOrigin) {
+      if (i + 1 >= record.size()) break;
+      if (mirror_y) base_y = lo8(base_y + record[i + 1]);
+      i += 2;
+      continue;
+    }
+    if (i + 4 > record.size()) break;
+    const std::uint8_t dy = record[i], dx = record[i + 1], tile = record[i + 2], attr = record[i + 3];
+    i += 4;
+    const std::uint8_t y = mirror_y ? lo8(base_y - 8 - dy) : lo8(base_y + dy);
+    const std::uint8_t x = mirror_x ? lo8(base_x - 8 - dx) : lo8(base_x + dx);
+    if (y > 159) continue;
+    if (x > 167) {
+      sprites.push_back({0, x, tile, attr});
+    } else {
+      sprites.push_back({y, x, tile, static_cast<std::uint8_t>(attr ^ flip)});
+    }
+  }
+}
+
+}  // namespace orv2::level

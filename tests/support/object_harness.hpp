@@ -1,0 +1,85 @@
+#pragma once
+
+// A behaviour harness for the object system: an ObjectWorld with a chosen frame count and
+// parity, a player snapshot, a small layout, object tables whose animation n runs a chosen key,
+// and slot images; stepped frame by frame with each frame's slot bytes recorded.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "core/level/layout_view.hpp"
+#include "core/level/object_tables.hpp"
+#include "core/level/spawn_record.hpp"
+#include "core/objects/object_world.hpp"
+
+namespace orv2::test {
+
+// The harness's hit box for every sprite: top, bottom, left, right.
+inline constexpr level::ExtentRecord kHarnessBox = {-8, 7, -8, 7};
+
+// Object tables in which animation n runs keys[n] in both table sets, set A maps animation n
+// to sprite n and set B to sprite n + 0x40; every sprite has kHarnessBox (set B: box_b).
+level::ObjectTables harness_tables(const std::vector<std::uint32_t>& keys,
+                                   level::ExtentRecord box_b = kHarnessBox);
+
+// A spawn record at (x, y).
+level::SpawnRecord harness_record(std::uint16_t x, std::uint16_t y, std::uint8_t anim,
+                                  std::uint8_t mode_flag = 0);
+
+// An active object at (x, y) running animation `anim`, linked to slot `parent` (a child, so the
+// record rules leave it alone) and with kHarnessBox.
+level::ObjectSlot active_object(std::uint16_t x, std::uint16_t y, std::uint8_t anim, std::size_t parent = 15);
+
+// One frame's view of the watched slot.
+struct SlotRecord {
+  std::uint16_t x = 0, y = 0;
+  std::uint8_t sprite = 0, phase = 0, flags = 0, state = 0, anim = 0, hit = 0;
+
+  bool operator==(const SlotRecord&) const = default;
+};
+
+class ObjectHarness {
+ public:
+  // Level 1, camera at (0x100, 0x100), the player at the camera, a 2 x 1-screen layout of open
+  // metatiles (0x58), frame count 0 with frame parity 1 (the first step has count parity 0).
+  ObjectHarness();
+
+  ObjectHarness& level(std::uint8_t number);
+  // The frame count and frame parity the next step starts from.
+  ObjectHarness& frame(std::uint8_t count, std::uint8_t parity);
+  ObjectHarness& camera(std::uint16_t x, std::uint16_t y);
+  ObjectHarness& player(const level::PlayerSnapshot& snapshot);
+  // Player position only.
+  ObjectHarness& player_at(std::uint16_t x, std::uint16_t y);
+  ObjectHarness& layout(std::uint16_t width, std::uint16_t height, std::uint8_t fill = 0x58);
+  ObjectHarness& cell(std::size_t column, std::size_t row, std::uint8_t metatile);
+  ObjectHarness& tables(level::ObjectTables t);
+  ObjectHarness& keys(const std::vector<std::uint32_t>& keys);
+  ObjectHarness& slot(std::size_t index, const level::ObjectSlot& image);
+  ObjectHarness& records(std::vector<level::SpawnRecord> records);
+
+  // One frame of the object system.
+  void step(bool room_mode = false);
+  // `frames` steps, recording slot `watched` after each.
+  std::vector<SlotRecord> run(int frames, std::size_t watched);
+  // Runs the behaviour of slot `index` `runs` times on its own (no contact, windows or parity),
+  // writing the copy back after each run and recording it.
+  std::vector<SlotRecord> run_behaviour(int runs, std::size_t index);
+
+  level::LayoutView view() const;
+  const level::ObjectTables& object_tables() const { return tables_; }
+
+  level::ObjectWorld world;
+
+ private:
+  std::uint16_t camera_x_ = 0x100, camera_y_ = 0x100;
+  level::PlayerSnapshot snapshot_;
+  std::vector<std::uint8_t> cells_;
+  level::LayoutGeometry dims_{};
+  level::ObjectTables tables_;
+};
+
+SlotRecord record_of(const level::ObjectSlot& s);
+
+}  // namespace orv2::test
