@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "core/text/format.hpp"
 #include "desktop/settings/settings.hpp"
 #include "platform/utf8_path.hpp"
 #include "runtime/asset_folder.hpp"
@@ -118,31 +119,6 @@ bool is_unattended(std::span<const std::string> args) {
   return false;
 }
 
-std::string error_line(std::string_view text) {
-  std::string out = "Error: \"";
-  for (const char c : text) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        out += c;
-    }
-  }
-  out += "\"\n";
-  return out;
-}
+std::string error_line(std::string_view text) { return "Error: " + text::quoted(text) + "\n"; }
 
 }  // namespace orv2::desktop
