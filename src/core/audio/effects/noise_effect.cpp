@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "core/audio/effects/effect_timer.hpp"
+
 namespace orv2::audio {
 namespace {
 
@@ -161,11 +163,7 @@ void NoiseEffect::step(std::vector<RegWrite>& queue) {
     write_tuple(queue, kDrumTail);
     return;
   }
-  --timer;
-  if (timer != 0) {
-    return;
-  }
-  act(queue);
+  if (effect_due(timer, false)) act(queue);
 }
 
 void NoiseEffect::end() {

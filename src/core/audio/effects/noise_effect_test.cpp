@@ -29,16 +29,8 @@ EffectRun run(std::uint8_t id) {
   return result;
 }
 
-struct Checkpoint {
-  std::size_t frame;
-  const char* writes;
-};
-
-struct Case {
-  std::uint8_t id;
-  std::size_t frames;  // frames from the start to the frame that ends it, inclusive
-  std::vector<Checkpoint> checkpoints;
-};
+using Checkpoint = test::EffectCheckpoint;
+using Case = test::EffectCase;
 
 TEST(NoiseEffect, EveryEffectWritesItsScriptInTheRightFrames) {
   const std::vector<Case> cases = {

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "core/audio/effects/effect_timer.hpp"
+
 namespace orv2::audio {
 namespace {
 
@@ -193,13 +195,7 @@ void PulseEffect::step(PulseEffectIo io) {
   if (active_id == 0) {
     return;
   }
-  if (!every_frame(active_id)) {
-    --timer;
-    if (timer != 0) {
-      return;
-    }
-  }
-  act(io);
+  if (effect_due(timer, every_frame(active_id))) act(io);
 }
 
 void PulseEffect::end(PulseEffectIo io) {

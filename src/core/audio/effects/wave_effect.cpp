@@ -1,5 +1,7 @@
 #include "core/audio/effects/wave_effect.hpp"
 
+#include "core/audio/effects/effect_timer.hpp"
+
 namespace orv2::audio {
 namespace {
 
@@ -255,13 +257,7 @@ void WaveEffect::step(WaveEffectIo io) {
   if (active_id == 0) {
     return;
   }
-  if (!every_frame(active_id)) {
-    --timer;
-    if (timer != 0) {
-      return;
-    }
-  }
-  act(io);
+  if (effect_due(timer, every_frame(active_id))) act(io);
 }
 
 void WaveEffect::plain_end(WaveEffectIo io) {
