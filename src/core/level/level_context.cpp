@@ -91,9 +91,9 @@ std::expected<LevelContext, std::string> LevelContext::build(
   c.room = header.scene_state;
 
   ctx.objects = objects::ObjectWorld::build(ctx.manifest.spawns.records, start->camera_x);
-  ctx.objects.level = level;
-  ctx.objects.table_set = level >= 10 ? 1 : 0;
-  ctx.objects.frame_count = 0;
+  ctx.objects.setup.level = level;
+  ctx.objects.setup.table_set = level >= 10 ? 1 : 0;
+  ctx.objects.clock.frame_count = 0;
   ctx.objects.coordinate_mask = dims.coord_mask;
   ctx.objects.reset();
 
@@ -139,7 +139,7 @@ bool LevelContext::step(const joypad::Joypad& held, bool a_pressed, bool b_press
   // 5.
   if (live) {
     if (player.hurt != player::kHurtDying && !busy) {
-      vivid.update(manifest.level_id, objects.target_x, objects.target_y);
+      vivid.update(manifest.level_id, objects.scan.target_x, objects.scan.target_y);
     }
     if (busy) settle_busy_player(node_table);
     // A finished level computes its exit on the next live frame, busy or not: Select on a

@@ -128,11 +128,11 @@ FrameReport LevelContext::run_live_frame(const joypad::FrameInput& input, std::u
     if (draw) {
       if (live) {
         player.step_effects();
-        if (objects.chain_marker != 0) {
-          --objects.chain_marker;
+        if (objects.mailbox.chain_marker != 0) {
+          --objects.mailbox.chain_marker;
           draw->marker_visible = 1;
-          draw->marker_rise = objects.chain_marker;
-          draw->marker_kind = objects.kill_chain;
+          draw->marker_rise = objects.mailbox.chain_marker;
+          draw->marker_kind = objects.mailbox.kill_chain;
         } else {
           draw->marker_visible = 0;
           draw->marker_rise = 0;
@@ -200,7 +200,7 @@ void LevelContext::drive_player(const joypad::FrameInput& input) {
   }
   if (player.star_started) {
     player.star_started = 0;
-    objects.kill_chain = 0;
+    objects.mailbox.kill_chain = 0;
   }
   player::FireballHit* hits[] = {&player.fireball_hit_1, &player.fireball_hit_2};
   for (std::size_t i = 0; i < 2; ++i) {
@@ -269,23 +269,23 @@ objects::PlayerSnapshot LevelContext::player_snapshot(const joypad::FrameInput& 
 }
 
 bool LevelContext::drive_objects(const joypad::FrameInput& input) {
-  objects.camera_hold = camera.hold;
+  objects.view.camera_hold = camera.hold;
   objects.step(camera.x, camera.y, layout_view(), draw->object_tables, player_snapshot(input),
                camera.room >= 16, objects::key_table::find_behaviour);
   const bool any_active =
       std::any_of(objects.slots.begin(), objects.slots.end(),
                   [](const objects::ObjectSlot& s) { return s.state >= objects::kSlotActive; });
   player.absorb_object_events(objects, input.held(joypad::FrameInput::kA));
-  camera.hold = objects.camera_hold;
-  if (const auto shake = objects.shake_request.take()) camera.shake_counter = *shake;
-  if (const auto room = objects.room_request.take()) {
+  camera.hold = objects.view.camera_hold;
+  if (const auto shake = objects.requests.shake_request.take()) camera.shake_counter = *shake;
+  if (const auto room = objects.requests.room_request.take()) {
     camera.room_value = *room;
     camera.room = 0;
   }
-  camera.push_right = lo(camera.push_right + objects.camera_nudge_right);
-  camera.push_left = lo(camera.push_left + objects.camera_nudge_left);
-  objects.camera_nudge_right = 0;
-  objects.camera_nudge_left = 0;
+  camera.push_right = lo(camera.push_right + objects.view.camera_nudge_right);
+  camera.push_left = lo(camera.push_left + objects.view.camera_nudge_left);
+  objects.view.camera_nudge_right = 0;
+  objects.view.camera_nudge_left = 0;
   return any_active;
 }
 

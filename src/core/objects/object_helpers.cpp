@@ -42,14 +42,14 @@ bool wall_open(const ObjectWorld& world, const level_docs::LayoutView& layout, s
 
 void run_wall_probe(const WallProbe& p, ObjectWorld& world, WorkingSlot& copy,
                     const level_docs::LayoutView& layout) {
-  world.probe_flags = p.right ? kProbeRightBlocked : kProbeLeftBlocked;
+  world.counts.probe_flags = p.right ? kProbeRightBlocked : kProbeLeftBlocked;
   const std::uint16_t x = lo16(copy.slot.x() + p.dx);
   copy.probe_x = x;
   copy.probe_y = lo16(copy.slot.y() - p.first_dy);
   if (!wall_open(world, layout, x, copy.probe_y)) return;
   copy.probe_y = lo16(copy.slot.y() - p.second_dy);
   if (!wall_open(world, layout, x, copy.probe_y)) return;
-  world.probe_flags = p.right ? kProbeRightOpen : kProbeLeftOpen;
+  world.counts.probe_flags = p.right ? kProbeRightOpen : kProbeLeftOpen;
 }
 
 }  // namespace
@@ -81,17 +81,17 @@ void probe_right_19_11(ObjectWorld& w, WorkingSlot& c, const level_docs::LayoutV
 
 bool ground_probe(ObjectWorld& world, WorkingSlot& copy, const level_docs::LayoutView& layout,
                   std::uint16_t x, std::uint16_t y) {
-  world.probe_flags = kProbeGround;
+  world.counts.probe_flags = kProbeGround;
   copy.probe_y = y;
   if ((y & 0x0C) != 0) {
-    world.probe_flags = kProbeNoGround;
+    world.counts.probe_flags = kProbeNoGround;
     return false;
   }
   copy.probe_x = x;
   // A cell outside the layout counts as ground.
   const auto m = metatile_at(world.coordinate_mask, layout, x, y);
   if (m && *m >= kFirstNoGroundMetatile) {
-    world.probe_flags = kProbeNoGround;
+    world.counts.probe_flags = kProbeNoGround;
     return false;
   }
   return true;
@@ -147,17 +147,17 @@ std::pair<bool, std::size_t> spawn_child(const ObjectSlot& parent, std::uint8_t 
     child.y_hi = parent.y_hi;
     child.y_lo = parent.y_lo;
     child.record_flags = parent.record_flags;
-    child.anim = world.spawn_anim;
+    child.anim = world.pending.spawn_anim;
     child.link_hi = link_hi;
     child.link_lo = static_cast<std::uint8_t>(link_lo & 0xF0);
     child.state = kSlotParked;
-    child.sprite = world.spawn_sprite;
-    child.flip_b = world.spawn_facing;
-    ++world.parked_count;
+    child.sprite = world.pending.spawn_sprite;
+    child.flip_b = world.pending.spawn_facing;
+    ++world.counts.parked_count;
     found = {true, i};
     break;
   }
-  world.spawn_anim = world.spawn_sprite = world.spawn_facing = 0;
+  world.pending.spawn_anim = world.pending.spawn_sprite = world.pending.spawn_facing = 0;
   return found;
 }
 

@@ -57,7 +57,7 @@ void probe_left_19_11(ObjectWorld& world, WorkingSlot& copy, const level_docs::L
 void probe_right_19_11(ObjectWorld& world, WorkingSlot& copy, const level_docs::LayoutView& layout);
 // Whether the last wall probe found the way blocked.
 inline bool probe_blocked(const ObjectWorld& world) {
-  return (world.probe_flags & 0x03) != 0;
+  return (world.counts.probe_flags & 0x03) != 0;
 }
 
 // Ground probe at (x, y); true when there is ground. Rows whose y has bits 2..3 set never do.

@@ -65,11 +65,11 @@ TEST(PlayerLives, StopAt99) {
   for (const Case& c : cases) {
     PlayerRun run(test::flat_ground(4, 0x200));
     run.player().lives = c.lives;
-    run.world().pickup = c.item;
-    run.world().extra_lives = c.extra;
+    run.world().mailbox.pickup = c.item;
+    run.world().mailbox.extra_lives = c.extra;
     run.frames({}, 2);
     EXPECT_EQ(run.player().lives, c.want) << c.name;
-    EXPECT_EQ(run.world().extra_lives, 0) << c.name;
+    EXPECT_EQ(run.world().mailbox.extra_lives, 0) << c.name;
     EXPECT_EQ(run.player().item, 0) << c.name;
   }
 }
@@ -93,10 +93,10 @@ TEST(PlayerItems, EachItemActsOnceThroughTheMailbox) {
   };
   for (const Case& c : cases) {
     PlayerRun run(test::flat_ground(4, 0x200));
-    run.world().pickup = c.item;
+    run.world().mailbox.pickup = c.item;
     run.frame({});  // the mailbox hands the item over
     ASSERT_EQ(run.player().item, c.item) << c.name;
-    EXPECT_EQ(run.world().pickup, 0) << c.name;
+    EXPECT_EQ(run.world().mailbox.pickup, 0) << c.name;
     run.frame({});  // the physics take it
     const PlayerSim& p = run.player();
     EXPECT_EQ(p.item, 0) << c.name;
