@@ -2,23 +2,11 @@
 
 #include <utility>
 
+#include "core/bcd/bcd.hpp"
 #include "core/level_docs/start_point.hpp"
 
 namespace orv2::level {
 namespace {
-
-// BCD decrement of a lives byte: 0x10 becomes 0x09.
-std::uint8_t bcd_decrement(std::uint8_t v) {
-  if ((v & 0x0F) != 0) return static_cast<std::uint8_t>(v - 1);
-  return static_cast<std::uint8_t>(((v >> 4) - 1) << 4 | 0x09);
-}
-
-// BCD increment that wraps 0x99 to 0.
-std::uint8_t bcd_increment(std::uint8_t v) {
-  if (v == 0x99) return 0;
-  if ((v & 0x0F) == 9) return static_cast<std::uint8_t>(((v >> 4) + 1) << 4);
-  return static_cast<std::uint8_t>(v + 1);
-}
 
 void set_once(LevelEvent& event, std::uint64_t frame) {
   if (event.set) return;
@@ -202,7 +190,7 @@ void LevelContext::settle_busy_player(std::span<const std::uint8_t> node_table) 
       if (player.timer == 0) {
         // A stage cleared before, or left by its secret exit, is not counted again.
         if (!(player.cleared_stage & 0x80) && !player.secret_exit) {
-          player.stage_counter = bcd_increment(player.stage_counter);
+          player.stage_counter = bcd::increment(player.stage_counter);
         }
         player.finished = 1;
       }
@@ -215,7 +203,7 @@ void LevelContext::settle_busy_player(std::span<const std::uint8_t> node_table) 
           player.lives = 0x99;
           player.game_over = 1;
         } else {
-          player.lives = bcd_decrement(player.lives);
+          player.lives = bcd::decrement(player.lives);
         }
       }
     }

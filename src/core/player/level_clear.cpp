@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "core/player/bcd.hpp"
+#include "core/bcd/bcd.hpp"
 #include "core/player/movement.hpp"
 #include "core/player/shards.hpp"
 
@@ -180,7 +180,7 @@ std::uint8_t PlayerSim::game_over_reset() {
   coins_high = 0;
   shard_mask = packed_shards();
   for (std::uint8_t bits = shard_mask; bits != 0; bits &= u8(bits - 1)) {
-    stage_counter = bcd_decrement(stage_counter);
+    stage_counter = bcd::decrement(stage_counter);
   }
   for (const std::uint8_t byte : kShardBytes) progress[byte] = 0;
   timer = 255;

@@ -1,7 +1,7 @@
 // The player's side of the object world's mailbox, taken once per frame after the objects ran.
 
+#include "core/bcd/bcd.hpp"
 #include "core/objects/object_world.hpp"
-#include "core/player/bcd.hpp"
 #include "core/player/movement.hpp"
 #include "core/player/shards.hpp"
 
@@ -28,14 +28,14 @@ void PlayerSim::absorb_object_events(objects::ObjectWorld& world, bool a_held) {
   if (const auto music = world.requests.music_request.take()) music_request = *music;
   if (const auto value = world.requests.timer_request.take()) timer = *value;
   // 4. Extra lives, each capped.
-  for (; world.mailbox.extra_lives != 0; --world.mailbox.extra_lives) lives = bcd_increment_capped(lives);
+  for (; world.mailbox.extra_lives != 0; --world.mailbox.extra_lives) lives = bcd::increment_capped(lives);
   // 5.
   if (world.requests.timer_stop != 0) timer_stop = 1;
   // 6. A zone boss beaten: its shard, the stage and the clear.
   if (world.requests.boss_defeated != 0 && finished == 0) {
     world.requests.boss_defeated = 0;
     music_request = kMusicBossBeaten;
-    if (!(cleared_stage & 0x80)) stage_counter = bcd_increment(stage_counter);
+    if (!(cleared_stage & 0x80)) stage_counter = bcd::increment(stage_counter);
     tile_anim_value = 0;
     const std::uint8_t stage = world.setup.level != 0 ? world.setup.level : stage_of_boss_node(map_node);
     if (const auto byte = shard_byte_of_stage(stage)) {
