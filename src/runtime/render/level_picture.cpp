@@ -13,10 +13,6 @@ constexpr std::int32_t kMinRing = 256;  // the console's background map
 constexpr std::int32_t kSmoothingBorder = 8;
 constexpr std::int32_t kApartShift = 8;
 
-BoundsRect rect_of(const camera::ScreenRect& rect) {
-  return {rect.min_x, rect.min_y, rect.max_x, rect.max_y};
-}
-
 // Ring size on one axis: the view extent plus 15, rounded down to whole cells, at least 256.
 std::int32_t ring_extent(std::int32_t view_extent) {
   return std::max((view_extent + 15) / 16 * 16, kMinRing);
@@ -40,21 +36,6 @@ std::string scenery_metatile_error(unsigned id) {
 
 }  // namespace level_picture
 
-ViewBounds view_bounds(const camera::CameraBounds& bounds) {
-  ViewBounds out;
-  out.kind = bounds.kind == 1 ? ViewBounds::Kind::Transition : ViewBounds::Kind::Still;
-  out.from = rect_of(bounds.from);
-  out.to = rect_of(bounds.to);
-  out.dir_x = bounds.direction_x;
-  out.dir_y = bounds.direction_y;
-  out.progress = bounds.progress;
-  out.steps = bounds.steps;
-  out.current = rect_of(bounds.current);
-  out.level_width = bounds.level_width;
-  out.level_height = bounds.level_height;
-  return out;
-}
-
 std::expected<void, std::string> render_level_frame_into(const LevelPictureInput& input,
                                                          LevelPictureBuffers& buffers,
                                                          video::ShadeFrame& out) {
@@ -64,7 +45,7 @@ std::expected<void, std::string> render_level_frame_into(const LevelPictureInput
     return {};
   }
   const MotionOffsets& motion = input.motion != nullptr ? *input.motion : neutral_motion();
-  level_picture::Frame frame{input, buffers, motion, view, view_bounds(input.bounds), ViewOffsets{}};
+  level_picture::Frame frame{input, buffers, motion, view, input.bounds, ViewOffsets{}};
   frame.scale = static_cast<std::int32_t>(std::clamp<std::uint64_t>(motion.scale, 1, 64));
 
   const std::uint8_t palette_byte = input.palette_override.value_or(input.level_palette);

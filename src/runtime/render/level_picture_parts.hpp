@@ -20,7 +20,7 @@ struct Frame {
   LevelPictureBuffers& buffers;
   const MotionOffsets& motion;
   ViewGeometry view;
-  ViewBounds bounds;
+  camera::CameraBounds bounds;
   ViewOffsets offsets;
   video::ShadePalette palette{};  // background output bytes by colour index
   std::int32_t scale = 1;         // output scale
