@@ -104,7 +104,7 @@ bool LevelContext::step(const joypad::Joypad& held, bool a_pressed, bool b_press
                         bool select_pressed, std::uint8_t divider, std::span<const std::uint8_t> node_table) {
   const bool finished_before = player.finished != 0;
 
-  // 1. Counters and the camera copy.
+  // Counters and the camera copy.
   ++frame_counter;
   player.camera_x = camera.x;
   player.camera_y = camera.y;
@@ -112,7 +112,7 @@ bool LevelContext::step(const joypad::Joypad& held, bool a_pressed, bool b_press
   player.sub_frame = (player.sub_frame + 1) & 7;
   player.frame_counter = static_cast<std::uint8_t>(player.frame_counter + 1);
 
-  // 2. The clear and death countdowns take the player's buttons away.
+  // The clear and death countdowns take the player's buttons away.
   joypad::FrameInput input =
       joypad::FrameInput::from(held, a_pressed, b_pressed, start_pressed, select_pressed);
   if (player.timer >= 2) input = joypad::FrameInput{};
