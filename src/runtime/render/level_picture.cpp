@@ -25,16 +25,12 @@ const MotionOffsets& neutral_motion() {
 
 }  // namespace
 
-namespace level_picture {
-
 std::string metatile_error(unsigned id) {
   return fmt::format("metatile id {} out of table", id);
 }
 std::string scenery_metatile_error(unsigned id) {
   return fmt::format("scenery metatile {} is not in the level", id);
 }
-
-}  // namespace level_picture
 
 std::expected<void, std::string> render_level_frame_into(const LevelPictureInput& input,
                                                          LevelPictureBuffers& buffers,
@@ -45,7 +41,7 @@ std::expected<void, std::string> render_level_frame_into(const LevelPictureInput
     return {};
   }
   const MotionOffsets& motion = input.motion != nullptr ? *input.motion : neutral_motion();
-  level_picture::Frame frame{input, buffers, motion, view, input.bounds, ViewOffsets{}};
+  PictureFrame frame{input, buffers, motion, view, input.bounds, ViewOffsets{}};
   frame.scale = static_cast<std::int32_t>(std::clamp<std::uint64_t>(motion.scale, 1, 64));
 
   const std::uint8_t palette_byte = input.palette_override.value_or(input.level_palette);
@@ -72,19 +68,19 @@ std::expected<void, std::string> render_level_frame_into(const LevelPictureInput
   frame.split = input.draw != nullptr && input.draw->split_mode != level::kSplitNone;
 
   reset_shade_layer(buffers.stack, view.width, view.height, frame.border, frame.palette[0], 0);
-  if (auto drawn = level_picture::draw_background(frame); !drawn) {
+  if (auto drawn = draw_picture_background(frame); !drawn) {
     return drawn;
   }
   if (input.scenery != nullptr && !frame.split) {
-    if (auto drawn = level_picture::draw_margins(frame); !drawn) {
+    if (auto drawn = draw_picture_margins(frame); !drawn) {
       return drawn;
     }
   }
   if (input.status_bar) {
-    level_picture::draw_status_bar(frame);
+    draw_picture_status_bar(frame);
   }
   if (input.draw != nullptr) {
-    if (auto drawn = level_picture::draw_sprites(frame); !drawn) {
+    if (auto drawn = draw_picture_sprites(frame); !drawn) {
       return drawn;
     }
   }

@@ -7,7 +7,7 @@
 
 #include "runtime/render/level_picture_parts.hpp"
 
-namespace orv2::render::level_picture {
+namespace orv2::render {
 namespace {
 
 std::int32_t fold(std::int32_t value, std::int32_t size) {
@@ -134,7 +134,7 @@ std::expected<void, std::uint8_t> draw_run(const CellSampler& sampler, const std
 
 }  // namespace
 
-std::expected<void, std::string> draw_background(const Frame& frame) {
+std::expected<void, std::string> draw_picture_background(const PictureFrame& frame) {
   const LevelPictureInput& input = frame.input;
   LayerStack& stack = frame.buffers.stack;
   build_override_index(input.overrides, frame.buffers.override_index);
@@ -199,4 +199,4 @@ std::expected<void, std::string> draw_background(const Frame& frame) {
   return {};
 }
 
-}  // namespace orv2::render::level_picture
+}  // namespace orv2::render
