@@ -59,14 +59,14 @@ void SoundDriver::write_silence() {
 
 void SoundDriver::stop_all() {
   write_silence();
-  pulse_effect = PulseEffect{};
+  pulse_effect = effects::PulseEffect{};
   const std::uint8_t alternation = wave_effect.alternation;
-  wave_effect = WaveEffect{};
+  wave_effect = effects::WaveEffect{};
   wave_effect.alternation = alternation;
   pause_request = pause_request::kNone;
   quiet = 0;
   pulse_override = 0;
-  noise_effect = NoiseEffect{};
+  noise_effect = effects::NoiseEffect{};
   jingle_timer = 0;
   jingle_step = 0;
   music.wave_fade = wave_fade::kOff;

@@ -4,7 +4,7 @@
 
 #include "core/audio/effects/effect_timer.hpp"
 
-namespace orv2::audio {
+namespace orv2::audio::effects {
 namespace {
 
 namespace noise_index = queues::noise_index;
@@ -258,4 +258,4 @@ void NoiseEffect::act(std::vector<queues::RegWrite>& queue) {
   }
 }
 
-}  // namespace orv2::audio
+}  // namespace orv2::audio::effects

@@ -4,7 +4,7 @@
 
 #include "core/audio/effects/effect_timer.hpp"
 
-namespace orv2::audio {
+namespace orv2::audio::effects {
 namespace {
 
 namespace pulse_index = queues::pulse_index;
@@ -410,4 +410,4 @@ void PulseEffect::act(PulseEffectIo io) {
   }
 }
 
-}  // namespace orv2::audio
+}  // namespace orv2::audio::effects
