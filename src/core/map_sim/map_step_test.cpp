@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include "core/map_sim/map_sim.hpp"
+#include "tests/support/map_fixture.hpp"
+
+namespace orv2::map_sim {
+namespace {
+
+using test::FakeRoom;
+using test::MapFixture;
+
+MapSim map_at(std::uint8_t screen, std::uint8_t node) {
+  MapSim map = MapSim::make();
+  map.node = node;
+  map.enter_screen(screen, 0, {});
+  map.node = node;
+  return map;
+}
+
+TEST(MapStep, HubRunsInputBeforeTheAnimation) {
+  MapFixture fixture;
+  // A door on the hub: the zone is entered and the hub's animation does not run.
+  MapSim door = map_at(kHub, 25);
+  const MapStepResult entered = door.step(MapInput{pad::kA, pad::kA, 0}, fixture.data());
+  EXPECT_TRUE(entered.transition);
+  EXPECT_EQ(door.screen, 2);
+  EXPECT_EQ(door.clocks.counters[anim::kFrame], 0);
+  EXPECT_FALSE(entered.begin_level) << "a door starts no level";
+
+  // A zone exit: the zone animates first.
+  MapSim exit = map_at(3, 64);
+  exit.clocks.counters[anim::kFrame] = 10;
+  const MapStepResult left = exit.step(MapInput{0, 0, 0}, fixture.data());
+  EXPECT_TRUE(left.transition);
+  EXPECT_EQ(exit.screen, kHub);
+  EXPECT_EQ(exit.clocks.counters[anim::kFrame], 11);
+}
+
+TEST(MapStep, LevelActivation) {
+  MapFixture fixture;
+  fixture.level(36, 4).progress_index(36, 2);
+  fixture.path(36, WalkDirection::kRight, {0x01}, 37);
+  struct Case {
+    const char* name;
+    std::uint8_t screen;
+    std::uint8_t held, pressed;
+    std::uint8_t walking, look_around;
+    bool begins;
+  };
+  const Case cases[] = {
+      {"A", 1, pad::kA, pad::kA, 0, 0, true},
+      {"Start", 1, 0, pad::kStart, 0, 0, true},
+      {"held only", 1, pad::kA, 0, 0, 0, false},
+      {"walking", 1, pad::kA, pad::kA, 255, 0, false},
+      {"A and right starts the walk", 1, 0, pad::kA | pad::kRight, 0, 0, false},
+      {"on the hub", kHub, pad::kA, pad::kA, 0, 0, true},
+      {"looking around", kHub, pad::kA | pad::kB, pad::kA, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    MapSim map = map_at(c.screen, 36);
+    map.arrival_handled = 255;
+    map.walk.walking = c.walking;
+    map.walk.countdown = 9;
+    map.walk.look_around = c.look_around;
+    const MapStepResult result = map.step(MapInput{c.held, c.pressed, 0}, fixture.data());
+    EXPECT_EQ(result.begin_level, c.begins) << c.name;
+    if (c.begins) {
+      EXPECT_EQ(result.level_id, 4) << c.name;
+      EXPECT_EQ(result.effect_id, 22) << c.name;
+    }
+  }
+}
+
+TEST(MapStep, PathRulesOnlyOnScreensUpTo8) {
+  MapFixture fixture;
+  fixture.path(20, WalkDirection::kUp, {0x04}, 19);
+  MapSim zone = map_at(1, 20);
+  zone.step(MapInput{}, fixture.data());
+  EXPECT_NE(zone.walk.walking, 0) << "node 20 walks up by itself";
+
+  MapSim beyond = map_at(15, 20);
+  beyond.step(MapInput{}, fixture.data());
+  EXPECT_EQ(beyond.walk.walking, 0);
+  EXPECT_EQ(beyond.walk.pose_counter, 1) << "stands";
+  EXPECT_EQ(beyond.clocks.counters[anim::kFrame], 1);
+}
+
+TEST(MapStep, PendingEffectAndTheQueue) {
+  MapFixture fixture;
+  MapSim map = map_at(2, 60);
+  map.figures[9].figure = 100;
+  map.clocks.counters[anim::kFrame] = 15;
+  map.queue.push(1);
+  map.queue.push(2);
+  const MapStepResult result = map.step(MapInput{}, fixture.data());
+  EXPECT_TRUE(result.effect);
+  EXPECT_EQ(result.effect_id, 6);
+  EXPECT_EQ(map.queue.remaining(), 0u) << "the queue is emptied after each step";
+
+  // An effect the step set itself wins over the pending one.
+  fixture.level(36, 4).progress_index(36, 2);
+  MapSim level = map_at(2, 36);
+  level.arrival_handled = 255;
+  level.figures[9].figure = 100;
+  level.clocks.counters[anim::kFrame] = 15;
+  const MapStepResult started = level.step(MapInput{pad::kA, pad::kA, 0}, fixture.data());
+  EXPECT_TRUE(started.begin_level);
+  EXPECT_EQ(started.effect_id, 22);
+  EXPECT_EQ(level.zone[zone_byte::kPendingEffect], 6);
+}
+
+MapSim map_with_room(std::uint8_t screen, FakeRoom room, std::uint8_t node = 111) {
+  MapSim map = MapSim::make();
+  map.screen = screen;
+  map.node = node;
+  map.room.reset(std::make_unique<FakeRoom>(std::move(room)));
+  return map;
+}
+
+TEST(MapStep, RoomGetsItsInputsAndGivesBackItsRecord) {
+  MapFixture fixture;
+  FakeRoom room;
+  room.on_step = [](FakeRoom& r, const RoomInput&, RoomRecord& record) {
+    record.result = 1;
+    record.power_up = 3;
+    record.lives = 0x12;
+    record.coins_low = 0x34;
+    record.coins_high = 0x05;
+    r.music = 22;
+    r.effect = 17;
+    r.sum = static_cast<std::uint8_t>(r.sum + 1);
+    r.reel = 0x7C;  // row 31: held at 29
+    r.clock = 0x21;
+  };
+  MapSim map = map_with_room(10, room);
+  map.room_index = 1;
+  map.lives = 0x05;
+  map.coins_low = 0x99;
+  map.coins_high = 0x01;
+  map.zone[zone_byte::kRandomSum] = 40;
+  map.zone[zone_byte::kFrameByte] = 0x77;
+  map.clocks.counters[anim::kFrame] = 9;
+  const MapStepResult result = map.step(MapInput{pad::kLeft, pad::kA, 0x3C}, fixture.data());
+
+  FakeRoom& after = test::fake_room(map);
+  ASSERT_EQ(after.inputs.size(), 1u);
+  const RoomInput& in = after.inputs[0];
+  EXPECT_EQ(in.pressed, pad::kA);
+  EXPECT_EQ(in.held, pad::kLeft);
+  EXPECT_EQ(in.frame, 10);
+  EXPECT_EQ(in.node, 111);
+  EXPECT_EQ(in.divider, 0x3C);
+  EXPECT_EQ(in.frame_byte, 0x77);
+
+  EXPECT_EQ(map.room_index, 3);
+  EXPECT_EQ(map.lives, 0x12);
+  EXPECT_EQ(map.coins_low, 0x34);
+  EXPECT_EQ(map.coins_high, 0x05);
+  EXPECT_EQ(map.save_due, 1);
+  EXPECT_TRUE(result.save);
+  EXPECT_EQ(result.music_id, 22);
+  EXPECT_EQ(result.effect_id, 17);
+  EXPECT_EQ(after.music, 0);
+  EXPECT_EQ(after.effect, 0);
+  EXPECT_EQ(map.zone[zone_byte::kRandomSum], 41);
+  EXPECT_EQ(map.room_carry[0], 0x74);
+  EXPECT_EQ(map.room_carry[1], 0x21);
+  EXPECT_EQ(after.row, 29);
+}
+
+TEST(MapStep, RoomSharesTheDividerQueue) {
+  MapFixture fixture;
+  FakeRoom room;
+  room.on_step = [](FakeRoom& r, const RoomInput&, RoomRecord&) { r.queue.take(); };
+  MapSim map = map_with_room(13, room);
+  for (const std::uint8_t b : {1, 2, 3, 4}) map.queue.push(b);
+  map.step(MapInput{}, fixture.data());
+  // The map's frame took byte 1; the room found three and took one.
+  EXPECT_EQ(test::fake_room(map).queued, (std::vector<std::size_t>{3}));
+  EXPECT_EQ(test::fake_room(map).queue.remaining(), 0u);
+  EXPECT_EQ(map.clocks.random_1, 1);
+  EXPECT_EQ(map.queue.remaining(), 0u);
+}
+
+TEST(MapStep, HoldingLeftGivesUpABellRoom) {
+  struct Case {
+    const char* name;
+    std::uint8_t screen;
+    std::uint8_t state;
+    std::uint8_t held;
+    std::uint8_t want_state;
+    std::uint8_t want_counter;
+  };
+  const Case cases[] = {
+      {"room 13 state 4", 13, 4, pad::kLeft, 9, 0},
+      {"room 13 state 6", 13, 6, pad::kLeft | pad::kA, 9, 0},
+      {"room 13 state 7", 13, 7, pad::kLeft, 7, 0},
+      {"room 13 without left", 13, 5, pad::kRight, 5, 0},
+      {"room 14 state 5", 14, 5, pad::kLeft, 9, 20},
+      {"room 14 state 4", 14, 4, pad::kLeft, 4, 0},
+  };
+  for (const Case& c : cases) {
+    FakeRoom room;
+    room.room_kind = c.screen == 13 ? kBellRoomA : kBellRoomB;
+    room.room_state = c.state;
+    MapSim map = map_with_room(c.screen, room, 40);
+    map.step(MapInput{c.held, 0, 0}, MapFixture().data());
+    EXPECT_EQ(test::fake_room(map).room_state, c.want_state) << c.name;
+    EXPECT_EQ(test::fake_room(map).counter, c.want_counter) << c.name;
+  }
+}
+
+TEST(MapStep, FinishedCoinRoomReturnsToScreen8) {
+  MapFixture fixture;
+  fixture.record(111, 0, 0, 100, 120);
+  FakeRoom room;
+  room.on_step = [](FakeRoom& r, const RoomInput&, RoomRecord&) { r.room_state = 3; };
+  MapSim map = map_with_room(11, room);
+  const MapStepResult result = map.step(MapInput{}, fixture.data());
+  EXPECT_FALSE(map.room);
+  EXPECT_EQ(map.screen, kLastZone);
+  EXPECT_TRUE(result.music);
+  EXPECT_EQ(result.music_id, 13);
+  EXPECT_EQ(map.cursor_x, 100);
+  EXPECT_EQ(map.figures[0], (ZoneFigure{8, 16, 66}));
+
+  // A bell room in state 3 stays.
+  FakeRoom bell;
+  bell.room_kind = kBellRoomA;
+  bell.room_state = 3;
+  MapSim kept = map_with_room(13, bell, 40);
+  kept.step(MapInput{}, fixture.data());
+  EXPECT_TRUE(kept.room);
+  EXPECT_EQ(kept.screen, 13);
+}
+
+}  // namespace
+}  // namespace orv2::map_sim
