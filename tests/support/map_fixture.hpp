@@ -43,9 +43,9 @@ class MapFixture {
   // Views of the tables; valid while the fixture lives and is not changed.
   map_sim::MapData data() const;
 
-  Bytes nodes;
-  Bytes walk;
-  Bytes records;
+  assets::Bytes nodes;
+  assets::Bytes walk;
+  assets::Bytes records;
 };
 
 // A bonus room whose bytes a test sets and reads, and whose step runs `on_step` (when set) and
@@ -62,7 +62,7 @@ class FakeRoom final : public map_sim::BonusRoom {
   std::uint8_t clock = 0;
   std::uint8_t row = 0;
   std::uint8_t marker = 0;
-  Bytes panel_bytes;
+  assets::Bytes panel_bytes;
   map::DividerQueue queue;
   std::function<void(FakeRoom&, const map_sim::RoomInput&, map_sim::RoomRecord&)> on_step;
   std::vector<map_sim::RoomInput> inputs;   // every step's input

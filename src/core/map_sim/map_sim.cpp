@@ -27,7 +27,7 @@ MapSim MapSim::make() {
   return map;
 }
 
-MapSim MapSim::from_player(const level::PlayerSim& player) {
+MapSim MapSim::from_player(const player::PlayerSim& player) {
   MapSim map = make();
   map.node = player.map_node;
   map.arrival_handled = player.arrival_handled;
@@ -39,7 +39,7 @@ MapSim MapSim::from_player(const level::PlayerSim& player) {
   return map;
 }
 
-void MapSim::copy_to_player(level::PlayerSim& player) const {
+void MapSim::copy_to_player(player::PlayerSim& player) const {
   player.map_node = node;
   player.coins_low = coins_low;
   player.coins_high = coins_high;

@@ -17,7 +17,7 @@
 #include "core/castle/castle_scripts.hpp"
 #include "core/map/divider_queue.hpp"
 #include "core/map_sim/bonus_room.hpp"
-#include "core/player_sim.hpp"
+#include "core/player/player_sim.hpp"
 #include "core/save/progress_block.hpp"
 #include "core/save/save_slot.hpp"
 #include "core/video/decoded_tile.hpp"
@@ -273,9 +273,9 @@ struct MapSim {
   static MapSim make();
   // A fresh record with the player's node, arrival-handled byte, coins, lives, power-up and
   // progress; the session then enters the screen it wants.
-  static MapSim from_player(const level::PlayerSim& player);
+  static MapSim from_player(const player::PlayerSim& player);
   // Writes the node, coins, lives, power-up and progress into the player.
-  void copy_to_player(level::PlayerSim& player) const;
+  void copy_to_player(player::PlayerSim& player) const;
   // Takes node, progress and coins from a save slot that SaveSlot::is_valid accepts, then places
   // the cursor at the node; a rejected slot changes nothing and gives false.
   bool load_progress(std::span<const std::uint8_t> slot, std::span<const std::uint8_t> node_records);

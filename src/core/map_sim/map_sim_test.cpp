@@ -40,7 +40,7 @@ TEST(MapSim, FreshRecord) {
 }
 
 TEST(MapSim, PlayerRoundTrip) {
-  level::PlayerSim player;
+  player::PlayerSim player;
   player.map_node = 44;
   player.arrival_handled = 21;
   player.coins_low = 0x42;
@@ -61,7 +61,7 @@ TEST(MapSim, PlayerRoundTrip) {
   EXPECT_EQ(map.scroll_x, 0);
   EXPECT_EQ(map.cursor_x, 0);
 
-  level::PlayerSim back;
+  player::PlayerSim back;
   map.copy_to_player(back);
   EXPECT_EQ(back.map_node, 44);
   EXPECT_EQ(back.coins_low, 0x42);

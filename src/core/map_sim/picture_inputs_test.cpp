@@ -24,7 +24,7 @@ TEST(MapPanelCells, WindowCountersAndMissMark) {
   const auto cells = map_panel_cells(room, 111, 0x34, 0x12, 0x05);
   ASSERT_EQ(cells.size(), 54u + 5 + 4);
   // Room 1's panels start at 234; row 2 at +12.
-  const Bytes& panels = room.panel_bytes;
+  const assets::Bytes& panels = room.panel_bytes;
   EXPECT_EQ(cells[0], (CellPatch{138, panels[246]}));
   EXPECT_EQ(cells[5], (CellPatch{143, panels[251]}));
   EXPECT_EQ(cells[6], (CellPatch{170, panels[252]}));
@@ -107,7 +107,7 @@ TEST(LineScroll, BandsOnScreen7AndOneScrollElsewhere) {
 }
 
 TEST(LoadZoneSpriteTiles, PatchesTheScreensAnimatedTiles) {
-  const Bytes table = test::pattern_bytes(map::kZoneAnimationTableBytes, 1);
+  const assets::Bytes table = test::pattern_bytes(map::kZoneAnimationTableBytes, 1);
   MapSim map = MapSim::make();
   map.screen = 1;
   map.tiles.a = TileState{1, 11};
