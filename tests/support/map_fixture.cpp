@@ -70,8 +70,12 @@ MapFixture& MapFixture::special_walk(const std::vector<std::uint8_t>& commands, 
   return *this;
 }
 
-FakeRoom& fake_room(map_sim::MapSim& map) { return dynamic_cast<FakeRoom&>(*map.room); }
+FakeRoom& fake_room(map_sim::MapSim& map) {
+  return dynamic_cast<FakeRoom&>(*map.room);
+}
 
-map_sim::MapData MapFixture::data() const { return map_sim::MapData{nodes, walk, records, {}}; }
+map_sim::MapData MapFixture::data() const {
+  return map_sim::MapData{nodes, walk, records, {}};
+}
 
 }  // namespace orv2::test

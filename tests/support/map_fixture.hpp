@@ -33,8 +33,8 @@ class MapFixture {
                      std::uint8_t cursor_y);
   // A walk stream from `node` in `direction`: the commands, a 0 byte, the destination. Streams
   // are appended behind the pointer block; returns the stream's console address.
-  std::uint16_t path(std::uint8_t node, map_sim::WalkDirection direction, const std::vector<std::uint8_t>& commands,
-                     std::uint8_t destination);
+  std::uint16_t path(std::uint8_t node, map_sim::WalkDirection direction,
+                     const std::vector<std::uint8_t>& commands, std::uint8_t destination);
   // The special walk's stream at its fixed address (the walk table grows to hold it).
   MapFixture& special_walk(const std::vector<std::uint8_t>& commands, std::uint8_t destination);
   // Sets a node's raw stream pointer (tests of pointers outside the table).
@@ -65,8 +65,8 @@ class FakeRoom final : public map_sim::BonusRoom {
   assets::Bytes panel_bytes;
   map::DividerQueue queue;
   std::function<void(FakeRoom&, const map_sim::RoomInput&, map_sim::RoomRecord&)> on_step;
-  std::vector<map_sim::RoomInput> inputs;   // every step's input
-  std::vector<std::size_t> queued;          // divider bytes waiting at each step
+  std::vector<map_sim::RoomInput> inputs;  // every step's input
+  std::vector<std::size_t> queued;         // divider bytes waiting at each step
 
   std::unique_ptr<map_sim::BonusRoom> clone() const override { return std::make_unique<FakeRoom>(*this); }
   void step(const map_sim::RoomInput& input, map_sim::RoomRecord& record) override {

@@ -77,7 +77,7 @@ class BonusRoom {
   virtual std::uint8_t animation_clock() const = 0;
   virtual std::uint8_t panel_row() const = 0;
   virtual void set_panel_row(std::uint8_t row) = 0;
-  virtual std::uint8_t miss_marker() const = 0;  // bit 7: show the miss mark at row (bits 0..3)
+  virtual std::uint8_t miss_marker() const = 0;              // bit 7: show the miss mark at row (bits 0..3)
   virtual std::span<const std::uint8_t> panels() const = 0;  // "coin_room_panels"
 };
 

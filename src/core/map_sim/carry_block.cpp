@@ -8,8 +8,8 @@ constexpr std::array<std::size_t, kCarryBlockBytes> kCarryImageOffsets{
     150, 151, 154, 153, 137, 162, 384, 425, 388, 406, 407, 408, 409, 394, 396, 178, 439, 421, 429};
 
 // Positions in the block.
-constexpr std::size_t kFrameCounterAt = 2;      // animation counter 7: kept only on the hub
-constexpr std::size_t kRoomDependentAt = 9;     // zone bytes 6, 8, 9, 7: kept only without a room
+constexpr std::size_t kFrameCounterAt = 2;   // animation counter 7: kept only on the hub
+constexpr std::size_t kRoomDependentAt = 9;  // zone bytes 6, 8, 9, 7: kept only without a room
 constexpr std::size_t kRoomDependentCount = 4;
 // The zone animation bytes at block positions 9..12.
 constexpr std::array<std::size_t, kRoomDependentCount> kRoomDependentBytes{

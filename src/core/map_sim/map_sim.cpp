@@ -59,7 +59,8 @@ bool MapSim::load_progress(std::span<const std::uint8_t> slot, std::span<const s
   return true;
 }
 
-save::SaveSlot MapSim::to_save_slot(std::uint8_t session_lives, std::uint8_t stages, std::uint8_t last) const {
+save::SaveSlot MapSim::to_save_slot(std::uint8_t session_lives, std::uint8_t stages,
+                                    std::uint8_t last) const {
   return save::SaveSlot::build(node, progress, coins_low, coins_high, stages, session_lives, last);
 }
 

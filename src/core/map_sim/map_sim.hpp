@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/castle/castle_scripts.hpp"
+#include "core/joypad/joypad_byte.hpp"
 #include "core/map/divider_queue.hpp"
 #include "core/map_sim/bonus_room.hpp"
 #include "core/player/player_sim.hpp"
@@ -32,19 +33,6 @@ inline constexpr std::uint8_t kLastCoinRoom = 12;
 inline constexpr std::uint8_t kFirstBellRoom = 13;
 inline constexpr std::uint8_t kLastBellRoom = 14;
 
-// The console's joypad byte.
-namespace pad {
-inline constexpr std::uint8_t kA = 0x01;
-inline constexpr std::uint8_t kB = 0x02;
-inline constexpr std::uint8_t kSelect = 0x04;
-inline constexpr std::uint8_t kStart = 0x08;
-inline constexpr std::uint8_t kRight = 0x10;
-inline constexpr std::uint8_t kLeft = 0x20;
-inline constexpr std::uint8_t kUp = 0x40;
-inline constexpr std::uint8_t kDown = 0x80;
-inline constexpr std::uint8_t kDirections = 0xF0;
-}  // namespace pad
-
 // A walk command byte.
 namespace walk_bits {
 inline constexpr std::uint8_t kRight = 0x01;
@@ -57,30 +45,30 @@ inline constexpr std::uint8_t kShortStep = 0x10;
 
 // The zone animation bytes by number. Bytes not named here are not used by the map's rules.
 namespace zone_byte {
-inline constexpr std::size_t kScreen2PathStep = 0;         // screen 2: entry 1's step, 0..79
-inline constexpr std::size_t kScreen2Phase = 1;            // screen 2: phase of entry 2
-inline constexpr std::size_t kScreen2Divider = 2;          // screen 2: frame divider of entry 2, 0..9
-inline constexpr std::size_t kScreen4Blink = 3;            // screen 4: blink countdown of entry 0
-inline constexpr std::size_t kScreen4FlyerState = 4;       // screen 4: state of entries 7 and 8, 0..3
-inline constexpr std::size_t kScreen4FlyerCountdown = 5;   // screen 4: their countdown
-inline constexpr std::size_t kScreen7Phase = 6;            // screen 7: figure phase of entry 1, 0..2
-inline constexpr std::size_t kScreen7Star = 7;             // screen 7: last shooting star, 0..3
-inline constexpr std::size_t kScreen7Flash = 8;            // screen 7: flash state, 0..2
-inline constexpr std::size_t kWandererSteps = 9;           // screen 7: the wanderer's step counter
-inline constexpr std::size_t kWandererDirection = 10;      // 0 idle, 1 left, 2 right, 3 up, 4 down
-inline constexpr std::size_t kWandererCountdown = 11;      // frames the wanderer stays idle
-inline constexpr std::size_t kBandTop = 12;                // screen 7: x scroll of lines 0..14
-inline constexpr std::size_t kBandMiddle = 13;             // lines 15..22, period 24
-inline constexpr std::size_t kBandBottom = 14;             // lines 23..30
+inline constexpr std::size_t kScreen2PathStep = 0;        // screen 2: entry 1's step, 0..79
+inline constexpr std::size_t kScreen2Phase = 1;           // screen 2: phase of entry 2
+inline constexpr std::size_t kScreen2Divider = 2;         // screen 2: frame divider of entry 2, 0..9
+inline constexpr std::size_t kScreen4Blink = 3;           // screen 4: blink countdown of entry 0
+inline constexpr std::size_t kScreen4FlyerState = 4;      // screen 4: state of entries 7 and 8, 0..3
+inline constexpr std::size_t kScreen4FlyerCountdown = 5;  // screen 4: their countdown
+inline constexpr std::size_t kScreen7Phase = 6;           // screen 7: figure phase of entry 1, 0..2
+inline constexpr std::size_t kScreen7Star = 7;            // screen 7: last shooting star, 0..3
+inline constexpr std::size_t kScreen7Flash = 8;           // screen 7: flash state, 0..2
+inline constexpr std::size_t kWandererSteps = 9;          // screen 7: the wanderer's step counter
+inline constexpr std::size_t kWandererDirection = 10;     // 0 idle, 1 left, 2 right, 3 up, 4 down
+inline constexpr std::size_t kWandererCountdown = 11;     // frames the wanderer stays idle
+inline constexpr std::size_t kBandTop = 12;               // screen 7: x scroll of lines 0..14
+inline constexpr std::size_t kBandMiddle = 13;            // lines 15..22, period 24
+inline constexpr std::size_t kBandBottom = 14;            // lines 23..30
 inline constexpr std::size_t kScreen7BackgroundPalette = 15;
 inline constexpr std::size_t kScreen7SpritePalette = 16;
-inline constexpr std::size_t kScreen5CrosserX = 17;        // screen 5: x of entry 9
+inline constexpr std::size_t kScreen5CrosserX = 17;          // screen 5: x of entry 9
 inline constexpr std::size_t kScreen5CrosserDirection = 18;  // bit 0: 0 left, 1 right
-inline constexpr std::size_t kRandomSum = 19;              // screens 4, 5 and the bonus rooms
-inline constexpr std::size_t kFrameByte = 20;              // the session's frame byte
-inline constexpr std::size_t kWandererBias = 21;           // added to d when the wanderer turns
-inline constexpr std::size_t kPendingEffect = 23;          // effect id for this frame's result
-inline constexpr std::size_t kScrollX = 24;                // whole-screen scroll, not on screen 7
+inline constexpr std::size_t kRandomSum = 19;                // screens 4, 5 and the bonus rooms
+inline constexpr std::size_t kFrameByte = 20;                // the session's frame byte
+inline constexpr std::size_t kWandererBias = 21;             // added to d when the wanderer turns
+inline constexpr std::size_t kPendingEffect = 23;            // effect id for this frame's result
+inline constexpr std::size_t kScrollX = 24;                  // whole-screen scroll, not on screen 7
 inline constexpr std::size_t kScrollY = 25;
 inline constexpr std::size_t kCount = 30;
 }  // namespace zone_byte
@@ -124,7 +112,7 @@ struct MapStepResult {
   bool music = false;
   std::uint8_t music_id = 0;  // 255 stops the music
   bool transition = false;
-  std::uint8_t direction = 0;  // walk-out direction: 1 right, 2 left, 4 up, 8 down
+  std::uint8_t direction = 0;   // walk-out direction: 1 right, 2 left, 4 up, 8 down
   bool screen_entered = false;  // the session reloads the screen's tiles
   bool save = false;            // a save slot is to be stored
 
@@ -167,7 +155,7 @@ struct SlotPosition {
 
 // Route patches kept on screen and written into the overlay every frame.
 struct PatchSlots {
-  std::array<std::uint8_t, kPatchSlots> ids{};         // patch number 0..57; 255 empty
+  std::array<std::uint8_t, kPatchSlots> ids{};        // patch number 0..57; 255 empty
   std::array<SlotPosition, kPatchSlots> positions{};  // origin in the overlay
   bool operator==(const PatchSlots&) const = default;
 };
@@ -185,9 +173,9 @@ using FigureTable = std::array<ZoneFigure, 16>;
 
 // An object of the hub: a packed little-endian 32-bit word.
 struct HubObject {
-  std::uint8_t high = 0;  // +0 bit 0: y bit 8; bits 4..7: x bits 8..11; bit 3: out of range
-  std::uint8_t x = 0;     // +1
-  std::uint8_t y = 0;     // +2
+  std::uint8_t high = 0;          // +0 bit 0: y bit 8; bits 4..7: x bits 8..11; bit 3: out of range
+  std::uint8_t x = 0;             // +1
+  std::uint8_t y = 0;             // +2
   std::uint8_t figure = kHidden;  // +3 255 hides the object
   bool operator==(const HubObject&) const = default;
 };
@@ -198,24 +186,24 @@ inline constexpr std::size_t kFirstShardMarker = 4;
 
 // The cursor and the walk stream it follows.
 struct Walker {
-  std::uint16_t pointer = 0;        // console address of the stream byte being executed
-  std::uint8_t command = 0;         // walk command: walk_bits
-  std::uint8_t walking = 0;         // nonzero while a stream runs
-  std::uint8_t countdown = 0;       // frames left of the command
-  std::uint8_t pose = 0;            // 0 left, 4 right, 8 up, 12 down or standing; + frame 0..3
-  std::uint8_t pose_counter = 0;    // frames for the pose
-  std::uint8_t speed_pattern = 0;   // rotated right per walking frame; a 1 out: no move
-  std::uint8_t look_around = 0;     // nonzero while B is held on the hub
-  std::uint8_t special_walk = 0;    // nonzero from the special walk until the next screen entry
+  std::uint16_t pointer = 0;       // console address of the stream byte being executed
+  std::uint8_t command = 0;        // walk command: walk_bits
+  std::uint8_t walking = 0;        // nonzero while a stream runs
+  std::uint8_t countdown = 0;      // frames left of the command
+  std::uint8_t pose = 0;           // 0 left, 4 right, 8 up, 12 down or standing; + frame 0..3
+  std::uint8_t pose_counter = 0;   // frames for the pose
+  std::uint8_t speed_pattern = 0;  // rotated right per walking frame; a 1 out: no move
+  std::uint8_t look_around = 0;    // nonzero while B is held on the hub
+  std::uint8_t special_walk = 0;   // nonzero from the special walk until the next screen entry
   bool operator==(const Walker&) const = default;
 };
 
 // Counters and random accumulators.
 struct MapClocks {
-  std::uint8_t random_1 = 0;                    // XOR of every frame's random byte
+  std::uint8_t random_1 = 0;                          // XOR of every frame's random byte
   std::array<std::uint8_t, anim::kCount> counters{};  // animation counters; 7 the frame counter
-  std::uint8_t long_countdown = 40;             // 40 frames down
-  std::uint8_t random_2 = 0;                    // XOR of a random byte every 40 frames
+  std::uint8_t long_countdown = 40;                   // 40 frames down
+  std::uint8_t random_2 = 0;                          // XOR of a random byte every 40 frames
   bool operator==(const MapClocks&) const = default;
 };
 
@@ -238,21 +226,21 @@ struct CellPatch {
 };
 
 struct MapSim {
-  CellOverlay overlay{};       // filled from the patch slots, cleared on screen entry
-  TileStates tiles;            // animated tiles of screens 1, 2 and 5
-  PatchSlots slots;            // route patches on screen
-  std::uint8_t alternate_shown = 0;  // nonzero: zone figures come from `alternate`
-  FigureTable alternate{};     // drawn in place of `figures` while `alternate_shown`
-  std::uint8_t reveal = 0;     // a route reveal runs
+  CellOverlay overlay{};                               // filled from the patch slots, cleared on screen entry
+  TileStates tiles;                                    // animated tiles of screens 1, 2 and 5
+  PatchSlots slots;                                    // route patches on screen
+  std::uint8_t alternate_shown = 0;                    // nonzero: zone figures come from `alternate`
+  FigureTable alternate{};                             // drawn in place of `figures` while `alternate_shown`
+  std::uint8_t reveal = 0;                             // a route reveal runs
   std::array<std::uint8_t, zone_byte::kCount> zone{};  // zone animation bytes
-  map::DividerQueue queue;     // divider bytes supplied for this frame
-  RoomSlot room;               // the bonus room of screens 9..14
+  map::DividerQueue queue;                             // divider bytes supplied for this frame
+  RoomSlot room;                                       // the bonus room of screens 9..14
   std::shared_ptr<const castle::CastleScripts> scripts;  // installed by the session
-  FigureTable figures{};       // zone screen figures
-  HubObjects hub_objects{};    // hub objects
-  Walker walk;                 // the cursor's walk
-  save::ProgressBlock progress{};  // the map's copy
-  std::uint16_t scroll_x = 0;  // hub scroll in pixels; 0 elsewhere
+  FigureTable figures{};                                 // zone screen figures
+  HubObjects hub_objects{};                              // hub objects
+  Walker walk;                                           // the cursor's walk
+  save::ProgressBlock progress{};                        // the map's copy
+  std::uint16_t scroll_x = 0;                            // hub scroll in pixels; 0 elsewhere
   std::uint16_t scroll_y = 0;
   std::uint8_t save_due = 0;       // nonzero: the session stores a save after this frame
   std::uint8_t carry_applied = 0;  // set once the session's carry block is written in
@@ -262,11 +250,11 @@ struct MapSim {
   std::uint8_t cursor_y = 0;
   MapClocks clocks;
   std::array<std::uint8_t, 2> room_carry{};  // coin rooms: reel position, animation clock
-  std::uint8_t arrival_handled = 0;  // set once the arrival at a zone node is handled
-  std::uint8_t coins_low = 0;        // BCD tens and ones
-  std::uint8_t coins_high = 0;       // BCD thousands and hundreds
-  std::uint8_t lives = 0;            // BCD
-  std::uint8_t room_index = 0;       // the player's power-up; picks a coin room script byte
+  std::uint8_t arrival_handled = 0;          // set once the arrival at a zone node is handled
+  std::uint8_t coins_low = 0;                // BCD tens and ones
+  std::uint8_t coins_high = 0;               // BCD thousands and hundreds
+  std::uint8_t lives = 0;                    // BCD
+  std::uint8_t room_index = 0;               // the player's power-up; picks a coin room script byte
 
   // A fresh record on the hub at node 0: no room, no scripts, empty slots, hidden zone figures,
   // the hub objects at their defaults, coins and lives 0.

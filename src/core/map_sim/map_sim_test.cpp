@@ -81,12 +81,8 @@ TEST(MapSim, SetNodeReadsWholeRecordsOnly) {
     bool moves;
   };
   const Case cases[] = {
-      {"node 5", 5, 1024, true},
-      {"node 127", 127, 1024, true},
-      {"node 128", 128, 1024, false},
-      {"node 200", 200, 1024, false},
-      {"record cut short", 5, 47, false},
-      {"record just held", 5, 48, true},
+      {"node 5", 5, 1024, true},      {"node 127", 127, 1024, true},      {"node 128", 128, 1024, false},
+      {"node 200", 200, 1024, false}, {"record cut short", 5, 47, false}, {"record just held", 5, 48, true},
       {"no table", 5, 0, false},
   };
   for (const Case& c : cases) {

@@ -42,7 +42,7 @@ MapStepResult MapSim::step(const MapInput& input, const MapData& data) {
   }
 
   if (entry_screen <= kLastZone && walk.walking == 0 && walk.look_around == 0 && !door &&
-      (pressed & (pad::kA | pad::kStart)) != 0) {
+      (pressed & (joypad::kPadA | joypad::kPadStart)) != 0) {
     activate_level(pressed, data.nodes, result);
   }
 
@@ -58,7 +58,7 @@ MapStepResult MapSim::step(const MapInput& input, const MapData& data) {
 void MapSim::step_room(const MapInput& input, const MapData& data, MapStepResult& result) {
   BonusRoom& r = *room;
   RoomRecord record{0, room_index, lives, coins_low, coins_high};
-  const RoomInput room_input{input.pressed, input.held, clocks.counters[anim::kFrame],
+  const RoomInput room_input{input.pressed, input.held,    clocks.counters[anim::kFrame],
                              node,          input.divider, zone[zone_byte::kFrameByte]};
   r.set_random_sum(zone[zone_byte::kRandomSum]);
   r.divider_queue() = queue;
@@ -67,10 +67,10 @@ void MapSim::step_room(const MapInput& input, const MapData& data, MapStepResult
   queue = r.divider_queue();
   r.divider_queue().clear();
 
-  if (screen == kFirstBellRoom && (input.held & pad::kLeft) != 0 && r.state() >= 4 && r.state() <= 6) {
+  if (screen == kFirstBellRoom && (input.held & joypad::kPadLeft) != 0 && r.state() >= 4 && r.state() <= 6) {
     r.set_state(kBellGivenUp);
   }
-  if (screen == kLastBellRoom && (input.held & pad::kLeft) != 0 && r.state() == 5) {
+  if (screen == kLastBellRoom && (input.held & joypad::kPadLeft) != 0 && r.state() == 5) {
     r.set_state(kBellGivenUp);
     r.set_counter(20);
   }

@@ -21,7 +21,7 @@ TEST(MapStep, HubRunsInputBeforeTheAnimation) {
   MapFixture fixture;
   // A door on the hub: the zone is entered and the hub's animation does not run.
   MapSim door = map_at(kHub, 25);
-  const MapStepResult entered = door.step(MapInput{pad::kA, pad::kA, 0}, fixture.data());
+  const MapStepResult entered = door.step(MapInput{joypad::kPadA, joypad::kPadA, 0}, fixture.data());
   EXPECT_TRUE(entered.transition);
   EXPECT_EQ(door.screen, 2);
   EXPECT_EQ(door.clocks.counters[anim::kFrame], 0);
@@ -36,6 +36,57 @@ TEST(MapStep, HubRunsInputBeforeTheAnimation) {
   EXPECT_EQ(exit.clocks.counters[anim::kFrame], 11);
 }
 
+// Steps with no buttons until the cursor stands; returns the frames taken.
+int steps_until_standing(MapSim& map, const MapData& data) {
+  int frames = 0;
+  while (map.walk.walking != 0 && frames < 500) {
+    const MapStepResult result = map.step(MapInput{}, data);
+    EXPECT_FALSE(result.begin_level);
+    ++frames;
+  }
+  return frames;
+}
+
+TEST(MapStep, ScriptedRunWalksToALevelAndStartsIt) {
+  MapFixture fixture;
+  fixture.record(3, 0, 0, 40, 76).level(4, 7).progress_index(4, 0);
+  fixture.path(3, WalkDirection::kRight, {0x01, 0x01}, 4);
+  fixture.record(25, 0, 0, 120, 76);
+  fixture.path(35, WalkDirection::kUp, {0x04, 0x04, 0x04}, 36);
+  fixture.level(36, 9).progress_index(36, 1);
+  const MapData data = fixture.data();
+
+  MapSim map = MapSim::make();
+  map.node = 3;
+  map.enter_screen(kHub, 0, data.node_records);
+  map.progress[0] = 0x41;
+  EXPECT_FALSE(map.step(MapInput{joypad::kPadRight, joypad::kPadRight, 0}, data).begin_level);
+  EXPECT_EQ(steps_until_standing(map, data), 16);
+  EXPECT_EQ(map.node, 4);
+  EXPECT_EQ(map.cursor_x, 40 + 16);
+  const MapStepResult hub_level = map.step(MapInput{joypad::kPadA, joypad::kPadA, 0}, data);
+  EXPECT_TRUE(hub_level.begin_level);
+  EXPECT_EQ(hub_level.level_id, 7);
+  EXPECT_EQ(hub_level.level_progress, 0x41);
+  EXPECT_TRUE(hub_level.save);
+  EXPECT_EQ(hub_level.music_id, 255);
+
+  // Through the hub door at node 25 into screen 2, then up to its first stage.
+  map.node = 25;
+  const MapStepResult door = map.step(MapInput{joypad::kPadA, joypad::kPadA, 0}, data);
+  EXPECT_TRUE(door.transition);
+  EXPECT_FALSE(door.begin_level);
+  ASSERT_EQ(map.screen, 2);
+  ASSERT_EQ(map.node, 35);
+  map.step(MapInput{joypad::kPadUp, joypad::kPadUp, 0}, data);
+  EXPECT_GT(steps_until_standing(map, data), 24) << "zone screens walk 5 frames of 8";
+  EXPECT_EQ(map.node, 36);
+  EXPECT_EQ(map.cursor_y, 158 - 24);
+  const MapStepResult zone_level = map.step(MapInput{0, joypad::kPadStart, 0}, data);
+  EXPECT_TRUE(zone_level.begin_level);
+  EXPECT_EQ(zone_level.level_id, 9);
+}
+
 TEST(MapStep, LevelActivation) {
   MapFixture fixture;
   fixture.level(36, 4).progress_index(36, 2);
@@ -48,13 +99,13 @@ TEST(MapStep, LevelActivation) {
     bool begins;
   };
   const Case cases[] = {
-      {"A", 1, pad::kA, pad::kA, 0, 0, true},
-      {"Start", 1, 0, pad::kStart, 0, 0, true},
-      {"held only", 1, pad::kA, 0, 0, 0, false},
-      {"walking", 1, pad::kA, pad::kA, 255, 0, false},
-      {"A and right starts the walk", 1, 0, pad::kA | pad::kRight, 0, 0, false},
-      {"on the hub", kHub, pad::kA, pad::kA, 0, 0, true},
-      {"looking around", kHub, pad::kA | pad::kB, pad::kA, 0, 0, false},
+      {"A", 1, joypad::kPadA, joypad::kPadA, 0, 0, true},
+      {"Start", 1, 0, joypad::kPadStart, 0, 0, true},
+      {"held only", 1, joypad::kPadA, 0, 0, 0, false},
+      {"walking", 1, joypad::kPadA, joypad::kPadA, 255, 0, false},
+      {"A and right starts the walk", 1, 0, joypad::kPadA | joypad::kPadRight, 0, 0, false},
+      {"on the hub", kHub, joypad::kPadA, joypad::kPadA, 0, 0, true},
+      {"looking around", kHub, joypad::kPadA | joypad::kPadB, joypad::kPadA, 0, 0, false},
   };
   for (const Case& c : cases) {
     MapSim map = map_at(c.screen, 36);
@@ -103,7 +154,7 @@ TEST(MapStep, PendingEffectAndTheQueue) {
   level.arrival_handled = 255;
   level.figures[9].figure = 100;
   level.clocks.counters[anim::kFrame] = 15;
-  const MapStepResult started = level.step(MapInput{pad::kA, pad::kA, 0}, fixture.data());
+  const MapStepResult started = level.step(MapInput{joypad::kPadA, joypad::kPadA, 0}, fixture.data());
   EXPECT_TRUE(started.begin_level);
   EXPECT_EQ(started.effect_id, 22);
   EXPECT_EQ(level.zone[zone_byte::kPendingEffect], 6);
@@ -140,13 +191,13 @@ TEST(MapStep, RoomGetsItsInputsAndGivesBackItsRecord) {
   map.zone[zone_byte::kRandomSum] = 40;
   map.zone[zone_byte::kFrameByte] = 0x77;
   map.clocks.counters[anim::kFrame] = 9;
-  const MapStepResult result = map.step(MapInput{pad::kLeft, pad::kA, 0x3C}, fixture.data());
+  const MapStepResult result = map.step(MapInput{joypad::kPadLeft, joypad::kPadA, 0x3C}, fixture.data());
 
   FakeRoom& after = test::fake_room(map);
   ASSERT_EQ(after.inputs.size(), 1u);
   const RoomInput& in = after.inputs[0];
-  EXPECT_EQ(in.pressed, pad::kA);
-  EXPECT_EQ(in.held, pad::kLeft);
+  EXPECT_EQ(in.pressed, joypad::kPadA);
+  EXPECT_EQ(in.held, joypad::kPadLeft);
   EXPECT_EQ(in.frame, 10);
   EXPECT_EQ(in.node, 111);
   EXPECT_EQ(in.divider, 0x3C);
@@ -192,12 +243,12 @@ TEST(MapStep, HoldingLeftGivesUpABellRoom) {
     std::uint8_t want_counter;
   };
   const Case cases[] = {
-      {"room 13 state 4", 13, 4, pad::kLeft, 9, 0},
-      {"room 13 state 6", 13, 6, pad::kLeft | pad::kA, 9, 0},
-      {"room 13 state 7", 13, 7, pad::kLeft, 7, 0},
-      {"room 13 without left", 13, 5, pad::kRight, 5, 0},
-      {"room 14 state 5", 14, 5, pad::kLeft, 9, 20},
-      {"room 14 state 4", 14, 4, pad::kLeft, 4, 0},
+      {"room 13 state 4", 13, 4, joypad::kPadLeft, 9, 0},
+      {"room 13 state 6", 13, 6, joypad::kPadLeft | joypad::kPadA, 9, 0},
+      {"room 13 state 7", 13, 7, joypad::kPadLeft, 7, 0},
+      {"room 13 without left", 13, 5, joypad::kPadRight, 5, 0},
+      {"room 14 state 5", 14, 5, joypad::kPadLeft, 9, 20},
+      {"room 14 state 4", 14, 4, joypad::kPadLeft, 4, 0},
   };
   for (const Case& c : cases) {
     FakeRoom room;

@@ -42,7 +42,7 @@ constexpr std::array<DoorEntry, 17> kDoors{{
 enum class Needs : std::uint8_t { kNothing, kExactlyDown, kExactlyLeft, kExactlyUp, kRightOrDown };
 
 struct ZoneExit {
-  std::uint8_t node;         // the zone node
+  std::uint8_t node;  // the zone node
   Needs needs;
   std::uint8_t destination;  // hub node
   std::uint8_t command;      // walk command on the hub
@@ -50,21 +50,31 @@ struct ZoneExit {
 };
 
 constexpr std::array<ZoneExit, 11> kZoneExits{{
-    {35, Needs::kExactlyDown, 25, 8, 8},   {40, Needs::kExactlyDown, 28, 8, 8},
-    {45, Needs::kNothing, 121, 8, 8},      {48, Needs::kNothing, 122, 8, 4},
-    {50, Needs::kExactlyLeft, 27, 34, 2},  {64, Needs::kNothing, 26, 2, 2},
-    {70, Needs::kExactlyUp, 30, 4, 4},     {74, Needs::kNothing, 101, 4, 4},
-    {80, Needs::kExactlyLeft, 29, 2, 2},   {92, Needs::kRightOrDown, 100, 1, 1},
+    {35, Needs::kExactlyDown, 25, 8, 8},
+    {40, Needs::kExactlyDown, 28, 8, 8},
+    {45, Needs::kNothing, 121, 8, 8},
+    {48, Needs::kNothing, 122, 8, 4},
+    {50, Needs::kExactlyLeft, 27, 34, 2},
+    {64, Needs::kNothing, 26, 2, 2},
+    {70, Needs::kExactlyUp, 30, 4, 4},
+    {74, Needs::kNothing, 101, 4, 4},
+    {80, Needs::kExactlyLeft, 29, 2, 2},
+    {92, Needs::kRightOrDown, 100, 1, 1},
     {116, Needs::kExactlyLeft, 23, 2, 2},
 }};
 
 bool satisfies(Needs needs, std::uint8_t pressed) {
   switch (needs) {
-    case Needs::kNothing: return true;
-    case Needs::kExactlyDown: return pressed == pad::kDown;
-    case Needs::kExactlyLeft: return pressed == pad::kLeft;
-    case Needs::kExactlyUp: return pressed == pad::kUp;
-    case Needs::kRightOrDown: return (pressed & (pad::kRight | pad::kDown)) != 0;
+    case Needs::kNothing:
+      return true;
+    case Needs::kExactlyDown:
+      return pressed == joypad::kPadDown;
+    case Needs::kExactlyLeft:
+      return pressed == joypad::kPadLeft;
+    case Needs::kExactlyUp:
+      return pressed == joypad::kPadUp;
+    case Needs::kRightOrDown:
+      return (pressed & (joypad::kPadRight | joypad::kPadDown)) != 0;
   }
   return false;
 }
@@ -74,14 +84,15 @@ constexpr std::uint8_t kStartNodeA = 13;       // nodes whose action takes any p
 constexpr std::uint8_t kStartNodeB = 21;
 constexpr std::uint8_t kExitWalkStopNode = 50;
 constexpr std::uint8_t kExitMusic = 6;
-constexpr std::uint8_t kRefusedEffect = 19;    // a paid door without the coins
-constexpr std::uint8_t kBlockedEffect = 2;     // A at a node without a level past the hub
+constexpr std::uint8_t kRefusedEffect = 19;  // a paid door without the coins
+constexpr std::uint8_t kBlockedEffect = 2;   // A at a node without a level past the hub
 constexpr std::uint8_t kLevelEffect = 22;
 constexpr std::uint8_t kStopMusic = 255;
 constexpr std::uint8_t kFirstRoomNode = 110;
 
 // Coins minus a four-digit BCD cost, digit by digit with borrow; none when it would be negative.
-std::optional<std::pair<std::uint8_t, std::uint8_t>> pay(std::uint8_t low, std::uint8_t high, std::uint16_t cost) {
+std::optional<std::pair<std::uint8_t, std::uint8_t>> pay(std::uint8_t low, std::uint8_t high,
+                                                         std::uint16_t cost) {
   const std::array<int, 4> coins{low & 15, low >> 4, high & 15, high >> 4};  // ones first
   std::array<int, 4> left{};
   int borrow = 0;
@@ -114,9 +125,9 @@ std::optional<DoorEntry> door_entry(std::uint8_t node) {
 bool MapSim::node_action(const MapInput& input, const MapData& data, MapStepResult& result) {
   std::uint8_t b = input.pressed;
   if (node == kSpecialDoorNode && walk.special_walk != 0) return enter_door(data, result);
-  if (node == kStartNodeA || node == kStartNodeB) b = pad::kStart;
+  if (node == kStartNodeA || node == kStartNodeB) b = joypad::kPadStart;
 
-  const bool confirm = (b & (pad::kA | pad::kStart)) != 0;
+  const bool confirm = (b & (joypad::kPadA | joypad::kPadStart)) != 0;
   if (confirm && (screen == kHub || screen == kLastZone) && door_entry(node)) return enter_door(data, result);
 
   if (screen != kHub) {
@@ -194,7 +205,8 @@ bool MapSim::enter_door(const MapData& data, MapStepResult& result) {
   return true;
 }
 
-void MapSim::activate_level(std::uint8_t pressed, std::span<const std::uint8_t> nodes, MapStepResult& result) {
+void MapSim::activate_level(std::uint8_t pressed, std::span<const std::uint8_t> nodes,
+                            MapStepResult& result) {
   const auto index = progress_index(nodes, node);
   const std::uint8_t value = index && *index < progress.size() ? progress[*index] : 0;
   if (index && std::ranges::find(save::kShardProgressBytes, *index) != save::kShardProgressBytes.end() &&
@@ -204,7 +216,7 @@ void MapSim::activate_level(std::uint8_t pressed, std::span<const std::uint8_t> 
   const auto level = level_id(nodes, node);
   if (!level) return;
   if (*level == kNoLevel) {
-    if ((pressed & pad::kA) != 0 && node >= kFirstRoomNode) {
+    if ((pressed & joypad::kPadA) != 0 && node >= kFirstRoomNode) {
       result.effect = true;
       result.effect_id = kBlockedEffect;
     }

@@ -152,20 +152,20 @@ TEST(NodeAction, ZoneExits) {
     std::uint8_t destination, command, direction;
   };
   const Case cases[] = {
-      {"35 down", 35, pad::kDown, true, 25, 8, 8},
-      {"35 down with A", 35, pad::kDown | pad::kA, false, 0, 0, 0},
+      {"35 down", 35, joypad::kPadDown, true, 25, 8, 8},
+      {"35 down with A", 35, joypad::kPadDown | joypad::kPadA, false, 0, 0, 0},
       {"35 nothing", 35, 0, false, 0, 0, 0},
       {"45 on the first standing frame", 45, 0, true, 121, 8, 8},
-      {"48 any button", 48, pad::kB, true, 122, 8, 4},
-      {"50 left", 50, pad::kLeft, true, 27, 34, 2},
+      {"48 any button", 48, joypad::kPadB, true, 122, 8, 4},
+      {"50 left", 50, joypad::kPadLeft, true, 27, 34, 2},
       {"64", 64, 0, true, 26, 2, 2},
-      {"70 up", 70, pad::kUp, true, 30, 4, 4},
+      {"70 up", 70, joypad::kPadUp, true, 30, 4, 4},
       {"74", 74, 0, true, 101, 4, 4},
-      {"80 left", 80, pad::kLeft, true, 29, 2, 2},
-      {"92 down", 92, pad::kDown | pad::kB, true, 100, 1, 1},
-      {"92 right", 92, pad::kRight, true, 100, 1, 1},
-      {"92 left", 92, pad::kLeft, false, 0, 0, 0},
-      {"116 left", 116, pad::kLeft, true, 23, 2, 2},
+      {"80 left", 80, joypad::kPadLeft, true, 29, 2, 2},
+      {"92 down", 92, joypad::kPadDown | joypad::kPadB, true, 100, 1, 1},
+      {"92 right", 92, joypad::kPadRight, true, 100, 1, 1},
+      {"92 left", 92, joypad::kPadLeft, false, 0, 0, 0},
+      {"116 left", 116, joypad::kPadLeft, true, 23, 2, 2},
       {"no exit here", 36, 0, false, 0, 0, 0},
   };
   for (const Case& c : cases) {
@@ -204,12 +204,12 @@ TEST(NodeAction, HubNodesTakeDoorsOrStand) {
     bool door;
   };
   const Case cases[] = {
-      {"door with A", 25, pad::kA, 0, true},
+      {"door with A", 25, joypad::kPadA, 0, true},
       {"door without A", 25, 0, 0, false},
       {"node 21 takes any frame as Start", 21, 0, 0, true},
-      {"node 13 likewise", 13, pad::kB, 0, true},
+      {"node 13 likewise", 13, joypad::kPadB, 0, true},
       {"node 13 at the end of the special walk", 13, 0, 1, true},
-      {"no door", 4, pad::kStart, 0, false},
+      {"no door", 4, joypad::kPadStart, 0, false},
       {"a zone exit node does not exit on the hub", 45, 0, 0, false},
   };
   for (const Case& c : cases) {
@@ -228,11 +228,11 @@ TEST(NodeAction, HubNodesTakeDoorsOrStand) {
 
 TEST(LevelActivation, StartsTheNodesLevel) {
   MapFixture fixture;
-  fixture.level(36, 3).progress_index(36, 1);        // a stage
-  fixture.level(39, 7).progress_index(39, 5);        // a boss stage
-  fixture.level(41, 8).progress_index(41, 50);       // progress index past the block
-  fixture.level(42, 255).progress_index(42, 254);    // the castle
-  fixture.progress_index(10, 3);                     // byte 140: must not be node 140's level id
+  fixture.level(36, 3).progress_index(36, 1);      // a stage
+  fixture.level(39, 7).progress_index(39, 5);      // a boss stage
+  fixture.level(41, 8).progress_index(41, 50);     // progress index past the block
+  fixture.level(42, 255).progress_index(42, 254);  // the castle
+  fixture.progress_index(10, 3);                   // byte 140: must not be node 140's level id
   struct Case {
     const char* name;
     std::uint8_t node;
@@ -245,16 +245,16 @@ TEST(LevelActivation, StartsTheNodesLevel) {
     std::uint8_t effect;  // 0: none
   };
   const Case cases[] = {
-      {"stage", 36, pad::kA, 1, 0x41, true, 3, 0x41, 22},
-      {"cleared stage again", 36, pad::kStart, 1, 0x80, true, 3, 0x80, 22},
-      {"boss", 39, pad::kA, 5, 0x01, true, 7, 0x01, 22},
-      {"beaten boss", 39, pad::kA, 5, 0x80, false, 0, 0, 0},
-      {"index past the block gives 0", 41, pad::kA, 1, 0xFF, true, 8, 0, 22},
-      {"castle", 42, pad::kA, 1, 0, true, 255, 0, 22},
-      {"no level past the rooms' first node", 112, pad::kA, 1, 0, false, 0, 0, 2},
-      {"no level, Start only", 112, pad::kStart, 1, 0, false, 0, 0, 0},
-      {"no level on a path", 50, pad::kA, 1, 0, false, 0, 0, 0},
-      {"node past the tables", 140, pad::kA, 1, 0, false, 0, 0, 0},
+      {"stage", 36, joypad::kPadA, 1, 0x41, true, 3, 0x41, 22},
+      {"cleared stage again", 36, joypad::kPadStart, 1, 0x80, true, 3, 0x80, 22},
+      {"boss", 39, joypad::kPadA, 5, 0x01, true, 7, 0x01, 22},
+      {"beaten boss", 39, joypad::kPadA, 5, 0x80, false, 0, 0, 0},
+      {"index past the block gives 0", 41, joypad::kPadA, 1, 0xFF, true, 8, 0, 22},
+      {"castle", 42, joypad::kPadA, 1, 0, true, 255, 0, 22},
+      {"no level past the rooms' first node", 112, joypad::kPadA, 1, 0, false, 0, 0, 2},
+      {"no level, Start only", 112, joypad::kPadStart, 1, 0, false, 0, 0, 0},
+      {"no level on a path", 50, joypad::kPadA, 1, 0, false, 0, 0, 0},
+      {"node past the tables", 140, joypad::kPadA, 1, 0, false, 0, 0, 0},
   };
   for (const Case& c : cases) {
     MapSim map = map_at(1, c.node);

@@ -16,7 +16,7 @@ namespace orv2::map_sim {
 inline constexpr std::size_t kNodeCount = 130;
 inline constexpr std::size_t kProgressIndexOffset = 130;
 inline constexpr std::size_t kRetreatMaskOffset = 260;
-inline constexpr std::uint8_t kNoLevel = 254;    // level id: no level at the node
+inline constexpr std::uint8_t kNoLevel = 254;      // level id: no level at the node
 inline constexpr std::uint8_t kCastleLevel = 255;  // level id: the castle
 inline constexpr std::uint8_t kNoProgress = 254;   // progress indices 254 and 255: none
 

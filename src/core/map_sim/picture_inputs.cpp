@@ -23,10 +23,12 @@ constexpr std::uint16_t kLivesTensCell = 99;
 constexpr std::array<CellPatch, 4> kMissMark{{{140, 212}, {141, 213}, {172, 216}, {173, 217}}};
 
 // Screen 7's scroll bands: the last line of each and its zone animation byte.
-constexpr std::array<std::pair<std::uint8_t, std::size_t>, 3> kBands{{
-    {14, zone_byte::kBandTop}, {22, zone_byte::kBandMiddle}, {30, zone_byte::kBandBottom}}};
+constexpr std::array<std::pair<std::uint8_t, std::size_t>, 3> kBands{
+    {{14, zone_byte::kBandTop}, {22, zone_byte::kBandMiddle}, {30, zone_byte::kBandBottom}}};
 
-std::uint8_t digit(std::uint8_t d) { return static_cast<std::uint8_t>(kDigitTile + d); }
+std::uint8_t digit(std::uint8_t d) {
+  return static_cast<std::uint8_t>(kDigitTile + d);
+}
 
 }  // namespace
 
@@ -62,7 +64,8 @@ std::vector<CellPatch> map_panel_cells(const BonusRoom& room, std::uint8_t node,
   const std::uint8_t marker = room.miss_marker();
   if ((marker & 0x80) != 0) {
     const auto g = static_cast<std::uint16_t>((marker & 15) * kOverlaySide);
-    for (const CellPatch& mark : kMissMark) cells.push_back({static_cast<std::uint16_t>(g + mark.cell), mark.tile});
+    for (const CellPatch& mark : kMissMark)
+      cells.push_back({static_cast<std::uint16_t>(g + mark.cell), mark.tile});
   }
   return cells;
 }
@@ -87,7 +90,8 @@ std::pair<std::uint8_t, std::uint8_t> MapSim::line_scroll(std::uint8_t line) con
   return {0, 0};
 }
 
-bool MapSim::load_zone_sprite_tiles(video::TileSet& tileset, std::span<const std::uint8_t> state_tiles) const {
+bool MapSim::load_zone_sprite_tiles(video::TileSet& tileset,
+                                    std::span<const std::uint8_t> state_tiles) const {
   map::ZoneAnimationState state;
   state.bytes = {tiles.a.flag, tiles.a.frame, tiles.b.flag, tiles.b.frame, tiles.c.flag, tiles.c.frame};
   return map::patch_map_state_tiles(state, screen, tileset, state_tiles);

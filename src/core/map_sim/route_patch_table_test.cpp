@@ -31,7 +31,8 @@ TEST(RoutePatchTable, CellsOfSamplePatches) {
     EXPECT_EQ(cells.back().row, c.last.row) << int(c.id);
     EXPECT_EQ(cells.back().tile, c.last.tile) << int(c.id);
   }
-  for (const std::uint8_t empty : {47, 48, 49, 50, 51, 58, 255}) EXPECT_TRUE(route_patch(empty).empty()) << int(empty);
+  for (const std::uint8_t empty : {47, 48, 49, 50, 51, 58, 255})
+    EXPECT_TRUE(route_patch(empty).empty()) << int(empty);
 }
 
 TEST(RoutePatchTable, SlotsWrapWithinTheOverlay) {

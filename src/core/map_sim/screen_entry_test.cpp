@@ -110,8 +110,8 @@ TEST(EnterScreen, StageFlagsShowClearedStages) {
     std::size_t entry;
   };
   const Case cases[] = {
-      {1, 6, 3},   {1, 9, 6},   {2, 1, 4},  {2, 5, 8},  {3, 11, 4}, {3, 14, 7}, {3, 35, 0}, {4, 16, 4},
-      {4, 17, 5},  {4, 41, 10}, {5, 21, 4}, {5, 23, 6}, {6, 26, 7}, {6, 29, 10},
+      {1, 6, 3},  {1, 9, 6},  {2, 1, 4},   {2, 5, 8},  {3, 11, 4}, {3, 14, 7}, {3, 35, 0},
+      {4, 16, 4}, {4, 17, 5}, {4, 41, 10}, {5, 21, 4}, {5, 23, 6}, {6, 26, 7}, {6, 29, 10},
   };
   for (const Case& c : cases) {
     MapSim cleared = map_at(60);
@@ -214,7 +214,8 @@ TEST(EnterScreen, RouteRevealOnScreen1) {
   std::vector<std::pair<int, std::uint8_t>> effects;  // frame, effect
   for (int frame = 1; frame <= 70; ++frame) {
     map.animate_zone(0x01);
-    if (map.zone[zone_byte::kPendingEffect] != 0) effects.emplace_back(frame, map.zone[zone_byte::kPendingEffect]);
+    if (map.zone[zone_byte::kPendingEffect] != 0)
+      effects.emplace_back(frame, map.zone[zone_byte::kPendingEffect]);
   }
   const std::vector<std::pair<int, std::uint8_t>> want{{8, 6},  {16, 6}, {24, 6}, {32, 6},
                                                        {40, 6}, {48, 6}, {56, 6}, {64, 21}};

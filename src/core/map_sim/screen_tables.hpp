@@ -53,8 +53,8 @@ inline std::uint8_t stage_flag(const save::ProgressBlock& progress, std::size_t 
 }
 
 // Pending effects of the frame rules.
-inline constexpr std::uint8_t kEffectStep = 6;     // a patch drawn, a figure grows
-inline constexpr std::uint8_t kEffectDone = 21;    // a reveal finished
+inline constexpr std::uint8_t kEffectStep = 6;      // a patch drawn, a figure grows
+inline constexpr std::uint8_t kEffectDone = 21;     // a reveal finished
 inline constexpr std::uint8_t kEffectLanding = 24;  // screen 4's flyer lands
 
 }  // namespace orv2::map_sim

@@ -18,17 +18,19 @@ constexpr std::uint8_t kHubHoldX = 75;
 constexpr std::uint8_t kHubHoldY = 76;
 
 // The cursor stays within these screen pixels.
-constexpr std::uint8_t kTopLimit = 7;      // moves up while above this
+constexpr std::uint8_t kTopLimit = 7;       // moves up while above this
 constexpr std::uint8_t kBottomLimit = 137;  // moves down while at or below this
-constexpr std::uint8_t kLeftLimit = 8;     // moves left while at or above this
-constexpr std::uint8_t kRightLimit = 147;  // moves right while at or below this
+constexpr std::uint8_t kLeftLimit = 8;      // moves left while at or above this
+constexpr std::uint8_t kRightLimit = 147;   // moves right while at or below this
 
 constexpr std::uint8_t kSpecialWalkMusic = 25;
 constexpr std::uint8_t kHubMusicNodeA = 12;
 constexpr std::uint8_t kHubMusicNodeB = 30;
 
 // A stream's first command: a short step (high nibble exactly 1) lasts 5 frames, others 9.
-std::uint8_t first_countdown(std::uint8_t command) { return (command >> 4) == 1 ? 5 : 9; }
+std::uint8_t first_countdown(std::uint8_t command) {
+  return (command >> 4) == 1 ? 5 : 9;
+}
 
 // Direction priority of a pressed byte: left, up, down, right.
 struct PressedDirection {
@@ -36,10 +38,10 @@ struct PressedDirection {
   WalkDirection direction;
 };
 constexpr std::array<PressedDirection, 4> kDirectionPriority{{
-    {pad::kLeft, WalkDirection::kLeft},
-    {pad::kUp, WalkDirection::kUp},
-    {pad::kDown, WalkDirection::kDown},
-    {pad::kRight, WalkDirection::kRight},
+    {joypad::kPadLeft, WalkDirection::kLeft},
+    {joypad::kPadUp, WalkDirection::kUp},
+    {joypad::kPadDown, WalkDirection::kDown},
+    {joypad::kPadRight, WalkDirection::kRight},
 }};
 
 }  // namespace
@@ -57,12 +59,13 @@ bool MapSim::handle_input(const MapInput& input, const MapData& data, MapStepRes
     if ((!level || *level != kNoLevel) && index && *index < kNoProgress) {
       const std::uint8_t mask = retreat_mask(data.nodes, *index).value_or(0);
       const bool cleared = *index < progress.size() && (progress[*index] & 0x80) != 0;
-      if ((mask & input.held & pad::kDirections) != 0 && !cleared) return node_action(input, data, result);
+      if ((mask & input.held & joypad::kPadDirections) != 0 && !cleared)
+        return node_action(input, data, result);
     }
   }
 
   if (node == kHubMusicNodeA || node == kHubMusicNodeB) {
-    const std::uint8_t confirm = pad::kA | pad::kStart;
+    const std::uint8_t confirm = joypad::kPadA | joypad::kPadStart;
     if ((input.pressed & confirm) != 0 && (input.pressed & ~confirm) == 0) {
       walk.special_walk = 1;
       result.music = true;
@@ -78,12 +81,12 @@ bool MapSim::handle_input(const MapInput& input, const MapData& data, MapStepRes
     }
   }
 
-  if (screen == kHub && (input.held & pad::kB) != 0) {
+  if (screen == kHub && (input.held & joypad::kPadB) != 0) {
     walk.look_around = 255;
-    if ((input.held & pad::kRight) != 0 && scroll_x < kHubScrollRight) ++scroll_x;
-    if ((input.held & pad::kLeft) != 0 && scroll_x > 0) --scroll_x;
-    if ((input.held & pad::kUp) != 0 && scroll_y > 0) --scroll_y;
-    if ((input.held & pad::kDown) != 0 && scroll_y < kHubScrollDown) ++scroll_y;
+    if ((input.held & joypad::kPadRight) != 0 && scroll_x < kHubScrollRight) ++scroll_x;
+    if ((input.held & joypad::kPadLeft) != 0 && scroll_x > 0) --scroll_x;
+    if ((input.held & joypad::kPadUp) != 0 && scroll_y > 0) --scroll_y;
+    if ((input.held & joypad::kPadDown) != 0 && scroll_y < kHubScrollDown) ++scroll_y;
     return false;
   }
 
@@ -96,7 +99,7 @@ bool MapSim::handle_input(const MapInput& input, const MapData& data, MapStepRes
   }
 
   walk.look_around = 0;
-  if ((input.pressed & pad::kDirections) == 0) return node_action(input, data, result);
+  if ((input.pressed & joypad::kPadDirections) == 0) return node_action(input, data, result);
 
   WalkDirection direction = WalkDirection::kRight;
   for (const PressedDirection& d : kDirectionPriority) {

@@ -26,21 +26,23 @@ TEST(PathRules, SteerThePressedByteAndTheNode) {
     std::uint8_t want_pressed;
   };
   const Case cases[] = {
-      {"node 20 turns nothing into up", 20, 0, 255, 0, 20, pad::kUp},
-      {"node 23 turns A into left", 23, pad::kA, 255, 0, 23, pad::kLeft},
-      {"node 100 right", 100, pad::kDown, 255, 0, 100, pad::kRight},
-      {"node 17 Start", 17, 0, 255, 0, 17, pad::kStart},
-      {"branch A right once byte 13 is cleared", 53, pad::kRight | pad::kA, 13, 0x80, 54, pad::kRight},
-      {"branch A right before", 53, pad::kRight, 13, 0x7F, 53, pad::kRight},
-      {"branch A right and left: right decides", 53, pad::kRight | pad::kLeft, 35, 0x80, 53,
-       pad::kRight | pad::kLeft},
-      {"branch A left once byte 35 is cleared", 53, pad::kLeft, 35, 0x80, 55, pad::kLeft},
-      {"branch B up once route 11 is open", 50, pad::kUp | pad::kB, 11, 0x01, 57, pad::kUp},
-      {"branch B needs bit 0", 50, pad::kUp, 11, 0x80, 50, pad::kUp},
-      {"branch C goes on to node 108's rule", 106, pad::kRight | pad::kDown, 35, 0x80, 108, pad::kRight},
-      {"node 0 moves to 20 once byte 0 is cleared", 0, pad::kA, 0, 0x80, 20, pad::kA},
-      {"node 0 stays before", 0, pad::kA, 0, 0x40, 0, pad::kA},
-      {"plain node", 5, pad::kLeft, 255, 0, 5, pad::kLeft},
+      {"node 20 turns nothing into up", 20, 0, 255, 0, 20, joypad::kPadUp},
+      {"node 23 turns A into left", 23, joypad::kPadA, 255, 0, 23, joypad::kPadLeft},
+      {"node 100 right", 100, joypad::kPadDown, 255, 0, 100, joypad::kPadRight},
+      {"node 17 Start", 17, 0, 255, 0, 17, joypad::kPadStart},
+      {"branch A right once byte 13 is cleared", 53, joypad::kPadRight | joypad::kPadA, 13, 0x80, 54,
+       joypad::kPadRight},
+      {"branch A right before", 53, joypad::kPadRight, 13, 0x7F, 53, joypad::kPadRight},
+      {"branch A right and left: right decides", 53, joypad::kPadRight | joypad::kPadLeft, 35, 0x80, 53,
+       joypad::kPadRight | joypad::kPadLeft},
+      {"branch A left once byte 35 is cleared", 53, joypad::kPadLeft, 35, 0x80, 55, joypad::kPadLeft},
+      {"branch B up once route 11 is open", 50, joypad::kPadUp | joypad::kPadB, 11, 0x01, 57, joypad::kPadUp},
+      {"branch B needs bit 0", 50, joypad::kPadUp, 11, 0x80, 50, joypad::kPadUp},
+      {"branch C goes on to node 108's rule", 106, joypad::kPadRight | joypad::kPadDown, 35, 0x80, 108,
+       joypad::kPadRight},
+      {"node 0 moves to 20 once byte 0 is cleared", 0, joypad::kPadA, 0, 0x80, 20, joypad::kPadA},
+      {"node 0 stays before", 0, joypad::kPadA, 0, 0x40, 0, joypad::kPadA},
+      {"plain node", 5, joypad::kPadLeft, 255, 0, 5, joypad::kPadLeft},
   };
   const MapFixture fixture;
   for (const Case& c : cases) {
@@ -54,11 +56,11 @@ TEST(PathRules, SteerThePressedByteAndTheNode) {
 TEST(PathRules, ArrivalRuleAtZoneNodes) {
   MapFixture fixture;
   // Node 36's stage is progress index 3, whose next stage (the arrival table) is byte 5.
-  fixture.progress_index(36, 3).retreat_mask(3, pad::kLeft);
-  fixture.progress_index(33, 41).retreat_mask(41, pad::kDown);
+  fixture.progress_index(36, 3).retreat_mask(3, joypad::kPadLeft);
+  fixture.progress_index(33, 41).retreat_mask(41, joypad::kPadDown);
   fixture.progress_index(38, 254);
   // Node 140 lies past the node tables: its lookups must not reach byte 270 (mask 10).
-  fixture.progress_index(10, 3).retreat_mask(10, pad::kUp);
+  fixture.progress_index(10, 3).retreat_mask(10, joypad::kPadUp);
 
   struct Case {
     const char* name;
@@ -70,27 +72,28 @@ TEST(PathRules, ArrivalRuleAtZoneNodes) {
     std::uint8_t want_arrival;
   };
   const Case cases[] = {
-      {"arrival, next stage not cleared: the mask", 36, 0x00, 0, 0, pad::kLeft, 255},
-      {"arrival handled before: the buttons", 36, 0x00, 21, 0, pad::kA, 21},
-      {"arrival, next stage cleared", 36, 0x80, 0, 0, pad::kA, 255},
-      {"index 40 and above: always the mask", 33, 0x80, 0, 0, pad::kDown, 255},
-      {"no progress index", 38, 0x00, 0, 0, pad::kA, 255},
-      {"walking: not yet arrived", 36, 0x00, 0, 255, pad::kA, 0},
-      {"node past the tables", 140, 0x00, 0, 0, pad::kA, 255},
-      {"hub node", 29, 0x00, 0, 0, pad::kA, 0},
+      {"arrival, next stage not cleared: the mask", 36, 0x00, 0, 0, joypad::kPadLeft, 255},
+      {"arrival handled before: the buttons", 36, 0x00, 21, 0, joypad::kPadA, 21},
+      {"arrival, next stage cleared", 36, 0x80, 0, 0, joypad::kPadA, 255},
+      {"index 40 and above: always the mask", 33, 0x80, 0, 0, joypad::kPadDown, 255},
+      {"no progress index", 38, 0x00, 0, 0, joypad::kPadA, 255},
+      {"walking: not yet arrived", 36, 0x00, 0, 255, joypad::kPadA, 0},
+      {"node past the tables", 140, 0x00, 0, 0, joypad::kPadA, 255},
+      {"hub node", 29, 0x00, 0, 0, joypad::kPadA, 0},
   };
   for (const Case& c : cases) {
     MapSim map = map_at(1, c.node);
     map.progress[5] = c.byte5;
     map.arrival_handled = c.arrival;
     map.walk.walking = c.walking;
-    EXPECT_EQ(map.apply_path_rules(pad::kA, fixture.nodes), c.want_pressed) << c.name;
+    EXPECT_EQ(map.apply_path_rules(joypad::kPadA, fixture.nodes), c.want_pressed) << c.name;
     EXPECT_EQ(map.arrival_handled, c.want_arrival) << c.name;
-    EXPECT_EQ(map.apply_path_rules(pad::kA, fixture.nodes), pad::kA) << c.name << ": later frames";
+    EXPECT_EQ(map.apply_path_rules(joypad::kPadA, fixture.nodes), joypad::kPadA)
+        << c.name << ": later frames";
   }
   // A missing node table leaves the byte alone.
   MapSim map = map_at(1, 36);
-  EXPECT_EQ(map.apply_path_rules(pad::kA, {}), pad::kA);
+  EXPECT_EQ(map.apply_path_rules(joypad::kPadA, {}), joypad::kPadA);
 }
 
 // Steps a started walk until it ends; returns the frames it took (the starting frame included).
@@ -125,7 +128,8 @@ TEST(Walking, CommandsLastTheirCountdowns) {
     map.cursor_x = 40;
     map.cursor_y = 60;
     MapStepResult result;
-    EXPECT_FALSE(map.handle_input(MapInput{pad::kRight, pad::kRight, 0}, fixture.data(), result)) << c.name;
+    EXPECT_FALSE(map.handle_input(MapInput{joypad::kPadRight, joypad::kPadRight, 0}, fixture.data(), result))
+        << c.name;
     EXPECT_EQ(map.walk.walking, 255) << c.name;
     EXPECT_EQ(walk_to_the_end(map, fixture), c.frames) << c.name;
     EXPECT_EQ(map.node, 6) << c.name;
@@ -140,7 +144,7 @@ TEST(Walking, SpeedPatternSkipsFramesItsBitsMark) {
   MapSim map = map_at(1, 5);
   map.walk.speed_pattern = 146;  // 1001 0010: out bits 0,1,0,0,1,0,0,1
   MapStepResult result;
-  map.handle_input(MapInput{0, pad::kDown, 0}, fixture.data(), result);
+  map.handle_input(MapInput{0, joypad::kPadDown, 0}, fixture.data(), result);
   for (int frame = 1; frame < 8; ++frame) map.walk_step(fixture.walk);
   EXPECT_EQ(map.cursor_y, 5);
   EXPECT_EQ(map.walk.speed_pattern, 146);
@@ -224,7 +228,7 @@ TEST(Walking, StreamsThatLeaveTheTable) {
   fixture.walk.resize(fixture.walk.size() - 2);
   MapSim map = map_at(1, 5);
   MapStepResult result;
-  map.handle_input(MapInput{0, pad::kRight, 0}, fixture.data(), result);
+  map.handle_input(MapInput{0, joypad::kPadRight, 0}, fixture.data(), result);
   EXPECT_EQ(walk_to_the_end(map, fixture), 9);
   EXPECT_EQ(map.node, 5);
   EXPECT_EQ(map.walk.pointer, at + 2);
@@ -240,8 +244,10 @@ TEST(HandleInput, ChoosesTheStreamByPriority) {
     std::uint8_t pressed;
     std::uint8_t destination;
   };
-  const Case cases[] = {{pad::kDirections, 1}, {pad::kRight | pad::kDown | pad::kUp, 2},
-                        {pad::kRight | pad::kDown, 3}, {pad::kRight | pad::kA, 4}};
+  const Case cases[] = {{joypad::kPadDirections, 1},
+                        {joypad::kPadRight | joypad::kPadDown | joypad::kPadUp, 2},
+                        {joypad::kPadRight | joypad::kPadDown, 3},
+                        {joypad::kPadRight | joypad::kPadA, 4}};
   for (const Case& c : cases) {
     MapSim map = map_at(1, 5);
     MapStepResult result;
@@ -270,7 +276,7 @@ TEST(HandleInput, PointersThatLeadNowhere) {
     MapSim map = map_at(1, c.node);
     map.walk.pose_counter = 7;
     MapStepResult result;
-    EXPECT_FALSE(map.handle_input(MapInput{0, pad::kRight, 0}, fixture.data(), result)) << c.name;
+    EXPECT_FALSE(map.handle_input(MapInput{0, joypad::kPadRight, 0}, fixture.data(), result)) << c.name;
     EXPECT_EQ(map.walk.walking, 0) << c.name;
     EXPECT_EQ(map.walk.pose_counter, c.stands ? 8 : 7) << c.name;
   }
@@ -278,14 +284,14 @@ TEST(HandleInput, PointersThatLeadNowhere) {
   MapFixture fixture;
   MapSim map = map_at(1, 5);
   MapStepResult result;
-  map.handle_input(MapInput{0, pad::kRight, 0}, MapData{fixture.nodes, std::span(fixture.walk).first(41), {}, {}},
-                   result);
+  map.handle_input(MapInput{0, joypad::kPadRight, 0},
+                   MapData{fixture.nodes, std::span(fixture.walk).first(41), {}, {}}, result);
   EXPECT_EQ(map.walk.pose_counter, 1);
 }
 
 TEST(HandleInput, UnclearedStageHoldsTheCursorBack) {
   MapFixture fixture;
-  fixture.level(36, 3).progress_index(36, 3).retreat_mask(3, pad::kRight | pad::kUp);
+  fixture.level(36, 3).progress_index(36, 3).retreat_mask(3, joypad::kPadRight | joypad::kPadUp);
   fixture.path(36, WalkDirection::kRight, {0x01}, 37);
   fixture.path(36, WalkDirection::kLeft, {0x02}, 35);
   struct Case {
@@ -296,10 +302,10 @@ TEST(HandleInput, UnclearedStageHoldsTheCursorBack) {
     bool walks;
   };
   const Case cases[] = {
-      {"blocked direction", pad::kRight, 0x00, 1, false},
-      {"stage cleared", pad::kRight, 0x80, 1, true},
-      {"open direction", pad::kLeft, 0x00, 1, true},
-      {"not on the hub", pad::kRight, 0x00, kHub, true},
+      {"blocked direction", joypad::kPadRight, 0x00, 1, false},
+      {"stage cleared", joypad::kPadRight, 0x80, 1, true},
+      {"open direction", joypad::kPadLeft, 0x00, 1, true},
+      {"not on the hub", joypad::kPadRight, 0x00, kHub, true},
   };
   for (const Case& c : cases) {
     MapSim map = map_at(c.screen, 36);
@@ -318,13 +324,14 @@ TEST(HandleInput, LookAroundScrollsTheHub) {
     std::uint16_t want_x, want_y;
   };
   const Case cases[] = {
-      {"right and left cancel", pad::kB | pad::kRight | pad::kLeft, 100, 100, 100, 100},
-      {"right and left at the right limit", pad::kB | pad::kRight | pad::kLeft, 352, 100, 351, 100},
-      {"right and left at 0", pad::kB | pad::kRight | pad::kLeft, 0, 100, 0, 100},
-      {"up and down at the bottom", pad::kB | pad::kUp | pad::kDown, 10, 368, 10, 368},
-      {"up and down at the top", pad::kB | pad::kUp | pad::kDown, 10, 0, 10, 1},
-      {"up at 0", pad::kB | pad::kUp, 10, 0, 10, 0},
-      {"down", pad::kB | pad::kDown, 10, 0, 10, 1},
+      {"right and left cancel", joypad::kPadB | joypad::kPadRight | joypad::kPadLeft, 100, 100, 100, 100},
+      {"right and left at the right limit", joypad::kPadB | joypad::kPadRight | joypad::kPadLeft, 352, 100,
+       351, 100},
+      {"right and left at 0", joypad::kPadB | joypad::kPadRight | joypad::kPadLeft, 0, 100, 0, 100},
+      {"up and down at the bottom", joypad::kPadB | joypad::kPadUp | joypad::kPadDown, 10, 368, 10, 368},
+      {"up and down at the top", joypad::kPadB | joypad::kPadUp | joypad::kPadDown, 10, 0, 10, 1},
+      {"up at 0", joypad::kPadB | joypad::kPadUp, 10, 0, 10, 0},
+      {"down", joypad::kPadB | joypad::kPadDown, 10, 0, 10, 1},
   };
   const MapFixture fixture;
   for (const Case& c : cases) {
@@ -363,12 +370,12 @@ TEST(HandleInput, SpecialWalkAtNodes12And30) {
     bool walks;
   };
   const Case cases[] = {
-      {"A at node 12", 12, pad::kA, true, true, true},
-      {"Start at node 30", 30, pad::kStart, true, true, true},
-      {"A and Start", 12, pad::kA | pad::kStart, true, true, true},
-      {"A with B", 12, pad::kA | pad::kB, true, false, false},
-      {"short walk table: music only", 12, pad::kA, false, true, false},
-      {"other node", 4, pad::kA, true, false, false},
+      {"A at node 12", 12, joypad::kPadA, true, true, true},
+      {"Start at node 30", 30, joypad::kPadStart, true, true, true},
+      {"A and Start", 12, joypad::kPadA | joypad::kPadStart, true, true, true},
+      {"A with B", 12, joypad::kPadA | joypad::kPadB, true, false, false},
+      {"short walk table: music only", 12, joypad::kPadA, false, true, false},
+      {"other node", 4, joypad::kPadA, true, false, false},
   };
   for (const Case& c : cases) {
     MapFixture fixture;

@@ -46,7 +46,7 @@ constexpr std::array<std::uint8_t, 10> kScreen1Entry2Offsets{0, 1, 0, 1, 0, 1, 0
 
 // The frames of screen 1's and screen 2's animated background tiles, one per 14 frames.
 constexpr std::array<std::uint8_t, 64> kScreen1TileFrames{
-    4, 4, 5, 5, 6, 6, 7, 7, 4, 4, 5, 5, 6, 6, 7, 7, 4, 4, 5, 5, 6, 6, 7, 7, 4, 4, 5, 5, 6, 6, 7, 7,
+    4, 4,  5,  5, 6, 6, 7, 7, 4, 4, 5,  5,  6, 6, 7, 7, 4, 4, 5, 5, 6, 6, 7, 7, 4, 4, 5, 5, 6, 6, 7, 7,
     8, 11, 10, 9, 8, 8, 4, 4, 8, 9, 10, 11, 8, 8, 8, 8, 4, 4, 5, 5, 8, 8, 8, 8, 0, 1, 2, 3, 0, 0, 0, 0};
 constexpr std::array<std::uint8_t, 8> kScreen2TileFrames{0, 1, 2, 3, 3, 3, 3, 3};
 
@@ -82,7 +82,8 @@ void MapSim::animate_zone(std::uint8_t d) {
     if (c % 4 == 0) {
       const std::uint8_t clock = ++counters[anim::kHubClock];
       for (std::size_t k = 1; k <= 3; ++k) {
-        hub_objects[k].x = static_cast<std::uint8_t>((clock & 0x40) != 0 ? hub_objects[k].x + 1 : hub_objects[k].x - 1);
+        hub_objects[k].x =
+            static_cast<std::uint8_t>((clock & 0x40) != 0 ? hub_objects[k].x + 1 : hub_objects[k].x - 1);
       }
       std::uint8_t& twinkle = counters[anim::kTwinkle];
       bool show = false;
@@ -111,8 +112,9 @@ void MapSim::animate_zone(std::uint8_t d) {
         walker.figure = kSpecialWalkerFigure;
       } else {
         walker.x = static_cast<std::uint8_t>(next < 44 ? walker.x - 1 : walker.x + 1);
-        walker.figure = v >= 15 && v <= 42 ? static_cast<std::uint8_t>(kSpecialWalkerFigure + (((v - 1) >> 3) & 3))
-                                           : kSpecialWalkerFigure;
+        walker.figure = v >= 15 && v <= 42
+                            ? static_cast<std::uint8_t>(kSpecialWalkerFigure + (((v - 1) >> 3) & 3))
+                            : kSpecialWalkerFigure;
         const unsigned k = (static_cast<std::uint8_t>(walker.x + 40) >> 3) & 7;
         for (std::size_t t = 0; t < kSpecialTrail.size(); ++t) {
           hub_objects[kSpecialTrail[t]].figure = k < 6 - t ? kSpecialTrailFigure : kHidden;
@@ -149,7 +151,8 @@ void MapSim::animate_zone(std::uint8_t d) {
       const std::uint8_t phase = ++counters[anim::kScreen1Phase];
       figures[0].figure = kScreen1Entry0[(phase >> 3) & 7];
       figures[1].figure = kScreen1Entry1[(phase >> 2) & 3];
-      if (c % 8 == 0) figures[1].y = static_cast<std::uint8_t>((c & 0x20) != 0 ? figures[1].y - 1 : figures[1].y + 1);
+      if (c % 8 == 0)
+        figures[1].y = static_cast<std::uint8_t>((c & 0x20) != 0 ? figures[1].y - 1 : figures[1].y + 1);
       if (long_countdown % 2 == 1) {
         counters[anim::kScreen1PathByte] = follow_path(counters[anim::kScreen1PathStep], figures[2]);
       }
@@ -182,7 +185,8 @@ void MapSim::animate_zone(std::uint8_t d) {
       }
       figures[1].figure = static_cast<std::uint8_t>(4 + ((long_countdown >> 1) & 1));
       if (long_countdown % 2 == 1) follow_path(zone[zone_byte::kScreen2PathStep], figures[1]);
-      figures[0].figure = progress_bit7(progress, 5) ? kHidden : static_cast<std::uint8_t>((clocks.random_2 >> 4) & 3);
+      figures[0].figure =
+          progress_bit7(progress, 5) ? kHidden : static_cast<std::uint8_t>((clocks.random_2 >> 4) & 3);
       if (c % 16 == 0 && figures[9].figure < 109) {
         ++figures[9].figure;
         zone[zone_byte::kPendingEffect] = figures[9].figure == 109 ? kEffectDone : kEffectStep;

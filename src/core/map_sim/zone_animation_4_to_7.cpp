@@ -15,8 +15,22 @@ namespace {
 constexpr std::array<std::uint8_t, 4> kScreen4Blink{73, 74, 75, 73};
 constexpr std::uint8_t kScreen4BlinkStart = 73;
 constexpr std::array<std::pair<std::uint8_t, std::uint8_t>, 16> kScreen4Places{{
-    {32, 128}, {24, 72}, {40, 104}, {96, 48}, {112, 58}, {144, 128}, {152, 100}, {144, 20},
-    {16, 16}, {64, 20}, {20, 138}, {156, 40}, {156, 144}, {18, 120}, {72, 70}, {64, 86},
+    {32, 128},
+    {24, 72},
+    {40, 104},
+    {96, 48},
+    {112, 58},
+    {144, 128},
+    {152, 100},
+    {144, 20},
+    {16, 16},
+    {64, 20},
+    {20, 138},
+    {156, 40},
+    {156, 144},
+    {18, 120},
+    {72, 70},
+    {64, 86},
 }};
 constexpr std::array<std::uint8_t, 4> kScreen4Drifter{70, 71, 72, 71};
 // Entries 1, 2, 3 appear in turn: their figures by (c >> 3) & 3.
@@ -62,8 +76,8 @@ std::uint8_t pick_direction(std::uint8_t s, std::uint8_t u, bool at_turn) {
     const std::uint8_t t = s & 7;
     const std::uint8_t folded = t < 5 ? t : static_cast<std::uint8_t>(t - 4);
     if (t == u) continue;
-    const bool allowed = at_turn ? folded != kWalkLeft && folded != kWalkRight
-                                 : folded == kIdle || (folded < 3) != (u < 3);
+    const bool allowed =
+        at_turn ? folded != kWalkLeft && folded != kWalkRight : folded == kIdle || (folded < 3) != (u < 3);
     if (allowed) return folded;
   }
   return u;

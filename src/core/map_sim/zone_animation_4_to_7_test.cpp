@@ -60,7 +60,7 @@ TEST(Screen4, FlyerLandsAndOpensTheRoute) {
         break;
     }
   }
-  const std::vector<std::pair<int, std::uint8_t>> want{{8, 6},  {16, 6},  {24, 6},   {32, 6},
+  const std::vector<std::pair<int, std::uint8_t>> want{{8, 6},  {16, 6}, {24, 6},   {32, 6},
                                                        {40, 6}, {48, 6}, {129, 24}, {149, 21}};
   EXPECT_EQ(effects, want);
   EXPECT_EQ(map.figures[9].figure, 123);
@@ -82,7 +82,8 @@ TEST(Screen4, BlinkTakesItsByteOnlyWhenIdle) {
   map.zone[zone_byte::kFrameByte] = 0;
   // Frames 1..3 take one byte each (random byte 1); frame 4 takes a second for the blink:
   // 0 + (8 >> 4) + 17 x 8 + 0 = 136, a multiple of 8.
-  for (const std::uint8_t b : {1, 2, 3, 4, 8, 6, 7, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26}) {
+  for (const std::uint8_t b :
+       {1, 2, 3, 4, 8, 6, 7, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26}) {
     map.queue.push(b);
   }
   std::vector<std::uint8_t> blink;
