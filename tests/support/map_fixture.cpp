@@ -70,6 +70,21 @@ MapFixture& MapFixture::special_walk(const std::vector<std::uint8_t>& commands, 
   return *this;
 }
 
+map_sim::MapSim map_at(std::uint8_t screen, std::uint8_t node) {
+  map_sim::MapSim map = map_sim::MapSim::make();
+  map.screen = screen;
+  map.node = node;
+  return map;
+}
+
+map_sim::MapSim map_entered(std::uint8_t screen, std::uint8_t node, std::uint8_t reveal) {
+  map_sim::MapSim map = map_sim::MapSim::make();
+  map.node = node;
+  map.enter_screen(screen, reveal, {});
+  map.node = node;
+  return map;
+}
+
 FakeRoom& fake_room(map_sim::MapSim& map) {
   return dynamic_cast<FakeRoom&>(*map.room);
 }

@@ -48,6 +48,11 @@ class MapFixture {
   assets::Bytes records;
 };
 
+// A fresh map on `screen` at `node`, the screen not entered.
+map_sim::MapSim map_at(std::uint8_t screen, std::uint8_t node);
+// A fresh map at `node` that has entered `screen` (without node records), still at `node`.
+map_sim::MapSim map_entered(std::uint8_t screen, std::uint8_t node, std::uint8_t reveal = 0);
+
 // A bonus room whose bytes a test sets and reads, and whose step runs `on_step` (when set) and
 // records its input and the divider bytes it found queued.
 class FakeRoom final : public map_sim::BonusRoom {

@@ -7,20 +7,13 @@ namespace orv2::map_sim {
 namespace {
 
 using test::FakeRoom;
+using test::map_entered;
 using test::MapFixture;
-
-MapSim map_at(std::uint8_t screen, std::uint8_t node) {
-  MapSim map = MapSim::make();
-  map.node = node;
-  map.enter_screen(screen, 0, {});
-  map.node = node;
-  return map;
-}
 
 TEST(MapStep, HubRunsInputBeforeTheAnimation) {
   MapFixture fixture;
   // A door on the hub: the zone is entered and the hub's animation does not run.
-  MapSim door = map_at(kHub, 25);
+  MapSim door = map_entered(kHub, 25);
   const MapStepResult entered = door.step(MapInput{joypad::kPadA, joypad::kPadA, 0}, fixture.data());
   EXPECT_TRUE(entered.transition);
   EXPECT_EQ(door.screen, 2);
@@ -28,7 +21,7 @@ TEST(MapStep, HubRunsInputBeforeTheAnimation) {
   EXPECT_FALSE(entered.begin_level) << "a door starts no level";
 
   // A zone exit: the zone animates first.
-  MapSim exit = map_at(3, 64);
+  MapSim exit = map_entered(3, 64);
   exit.clocks.counters[anim::kFrame] = 10;
   const MapStepResult left = exit.step(MapInput{0, 0, 0}, fixture.data());
   EXPECT_TRUE(left.transition);
@@ -108,7 +101,7 @@ TEST(MapStep, LevelActivation) {
       {"looking around", kHub, joypad::kPadA | joypad::kPadB, joypad::kPadA, 0, 0, false},
   };
   for (const Case& c : cases) {
-    MapSim map = map_at(c.screen, 36);
+    MapSim map = map_entered(c.screen, 36);
     map.arrival_handled = 255;
     map.walk.walking = c.walking;
     map.walk.countdown = 9;
@@ -125,11 +118,11 @@ TEST(MapStep, LevelActivation) {
 TEST(MapStep, PathRulesOnlyOnScreensUpTo8) {
   MapFixture fixture;
   fixture.path(20, WalkDirection::kUp, {0x04}, 19);
-  MapSim zone = map_at(1, 20);
+  MapSim zone = map_entered(1, 20);
   zone.step(MapInput{}, fixture.data());
   EXPECT_NE(zone.walk.walking, 0) << "node 20 walks up by itself";
 
-  MapSim beyond = map_at(15, 20);
+  MapSim beyond = map_entered(15, 20);
   beyond.step(MapInput{}, fixture.data());
   EXPECT_EQ(beyond.walk.walking, 0);
   EXPECT_EQ(beyond.walk.pose_counter, 1) << "stands";
@@ -138,7 +131,7 @@ TEST(MapStep, PathRulesOnlyOnScreensUpTo8) {
 
 TEST(MapStep, PendingEffectAndTheQueue) {
   MapFixture fixture;
-  MapSim map = map_at(2, 60);
+  MapSim map = map_entered(2, 60);
   map.figures[9].figure = 100;
   map.clocks.counters[anim::kFrame] = 15;
   map.queue.push(1);
@@ -150,7 +143,7 @@ TEST(MapStep, PendingEffectAndTheQueue) {
 
   // An effect the step set itself wins over the pending one.
   fixture.level(36, 4).progress_index(36, 2);
-  MapSim level = map_at(2, 36);
+  MapSim level = map_entered(2, 36);
   level.arrival_handled = 255;
   level.figures[9].figure = 100;
   level.clocks.counters[anim::kFrame] = 15;

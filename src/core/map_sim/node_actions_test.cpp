@@ -7,14 +7,8 @@
 namespace orv2::map_sim {
 namespace {
 
+using test::map_at;
 using test::MapFixture;
-
-MapSim map_at(std::uint8_t screen, std::uint8_t node) {
-  MapSim map = MapSim::make();
-  map.screen = screen;
-  map.node = node;
-  return map;
-}
 
 TEST(Doors, PaidDoorsSubtractTheirBcdCost) {
   struct Case {

@@ -6,14 +6,8 @@
 namespace orv2::map_sim {
 namespace {
 
+using test::map_at;
 using test::MapFixture;
-
-MapSim map_at(std::uint8_t screen, std::uint8_t node) {
-  MapSim map = MapSim::make();
-  map.screen = screen;
-  map.node = node;
-  return map;
-}
 
 TEST(PathRules, SteerThePressedByteAndTheNode) {
   struct Case {

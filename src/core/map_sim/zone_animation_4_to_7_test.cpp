@@ -3,15 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "core/map_sim/map_sim.hpp"
+#include "tests/support/map_fixture.hpp"
 
 namespace orv2::map_sim {
 namespace {
 
 MapSim on_screen(std::uint8_t screen, std::uint8_t reveal = 0) {
-  MapSim map = MapSim::make();
-  map.node = 60;
-  map.enter_screen(screen, reveal, {});
-  return map;
+  return test::map_entered(screen, 60, reveal);
 }
 
 TEST(Screen4, FlyerLandsAndOpensTheRoute) {

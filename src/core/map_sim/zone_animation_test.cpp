@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "core/map_sim/map_sim.hpp"
+#include "tests/support/map_fixture.hpp"
 
 namespace orv2::map_sim {
 namespace {
 
-MapSim on_screen(std::uint8_t screen, std::uint8_t node = 60) {
-  MapSim map = MapSim::make();
-  map.node = node;
-  map.enter_screen(screen, 0, {});
-  return map;
+MapSim on_screen(std::uint8_t screen) {
+  return test::map_entered(screen, 60);
 }
 
 TEST(AnimateZone, RandomBytesComeFromTheQueueInOrder) {
