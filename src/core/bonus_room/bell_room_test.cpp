@@ -100,6 +100,33 @@ TEST(BellRoomA, AnEmptyClawGivesUpAtItsBottom) {
   EXPECT_EQ(run.record, (RoomRecord{0, 0, 0x05, 0, 0}));
 }
 
+TEST(BellRoomA, TheClawCatchesItemsOverItsWidth) {
+  struct Case {
+    std::uint8_t claw_x;
+    std::uint8_t item_x;
+    std::uint8_t kind;
+    bool caught;
+  };
+  const Case cases[] = {
+      {100, 88, 1, false}, {100, 89, 1, true}, {100, 104, 1, true}, {100, 105, 1, false},
+      {5, 250, 1, true},   {5, 249, 1, false}, {100, 100, 4, true},  {100, 100, 5, false},
+  };
+  for (const Case& c : cases) {
+    RoomRun run = bell_a();
+    run.room.game.state = 3;
+    run.room.objects[kClaw] = {c.claw_x, 73, 33};
+    run.room.items.state.fill(3);
+    for (auto& slot : run.room.items.slots) slot.countdown = 255;
+    run.room.items.state[1] = 0;
+    run.room.items.slots[1] = {c.kind, 96, 0};
+    run.room.items.x[1] = c.item_x;
+    run.frame = 3;
+    run.step();
+    EXPECT_EQ(run.room.items.state[1], c.caught ? 1 : 0) << int{c.claw_x} << "/" << int{c.item_x};
+    EXPECT_EQ(run.room.game.caught, c.caught ? 1 : 0);
+  }
+}
+
 TEST(BellRoomA, AFallenItemGivesItsPrize) {
   struct Case {
     std::uint8_t kind;
@@ -206,6 +233,35 @@ TEST(BellRoomB, TheMarkerClimbsTheLadderToItsPrize) {
   EXPECT_EQ(run.record, (RoomRecord{1, 3, 0x05, 0, 0})) << "bell prize 2 is power-up 3";
   EXPECT_EQ(run.room.objects[3].list, 0xFF) << "the prize fell and went";
   EXPECT_GT(run.room.player.x, 72) << "the player walked after the prize";
+}
+
+TEST(BellRoomB, ALivesPrizeRaisesTheSignBesideThePlayer) {
+  RoomRun run = bell_b();
+  run.record.lives = 0x42;
+  run.room.game.state = 6;
+  run.room.game.prize = 3;
+  run.room.objects[15].list = 0xFF;
+  run.room.objects[4].y = 111;
+  run.room.player.x = 120;
+  run.step();
+  EXPECT_EQ(run.room.game.state, 7);
+  EXPECT_EQ(run.room.objects[4].list, 0xFF);
+  EXPECT_EQ(run.record.lives, 0x43);
+  EXPECT_EQ(run.effects, (std::vector<std::uint8_t>{9}));
+  std::set<std::uint8_t> lists;
+  std::set<std::uint8_t> xs;
+  while (run.room.game.state == 7) {
+    run.step();
+    if (run.room.objects[15].list != 0xFF) {
+      lists.insert(run.room.objects[15].list);
+      xs.insert(run.room.objects[15].x);
+    }
+  }
+  EXPECT_EQ(lists, (std::set<std::uint8_t>{29}));
+  EXPECT_EQ(xs, (std::set<std::uint8_t>{116}));
+  EXPECT_EQ(run.room.objects[15], (RoomObject{176, 97, 0xFF})) << "risen from 116 to 97, then parked";
+  EXPECT_EQ(run.room.game.state, 9);
+  EXPECT_EQ(run.record.result_flag, 1);
 }
 
 TEST(BellRoomB, TheBellsNeverShareAPlaceOrLeaveTheNine) {

@@ -81,6 +81,7 @@ TEST(CoinRoom, PrizeComesFromTheRowShownAndThePointerHeight) {
       {"room 2 reads 16 items on", 112, 0x20, 64, 7, 0x20},
       {"room 3", 113, 0x20, 64, 3, 0x20},
       {"row 31 stops at 29", 110, 0x7C, 40, 5, 0x74},
+      {"row 30 stops at 29", 110, 0x78, 40, 5, 0x70},
       {"band wraps to 15", 110, 0x00, 32, 7, 0x00},
       {"no door node: the offset misses the items", 0, 0x20, 64, 0, 0x20},
   };
@@ -99,6 +100,33 @@ TEST(CoinRoom, PrizeComesFromTheRowShownAndThePointerHeight) {
     EXPECT_EQ(run.room.sound.music, c.prize != 0 ? 22 : 0) << c.name;
     EXPECT_EQ(run.room.game.counter, 89) << c.name << ": the prize state ran in the same frame";
     EXPECT_EQ(run.room.objects[4].y, 56) << c.name;
+  }
+}
+
+TEST(CoinRoom, TheReelSlowsDownByTheSpeedTable) {
+  struct Case {
+    std::uint8_t counter;
+    std::uint8_t reel, remainder, pointer_frame, pointer_list;
+  };
+  // Speeds: 3 above counter 80, 2 above 40, else 1; above 120 and at 0 the reel turns by 2.
+  const Case cases[] = {
+      {150, 98, 0, 0, 2}, {121, 98, 0, 0, 2}, {120, 97, 0, 0, 2},
+      {41, 98, 2, 0, 2},  {40, 99, 1, 1, 3},  {0, 98, 0, 0, 2},
+  };
+  for (const Case& c : cases) {
+    RoomRun run{CastleRoom::coin_room(test::bonus_room_scripts(), 12)};
+    run.room.game.state = 1;
+    run.room.game.counter = c.counter;
+    run.room.game.reel_position = 100;
+    run.room.game.jump_step = 30;  // the jump is over
+    run.room.objects[1].y = 69;    // y & 7 == 5: the pointer holds still
+    run.step();
+    EXPECT_EQ(run.room.game.reel_position, c.reel) << int{c.counter};
+    EXPECT_EQ(run.room.game.animation_clock, 1) << int{c.counter};
+    EXPECT_EQ(run.room.game.reel_remainder, c.remainder) << int{c.counter};
+    EXPECT_EQ(run.room.game.pointer_frame, c.pointer_frame) << int{c.counter};
+    EXPECT_EQ(run.room.objects[1].list, c.pointer_list) << int{c.counter};
+    EXPECT_EQ(run.room.objects[1].y, 69) << int{c.counter};
   }
 }
 
