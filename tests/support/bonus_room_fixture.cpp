@@ -42,7 +42,8 @@ Bytes coin_room_tables() {
   for (int n = 0; n < 12; ++n) out[at++] = 0x00;
   for (int n = 0; n < 5; ++n) out[at++] = 0x04;
   out[at] = 0x80;
-  for (std::size_t c = 2; c <= 120; ++c) out[114 + c] = static_cast<std::uint8_t>(c > 80 ? 3 : c > 40 ? 2 : 1);
+  for (std::size_t c = 2; c <= 120; ++c)
+    out[114 + c] = static_cast<std::uint8_t>(c > 80 ? 3 : c > 40 ? 2 : 1);
   return out;
 }
 
@@ -53,7 +54,8 @@ Bytes coin_room_items() {
 }
 
 Bytes coin_room_sprites() {
-  Bytes out = object_records({{0, 0, 0}, {120, 64, 2}, {96, 40, 0}, {80, 40, 5}, {32, 56, 0xFF}, {60, 30, 6}});
+  Bytes out =
+      object_records({{0, 0, 0}, {120, 64, 2}, {96, 40, 0}, {80, 40, 5}, {32, 56, 0xFF}, {60, 30, 6}});
   out.insert(out.end(), {0xFF, 0, 0, 0xFF, 0, 0});
   return out;
 }
@@ -74,14 +76,17 @@ Bytes bell_room_b_sprites() {
     objects.push_back({static_cast<std::uint8_t>(36 + 32 * k), 88, static_cast<std::uint8_t>(24 + k)});
   }
   for (std::uint8_t p = 0; p < 9; ++p) {
-    objects.push_back({static_cast<std::uint8_t>(48 + 24 * (p % 3)), static_cast<std::uint8_t>(40 + 8 * (p / 3)), 0xFF});
+    objects.push_back(
+        {static_cast<std::uint8_t>(48 + 24 * (p % 3)), static_cast<std::uint8_t>(40 + 8 * (p / 3)), 0xFF});
   }
   objects.push_back({0, 120, 0xFF});  // the marker
   objects.push_back({0, 100, 0xFF});  // the sign
   Bytes out = object_records(objects);
   // Ladder pieces: under the nine bell places, then under the four columns; none set.
   std::vector<Object> pieces;
-  for (std::uint8_t p = 0; p < 9; ++p) pieces.push_back({static_cast<std::uint8_t>(6 + 3 * (p % 3)), static_cast<std::uint8_t>(6 + p / 3), 0xFF});
+  for (std::uint8_t p = 0; p < 9; ++p)
+    pieces.push_back(
+        {static_cast<std::uint8_t>(6 + 3 * (p % 3)), static_cast<std::uint8_t>(6 + p / 3), 0xFF});
   for (std::uint8_t k = 0; k < 4; ++k) pieces.push_back({static_cast<std::uint8_t>(4 + 4 * k), 12, 0xFF});
   const Bytes piece_bytes = object_records(pieces);
   out.insert(out.end(), piece_bytes.begin(), piece_bytes.end());
@@ -98,7 +103,8 @@ Bytes bell_room_b_script() {
 
 TestSpriteLists one_cell_lists(std::uint8_t first, std::uint8_t last) {
   TestSpriteLists out;
-  for (unsigned n = first; n <= last; ++n) out.push_back({static_cast<std::uint8_t>(n), {{0, 0, static_cast<std::uint8_t>(n), 0}}});
+  for (unsigned n = first; n <= last; ++n)
+    out.push_back({static_cast<std::uint8_t>(n), {{0, 0, static_cast<std::uint8_t>(n), 0}}});
   return out;
 }
 

@@ -33,7 +33,8 @@ template <class F>
 Pixels make_pixels(F colour_at) {
   Pixels p{};
   for (int y = 0; y < 8; ++y) {
-    for (int x = 0; x < 8; ++x) p[static_cast<std::size_t>(y * 8 + x)] = static_cast<std::uint8_t>(colour_at(x, y));
+    for (int x = 0; x < 8; ++x)
+      p[static_cast<std::size_t>(y * 8 + x)] = static_cast<std::uint8_t>(colour_at(x, y));
   }
   return p;
 }
@@ -54,7 +55,9 @@ enum : std::uint8_t {
   kGrassB = 0x06,
   kEarth = 0x07,
 };
-constexpr std::size_t background_slot(std::uint8_t byte) { return byte < 0x80 ? 256u + byte : byte; }
+constexpr std::size_t background_slot(std::uint8_t byte) {
+  return byte < 0x80 ? 256u + byte : byte;
+}
 
 }  // namespace
 
@@ -82,7 +85,8 @@ assets::Bytes bank_sprite_table(const TestSpriteLists& lists) {
   for (const auto& [number, cells] : lists) {
     put_le16(out, 2u * number, static_cast<std::uint16_t>(0x4000 + out.size()));
     for (const TestSprite& cell : cells) {
-      out.insert(out.end(), {static_cast<std::uint8_t>(cell.dy), static_cast<std::uint8_t>(cell.dx), cell.tile, cell.attr});
+      out.insert(out.end(), {static_cast<std::uint8_t>(cell.dy), static_cast<std::uint8_t>(cell.dx),
+                             cell.tile, cell.attr});
     }
     out.push_back(0x80);
   }
@@ -97,7 +101,8 @@ assets::Bytes room_sprite_table(std::uint16_t base, const TestSpriteLists& lists
   for (const auto& [number, cells] : lists) {
     put_le16(out, 2u * number, static_cast<std::uint16_t>(base + out.size()));
     for (const TestSprite& cell : cells) {
-      out.insert(out.end(), {static_cast<std::uint8_t>(cell.dy), static_cast<std::uint8_t>(cell.dx), cell.tile, cell.attr});
+      out.insert(out.end(), {static_cast<std::uint8_t>(cell.dy), static_cast<std::uint8_t>(cell.dx),
+                             cell.tile, cell.attr});
     }
     out.insert(out.end(), {0, 0, 0xFF, 0});
   }
@@ -120,16 +125,19 @@ assets::Bytes corner_tile(std::uint8_t colour, std::uint8_t rest) {
 map::CastleRevealGraphics castle_graphics() {
   assets::Bytes data(map::CastleRevealGraphics::kTileBytes, 0);
   put_tile(data, background_slot(kSkyPlain), make_pixels([](int, int) { return 0; }));
-  put_tile(data, background_slot(kSkyStar), make_pixels([](int x, int y) { return (x == 3 || x == 4) && (y == 3 || y == 4) ? 1 : 0; }));
+  put_tile(data, background_slot(kSkyStar),
+           make_pixels([](int x, int y) { return (x == 3 || x == 4) && (y == 3 || y == 4) ? 1 : 0; }));
   put_tile(data, background_slot(kWall), make_pixels([](int x, int y) {
              const bool mortar = y == 0 || y == 4 || (y < 4 ? x == 0 : x == 4);
              return mortar ? 3 : 2;
            }));
-  put_tile(data, background_slot(kGateShut), make_pixels([](int x, int) { return x == 2 || x == 5 ? 1 : 3; }));
+  put_tile(data, background_slot(kGateShut),
+           make_pixels([](int x, int) { return x == 2 || x == 5 ? 1 : 3; }));
   put_tile(data, background_slot(kGateOpen), make_pixels([](int, int y) { return y == 0 ? 3 : 0; }));
   put_tile(data, background_slot(kGrassA), make_pixels([](int, int y) { return y < 2 ? 1 : 2; }));
   put_tile(data, background_slot(kGrassB), make_pixels([](int x, int y) { return y < 3 - (x & 1) ? 1 : 2; }));
-  put_tile(data, background_slot(kEarth), make_pixels([](int x, int y) { return (x + 2 * y) % 5 == 0 ? 3 : 2; }));
+  put_tile(data, background_slot(kEarth),
+           make_pixels([](int x, int y) { return (x + 2 * y) % 5 == 0 ? 3 : 2; }));
   // Sprite tiles.
   put_tile(data, 0x10, make_pixels([](int x, int y) {  // a head, open at the lower right
              const int dx = x - 3, dy = y - 3;
@@ -141,7 +149,8 @@ map::CastleRevealGraphics castle_graphics() {
              const int d = (x - 4 < 0 ? 4 - x : x - 4) + (y - 3 < 0 ? 3 - y : y - 3);
              return d <= 3 ? (x > y ? 1 : 3) : 0;
            }));
-  put_tile(data, 0x21, make_pixels([](int x, int y) { return (x + y) % 3 == 0 ? 3 : (x > 1 && x < 6 ? 2 : 0); }));
+  put_tile(data, 0x21,
+           make_pixels([](int x, int y) { return (x + y) % 3 == 0 ? 3 : (x > 1 && x < 6 ? 2 : 0); }));
   put_tile(data, 0x22, make_pixels([](int x, int y) { return y == x || y == 7 - x ? 3 : 0; }));
   put_tile(data, 0x23, make_pixels([](int x, int y) { return y < 6 ? (x < 7 ? 1 : 3) : 0; }));
   put_tile(data, 0x24, make_pixels([](int x, int y) { return y < 6 ? (x > 0 ? 2 : 3) : 0; }));

@@ -43,8 +43,9 @@ struct TestPiece {
   std::uint8_t row = 0;
   std::uint8_t tile = 0;
 };
-assets::Bytes room_sprite_table(std::uint16_t base, const TestSpriteLists& lists,
-                                const std::vector<std::pair<std::uint8_t, std::vector<TestPiece>>>& pieces = {});
+assets::Bytes room_sprite_table(
+    std::uint16_t base, const TestSpriteLists& lists,
+    const std::vector<std::pair<std::uint8_t, std::vector<TestPiece>>>& pieces = {});
 
 // A tile of one colour index everywhere.
 assets::Bytes solid_tile(std::uint8_t colour);

@@ -47,7 +47,9 @@ constexpr std::uint8_t kNeverAgain = 255;
 
 constexpr std::array<std::uint16_t, 3> kSlotTableStarts{0x4A1A, 0x4A2F, 0x4A58};
 
-bool flag_frame(std::uint8_t frame) { return (frame & 3) == 0; }
+bool flag_frame(std::uint8_t frame) {
+  return (frame & 3) == 0;
+}
 
 // The slot table byte at a console address; 0 outside the three tables.
 std::uint8_t slot_table_byte(const CastleRoom& room, std::uint16_t address) {

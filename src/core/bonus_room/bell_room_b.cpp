@@ -53,7 +53,9 @@ constexpr std::size_t kMaxPieceRecords = 256;
 
 constexpr std::uint32_t kMaxPlaceDraws = 4096;
 
-bool flag_frame(std::uint8_t frame) { return (frame & 3) == 0; }
+bool flag_frame(std::uint8_t frame) {
+  return (frame & 3) == 0;
+}
 
 RoomObject* bell_object(CastleRoom& room, std::uint8_t place) {
   return place < kBellPlaces ? &room.objects[kFirstBell + place] : nullptr;
@@ -107,7 +109,8 @@ std::uint8_t ladder_cell(const CastleRoom& room, int p) {
   for (const RoomObject& entry : room.extras) {
     if (entry.list == kHidden) continue;
     const std::size_t at = kMetaspriteAddresses + 2u * entry.list;
-    const std::uint16_t address = static_cast<std::uint16_t>(byte_at(pieces, at) | byte_at(pieces, at + 1) << 8);
+    const std::uint16_t address =
+        static_cast<std::uint16_t>(byte_at(pieces, at) | byte_at(pieces, at + 1) << 8);
     if (address < kMetaspritesBase) continue;
     std::size_t offset = address - kMetaspritesBase;
     for (std::size_t n = 0; n < kMaxPieceRecords && offset + 3 <= pieces.size(); ++n, offset += 3) {
@@ -194,8 +197,8 @@ void jump(CastleRoom& room, const RoomInput& in) {
     return;
   }
   --g.counter;
-  room.player.y = static_cast<std::uint8_t>(room.player.y +
-                                            static_cast<std::int8_t>(byte_at(room.blobs.script, kJumpTable + g.counter)));
+  room.player.y = static_cast<std::uint8_t>(
+      room.player.y + static_cast<std::int8_t>(byte_at(room.blobs.script, kJumpTable + g.counter)));
   room.player.sprite = player_sprite_list(room, g.power_up, kJumpSprite);
   if (g.counter == 8) {
     const std::size_t column = ((static_cast<std::uint8_t>(room.player.x + 88) >> 5) & 3);
@@ -210,8 +213,9 @@ void show_prize(CastleRoom& room, const RoomInput& in, RoomRecord& record) {
   RoomObject& sign = room.objects[kSign];
   if (sign.list != kHidden && (in.frame & 15) == 0) {
     if (sign.list == kFirstSignList) room.sound.music = kMusicWin;
-    sign.list = sign.list >= kFirstSignList && sign.list < kLastSignList ? static_cast<std::uint8_t>(sign.list + 1)
-                                                                          : kHidden;
+    sign.list = sign.list >= kFirstSignList && sign.list < kLastSignList
+                    ? static_cast<std::uint8_t>(sign.list + 1)
+                    : kHidden;
   }
   if (sign.list != kHidden || g.prize >= 15) return;
   RoomObject& prize = room.objects[kFirstPrize + g.prize];

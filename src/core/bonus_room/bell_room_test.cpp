@@ -109,7 +109,7 @@ TEST(BellRoomA, TheClawCatchesItemsOverItsWidth) {
   };
   const Case cases[] = {
       {100, 88, 1, false}, {100, 89, 1, true}, {100, 104, 1, true}, {100, 105, 1, false},
-      {5, 250, 1, true},   {5, 249, 1, false}, {100, 100, 4, true},  {100, 100, 5, false},
+      {5, 250, 1, true},   {5, 249, 1, false}, {100, 100, 4, true}, {100, 100, 5, false},
   };
   for (const Case& c : cases) {
     RoomRun run = bell_a();
@@ -154,7 +154,8 @@ TEST(BellRoomA, AFallenItemGivesItsPrize) {
     EXPECT_EQ(run.record.lives, c.lives_after) << int{c.kind};
     EXPECT_EQ(run.room.game.new_power_up, c.new_power_up) << int{c.kind};
     EXPECT_EQ(run.room.game.old_power_up, 2);
-    EXPECT_EQ(run.effects, c.effect ? std::vector<std::uint8_t>{9} : std::vector<std::uint8_t>{}) << int{c.kind};
+    EXPECT_EQ(run.effects, c.effect ? std::vector<std::uint8_t>{9} : std::vector<std::uint8_t>{})
+        << int{c.kind};
 
     run.step_until(9);
     EXPECT_EQ(run.record.power_up, c.new_power_up) << int{c.kind};
@@ -308,9 +309,9 @@ TEST(BellRoomB, LadderPiecesTurnTheMarkerWithinTheirBlob) {
   struct Case {
     const char* name;
     std::vector<TestPiece> records;
-    bool drop_terminator;   // the pieces end the blob without their 255
-    std::uint8_t map_left;  // tile of the map cell p (60 turns left)
-    std::uint8_t direction; // 0 down, 1 right, 2 left
+    bool drop_terminator;    // the pieces end the blob without their 255
+    std::uint8_t map_left;   // tile of the map cell p (60 turns left)
+    std::uint8_t direction;  // 0 down, 1 right, 2 left
   };
   std::vector<TestPiece> many(256, TestPiece{0, 0, 61});
   many.push_back({8, 11, 61});

@@ -31,7 +31,8 @@ assets::Bytes copy_blob(const castle::CastleScripts& scripts, std::string_view n
 
 // Reads up to 16 records into `list` from `at`; returns where the next list starts, or none when
 // the bytes ended inside a record.
-std::optional<std::size_t> read_object_list(std::span<const std::uint8_t> bytes, std::size_t at, ObjectList& list) {
+std::optional<std::size_t> read_object_list(std::span<const std::uint8_t> bytes, std::size_t at,
+                                            ObjectList& list) {
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (at + kObjectRecordBytes > bytes.size()) return std::nullopt;
     if (bytes[at] == kHidden) return at + kObjectRecordBytes;
@@ -95,12 +96,14 @@ CastleRoom CastleRoom::bell_room_a(const castle::CastleScripts& scripts, std::ui
   room.items.state.fill(3);
   room.items.x.fill(144);
   constexpr std::array<std::uint8_t, 5> kFirstCountdowns{2, 26, 50, 74, 98};
-  for (std::size_t i = 0; i < room.items.slots.size(); ++i) room.items.slots[i].countdown = kFirstCountdowns[i];
+  for (std::size_t i = 0; i < room.items.slots.size(); ++i)
+    room.items.slots[i].countdown = kFirstCountdowns[i];
   room.load_object_lists(room.blobs.object_blobs[0]);
   return room;
 }
 
-CastleRoom CastleRoom::bell_room_b(const castle::CastleScripts& scripts, std::span<const std::uint8_t> room_map) {
+CastleRoom CastleRoom::bell_room_b(const castle::CastleScripts& scripts,
+                                   std::span<const std::uint8_t> room_map) {
   CastleRoom room = from_scripts(scripts);
   room.game.kind = static_cast<std::uint8_t>(RoomKind::BellB);
   room.blobs.script = copy_blob(scripts, "bell_room_b_script");
@@ -163,17 +166,19 @@ RoomCarry CastleRoom::carry() const {
 }
 
 std::vector<video::OamEntry> CastleRoom::sprites(
-    const map::RoomSpriteTable& table, std::optional<std::span<const level_docs::SpriteMapping>> player_lists) const {
+    const map::RoomSpriteTable& table,
+    std::optional<std::span<const level_docs::SpriteMapping>> player_lists) const {
   std::vector<video::OamEntry> out;
   if (player_lists) {
     if (player.sprite < player_lists->size()) {
       for (const level_docs::MappingEntry& e : (*player_lists)[player.sprite]) {
-        out.push_back({static_cast<std::uint8_t>(player.y + e.y), static_cast<std::uint8_t>(player.x + e.x), e.tile,
-                       e.attr});
+        out.push_back({static_cast<std::uint8_t>(player.y + e.y), static_cast<std::uint8_t>(player.x + e.x),
+                       e.tile, e.attr});
       }
     }
   } else {
-    for (const map::PackedSprite s : map::room_sprites_in_bank(blobs.player_sprites, player.sprite, player.x, player.y)) {
+    for (const map::PackedSprite s :
+         map::room_sprites_in_bank(blobs.player_sprites, player.sprite, player.x, player.y)) {
       out.push_back({map::sprite_y(s), map::sprite_x(s), map::sprite_tile(s), map::sprite_attr(s)});
     }
   }
@@ -235,8 +240,8 @@ void advance_walk_frame(CastleRoom& room, std::uint8_t frame) {
 void walk_right(CastleRoom& room, std::uint8_t frame) {
   ++room.player.x;
   advance_walk_frame(room, frame);
-  room.player.sprite = player_sprite_list(room, room.game.power_up,
-                                          static_cast<std::uint8_t>(kWalkRightSprites + room.game.walk_frame));
+  room.player.sprite = player_sprite_list(
+      room, room.game.power_up, static_cast<std::uint8_t>(kWalkRightSprites + room.game.walk_frame));
 }
 
 void walk_left(CastleRoom& room, std::uint8_t frame) {

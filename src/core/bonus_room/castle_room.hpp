@@ -67,17 +67,17 @@ struct RoomCarry {
 
 // Copies of the castle script blobs a room reads; a missing blob is an empty copy.
 struct RoomBlobs {
-  assets::Bytes script;                               // the room's own script
-  assets::Bytes shared_script;                        // "coin_room_script": sprite lists and prize power-ups
-  assets::Bytes tables;                               // "coin_room_tables"
-  assets::Bytes items;                                // "coin_room_items": the prizes on the reel
-  std::array<assets::Bytes, 3> slot_tables;           // "bell_slots_0..2", console 0x4A1A, 0x4A2F, 0x4A58
-  assets::Bytes room_map;                             // bell room B's 32-column tile map; else empty
-  std::array<assets::Bytes, 2> object_blobs;          // "bell_room_a_sprites", "bell_room_b_sprites"
-  map::RoomSpriteTable room_sprite_table;             // "room_metasprites" from console 0x51B1
-  assets::Bytes room_metasprites;                     // "room_metasprites" again: ladder pieces
-  assets::Bytes player_sprites;                       // "sprite_metasprites", mapped at 0x4000
-  assets::Bytes panels;                               // "coin_room_panels": the reel's picture rows
+  assets::Bytes script;                       // the room's own script
+  assets::Bytes shared_script;                // "coin_room_script": sprite lists and prize power-ups
+  assets::Bytes tables;                       // "coin_room_tables"
+  assets::Bytes items;                        // "coin_room_items": the prizes on the reel
+  std::array<assets::Bytes, 3> slot_tables;   // "bell_slots_0..2", console 0x4A1A, 0x4A2F, 0x4A58
+  assets::Bytes room_map;                     // bell room B's 32-column tile map; else empty
+  std::array<assets::Bytes, 2> object_blobs;  // "bell_room_a_sprites", "bell_room_b_sprites"
+  map::RoomSpriteTable room_sprite_table;     // "room_metasprites" from console 0x51B1
+  assets::Bytes room_metasprites;             // "room_metasprites" again: ladder pieces
+  assets::Bytes player_sprites;               // "sprite_metasprites", mapped at 0x4000
+  assets::Bytes panels;                       // "coin_room_panels": the reel's picture rows
 
   bool operator==(const RoomBlobs&) const;
 };
@@ -124,9 +124,9 @@ struct ItemSlot {
 };
 struct ItemSlots {
   std::array<ItemSlot, 5> slots{};
-  std::uint8_t index = 0;              // the slot updated first
-  std::array<std::uint8_t, 5> state{}; // 0 riding, 1 caught, 2 falling, 3 waiting for the next item
-  std::array<std::uint8_t, 5> x{};     // sprite x
+  std::uint8_t index = 0;               // the slot updated first
+  std::array<std::uint8_t, 5> state{};  // 0 riding, 1 caught, 2 falling, 3 waiting for the next item
+  std::array<std::uint8_t, 5> x{};      // sprite x
 
   bool operator==(const ItemSlots&) const = default;
 };
@@ -142,19 +142,19 @@ struct RoomSound {
 
 // Bell room B's bells and marker.
 struct BellLadder {
-  std::uint8_t descent_direction = 0;        // 0 down, 1 right, 2 left
-  std::uint8_t descent_counter = 0;          // sideways steps left
-  std::array<std::uint8_t, 2> bell_places{}; // 0..8 each
-  std::uint8_t move_target = 0;              // player x a column move walks to
+  std::uint8_t descent_direction = 0;         // 0 down, 1 right, 2 left
+  std::uint8_t descent_counter = 0;           // sideways steps left
+  std::array<std::uint8_t, 2> bell_places{};  // 0..8 each
+  std::uint8_t move_target = 0;               // player x a column move walks to
 
   bool operator==(const BellLadder&) const = default;
 };
 
 struct CastleRoom {
   RoomBlobs blobs;
-  DividerQueue divider_queue;        // the map moves its queue in before a step and back after
-  ObjectList objects{};              // object list 1; object 0 is not drawn
-  ObjectList extras{};               // object list 2
+  DividerQueue divider_queue;  // the map moves its queue in before a step and back after
+  ObjectList objects{};        // object list 1; object 0 is not drawn
+  ObjectList extras{};         // object list 2
   RoomPlayer player;
   std::uint16_t slot_pointer = 0x4A1A;  // console address of bell room A's next slot table byte
   std::uint16_t slot_start = 0x4A1A;    // where the slot table restarts
@@ -197,8 +197,9 @@ struct CastleRoom {
 
   // The room's sprites: the player (from `player_lists` when given, else the player sprites blob),
   // then objects 1 to 15 of list 1 through `table`, cells at y 0 left out.
-  std::vector<video::OamEntry> sprites(const map::RoomSpriteTable& table,
-                                       std::optional<std::span<const level_docs::SpriteMapping>> player_lists) const;
+  std::vector<video::OamEntry> sprites(
+      const map::RoomSpriteTable& table,
+      std::optional<std::span<const level_docs::SpriteMapping>> player_lists) const;
   std::vector<video::OamEntry> own_sprites() const { return sprites(blobs.room_sprite_table, std::nullopt); }
 
   // A coin room's tile animation over a decoded tile set of at least 342 tiles.

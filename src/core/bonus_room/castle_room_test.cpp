@@ -26,9 +26,24 @@ TEST(CastleRoom, LoadObjectListsReadsTwoListsEachEndedBy255) {
       {"a record cut short ends the reading", {1, 2, 3, 4, 5}, {{1, 2, 3}}, {}},
       {"cut short in the second list", {1, 2, 3, 0xFF, 0, 0, 7, 8}, {{1, 2, 3}}, {}},
       {"no bytes", {}, {}, {}},
-      {"sixteen records end the first list", sixteen,
-       {{0, 1, 2}, {1, 1, 2}, {2, 1, 2}, {3, 1, 2}, {4, 1, 2}, {5, 1, 2}, {6, 1, 2}, {7, 1, 2},
-        {8, 1, 2}, {9, 1, 2}, {10, 1, 2}, {11, 1, 2}, {12, 1, 2}, {13, 1, 2}, {14, 1, 2}, {15, 1, 2}},
+      {"sixteen records end the first list",
+       sixteen,
+       {{0, 1, 2},
+        {1, 1, 2},
+        {2, 1, 2},
+        {3, 1, 2},
+        {4, 1, 2},
+        {5, 1, 2},
+        {6, 1, 2},
+        {7, 1, 2},
+        {8, 1, 2},
+        {9, 1, 2},
+        {10, 1, 2},
+        {11, 1, 2},
+        {12, 1, 2},
+        {13, 1, 2},
+        {14, 1, 2},
+        {15, 1, 2}},
        {{16, 1, 2}}},
   };
   for (const Case& c : cases) {
@@ -81,8 +96,8 @@ TEST(CastleRoom, BellRoomsStartAtTheRightEdge) {
     std::uint8_t variant;
     std::uint16_t slot_start;
   };
-  for (const Case c : {Case{0, 0x4A1A}, Case{1, 0x4A2F}, Case{2, 0x4A58}, Case{0x11, 0x4A2F}, Case{0x10, 0x4A1A},
-                       Case{0xFF, 0x4A58}}) {
+  for (const Case c : {Case{0, 0x4A1A}, Case{1, 0x4A2F}, Case{2, 0x4A58}, Case{0x11, 0x4A2F},
+                       Case{0x10, 0x4A1A}, Case{0xFF, 0x4A58}}) {
     const CastleRoom a = CastleRoom::bell_room_a(scripts, c.variant);
     EXPECT_EQ(a.slot_start, c.slot_start) << int{c.variant};
     EXPECT_EQ(a.slot_pointer, c.slot_start) << int{c.variant};
@@ -115,16 +130,18 @@ TEST(CastleRoom, SpritesDrawThePlayerThenObjectsOneToFifteen) {
   CastleRoom room = CastleRoom::coin_room(test::bonus_room_scripts(), 9);
   room.player = {100, 50, 20};
   room.objects.fill(kHiddenObject);
-  room.objects[0] = {10, 10, 3};   // never drawn
+  room.objects[0] = {10, 10, 3};  // never drawn
   room.objects[2] = {30, 40, 5};
-  room.objects[3] = {0xFF, 40, 6}; // hidden by x
-  room.objects[4] = {50, 0, 7};    // its cell lands on y 0 and is left out
+  room.objects[3] = {0xFF, 40, 6};  // hidden by x
+  room.objects[4] = {50, 0, 7};     // its cell lands on y 0 and is left out
   room.objects[15] = {60, 70, 8};
-  EXPECT_EQ(room.own_sprites(), (std::vector<video::OamEntry>{{100, 50, 20, 0}, {40, 30, 5, 0}, {70, 60, 8, 0}}));
+  EXPECT_EQ(room.own_sprites(),
+            (std::vector<video::OamEntry>{{100, 50, 20, 0}, {40, 30, 5, 0}, {70, 60, 8, 0}}));
 
   const std::vector<level_docs::SpriteMapping> player_lists(21, {{-16, -8, 0x70, 0x20}, {0, 4, 0x71, 0}});
   EXPECT_EQ(room.sprites(room.blobs.room_sprite_table, player_lists),
-            (std::vector<video::OamEntry>{{84, 42, 0x70, 0x20}, {100, 54, 0x71, 0}, {40, 30, 5, 0}, {70, 60, 8, 0}}));
+            (std::vector<video::OamEntry>{
+                {84, 42, 0x70, 0x20}, {100, 54, 0x71, 0}, {40, 30, 5, 0}, {70, 60, 8, 0}}));
   room.player.sprite = 21;
   EXPECT_EQ(room.sprites(room.blobs.room_sprite_table, player_lists).size(), 2u) << "no such player list";
 }

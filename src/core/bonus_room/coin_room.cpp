@@ -24,12 +24,12 @@ constexpr std::size_t kPrizeShown = 4;  // the prize falling out of the machine
 constexpr std::size_t kClockHand = 5;   // moves with the animation clock
 
 // Offsets of "coin_room_tables".
-constexpr std::size_t kClockHandX = 0;      // + 4 x room: the clock hand's x
-constexpr std::size_t kPrizeSounds = 16;    // + prize: the prize's sound id
-constexpr std::size_t kItemOffsets = 28;    // + 2 x room: u16 offset into the items
-constexpr std::size_t kRowBases = 36;       // + row + pointer band: low byte of the item address
-constexpr std::size_t kJumpTable = 78;      // + jump step: signed y steps, 128 ends
-constexpr std::size_t kSpinSpeeds = 114;    // + counter: reel speed while slowing down
+constexpr std::size_t kClockHandX = 0;    // + 4 x room: the clock hand's x
+constexpr std::size_t kPrizeSounds = 16;  // + prize: the prize's sound id
+constexpr std::size_t kItemOffsets = 28;  // + 2 x room: u16 offset into the items
+constexpr std::size_t kRowBases = 36;     // + row + pointer band: low byte of the item address
+constexpr std::size_t kJumpTable = 78;    // + jump step: signed y steps, 128 ends
+constexpr std::size_t kSpinSpeeds = 114;  // + counter: reel speed while slowing down
 
 constexpr std::uint8_t kJumpEnd = 128;
 constexpr std::uint8_t kSpinFrames = 150;
@@ -61,7 +61,8 @@ void place_clock_hand(CastleRoom& room, const RoomInput& in) {
 void swing_pointer(CastleRoom& room) {
   RoomGame& g = room.game;
   if (++g.swing_counter >= 80) g.swing_counter = 0;
-  room.objects[kPointer].y = static_cast<std::uint8_t>(room.objects[kPointer].y + (g.swing_counter < 40 ? 1 : -1));
+  room.objects[kPointer].y =
+      static_cast<std::uint8_t>(room.objects[kPointer].y + (g.swing_counter < 40 ? 1 : -1));
 }
 
 void idle_animation(CastleRoom& room, const RoomInput& in) {
@@ -94,10 +95,11 @@ std::uint8_t pick_prize(CastleRoom& room, const RoomInput& in) {
     row = 29;
   }
   const std::uint8_t band = ((room.objects[kPointer].y >> 3) - 5) & 15;
-  const std::uint16_t base = static_cast<std::uint16_t>(0xC000 + byte_at(room.blobs.tables, kRowBases + row + band));
+  const std::uint16_t base =
+      static_cast<std::uint16_t>(0xC000 + byte_at(room.blobs.tables, kRowBases + row + band));
   const std::size_t k = (2u * in.node + 36u) % 256u;
-  const std::uint16_t offset = static_cast<std::uint16_t>(byte_at(room.blobs.tables, kItemOffsets + k) |
-                                                          byte_at(room.blobs.tables, kItemOffsets + k + 1) << 8);
+  const std::uint16_t offset = static_cast<std::uint16_t>(
+      byte_at(room.blobs.tables, kItemOffsets + k) | byte_at(room.blobs.tables, kItemOffsets + k + 1) << 8);
   return byte_at(room.blobs.items, static_cast<std::uint16_t>(base + offset));
 }
 

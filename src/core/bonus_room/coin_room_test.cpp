@@ -38,7 +38,8 @@ TEST(CoinRoom, PlayerWalksInForThirtyTwoFrames) {
 
 TEST(CoinRoom, RunsItsStatesInOrderToTheAward) {
   // Every place of the reel holds prize 5: three lives.
-  RoomRun run{CastleRoom::coin_room(test::bonus_room_scripts({{"coin_room_items", assets::Bytes(40, 5)}}), 12)};
+  RoomRun run{
+      CastleRoom::coin_room(test::bonus_room_scripts({{"coin_room_items", assets::Bytes(40, 5)}}), 12)};
   run.record = {0, 1, 0x05, 0x40, 0x02};
   run.room.complete_coin_room(1, {0x40, 0});
 
@@ -232,7 +233,8 @@ TEST(CoinRoom, PrizeMachineTilesTurnWhileAPrizeIsSet) {
 
 TEST(CoinRoom, DoesNothingWithoutItsBlobs) {
   for (const char* missing : {"coin_room_script", "coin_room_tables", "coin_room_items"}) {
-    RoomRun run{CastleRoom::coin_room(test::castle_scripts_of(test::without_blob(test::bonus_room_blobs(), missing)), 12)};
+    RoomRun run{CastleRoom::coin_room(
+        test::castle_scripts_of(test::without_blob(test::bonus_room_blobs(), missing)), 12)};
     run.record = {0, 2, 0x05, 0, 0};
     const CastleRoom before = run.room;
     for (int n = 0; n < 100; ++n) run.step(joypad::kPadA);

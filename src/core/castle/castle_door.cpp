@@ -18,13 +18,15 @@ struct Palettes {
 constexpr Palettes kCastlePalettes{228, 208, 56};
 
 // The fade into the castle level, indexed by the timer's low byte / 16.
+// clang-format off
 constexpr std::array<Palettes, 4> kFade{{
-    //  bg  spr0 spr1
-    {255, 255, 255},
-    {250, 234, 190},
-    {233, 229, 121},
-    {228, 208, 56},
+    //  bg  spr0  spr1
+    {255,  255,  255},
+    {250,  234,  190},
+    {233,  229,  121},
+    {228,  208,   56},
 }};
+// clang-format on
 
 constexpr std::uint8_t kWalkFrames = 64;
 constexpr std::uint8_t kGateStepFrames = 64;
@@ -50,7 +52,9 @@ constexpr std::uint8_t kMusicShardPlaced = 15;
 constexpr std::uint8_t kMusicLastShardPlaced = 26;
 constexpr std::uint8_t kNoiseGate = 10;
 
-std::uint8_t timer_low(std::uint16_t timer) { return static_cast<std::uint8_t>(timer); }
+std::uint8_t timer_low(std::uint16_t timer) {
+  return static_cast<std::uint8_t>(timer);
+}
 std::uint16_t with_timer_low(std::uint16_t timer, std::uint8_t low) {
   return static_cast<std::uint16_t>((timer & 0xFF00) | low);
 }
@@ -68,7 +72,8 @@ void finish(DoorResult& result, DoorOutcome outcome, std::uint8_t extra) {
 }
 
 void step_entry(CastleDoor& door, DoorResult& result) {
-  const bool all_placed = std::ranges::all_of(door.shard_bytes, [](std::uint8_t b) { return (b & 0x80) != 0; });
+  const bool all_placed =
+      std::ranges::all_of(door.shard_bytes, [](std::uint8_t b) { return (b & 0x80) != 0; });
   door.gate_flag = all_placed ? kAllShardsFlag : 0;
   door.gate_bars = all_placed ? kOpenGateBars : 0;
   set_palettes(door, kCastlePalettes);
@@ -136,7 +141,8 @@ void step_menu(CastleDoor& door, std::uint8_t pressed, std::uint8_t frame, DoorR
 }
 
 void step_placement_start(CastleDoor& door) {
-  if ((door.flags & kPlacedFlag) == 0 && door.keep_stages == 0) door.stages = player::bcd_increment(door.stages);
+  if ((door.flags & kPlacedFlag) == 0 && door.keep_stages == 0)
+    door.stages = player::bcd_increment(door.stages);
   door.menu = 0;
   door.flight_phase = 0;
   const auto slot = shard_slot_of_level(door.slot);
@@ -268,7 +274,8 @@ DoorResult CastleDoor::step(std::uint8_t pressed, std::uint8_t frame, std::uint8
 }
 
 std::uint8_t CastleDoor::shards_placed() const {
-  return static_cast<std::uint8_t>(std::ranges::count_if(shard_bytes, [](std::uint8_t b) { return (b & 0x80) != 0; }));
+  return static_cast<std::uint8_t>(
+      std::ranges::count_if(shard_bytes, [](std::uint8_t b) { return (b & 0x80) != 0; }));
 }
 
 std::array<std::uint8_t, 6> shard_bytes_of(const save::ProgressBlock& progress) {
@@ -277,6 +284,8 @@ std::array<std::uint8_t, 6> shard_bytes_of(const save::ProgressBlock& progress) 
   return out;
 }
 
-CastleDoor game_over_backdrop_door() { return CastleDoor{}; }
+CastleDoor game_over_backdrop_door() {
+  return CastleDoor{};
+}
 
 }  // namespace orv2::castle

@@ -97,7 +97,8 @@ TEST(CastleDoor, MenuButtonsGiveTheirOutcomesAfterSixtyFourFrames) {
     EXPECT_EQ(*steps, 64u) << c.name;
     EXPECT_EQ(last.outcome, *c.outcome) << c.name;
     EXPECT_EQ(last.extra, c.extra) << c.name;
-    EXPECT_EQ(run.door.state, *c.outcome == DoorOutcome::CastleLevel ? kDoorIntoCastle : kDoorBackToMap) << c.name;
+    EXPECT_EQ(run.door.state, *c.outcome == DoorOutcome::CastleLevel ? kDoorIntoCastle : kDoorBackToMap)
+        << c.name;
   }
 }
 
@@ -255,7 +256,7 @@ TEST(CastleDoor, CongratulationsEndAtTheTitle) {
     const char* name;
     std::optional<unsigned> press_at;  // step with a press
     std::uint8_t pressed;
-    unsigned steps;                    // steps until finished
+    unsigned steps;  // steps until finished
     std::uint8_t extra;
   };
   const Case cases[] = {

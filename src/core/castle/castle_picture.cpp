@@ -23,8 +23,8 @@ struct Palettes {
 
 // The colour index of pixel (x, y) of the tile in tile map cell (column, row), or 0 when the
 // cell or its tile does not exist.
-std::uint8_t cell_pixel(const video::TileSet& tiles, std::span<const std::uint8_t> tilemap, int column, int row,
-                        int x, int y) {
+std::uint8_t cell_pixel(const video::TileSet& tiles, std::span<const std::uint8_t> tilemap, int column,
+                        int row, int x, int y) {
   const std::size_t cell = static_cast<std::size_t>(row) * kMapColumns + static_cast<std::size_t>(column);
   if (cell >= tilemap.size()) return 0;
   const std::size_t slot = video::tile_map_slot(tilemap[cell]);
@@ -70,15 +70,17 @@ std::vector<video::OamEntry> expand_sprites(std::span<const SpriteRequest> reque
                                             std::span<const std::uint8_t> sprite_table) {
   std::vector<video::OamEntry> out;
   for (const SpriteRequest& request : requests) {
-    for (const map::PackedSprite s : map::room_sprites_in_bank(sprite_table, request.list, request.x, request.y)) {
+    for (const map::PackedSprite s :
+         map::room_sprites_in_bank(sprite_table, request.list, request.x, request.y)) {
       out.push_back({map::sprite_y(s), map::sprite_x(s), map::sprite_tile(s), map::sprite_attr(s)});
     }
   }
   return out;
 }
 
-void draw_sprites(const video::TileSet& tiles, const Palettes& palettes, std::span<const SpriteRequest> requests,
-                  std::span<const std::uint8_t> sprite_table, video::ShadeFrame& out) {
+void draw_sprites(const video::TileSet& tiles, const Palettes& palettes,
+                  std::span<const SpriteRequest> requests, std::span<const std::uint8_t> sprite_table,
+                  video::ShadeFrame& out) {
   const std::vector<video::OamEntry> expanded = expand_sprites(requests, sprite_table);
   auto order = collect_indexed_values(expanded);
   std::ranges::sort(order, [](const auto& a, const auto& b) {
@@ -91,8 +93,9 @@ void draw_sprites(const video::TileSet& tiles, const Palettes& palettes, std::sp
 video::ShadeFrame draw_screen(const video::TileSet& tiles, std::span<const std::uint8_t> tilemap,
                               const Palettes& palettes, std::span<const SpriteRequest> requests,
                               std::span<const std::uint8_t> sprite_table, int width, int height) {
-  video::ShadeFrame out{width, height,
-                        std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height, palettes.background[0])};
+  video::ShadeFrame out{
+      width, height,
+      std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height, palettes.background[0])};
   draw_background(tiles, tilemap, palettes.background, out);
   draw_sprites(tiles, palettes, requests, sprite_table, out);
   return out;
@@ -111,7 +114,8 @@ std::uint8_t margin_pixel(const video::TileSet& tiles, std::span<const std::uint
 
 }  // namespace
 
-std::vector<std::pair<std::size_t, video::OamEntry>> collect_indexed_values(std::span<const video::OamEntry> sprites) {
+std::vector<std::pair<std::size_t, video::OamEntry>> collect_indexed_values(
+    std::span<const video::OamEntry> sprites) {
   std::vector<std::pair<std::size_t, video::OamEntry>> out;
   out.reserve(sprites.size());
   for (std::size_t i = 0; i < sprites.size(); ++i) out.emplace_back(i, sprites[i]);
@@ -120,7 +124,8 @@ std::vector<std::pair<std::size_t, video::OamEntry>> collect_indexed_values(std:
 
 video::ShadeFrame compose_castle_picture(const video::TileSet& tiles, std::span<const std::uint8_t> tilemap,
                                          std::uint8_t background_palette, std::uint8_t sprite_palette_0,
-                                         std::uint8_t sprite_palette_1, std::span<const SpriteRequest> sprites,
+                                         std::uint8_t sprite_palette_1,
+                                         std::span<const SpriteRequest> sprites,
                                          std::span<const std::uint8_t> sprite_table, int width, int height,
                                          bool token_mode) {
   const Palettes palettes{
@@ -129,8 +134,8 @@ video::ShadeFrame compose_castle_picture(const video::TileSet& tiles, std::span<
        video::palette_output_bytes(token_mode, sprite_palette_1, video::kObjectPalette1)}};
   width = std::max(width, 0);
   height = std::max(height, 0);
-  const bool wide = width >= kScreenWidth && height >= kScreenHeight &&
-                    !(width == kScreenWidth && height == kScreenHeight);
+  const bool wide =
+      width >= kScreenWidth && height >= kScreenHeight && !(width == kScreenWidth && height == kScreenHeight);
   if (!wide) return draw_screen(tiles, tilemap, palettes, sprites, sprite_table, width, height);
 
   const video::ShadeFrame screen =

@@ -25,7 +25,8 @@ struct SpriteRequest {
 };
 
 // Each sprite with its position in the expanded list: the tie-break of the draw order.
-std::vector<std::pair<std::size_t, video::OamEntry>> collect_indexed_values(std::span<const video::OamEntry> sprites);
+std::vector<std::pair<std::size_t, video::OamEntry>> collect_indexed_values(
+    std::span<const video::OamEntry> sprites);
 
 // The picture of width x height. Background cells address `tiles` the signed way (a tile map byte
 // below 128 is tile 256 + byte); sprites, expanded from `sprite_table` (a table mapped at console
@@ -34,7 +35,8 @@ std::vector<std::pair<std::size_t, video::OamEntry>> collect_indexed_values(std:
 // picture centred, its margins repeating the screen's edge cells without sprites.
 video::ShadeFrame compose_castle_picture(const video::TileSet& tiles, std::span<const std::uint8_t> tilemap,
                                          std::uint8_t background_palette, std::uint8_t sprite_palette_0,
-                                         std::uint8_t sprite_palette_1, std::span<const SpriteRequest> sprites,
+                                         std::uint8_t sprite_palette_1,
+                                         std::span<const SpriteRequest> sprites,
                                          std::span<const std::uint8_t> sprite_table, int width, int height,
                                          bool token_mode);
 

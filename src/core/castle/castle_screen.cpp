@@ -50,15 +50,18 @@ CastleScreen build_castle_screen(const map::CastleRevealGraphics& graphics, cons
   screen.tiles = graphics.decode_tiles();
 
   if (congratulations(door)) {
-    if (const auto tiles = scripts.blob("castle_congrats_tiles"); tiles && tiles->size() >= video::kTileBytes) {
+    if (const auto tiles = scripts.blob("castle_congrats_tiles");
+        tiles && tiles->size() >= video::kTileBytes) {
       place_congrats_tiles(*tiles, screen.tiles);
     }
-    if (const auto tilemap = scripts.blob("castle_congrats_tilemap")) screen.tilemap.assign(tilemap->begin(), tilemap->end());
+    if (const auto tilemap = scripts.blob("castle_congrats_tilemap"))
+      screen.tilemap.assign(tilemap->begin(), tilemap->end());
     return screen;
   }
 
   screen.tilemap.assign(graphics.tilemap().begin(), graphics.tilemap().end());
-  if (const auto windows = scripts.blob("castle_row_windows")) open_gate(door.gate_bars, *windows, screen.tilemap);
+  if (const auto windows = scripts.blob("castle_row_windows"))
+    open_gate(door.gate_bars, *windows, screen.tilemap);
 
   if (door.sprite_shown != 0) screen.sprites.push_back({door.shard_x, door.shard_y, door.shard_sprite});
   // Once the sixth shard is placed the player has left the gate to the opening.
@@ -66,22 +69,25 @@ CastleScreen build_castle_screen(const map::CastleRevealGraphics& graphics, cons
     screen.sprites.push_back({door.player_x, door.player_y, door.player_sprite});
   }
   for (const ShardSlot& slot : kShardSlots) {
-    if ((door.shard_bytes[slot.shard_index] & 0x80) != 0) screen.sprites.push_back({slot.x, slot.y, slot.placed_sprite});
+    if ((door.shard_bytes[slot.shard_index] & 0x80) != 0)
+      screen.sprites.push_back({slot.x, slot.y, slot.placed_sprite});
   }
   return screen;
 }
 
-video::ShadeFrame render_castle_screen(const map::CastleRevealGraphics& graphics, const CastleScripts& scripts,
+video::ShadeFrame render_castle_screen(const map::CastleRevealGraphics& graphics,
+                                       const CastleScripts& scripts,
                                        std::span<const std::uint8_t> sprite_table, const CastleDoor& door,
                                        int width, int height, bool token_mode) {
   const CastleScreen screen = build_castle_screen(graphics, scripts, door);
   return compose_castle_picture(screen.tiles, screen.tilemap, door.background_palette, door.sprite_palette_0,
-                                door.sprite_palette_1, screen.sprites, sprite_table, width, height, token_mode);
+                                door.sprite_palette_1, screen.sprites, sprite_table, width, height,
+                                token_mode);
 }
 
 std::uint64_t GameOverWord::pack() const {
-  return std::uint64_t{countdown} | std::uint64_t{sprite_palette_0} << 16 | std::uint64_t{sprite_palette_1} << 24 |
-         std::uint64_t{frame} << 32 | std::uint64_t{shard_bits} << 40;
+  return std::uint64_t{countdown} | std::uint64_t{sprite_palette_0} << 16 |
+         std::uint64_t{sprite_palette_1} << 24 | std::uint64_t{frame} << 32 | std::uint64_t{shard_bits} << 40;
 }
 
 GameOverWord GameOverWord::unpack(std::uint64_t word) {

@@ -20,9 +20,9 @@ namespace orv2::castle {
 
 // What the castle picture draws: tiles, a 32-column tile map and the sprite requests.
 struct CastleScreen {
-  video::TileSet tiles;               // the castle reveal tiles, possibly changed
-  assets::Bytes tilemap;              // 32 cells a row
-  std::vector<SpriteRequest> sprites; // in draw-list order
+  video::TileSet tiles;                // the castle reveal tiles, possibly changed
+  assets::Bytes tilemap;               // 32 cells a row
+  std::vector<SpriteRequest> sprites;  // in draw-list order
 };
 
 // The door sequence's screen for `door`.
@@ -30,7 +30,8 @@ CastleScreen build_castle_screen(const map::CastleRevealGraphics& graphics, cons
                                  const CastleDoor& door);
 
 // The door sequence's picture, with the door's palettes.
-video::ShadeFrame render_castle_screen(const map::CastleRevealGraphics& graphics, const CastleScripts& scripts,
+video::ShadeFrame render_castle_screen(const map::CastleRevealGraphics& graphics,
+                                       const CastleScripts& scripts,
                                        std::span<const std::uint8_t> sprite_table, const CastleDoor& door,
                                        int width, int height, bool token_mode);
 

@@ -68,14 +68,18 @@ TEST(CastleScreen, GateWindowsFollowTheBars) {
     int first;  // first strip byte in row 14, or -1: the tile map stays
   };
   const Case cases[] = {
-      {"closed", 0, 40, -1},        {"one bar", 1, 40, 16},      {"three bars", 3, 40, 8},
-      {"open", 5, 40, 0},           {"beyond five", 6, 40, -1},  {"blob too short for one bar", 1, 35, -1},
+      {"closed", 0, 40, -1},
+      {"one bar", 1, 40, 16},
+      {"three bars", 3, 40, 8},
+      {"open", 5, 40, 0},
+      {"beyond five", 6, 40, -1},
+      {"blob too short for one bar", 1, 35, -1},
       {"short blob, three bars", 3, 28, 8},
   };
   const map::CastleRevealGraphics graphics = test::castle_graphics();
   for (const Case& c : cases) {
-    const CastleScripts scripts =
-        test::castle_scripts_of({{"castle_row_windows", assets::Bytes(windows.begin(), windows.begin() + c.blob_bytes)}});
+    const CastleScripts scripts = test::castle_scripts_of(
+        {{"castle_row_windows", assets::Bytes(windows.begin(), windows.begin() + c.blob_bytes)}});
     CastleDoor door;
     door.gate_bars = c.bars;
     const CastleScreen screen = build_castle_screen(graphics, scripts, door);
@@ -94,13 +98,16 @@ TEST(CastleScreen, SpritesListTheFlyingShardThePlayerAndThePlacedShards) {
   CastleDoor door = busy_door();
   door.menu = 0;
   EXPECT_EQ(build_castle_screen(graphics, {}, door).sprites,
-            (std::vector<SpriteRequest>{{100, 60, 197}, {88, 136, 187}, {59, 121, 196}, {105, 70, 218}, {59, 93, 215}}));
+            (std::vector<SpriteRequest>{
+                {100, 60, 197}, {88, 136, 187}, {59, 121, 196}, {105, 70, 218}, {59, 93, 215}}));
 
   struct Case {
     std::uint8_t state, menu;
     bool player;
   };
-  const Case cases[] = {{kDoorPlacement, 1, true}, {kDoorPlacement, 2, false}, {kDoorPlacement, 3, false},
+  const Case cases[] = {{kDoorPlacement, 1, true},
+                        {kDoorPlacement, 2, false},
+                        {kDoorPlacement, 3, false},
                         {kDoorMenu, 3, true}};
   for (const Case& c : cases) {
     door.state = c.state;
@@ -123,7 +130,9 @@ TEST(CastleScreen, CongratulationsReplaceTilesAndMap) {
   for (const std::uint8_t state : {kDoorCongratsEntry, kDoorCongrats}) {
     door.state = state;
     const CastleScreen screen = build_castle_screen(
-        graphics, test::castle_scripts_of({{"castle_congrats_tiles", tiles}, {"castle_congrats_tilemap", tilemap}}), door);
+        graphics,
+        test::castle_scripts_of({{"castle_congrats_tiles", tiles}, {"castle_congrats_tilemap", tilemap}}),
+        door);
     EXPECT_EQ(screen.tilemap, tilemap);
     EXPECT_TRUE(screen.sprites.empty());
     const video::TileSet original = graphics.decode_tiles();
@@ -150,8 +159,17 @@ TEST(CastleScreen, GameOverMarkersRiseAndTheSignComesDown) {
       {"sign arriving", 200, 0, 0x20, {{59, 121, 196}, {68, 28, 227}}},
       {"sign at the top of its way", 255, 0, 0, {{68, 1, 227}}},
       {"sign in place", 191, 0x10, 0, {{68, 32, 228}}},
-      {"markers rising", 100, 0, 0x3F,
-       {{59, 93, 224}, {105, 42, 224}, {117, 65, 224}, {117, 93, 224}, {59, 65, 224}, {71, 42, 224}, {68, 32, 227}}},
+      {"markers rising",
+       100,
+       0,
+       0x3F,
+       {{59, 93, 224},
+        {105, 42, 224},
+        {117, 65, 224},
+        {117, 93, 224},
+        {59, 65, 224},
+        {71, 42, 224},
+        {68, 32, 227}}},
       {"marker leaving the top", 0, 0, 0x10, {{105, 198, 222}, {68, 32, 227}}},
   };
   for (const Case& c : cases) {
@@ -185,13 +203,16 @@ TinyScreen tiny_screen() {
   return s;
 }
 
-video::ShadeFrame compose(const TinyScreen& s, std::span<const SpriteRequest> sprites, std::span<const std::uint8_t> table,
-                          int width = 160, int height = 144, bool token = false) {
+video::ShadeFrame compose(const TinyScreen& s, std::span<const SpriteRequest> sprites,
+                          std::span<const std::uint8_t> table, int width = 160, int height = 144,
+                          bool token = false) {
   // Background palette: colour c is shade c; sprite palette 0 shade 3 - c; sprite palette 1 shade c.
   return compose_castle_picture(s.tiles, s.tilemap, 0xE4, 0x1B, 0xE4, sprites, table, width, height, token);
 }
 
-std::uint8_t at(const video::ShadeFrame& f, int x, int y) { return f.pixels[static_cast<std::size_t>(y * f.width + x)]; }
+std::uint8_t at(const video::ShadeFrame& f, int x, int y) {
+  return f.pixels[static_cast<std::size_t>(y * f.width + x)];
+}
 
 TEST(CastlePicture, SpritesDrawSmallestXOnTopThenTheFirstListed) {
   const TinyScreen s = tiny_screen();
@@ -269,7 +290,8 @@ TEST(CastlePicture, ViewSizesPlaceTheScreen) {
     const int source_column = row <= 13 ? (20 + row) & 1 : 0;
     const int source_row = row <= 13 ? 0 : (row == 14 ? 14 : 15);
     const std::uint8_t byte = graphics.tilemap()[static_cast<std::size_t>(source_row * 32 + source_column)];
-    EXPECT_EQ(at(one_more, 160, y), shades[tiles[video::tile_map_slot(byte)][static_cast<std::size_t>((y & 7) * 8)]])
+    EXPECT_EQ(at(one_more, 160, y),
+              shades[tiles[video::tile_map_slot(byte)][static_cast<std::size_t>((y & 7) * 8)]])
         << "line " << y;
   }
 
@@ -297,17 +319,25 @@ TEST(CastlePictureGolden, DoorSequence) {
   const CastleScripts scripts = test::castle_scripts_of({{"castle_row_windows", row_windows()}});
   const assets::Bytes table = castle_sprite_table();
   const CastleDoor door = busy_door();
-  EXPECT_EQ(test::compare_golden(render_castle_screen(graphics, scripts, table, door, 160, 144, false), "castle_door_160x144"), "");
-  EXPECT_EQ(test::compare_golden(render_castle_screen(graphics, scripts, table, door, 224, 176, false), "castle_door_224x176"), "");
+  EXPECT_EQ(test::compare_golden(render_castle_screen(graphics, scripts, table, door, 160, 144, false),
+                                 "castle_door_160x144"),
+            "");
+  EXPECT_EQ(test::compare_golden(render_castle_screen(graphics, scripts, table, door, 224, 176, false),
+                                 "castle_door_224x176"),
+            "");
 }
 
 TEST(CastlePictureGolden, GameOver) {
   const map::CastleRevealGraphics graphics = test::castle_graphics();
   const assets::Bytes table = castle_sprite_table();
   const std::uint64_t rising = GameOverWord{100, 0xD0, 0x38, 0x10, 0x3F}.pack();
-  EXPECT_EQ(test::compare_golden(render_game_over(graphics, table, rising, 160, 144, false), "game_over_160x144"), "");
+  EXPECT_EQ(
+      test::compare_golden(render_game_over(graphics, table, rising, 160, 144, false), "game_over_160x144"),
+      "");
   const std::uint64_t arriving = GameOverWord{220, 0xD0, 0x38, 0x00, 0x2D}.pack();
-  EXPECT_EQ(test::compare_golden(render_game_over(graphics, table, arriving, 200, 160, false), "game_over_200x160"), "");
+  EXPECT_EQ(
+      test::compare_golden(render_game_over(graphics, table, arriving, 200, 160, false), "game_over_200x160"),
+      "");
 }
 
 }  // namespace

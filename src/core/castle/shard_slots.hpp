@@ -20,15 +20,17 @@ struct ShardSlot {
 };
 
 // In the order the markers are listed on the castle and game-over screens.
+// clang-format off
 inline constexpr std::array<ShardSlot, 6> kShardSlots{{
-    //  level   x    y  sprite progress shard bit
-    {5, 59, 121, 196, 5, 0, 5},
-    {9, 105, 70, 218, 9, 1, 4},
-    {13, 117, 93, 219, 29, 5, 3},
-    {16, 117, 121, 216, 23, 4, 2},
-    {19, 59, 93, 215, 17, 3, 1},
-    {23, 71, 70, 217, 14, 2, 0},
+    // level    x    y  sprite  progress  shard  bit
+    {       5,  59, 121,    196,        5,     0,   5},
+    {       9, 105,  70,    218,        9,     1,   4},
+    {      13, 117,  93,    219,       29,     5,   3},
+    {      16, 117, 121,    216,       23,     4,   2},
+    {      19,  59,  93,    215,       17,     3,   1},
+    {      23,  71,  70,    217,       14,     2,   0},
 }};
+// clang-format on
 
 // The slot of a boss level, or none for any other level (the castle's 24 included).
 constexpr std::optional<ShardSlot> shard_slot_of_level(std::uint8_t level) {
