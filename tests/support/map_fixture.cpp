@@ -85,12 +85,8 @@ map_sim::MapSim map_entered(std::uint8_t screen, std::uint8_t node, std::uint8_t
   return map;
 }
 
-FakeRoom& fake_room(map_sim::MapSim& map) {
-  return dynamic_cast<FakeRoom&>(*map.room);
-}
-
 map_sim::MapData MapFixture::data() const {
-  return map_sim::MapData{nodes, walk, records, {}};
+  return map_sim::MapData{nodes, walk, records};
 }
 
 }  // namespace orv2::test

@@ -1,8 +1,7 @@
 #pragma once
 
-// The console's joypad byte, as the screens outside a level read the buttons: bit 0 A, 1 B,
-// 2 Select, 3 Start, 4 right, 5 left, 6 up, 7 down. The newly pressed buttons are the held byte
-// without the previous frame's.
+// The joypad byte that the map, its rooms and the fixed screens read: one bit per button in the
+// console's layout. The newly pressed byte is the held byte without the previous frame's.
 
 #include <cstdint>
 
@@ -21,10 +20,10 @@ inline constexpr std::uint8_t kPadDown = 0x80;
 inline constexpr std::uint8_t kPadDirections = 0xF0;
 
 constexpr std::uint8_t joypad_byte(const Joypad& held) {
-  return static_cast<std::uint8_t>((held.a ? kPadA : 0) | (held.b ? kPadB : 0) |
-                                   (held.select ? kPadSelect : 0) | (held.start ? kPadStart : 0) |
-                                   (held.right ? kPadRight : 0) | (held.left ? kPadLeft : 0) |
-                                   (held.up ? kPadUp : 0) | (held.down ? kPadDown : 0));
+  return static_cast<std::uint8_t>((held.a ? kPadA : 0) | (held.b ? kPadB : 0) | (held.select ? kPadSelect : 0) |
+                                   (held.start ? kPadStart : 0) | (held.right ? kPadRight : 0) |
+                                   (held.left ? kPadLeft : 0) | (held.up ? kPadUp : 0) |
+                                   (held.down ? kPadDown : 0));
 }
 
 // The buttons held now and not in the previous frame.

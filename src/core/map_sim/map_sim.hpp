@@ -10,14 +10,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
 
+#include "core/bonus_room/castle_room.hpp"
+#include "core/bonus_room/divider_queue.hpp"
 #include "core/castle/castle_scripts.hpp"
 #include "core/joypad/joypad_byte.hpp"
-#include "core/map/divider_queue.hpp"
-#include "core/map_sim/bonus_room.hpp"
 #include "core/player/player_sim.hpp"
 #include "core/save/progress_block.hpp"
 #include "core/save/save_slot.hpp"
@@ -99,7 +100,6 @@ struct MapData {
   std::span<const std::uint8_t> nodes;         // "map/nodes.bin", 302 bytes
   std::span<const std::uint8_t> walk;          // "map/walk.bin": console memory from 0x563A
   std::span<const std::uint8_t> node_records;  // "map/node_records.bin", 8 bytes per node
-  CoinRoomBuilder build_coin_room;             // how a paid door builds its room; empty: none
 };
 
 // What one map step asks of the session.
@@ -225,6 +225,9 @@ struct CellPatch {
   bool operator==(const CellPatch&) const = default;
 };
 
+// Divider bytes a caller can queue for one frame.
+inline constexpr std::size_t kDividerQueueCapacity = 64;
+
 struct MapSim {
   CellOverlay overlay{};                               // filled from the patch slots, cleared on screen entry
   TileStates tiles;                                    // animated tiles of screens 1, 2 and 5
@@ -233,14 +236,14 @@ struct MapSim {
   FigureTable alternate{};                             // drawn in place of `figures` while `alternate_shown`
   std::uint8_t reveal = 0;                             // a route reveal runs
   std::array<std::uint8_t, zone_byte::kCount> zone{};  // zone animation bytes
-  map::DividerQueue queue;                             // divider bytes supplied for this frame
-  RoomSlot room;                                       // the bonus room of screens 9..14
-  std::shared_ptr<const castle::CastleScripts> scripts;  // installed by the session
-  FigureTable figures{};                                 // zone screen figures
-  HubObjects hub_objects{};                              // hub objects
-  Walker walk;                                           // the cursor's walk
-  save::ProgressBlock progress{};                        // the map's copy
-  std::uint16_t scroll_x = 0;                            // hub scroll in pixels; 0 elsewhere
+  bonus_room::DividerQueue queue{kDividerQueueCapacity};  // divider bytes supplied for this frame
+  std::optional<bonus_room::CastleRoom> room;             // the bonus room of screens 9..14
+  std::shared_ptr<const castle::CastleScripts> scripts;   // installed by the session
+  FigureTable figures{};                                  // zone screen figures
+  HubObjects hub_objects{};                               // hub objects
+  Walker walk;                                            // the cursor's walk
+  save::ProgressBlock progress{};                         // the map's copy
+  std::uint16_t scroll_x = 0;                             // hub scroll in pixels; 0 elsewhere
   std::uint16_t scroll_y = 0;
   std::uint8_t save_due = 0;       // nonzero: the session stores a save after this frame
   std::uint8_t carry_applied = 0;  // set once the session's carry block is written in
@@ -330,7 +333,7 @@ struct MapSim {
   bool load_zone_sprite_tiles(video::TileSet& tileset, std::span<const std::uint8_t> state_tiles) const;
 
   // The next random byte: a queued divider byte, else `divider`.
-  std::uint8_t random_byte(std::uint8_t divider) { return queue.next_or(divider); }
+  std::uint8_t random_byte(std::uint8_t divider) { return queue.take().value_or(divider); }
 };
 
 }  // namespace orv2::map_sim

@@ -220,16 +220,11 @@ TEST(CarryBlock, ARoomZeroesTheRoomDependentBytes) {
   block.fill(0x5A);
   MapSim map = MapSim::make();
   map.screen = 13;
-  map.room.reset(std::make_unique<test::FakeRoom>());
+  map.room = bonus_room::CastleRoom::from_scripts(castle::CastleScripts{});
   map.apply_carry_block(block);
   for (const std::size_t byte : {6, 8, 9, 7}) EXPECT_EQ(map.zone[byte], 0) << byte;
   EXPECT_EQ(map.zone[12], 0x5A);
   EXPECT_EQ(map.zone[2], 0x5A);
-
-  // A copy of the map carries its own copy of the room.
-  const MapSim copy = map;
-  ASSERT_TRUE(copy.room);
-  EXPECT_NE(copy.room.get(), map.room.get());
 }
 
 }  // namespace

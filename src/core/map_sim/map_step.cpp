@@ -1,21 +1,10 @@
 // One frame of the overworld map.
 
+#include <utility>
+
 #include "core/map_sim/map_sim.hpp"
 
 namespace orv2::map_sim {
-namespace {
-
-constexpr std::uint8_t kFinishedCoinRoom = 3;
-constexpr std::uint8_t kBellGivenUp = 9;
-constexpr std::uint8_t kMaxPanelRow = 29;
-
-// A reel position whose panel row (bits 2..6) is held at most 29; the other bits stay.
-std::uint8_t clamp_reel_row(std::uint8_t reel) {
-  if (((reel >> 2) & 31) <= kMaxPanelRow) return reel;
-  return static_cast<std::uint8_t>((reel & 0x83) | kMaxPanelRow << 2);
-}
-
-}  // namespace
 
 MapStepResult MapSim::step(const MapInput& input, const MapData& data) {
   MapStepResult result;
@@ -56,48 +45,40 @@ MapStepResult MapSim::step(const MapInput& input, const MapData& data) {
 }
 
 void MapSim::step_room(const MapInput& input, const MapData& data, MapStepResult& result) {
-  BonusRoom& r = *room;
-  RoomRecord record{0, room_index, lives, coins_low, coins_high};
-  const RoomInput room_input{input.pressed, input.held,    clocks.counters[anim::kFrame],
-                             node,          input.divider, zone[zone_byte::kFrameByte]};
-  r.set_random_sum(zone[zone_byte::kRandomSum]);
-  r.divider_queue() = queue;
-  queue.clear();
+  bonus_room::CastleRoom& r = *room;
+  bonus_room::RoomRecord record{0, room_index, lives, coins_low, coins_high};
+  const bonus_room::RoomInput room_input{input.pressed, input.held,    clocks.counters[anim::kFrame],
+                                         node,          input.divider, zone[zone_byte::kFrameByte]};
+  r.random_sum = zone[zone_byte::kRandomSum];
+  std::swap(queue, r.divider_queue);
   r.step(room_input, record);
-  queue = r.divider_queue();
-  r.divider_queue().clear();
+  std::swap(queue, r.divider_queue);
 
-  if (screen == kFirstBellRoom && (input.held & joypad::kPadLeft) != 0 && r.state() >= 4 && r.state() <= 6) {
-    r.set_state(kBellGivenUp);
-  }
-  if (screen == kLastBellRoom && (input.held & joypad::kPadLeft) != 0 && r.state() == 5) {
-    r.set_state(kBellGivenUp);
-    r.set_counter(20);
-  }
+  if (screen >= kFirstBellRoom) r.give_up_on_left(input.held);
   const bool coin_room = screen >= kFirstCoinRoom && screen <= kLastCoinRoom;
   if (coin_room) {
-    room_carry[0] = clamp_reel_row(r.reel_position());
-    room_carry[1] = r.animation_clock();
-    r.set_panel_row(static_cast<std::uint8_t>((room_carry[0] >> 2) & 31));
+    const bonus_room::RoomCarry carry = r.carry();
+    room_carry = {carry.reel_position, carry.animation_clock};
+    r.panel_row = bonus_room::coin_panel_row(r.game.reel_position);
   }
-  if (const std::uint8_t music = r.take_music(); music != 0) {
+  if (const std::uint8_t music = std::exchange(r.sound.music, 0); music != 0) {
     result.music = true;
     result.music_id = music;
   }
-  if (const std::uint8_t effect = r.take_effect(); effect != 0) {
+  if (const std::uint8_t effect = std::exchange(r.sound.effect, 0); effect != 0) {
     result.effect = true;
     result.effect_id = effect;
   }
-  zone[zone_byte::kRandomSum] = r.random_sum();
+  zone[zone_byte::kRandomSum] = r.random_sum;
   room_index = record.power_up;
   lives = record.lives;
   coins_low = record.coins_low;
   coins_high = record.coins_high;
-  if (record.result == 1) {
+  if (record.result_flag == 1) {
     save_due = 1;
     result.save = true;
   }
-  if (coin_room && r.state() == kFinishedCoinRoom) {
+  if (coin_room && r.kind() == bonus_room::RoomKind::Coin && r.finished()) {
     room.reset();
     result.music = true;
     result.music_id = enter_screen(kLastZone, 0, data.node_records);

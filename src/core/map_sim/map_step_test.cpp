@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "core/map_sim/map_sim.hpp"
+#include "tests/support/bonus_room_fixture.hpp"
 #include "tests/support/map_fixture.hpp"
 
 namespace orv2::map_sim {
 namespace {
 
-using test::FakeRoom;
+using bonus_room::CastleRoom;
+using bonus_room::RoomKind;
 using test::map_entered;
 using test::MapFixture;
 
@@ -153,77 +155,90 @@ TEST(MapStep, PendingEffectAndTheQueue) {
   EXPECT_EQ(level.zone[zone_byte::kPendingEffect], 6);
 }
 
-MapSim map_with_room(std::uint8_t screen, FakeRoom room, std::uint8_t node = 111) {
+// A room without script blobs: its step does nothing, so a test sees only what the map does.
+CastleRoom idle_room(RoomKind kind) {
+  CastleRoom room = CastleRoom::from_scripts(castle::CastleScripts{});
+  room.game.kind = static_cast<std::uint8_t>(kind);
+  return room;
+}
+
+MapSim map_with_room(std::uint8_t screen, CastleRoom room, std::uint8_t node = 111) {
   MapSim map = MapSim::make();
   map.screen = screen;
   map.node = node;
-  map.room.reset(std::make_unique<FakeRoom>(std::move(room)));
+  map.room = std::move(room);
   return map;
 }
 
-TEST(MapStep, RoomGetsItsInputsAndGivesBackItsRecord) {
-  MapFixture fixture;
-  FakeRoom room;
-  room.on_step = [](FakeRoom& r, const RoomInput&, RoomRecord& record) {
-    record.result = 1;
-    record.power_up = 3;
-    record.lives = 0x12;
-    record.coins_low = 0x34;
-    record.coins_high = 0x05;
-    r.music = 22;
-    r.effect = 17;
-    r.sum = static_cast<std::uint8_t>(r.sum + 1);
-    r.reel = 0x7C;  // row 31: held at 29
-    r.clock = 0x21;
-  };
+TEST(MapStep, RoomRequestsRandomSumAndCarryGoThroughTheMap) {
+  CastleRoom room = idle_room(RoomKind::Coin);
+  room.sound.music = 22;
+  room.sound.effect = 17;
+  room.random_sum = 99;
+  room.game.reel_position = 0x7C;  // row 31: the carry brings it back to row 29
+  room.game.animation_clock = 0x21;
   MapSim map = map_with_room(10, room);
-  map.room_index = 1;
+  map.zone[zone_byte::kRandomSum] = 40;
   map.lives = 0x05;
   map.coins_low = 0x99;
-  map.coins_high = 0x01;
-  map.zone[zone_byte::kRandomSum] = 40;
-  map.zone[zone_byte::kFrameByte] = 0x77;
-  map.clocks.counters[anim::kFrame] = 9;
-  const MapStepResult result = map.step(MapInput{joypad::kPadLeft, joypad::kPadA, 0x3C}, fixture.data());
-
-  FakeRoom& after = test::fake_room(map);
-  ASSERT_EQ(after.inputs.size(), 1u);
-  const RoomInput& in = after.inputs[0];
-  EXPECT_EQ(in.pressed, joypad::kPadA);
-  EXPECT_EQ(in.held, joypad::kPadLeft);
-  EXPECT_EQ(in.frame, 10);
-  EXPECT_EQ(in.node, 111);
-  EXPECT_EQ(in.divider, 0x3C);
-  EXPECT_EQ(in.frame_byte, 0x77);
-
-  EXPECT_EQ(map.room_index, 3);
-  EXPECT_EQ(map.lives, 0x12);
-  EXPECT_EQ(map.coins_low, 0x34);
-  EXPECT_EQ(map.coins_high, 0x05);
-  EXPECT_EQ(map.save_due, 1);
-  EXPECT_TRUE(result.save);
+  const MapStepResult result = map.step(MapInput{joypad::kPadLeft, joypad::kPadA, 0x3C}, MapFixture().data());
+  EXPECT_TRUE(result.music);
   EXPECT_EQ(result.music_id, 22);
+  EXPECT_TRUE(result.effect);
   EXPECT_EQ(result.effect_id, 17);
-  EXPECT_EQ(after.music, 0);
-  EXPECT_EQ(after.effect, 0);
-  EXPECT_EQ(map.zone[zone_byte::kRandomSum], 41);
-  EXPECT_EQ(map.room_carry[0], 0x74);
-  EXPECT_EQ(map.room_carry[1], 0x21);
-  EXPECT_EQ(after.row, 29);
+  ASSERT_TRUE(map.room);
+  EXPECT_EQ(map.room->sound.music, 0);
+  EXPECT_EQ(map.room->sound.effect, 0);
+  EXPECT_EQ(map.room->random_sum, 40) << "the room took the map's random sum";
+  EXPECT_EQ(map.zone[zone_byte::kRandomSum], 40);
+  EXPECT_EQ(map.room_carry, (std::array<std::uint8_t, 2>{0x74, 0x21}));
+  EXPECT_EQ(map.room->panel_row, 29);
+  EXPECT_EQ(map.lives, 0x05);
+  EXPECT_EQ(map.coins_low, 0x99);
+  EXPECT_FALSE(result.save);
+  EXPECT_EQ(map.save_due, 0);
 }
 
-TEST(MapStep, RoomSharesTheDividerQueue) {
-  MapFixture fixture;
-  FakeRoom room;
-  room.on_step = [](FakeRoom& r, const RoomInput&, RoomRecord&) { r.queue.take(); };
-  MapSim map = map_with_room(13, room);
-  for (const std::uint8_t b : {1, 2, 3, 4}) map.queue.push(b);
-  map.step(MapInput{}, fixture.data());
-  // The map's frame took byte 1; the room found three and took one.
-  EXPECT_EQ(test::fake_room(map).queued, (std::vector<std::size_t>{3}));
-  EXPECT_EQ(test::fake_room(map).queue.remaining(), 0u);
-  EXPECT_EQ(map.clocks.random_1, 1);
+TEST(MapStep, AnAwardTakesThePowerUpAndSaves) {
+  CastleRoom room = CastleRoom::bell_room_a(test::bonus_room_scripts(), 0);
+  room.game.state = 8;  // the award, on its last step
+  room.game.counter = 1;
+  room.game.prize = 1;
+  room.game.new_power_up = 2;
+  MapSim map = map_with_room(13, room, 40);
+  map.clocks.counters[anim::kFrame] = 3;  // the room's frame 4: a flag frame
+  const MapStepResult result = map.step(MapInput{}, MapFixture().data());
+  EXPECT_EQ(map.room_index, 2);
+  EXPECT_TRUE(result.save);
+  EXPECT_EQ(map.save_due, 1);
+  EXPECT_EQ(map.room->game.state, 9);
+  EXPECT_EQ(result.music_id, 21) << "the room's own request from its set-up";
+}
+
+TEST(MapStep, RoomDrawsFromTheMapsDividerQueue) {
+  // Bell room B draws new bell places on frames that are multiples of 8.
+  const castle::CastleScripts scripts = test::bonus_room_scripts();
+  const CastleRoom room = CastleRoom::bell_room_b(scripts, {});
+  const std::vector<std::uint8_t> recorded{0x11, 0x93, 0x27, 0xC4, 0x5A, 0x6B, 0x01, 0xF0};
+
+  MapSim map = map_with_room(14, room, 40);
+  map.clocks.counters[anim::kFrame] = 7;
+  map.zone[zone_byte::kFrameByte] = 3;
+  for (const std::uint8_t b : recorded) map.queue.push(b);
+  map.step(MapInput{0, 0, 0x40}, MapFixture().data());
+  EXPECT_EQ(map.clocks.random_1, 0x11) << "the map's frame takes the first byte";
   EXPECT_EQ(map.queue.remaining(), 0u);
+  EXPECT_EQ(map.room->divider_queue.capacity(), 0u) << "the queue went back to the map";
+
+  // The same room stepped alone with the bytes the map left: the same draws.
+  CastleRoom alone = room;
+  alone.divider_queue = bonus_room::DividerQueue(kDividerQueueCapacity);
+  for (std::size_t k = 1; k < recorded.size(); ++k) alone.divider_queue.push(recorded[k]);
+  bonus_room::RoomRecord record{0, 0, 0, 0, 0};
+  alone.step(bonus_room::RoomInput{0, 0, 8, 40, 0x40, 3}, record);
+  EXPECT_EQ(map.room->ladder.bell_places, alone.ladder.bell_places);
+  EXPECT_EQ(map.room->random_sum, alone.random_sum);
+  EXPECT_LT(alone.divider_queue.remaining(), recorded.size() - 1) << "the room drew from the queue";
 }
 
 TEST(MapStep, HoldingLeftGivesUpABellRoom) {
@@ -244,21 +259,20 @@ TEST(MapStep, HoldingLeftGivesUpABellRoom) {
       {"room 14 state 4", 14, 4, joypad::kPadLeft, 4, 0},
   };
   for (const Case& c : cases) {
-    FakeRoom room;
-    room.room_kind = c.screen == 13 ? kBellRoomA : kBellRoomB;
-    room.room_state = c.state;
+    CastleRoom room = idle_room(c.screen == 13 ? RoomKind::BellA : RoomKind::BellB);
+    room.game.state = c.state;
     MapSim map = map_with_room(c.screen, room, 40);
     map.step(MapInput{c.held, 0, 0}, MapFixture().data());
-    EXPECT_EQ(test::fake_room(map).room_state, c.want_state) << c.name;
-    EXPECT_EQ(test::fake_room(map).counter, c.want_counter) << c.name;
+    EXPECT_EQ(map.room->game.state, c.want_state) << c.name;
+    EXPECT_EQ(map.room->game.counter, c.want_counter) << c.name;
   }
 }
 
 TEST(MapStep, FinishedCoinRoomReturnsToScreen8) {
   MapFixture fixture;
   fixture.record(111, 0, 0, 100, 120);
-  FakeRoom room;
-  room.on_step = [](FakeRoom& r, const RoomInput&, RoomRecord&) { r.room_state = 3; };
+  CastleRoom room = idle_room(RoomKind::Coin);
+  room.game.state = 3;
   MapSim map = map_with_room(11, room);
   const MapStepResult result = map.step(MapInput{}, fixture.data());
   EXPECT_FALSE(map.room);
@@ -268,14 +282,15 @@ TEST(MapStep, FinishedCoinRoomReturnsToScreen8) {
   EXPECT_EQ(map.cursor_x, 100);
   EXPECT_EQ(map.figures[0], (ZoneFigure{8, 16, 66}));
 
-  // A bell room in state 3 stays.
-  FakeRoom bell;
-  bell.room_kind = kBellRoomA;
-  bell.room_state = 3;
-  MapSim kept = map_with_room(13, bell, 40);
-  kept.step(MapInput{}, fixture.data());
-  EXPECT_TRUE(kept.room);
-  EXPECT_EQ(kept.screen, 13);
+  // A bell room in state 3, or finished in state 10, stays for the session to end it.
+  for (const std::uint8_t state : {3, 10}) {
+    CastleRoom bell = idle_room(RoomKind::BellA);
+    bell.game.state = state;
+    MapSim kept = map_with_room(13, bell, 40);
+    kept.step(MapInput{}, fixture.data());
+    EXPECT_TRUE(kept.room) << int(state);
+    EXPECT_EQ(kept.screen, 13) << int(state);
+  }
 }
 
 }  // namespace

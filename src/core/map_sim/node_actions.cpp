@@ -179,11 +179,11 @@ bool MapSim::enter_door(const MapData& data, MapStepResult& result) {
   screen = door->screen;
   if (screen >= kFirstCoinRoom && screen <= kLastCoinRoom) {
     clocks.counters[anim::kFrame] = 0;
-    std::unique_ptr<BonusRoom> built;
-    if (scripts && data.build_coin_room) {
-      built = data.build_coin_room(*scripts, CoinRoomStart{screen, room_index, room_carry[0], room_carry[1]});
+    room.reset();
+    if (scripts) {
+      room = bonus_room::CastleRoom::coin_room(*scripts, screen);
+      room->complete_coin_room(room_index, bonus_room::RoomCarry{room_carry[0], room_carry[1]});
     }
-    room.reset(std::move(built));
   }
   walk.speed_pattern = 0;
   walk.look_around = 0;

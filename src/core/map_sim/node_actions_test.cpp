@@ -2,6 +2,7 @@
 
 #include "core/map_sim/doors.hpp"
 #include "core/map_sim/map_sim.hpp"
+#include "tests/support/bonus_room_fixture.hpp"
 #include "tests/support/map_fixture.hpp"
 
 namespace orv2::map_sim {
@@ -101,37 +102,29 @@ TEST(Doors, ZoneEightDoorPlacesTheCursorAfterTheEntry) {
 }
 
 TEST(Doors, CoinRoomDoorBuildsTheRoom) {
-  MapFixture fixture;
-  MapData data = fixture.data();
-  std::vector<CoinRoomStart> starts;
-  data.build_coin_room = [&starts](const castle::CastleScripts&, const CoinRoomStart& start) {
-    starts.push_back(start);
-    return std::make_unique<test::FakeRoom>();
+  const auto at_door = [] {
+    MapSim map = map_at(kLastZone, 111);
+    map.coins_low = 0x99;
+    map.room_index = 3;
+    map.room_carry = {0x44, 0x55};
+    map.clocks.counters[anim::kFrame] = 77;
+    return map;
   };
-
-  MapSim map = map_at(kLastZone, 111);
-  map.coins_low = 0x99;
-  map.room_index = 3;
-  map.room_carry = {0x44, 0x55};
-  map.clocks.counters[anim::kFrame] = 77;
   MapStepResult result;
-  ASSERT_TRUE(map.enter_door(data, result));
-  EXPECT_FALSE(map.room) << "no scripts, no room";
-  EXPECT_TRUE(starts.empty());
+  MapSim without = at_door();
+  ASSERT_TRUE(without.enter_door(MapFixture().data(), result));
+  EXPECT_FALSE(without.room) << "no scripts, no room";
+  EXPECT_EQ(without.screen, 11);
 
-  map = map_at(kLastZone, 111);
-  map.coins_low = 0x99;
-  map.room_index = 3;
-  map.room_carry = {0x44, 0x55};
-  map.clocks.counters[anim::kFrame] = 77;
-  map.set_castle_scripts(std::make_shared<const castle::CastleScripts>());
-  ASSERT_TRUE(map.enter_door(data, result));
+  MapSim map = at_door();
+  map.set_castle_scripts(std::make_shared<const castle::CastleScripts>(test::bonus_room_scripts()));
+  ASSERT_TRUE(map.enter_door(MapFixture().data(), result));
   ASSERT_TRUE(map.room);
-  ASSERT_EQ(starts.size(), 1u);
-  EXPECT_EQ(starts[0].screen, 11);
-  EXPECT_EQ(starts[0].power_up, 3);
-  EXPECT_EQ(starts[0].reel_position, 0x44);
-  EXPECT_EQ(starts[0].animation_clock, 0x55);
+  EXPECT_EQ(map.room->kind(), bonus_room::RoomKind::Coin);
+  EXPECT_EQ(map.room->game.state, 4) << "walking in";
+  EXPECT_EQ(map.room->game.power_up, 3);
+  EXPECT_EQ(map.room->game.reel_position, 0x44);
+  EXPECT_EQ(map.room->game.animation_clock, 0x55);
   EXPECT_EQ(map.clocks.counters[anim::kFrame], 0);
   EXPECT_EQ(map.screen, 11);
   EXPECT_FALSE(result.transition);

@@ -41,13 +41,13 @@ std::vector<std::pair<std::size_t, std::uint8_t>> collect_present_entries(
   return out;
 }
 
-std::vector<CellPatch> map_panel_cells(const BonusRoom& room, std::uint8_t node, std::uint8_t coins_low,
-                                       std::uint8_t coins_high, std::uint8_t lives) {
+std::vector<CellPatch> map_panel_cells(const bonus_room::CastleRoom& room, std::uint8_t node,
+                                       std::uint8_t coins_low, std::uint8_t coins_high, std::uint8_t lives) {
   std::vector<CellPatch> cells;
-  if (room.kind() != kCoinRoom) return cells;
-  const std::span<const std::uint8_t> panels = room.panels();
+  if (room.kind() != bonus_room::RoomKind::Coin) return cells;
+  const std::span<const std::uint8_t> panels = room.blobs.panels;
   const std::size_t p = static_cast<std::uint8_t>(node - kFirstRoomNode) * kPanelRoomBytes +
-                        std::size_t{room.panel_row()} * kPanelRowBytes;
+                        std::size_t{room.panel_row} * kPanelRowBytes;
   if (panels.size() >= p + kPanelWindowRows * kPanelRowBytes) {
     for (std::size_t r = 0; r < kPanelWindowRows; ++r) {
       for (std::size_t k = 0; k < kPanelRowBytes; ++k) {
@@ -61,7 +61,7 @@ std::vector<CellPatch> map_panel_cells(const BonusRoom& room, std::uint8_t node,
   cells.push_back({kCoinHundredsCell + 2, digit(coins_low & 15)});
   cells.push_back({kLivesTensCell, digit(lives >> 4)});
   cells.push_back({kLivesTensCell + 1, digit(lives & 15)});
-  const std::uint8_t marker = room.miss_marker();
+  const std::uint8_t marker = room.game.miss_marker;
   if ((marker & 0x80) != 0) {
     const auto g = static_cast<std::uint16_t>((marker & 15) * kOverlaySide);
     for (const CellPatch& mark : kMissMark)

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/map_sim/bonus_room.hpp"
+#include "core/bonus_room/castle_room.hpp"
 #include "core/map_sim/map_sim.hpp"
 
 namespace orv2::map_sim {
@@ -20,7 +20,7 @@ std::vector<std::pair<std::size_t, std::uint8_t>> collect_present_entries(
 
 // A coin room's cells: its 6 x 9 panel window at column 10, row 4 (left out when the panels are
 // too short), its coin and lives counters, and the miss mark. None for any other room.
-std::vector<CellPatch> map_panel_cells(const BonusRoom& room, std::uint8_t node, std::uint8_t coins_low,
-                                       std::uint8_t coins_high, std::uint8_t lives);
+std::vector<CellPatch> map_panel_cells(const bonus_room::CastleRoom& room, std::uint8_t node,
+                                       std::uint8_t coins_low, std::uint8_t coins_high, std::uint8_t lives);
 
 }  // namespace orv2::map_sim

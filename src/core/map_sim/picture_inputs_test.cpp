@@ -9,22 +9,24 @@
 namespace orv2::map_sim {
 namespace {
 
-using test::FakeRoom;
+using bonus_room::CastleRoom;
+using bonus_room::RoomKind;
 
-FakeRoom coin_room(std::uint8_t row, std::size_t panel_bytes, std::uint8_t marker = 0) {
-  FakeRoom room;
-  room.row = row;
-  room.panel_bytes = test::pattern_bytes(panel_bytes, 3);
-  room.marker = marker;
+CastleRoom coin_room(std::uint8_t row, std::size_t panel_bytes, std::uint8_t marker = 0) {
+  CastleRoom room = CastleRoom::from_scripts(castle::CastleScripts{});
+  room.game.kind = static_cast<std::uint8_t>(RoomKind::Coin);
+  room.panel_row = row;
+  room.blobs.panels = test::pattern_bytes(panel_bytes, 3);
+  room.game.miss_marker = marker;
   return room;
 }
 
 TEST(MapPanelCells, WindowCountersAndMissMark) {
-  const FakeRoom room = coin_room(2, 936, 0x83);
+  const CastleRoom room = coin_room(2, 936, 0x83);
   const auto cells = map_panel_cells(room, 111, 0x34, 0x12, 0x05);
   ASSERT_EQ(cells.size(), 54u + 5 + 4);
   // Room 1's panels start at 234; row 2 at +12.
-  const assets::Bytes& panels = room.panel_bytes;
+  const assets::Bytes& panels = room.blobs.panels;
   EXPECT_EQ(cells[0], (CellPatch{138, panels[246]}));
   EXPECT_EQ(cells[5], (CellPatch{143, panels[251]}));
   EXPECT_EQ(cells[6], (CellPatch{170, panels[252]}));
@@ -43,19 +45,19 @@ TEST(MapPanelCells, ShortPanelsAndOtherRooms) {
     std::uint8_t node;
     std::uint8_t row;
     std::size_t panels;
-    std::uint8_t kind;
+    RoomKind kind;
     std::size_t cells;
   };
   const Case cases[] = {
-      {"last room, last row fits", 113, 29, 936, kCoinRoom, 59},
-      {"one byte short", 113, 29, 3 * 234 + 29 * 6 + 53, kCoinRoom, 5},
-      {"no panels", 110, 0, 0, kCoinRoom, 5},
-      {"node below the rooms", 109, 0, 936, kCoinRoom, 5},
-      {"bell room", 110, 0, 936, kBellRoomA, 0},
+      {"last room, last row fits", 113, 29, 936, RoomKind::Coin, 59},
+      {"one byte short", 113, 29, 3 * 234 + 29 * 6 + 53, RoomKind::Coin, 5},
+      {"no panels", 110, 0, 0, RoomKind::Coin, 5},
+      {"node below the rooms", 109, 0, 936, RoomKind::Coin, 5},
+      {"bell room", 110, 0, 936, RoomKind::BellA, 0},
   };
   for (const Case& c : cases) {
-    FakeRoom room = coin_room(c.row, c.panels);
-    room.room_kind = c.kind;
+    CastleRoom room = coin_room(c.row, c.panels);
+    room.game.kind = static_cast<std::uint8_t>(c.kind);
     EXPECT_EQ(map_panel_cells(room, c.node, 0, 0, 0).size(), c.cells) << c.name;
   }
 }
@@ -68,7 +70,7 @@ TEST(TilePatches, OverlayThenTheCoinRoomsCells) {
     map.overlay[40] = OverlayCell{1, 0x11};
     map.overlay[7] = OverlayCell{1, 0x22};
     map.overlay[9] = OverlayCell{2, 0x33};
-    map.room.reset(std::make_unique<FakeRoom>(coin_room(0, 0)));
+    map.room = coin_room(0, 0);
     const auto cells = map.tile_patches();
     const bool panel = screen >= 9 && screen <= 12;
     ASSERT_EQ(cells.size(), panel ? 7u : 2u) << int(screen);

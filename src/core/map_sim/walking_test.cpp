@@ -279,7 +279,7 @@ TEST(HandleInput, PointersThatLeadNowhere) {
   MapSim map = map_at(1, 5);
   MapStepResult result;
   map.handle_input(MapInput{0, joypad::kPadRight, 0},
-                   MapData{fixture.nodes, std::span(fixture.walk).first(41), {}, {}}, result);
+                   MapData{fixture.nodes, std::span(fixture.walk).first(41), {}}, result);
   EXPECT_EQ(map.walk.pose_counter, 1);
 }
 
