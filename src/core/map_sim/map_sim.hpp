@@ -235,7 +235,8 @@ struct MapSim {
   std::uint8_t alternate_shown = 0;                    // nonzero: zone figures come from `alternate`
   FigureTable alternate{};                             // drawn in place of `figures` while `alternate_shown`
   std::uint8_t reveal = 0;                             // a route reveal runs
-  std::array<std::uint8_t, zone_byte::kCount> zone{};  // zone animation bytes
+  std::array<std::uint8_t, zone_byte::kCount> zone{};  // zone animation bytes; the session writes
+                                                       // 20 (its frame byte) and 21 before a step
   bonus_room::DividerQueue queue{kDividerQueueCapacity};  // divider bytes supplied for this frame
   std::optional<bonus_room::CastleRoom> room;             // the bonus room of screens 9..14
   std::shared_ptr<const castle::CastleScripts> scripts;   // installed by the session
@@ -290,7 +291,11 @@ struct MapSim {
 
   // One frame.
   MapStepResult step(const MapInput& input, const MapData& data);
-  // The bonus room's frame inside the step (screens 9..14 with a room).
+  // The bonus room's frame inside the step (screens 9..14 with a room): the room gets the
+  // map's divider queue and random sum (zone animation byte 19) and a record of the room index
+  // byte, lives and coins; the map takes them back with the room's sound requests and, in coin
+  // rooms, the carry bytes and the panel row. Holding left gives up a bell room; a finished coin
+  // room is dropped and screen 8 entered.
   void step_room(const MapInput& input, const MapData& data, MapStepResult& result);
 
   // Walking and node actions, run by the step on screens 0..8.
