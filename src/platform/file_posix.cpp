@@ -1,21 +1,25 @@
 #ifndef _WIN32
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "platform/file.hpp"
 
 namespace orv2::platform {
 namespace {
 
-std::error_code last_error() { return {errno, std::generic_category()}; }
+std::error_code last_error() {
+  return {errno, std::generic_category()};
+}
 
 }  // namespace
 
-std::uint64_t process_id() { return static_cast<std::uint64_t>(::getpid()); }
+std::uint64_t process_id() {
+  return static_cast<std::uint64_t>(::getpid());
+}
 
 std::expected<NewFile, std::error_code> NewFile::create(const std::filesystem::path& path) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -23,7 +27,9 @@ std::expected<NewFile, std::error_code> NewFile::create(const std::filesystem::p
   return NewFile(fd);
 }
 
-NewFile::NewFile(NewFile&& other) noexcept : handle_(other.handle_) { other.handle_ = -1; }
+NewFile::NewFile(NewFile&& other) noexcept : handle_(other.handle_) {
+  other.handle_ = -1;
+}
 
 NewFile& NewFile::operator=(NewFile&& other) noexcept {
   if (this != &other) {
@@ -34,7 +40,9 @@ NewFile& NewFile::operator=(NewFile&& other) noexcept {
   return *this;
 }
 
-NewFile::~NewFile() { close(); }
+NewFile::~NewFile() {
+  close();
+}
 
 std::error_code NewFile::write_all(std::span<const std::uint8_t> bytes) {
   const int fd = static_cast<int>(handle_);
@@ -62,6 +70,42 @@ std::error_code NewFile::close() {
   return {};
 }
 
+std::expected<InputFile, std::error_code> InputFile::open(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::unexpected(last_error());
+  return InputFile(fd);
+}
+
+InputFile::InputFile(InputFile&& other) noexcept : handle_(other.handle_) {
+  other.handle_ = -1;
+}
+
+InputFile& InputFile::operator=(InputFile&& other) noexcept {
+  if (this != &other) {
+    close();
+    handle_ = other.handle_;
+    other.handle_ = -1;
+  }
+  return *this;
+}
+
+InputFile::~InputFile() {
+  close();
+}
+
+void InputFile::close() {
+  if (handle_ >= 0) ::close(static_cast<int>(handle_));
+  handle_ = -1;
+}
+
+std::expected<std::size_t, std::error_code> InputFile::read_some(std::span<std::uint8_t> buffer) {
+  for (;;) {
+    const ssize_t n = ::read(static_cast<int>(handle_), buffer.data(), buffer.size());
+    if (n >= 0) return static_cast<std::size_t>(n);
+    if (errno != EINTR) return std::unexpected(last_error());
+  }
+}
+
 std::expected<std::vector<std::uint8_t>, std::error_code> read_file(const std::filesystem::path& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::unexpected(last_error());
@@ -82,9 +126,13 @@ std::expected<std::vector<std::uint8_t>, std::error_code> read_file(const std::f
   return bytes;
 }
 
-bool is_not_found(std::error_code error) { return error == std::errc::no_such_file_or_directory; }
+bool is_not_found(std::error_code error) {
+  return error == std::errc::no_such_file_or_directory;
+}
 
-bool is_already_exists(std::error_code error) { return error == std::errc::file_exists; }
+bool is_already_exists(std::error_code error) {
+  return error == std::errc::file_exists;
+}
 
 std::error_code replace_file(const std::filesystem::path& from, const std::filesystem::path& to) {
   if (std::rename(from.c_str(), to.c_str()) != 0) return last_error();

@@ -6,14 +6,18 @@ namespace orv2::json {
 
 bool TreeBuilder::key(string_t& k) {
   Value& object = *stack_.back();
-  if (duplicates_ == DuplicateKeys::Reject && object.contains(k)) {
+  const bool refused = duplicates_ == DuplicateKeys::Reject ||
+                       (duplicates_ == DuplicateKeys::RejectAtTop && stack_.size() == 1);
+  if (refused && object.contains(k)) {
+    duplicate_key_ = k;
     return fail(fmt::format("duplicate key \"{}\" at {}", k, path()));
   }
   pending_key_ = std::move(k);
   return true;
 }
 
-bool TreeBuilder::parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) {
+bool TreeBuilder::parse_error(std::size_t position, const std::string&,
+                              const nlohmann::detail::exception& e) {
   // The library's text starts with a bracketed identifier that means nothing to a user.
   std::string_view text = e.what();
   if (auto end = text.find("] "); text.starts_with("[json.exception") && end != text.npos) {
