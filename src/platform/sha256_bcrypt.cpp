@@ -1,8 +1,9 @@
 #ifdef _WIN32
 
 #define WIN32_LEAN_AND_MEAN
-#include <bcrypt.h>
 #include <windows.h>
+// bcrypt.h needs the types of windows.h first.
+#include <bcrypt.h>
 
 #include "platform/sha256.hpp"
 
