@@ -1,25 +1,21 @@
 #ifndef _WIN32
 
-#include <cerrno>
-#include <cstdio>
-
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 
 #include "platform/file.hpp"
 
 namespace orv2::platform {
 namespace {
 
-std::error_code last_error() {
-  return {errno, std::generic_category()};
-}
+std::error_code last_error() { return {errno, std::generic_category()}; }
 
 }  // namespace
 
-std::uint64_t process_id() {
-  return static_cast<std::uint64_t>(::getpid());
-}
+std::uint64_t process_id() { return static_cast<std::uint64_t>(::getpid()); }
 
 std::expected<NewFile, std::error_code> NewFile::create(const std::filesystem::path& path) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -27,9 +23,7 @@ std::expected<NewFile, std::error_code> NewFile::create(const std::filesystem::p
   return NewFile(fd);
 }
 
-NewFile::NewFile(NewFile&& other) noexcept : handle_(other.handle_) {
-  other.handle_ = -1;
-}
+NewFile::NewFile(NewFile&& other) noexcept : handle_(other.handle_) { other.handle_ = -1; }
 
 NewFile& NewFile::operator=(NewFile&& other) noexcept {
   if (this != &other) {
@@ -40,9 +34,7 @@ NewFile& NewFile::operator=(NewFile&& other) noexcept {
   return *this;
 }
 
-NewFile::~NewFile() {
-  close();
-}
+NewFile::~NewFile() { close(); }
 
 std::error_code NewFile::write_all(std::span<const std::uint8_t> bytes) {
   const int fd = static_cast<int>(handle_);
@@ -74,23 +66,6 @@ std::expected<InputFile, std::error_code> InputFile::open(const std::filesystem:
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return std::unexpected(last_error());
   return InputFile(fd);
-}
-
-InputFile::InputFile(InputFile&& other) noexcept : handle_(other.handle_) {
-  other.handle_ = -1;
-}
-
-InputFile& InputFile::operator=(InputFile&& other) noexcept {
-  if (this != &other) {
-    close();
-    handle_ = other.handle_;
-    other.handle_ = -1;
-  }
-  return *this;
-}
-
-InputFile::~InputFile() {
-  close();
 }
 
 void InputFile::close() {
@@ -126,13 +101,9 @@ std::expected<std::vector<std::uint8_t>, std::error_code> read_file(const std::f
   return bytes;
 }
 
-bool is_not_found(std::error_code error) {
-  return error == std::errc::no_such_file_or_directory;
-}
+bool is_not_found(std::error_code error) { return error == std::errc::no_such_file_or_directory; }
 
-bool is_already_exists(std::error_code error) {
-  return error == std::errc::file_exists;
-}
+bool is_already_exists(std::error_code error) { return error == std::errc::file_exists; }
 
 std::error_code replace_file(const std::filesystem::path& from, const std::filesystem::path& to) {
   if (std::rename(from.c_str(), to.c_str()) != 0) return last_error();

@@ -12,9 +12,7 @@
 namespace orv2::platform {
 namespace {
 
-std::error_code last_error() {
-  return {errno, std::generic_category()};
-}
+std::error_code last_error() { return {errno, std::generic_category()}; }
 
 EntryKind kind_of_mode(mode_t mode) {
   if (S_ISLNK(mode)) return EntryKind::Link;
@@ -79,9 +77,7 @@ std::expected<std::vector<DirectoryEntry>, std::error_code> list_directory(
   }
 }
 
-std::string name_bytes(const std::filesystem::path& name) {
-  return name.native();
-}
+std::string name_bytes(const std::filesystem::path& name) { return name.native(); }
 
 }  // namespace orv2::platform
 

@@ -8,9 +8,7 @@
 namespace orv2::platform {
 namespace {
 
-std::error_code last_error() {
-  return {static_cast<int>(::GetLastError()), std::system_category()};
-}
+std::error_code last_error() { return {static_cast<int>(::GetLastError()), std::system_category()}; }
 
 // A reparse point whose tag marks it as standing for another name: symbolic links, junctions and
 // mount points. Other tags (cloud placeholders, deduplicated files) are the item itself.

@@ -1,11 +1,10 @@
-#include "platform/file.hpp"
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
+#include "platform/file.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace orv2::platform {
@@ -117,8 +116,7 @@ TEST(PlatformFile, WindowsNamesIgnoreCase) {
   dir.write("new.tmp", "new");
   ASSERT_FALSE(replace_file(dir / "new.tmp", dir / "save.sav"));
   std::vector<std::filesystem::path> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-    names.push_back(entry.path().filename());
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) names.push_back(entry.path().filename());
   ASSERT_EQ(names.size(), 1u);
   EXPECT_EQ(test::read_text(dir / "SAVE.sav"), "new");
   EXPECT_TRUE(is_already_exists(NewFile::create(dir / "SAVE.SAV").error()));

@@ -8,30 +8,21 @@
 namespace orv2::platform {
 namespace {
 
-std::error_code last_error() {
-  return {static_cast<int>(::GetLastError()), std::system_category()};
-}
+std::error_code last_error() { return {static_cast<int>(::GetLastError()), std::system_category()}; }
 
-HANDLE as_handle(std::intptr_t h) {
-  return reinterpret_cast<HANDLE>(h);
-}
+HANDLE as_handle(std::intptr_t h) { return reinterpret_cast<HANDLE>(h); }
 
 }  // namespace
 
-std::uint64_t process_id() {
-  return static_cast<std::uint64_t>(::GetCurrentProcessId());
-}
+std::uint64_t process_id() { return static_cast<std::uint64_t>(::GetCurrentProcessId()); }
 
 std::expected<NewFile, std::error_code> NewFile::create(const std::filesystem::path& path) {
-  const HANDLE h =
-      ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE h = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return std::unexpected(last_error());
   return NewFile(reinterpret_cast<std::intptr_t>(h));
 }
 
-NewFile::NewFile(NewFile&& other) noexcept : handle_(other.handle_) {
-  other.handle_ = -1;
-}
+NewFile::NewFile(NewFile&& other) noexcept : handle_(other.handle_) { other.handle_ = -1; }
 
 NewFile& NewFile::operator=(NewFile&& other) noexcept {
   if (this != &other) {
@@ -42,9 +33,7 @@ NewFile& NewFile::operator=(NewFile&& other) noexcept {
   return *this;
 }
 
-NewFile::~NewFile() {
-  close();
-}
+NewFile::~NewFile() { close(); }
 
 std::error_code NewFile::write_all(std::span<const std::uint8_t> bytes) {
   while (!bytes.empty()) {
@@ -76,23 +65,6 @@ std::expected<InputFile, std::error_code> InputFile::open(const std::filesystem:
   return InputFile(reinterpret_cast<std::intptr_t>(h));
 }
 
-InputFile::InputFile(InputFile&& other) noexcept : handle_(other.handle_) {
-  other.handle_ = -1;
-}
-
-InputFile& InputFile::operator=(InputFile&& other) noexcept {
-  if (this != &other) {
-    close();
-    handle_ = other.handle_;
-    other.handle_ = -1;
-  }
-  return *this;
-}
-
-InputFile::~InputFile() {
-  close();
-}
-
 void InputFile::close() {
   if (handle_ != -1) ::CloseHandle(as_handle(handle_));
   handle_ = -1;
@@ -101,8 +73,7 @@ void InputFile::close() {
 std::expected<std::size_t, std::error_code> InputFile::read_some(std::span<std::uint8_t> buffer) {
   const DWORD chunk = buffer.size() > 0x40000000u ? 0x40000000u : static_cast<DWORD>(buffer.size());
   DWORD n = 0;
-  if (!::ReadFile(as_handle(handle_), buffer.data(), chunk, &n, nullptr))
-    return std::unexpected(last_error());
+  if (!::ReadFile(as_handle(handle_), buffer.data(), chunk, &n, nullptr)) return std::unexpected(last_error());
   return static_cast<std::size_t>(n);
 }
 

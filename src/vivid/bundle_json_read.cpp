@@ -74,9 +74,7 @@ constexpr std::array<std::int8_t, 256> kHexDigitValues = [] {
   return values;
 }();
 
-int hex_digit(char c) {
-  return kHexDigitValues[static_cast<unsigned char>(c)];
-}
+int hex_digit(char c) { return kHexDigitValues[static_cast<unsigned char>(c)]; }
 
 std::unexpected<VividError> refuse(std::string_view message) {
   return std::unexpected(VividError::invalid_bundle(message));

@@ -36,9 +36,7 @@ std::unexpected<VividError> refuse(std::string_view message) {
   return std::unexpected(VividError::invalid_bundle(message));
 }
 
-bool well_formed_spawn_stream(const Bytes& stream) {
-  return stream.size() % 3 == 1 && stream.back() == 0xFF;
-}
+bool well_formed_spawn_stream(const Bytes& stream) { return stream.size() % 3 == 1 && stream.back() == 0xFF; }
 
 }  // namespace
 

@@ -15,9 +15,7 @@ std::string digest_hex(const platform::Sha256Digest& digest) {
   return out;
 }
 
-std::string sha256_hex(std::span<const std::uint8_t> bytes) {
-  return digest_hex(platform::sha256(bytes));
-}
+std::string sha256_hex(std::span<const std::uint8_t> bytes) { return digest_hex(platform::sha256(bytes)); }
 
 bool is_sha256_hex(std::string_view text) {
   return text.size() == 64 && std::all_of(text.begin(), text.end(), [](char c) {

@@ -47,9 +47,7 @@ std::string failure(const fs::path& root, const FingerprintLimits& limits = {}) 
   return digest ? "digest " + *digest : digest.error().message();
 }
 
-std::string refused(std::string_view message) {
-  return VividError::invalid_bundle(message).message();
-}
+std::string refused(std::string_view message) { return VividError::invalid_bundle(message).message(); }
 
 TEST(Fingerprint, DigestsPathsSizesAndContentsInPathOrder) {
   test::TempDir root;

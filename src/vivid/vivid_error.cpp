@@ -31,8 +31,6 @@ struct MessageOf {
 
 }  // namespace
 
-std::string VividError::message() const {
-  return std::visit(MessageOf{}, value_);
-}
+std::string VividError::message() const { return std::visit(MessageOf{}, value_); }
 
 }  // namespace orv2::vivid

@@ -42,17 +42,13 @@ std::vector<std::uint8_t> layout() {
 
 }  // namespace
 
-std::size_t vivid_level_header_offset(std::size_t level) {
-  return 0x5800 + 20 * level;
-}
+std::size_t vivid_level_header_offset(std::size_t level) { return 0x5800 + 20 * level; }
 
 std::uint16_t vivid_spawn_stream_address(std::size_t level) {
   return static_cast<std::uint16_t>(0x6100 + 0x40 * level);
 }
 
-std::size_t vivid_spawn_record_count(std::size_t level) {
-  return level % 5;
-}
+std::size_t vivid_spawn_record_count(std::size_t level) { return level % 5; }
 
 VividImage vivid_image(const std::function<void(std::vector<std::uint8_t>&)>& edit) {
   VividImage image{layout(), {}};

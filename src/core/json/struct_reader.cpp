@@ -83,13 +83,9 @@ std::string one_of(std::span<const std::string_view> names) {
   return out;
 }
 
-FieldResult read_u8(const Value& v, std::uint8_t& out) {
-  return read_unsigned(v, out, "u8");
-}
+FieldResult read_u8(const Value& v, std::uint8_t& out) { return read_unsigned(v, out, "u8"); }
 
-FieldResult read_u32(const Value& v, std::uint32_t& out) {
-  return read_unsigned(v, out, "u32");
-}
+FieldResult read_u32(const Value& v, std::uint32_t& out) { return read_unsigned(v, out, "u32"); }
 
 FieldResult read_bool(const Value& v, bool& out) {
   if (!v.is_boolean()) return invalid_type(v, "a boolean");

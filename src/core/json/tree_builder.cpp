@@ -16,8 +16,7 @@ bool TreeBuilder::key(string_t& k) {
   return true;
 }
 
-bool TreeBuilder::parse_error(std::size_t position, const std::string&,
-                              const nlohmann::detail::exception& e) {
+bool TreeBuilder::parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) {
   // The library's text starts with a bracketed identifier that means nothing to a user.
   std::string_view text = e.what();
   if (auto end = text.find("] "); text.starts_with("[json.exception") && end != text.npos) {

@@ -50,27 +50,27 @@ inline constexpr std::uint32_t kSettingsVersion = 3;
 
 // Fields in document order: the order they are written and the order of the array form.
 struct Settings {
-  std::uint32_t version = kSettingsVersion;             // layout version; only 3 is valid
-  std::array<float, 2> window_size = {800.0f, 720.0f};  // inner width, height in logical units
+  std::uint32_t version = kSettingsVersion;                 // layout version; only 3 is valid
+  std::array<float, 2> window_size = {800.0f, 720.0f};      // inner width, height in logical units
   bool fullscreen = false;
-  Zoom zoom;                    // Auto
-  bool integer_scaling = true;  // draw the picture at whole multiples
-  Filter filter;                // Gray
+  Zoom zoom;                                                // Auto
+  bool integer_scaling = true;                              // draw the picture at whole multiples
+  Filter filter;                                            // Gray
   HudStyle hud_style = HudStyle::Classic;
-  float volume = 0.7f;          // overall, 0..1
-  float music_volume = 1.0f;    // within the overall volume, 0..1
-  float effects_volume = 1.0f;  // within the overall volume, 0..1
+  float volume = 0.7f;                                      // overall, 0..1
+  float music_volume = 1.0f;                                // within the overall volume, 0..1
+  float effects_volume = 1.0f;                              // within the overall volume, 0..1
   bool muted = false;
-  float dead_zone = 0.3f;                           // left stick, 0.1..0.8
-  std::optional<std::string> preferred_controller;  // a gamepad's identity, 32 hex digits
+  float dead_zone = 0.3f;                                   // left stick, 0.1..0.8
+  std::optional<std::string> preferred_controller;          // a gamepad's identity, 32 hex digits
   Bindings bindings = Bindings::defaults();
-  std::optional<vivid::CacheKey> vivid_installation;  // the installed colour edition's cache entry
+  std::optional<vivid::CacheKey> vivid_installation;        // the installed colour edition's cache entry
   bool vivid_mode = false;
   Character character = Character::Vello;
   Widescreen widescreen = Widescreen::Off;
   CameraZoom camera_zoom = CameraZoom::Native;
-  bool motion_smoothing = false;  // on displays faster than 60 Hz
-  bool expanded_levels = true;    // pipe-joined sections as one map
+  bool motion_smoothing = false;                            // on displays faster than 60 Hz
+  bool expanded_levels = true;                              // pipe-joined sections as one map
   bool show_toolbar = true;
   std::optional<VanillaInstall> vanilla;
 
@@ -84,8 +84,7 @@ struct Settings {
   std::expected<void, std::string> save(const std::filesystem::path& path) const;
 
   // The view size in console pixels (width, height) for a window of the given size.
-  std::pair<std::uint32_t, std::uint32_t> view_size_for_window(std::uint32_t width,
-                                                               std::uint32_t height) const;
+  std::pair<std::uint32_t, std::uint32_t> view_size_for_window(std::uint32_t width, std::uint32_t height) const;
   // The view size for the stored window size.
   std::pair<std::uint32_t, std::uint32_t> view_size() const;
 

@@ -32,9 +32,7 @@ using json::read_u8;
 using json::Value;
 using Result = json::FieldResult;
 
-std::unexpected<std::string> fail(std::string text) {
-  return std::unexpected(std::move(text));
-}
+std::unexpected<std::string> fail(std::string text) { return std::unexpected(std::move(text)); }
 
 // --- plain values ---
 
@@ -73,8 +71,7 @@ std::expected<Variant, std::string> read_variant(const Value& v) {
 }
 
 // The index of the variant's name in the type's list, or the unknown-variant message.
-std::expected<std::size_t, std::string> variant_index(const Variant& variant,
-                                                      std::span<const std::string_view> names) {
+std::expected<std::size_t, std::string> variant_index(const Variant& variant, std::span<const std::string_view> names) {
   const auto it = std::find(names.begin(), names.end(), variant.name);
   if (it == names.end()) {
     return fail(fmt::format("unknown variant `{}`, expected {}", variant.name, one_of(names)));
@@ -114,11 +111,11 @@ constexpr std::array<HudStyle, 3> kHudStyleValues = {HudStyle::Classic, HudStyle
 constexpr std::array<std::string_view, 2> kCharacterNames = {"Vello", "Tammo"};
 constexpr std::array<Character, 2> kCharacterValues = {Character::Vello, Character::Tammo};
 constexpr std::array<std::string_view, 4> kWidescreenNames = {"Off", "Wide16x9", "Wide21x9", "WindowSize"};
-constexpr std::array<Widescreen, 4> kWidescreenValues = {Widescreen::Off, Widescreen::Wide16x9,
-                                                         Widescreen::Wide21x9, Widescreen::WindowSize};
+constexpr std::array<Widescreen, 4> kWidescreenValues = {Widescreen::Off, Widescreen::Wide16x9, Widescreen::Wide21x9,
+                                                         Widescreen::WindowSize};
 constexpr std::array<std::string_view, 4> kCameraZoomNames = {"Native", "Zoom125", "Zoom150", "Zoom200"};
-constexpr std::array<CameraZoom, 4> kCameraZoomValues = {CameraZoom::Native, CameraZoom::Zoom125,
-                                                         CameraZoom::Zoom150, CameraZoom::Zoom200};
+constexpr std::array<CameraZoom, 4> kCameraZoomValues = {CameraZoom::Native, CameraZoom::Zoom125, CameraZoom::Zoom150,
+                                                         CameraZoom::Zoom200};
 constexpr std::array<std::string_view, 2> kButtonNames = {"Key", "Pad"};
 
 Result read_zoom(const Value& v, Zoom& out) {
@@ -242,9 +239,8 @@ constexpr std::array<FieldReader<VanillaInstall>, 2> kVanillaFields = {{
 }};
 
 template <class R, std::size_t N>
-Result read_optional_record(const Value& v, std::optional<R>& out,
-                            const std::array<FieldReader<R>, N>& fields, std::string_view struct_name,
-                            bool deny_unknown) {
+Result read_optional_record(const Value& v, std::optional<R>& out, const std::array<FieldReader<R>, N>& fields,
+                            std::string_view struct_name, bool deny_unknown) {
   if (v.is_null()) {
     out.reset();
     return {};
@@ -264,9 +260,7 @@ constexpr std::array<FieldReader<Settings>, 23> kSettingsFields = {{
     {"integer_scaling", [](const Value& v, Settings& s) { return read_bool(v, s.integer_scaling); }},
     {"filter", [](const Value& v, Settings& s) { return read_filter(v, s.filter); }},
     {"hud_style",
-     [](const Value& v, Settings& s) {
-       return read_unit_enum(v, s.hud_style, kHudStyleNames, kHudStyleValues);
-     }},
+     [](const Value& v, Settings& s) { return read_unit_enum(v, s.hud_style, kHudStyleNames, kHudStyleValues); }},
     {"volume", [](const Value& v, Settings& s) { return read_f32(v, s.volume); }},
     {"music_volume", [](const Value& v, Settings& s) { return read_f32(v, s.music_volume); }},
     {"effects_volume", [](const Value& v, Settings& s) { return read_f32(v, s.effects_volume); }},
@@ -281,9 +275,7 @@ constexpr std::array<FieldReader<Settings>, 23> kSettingsFields = {{
      }},
     {"vivid_mode", [](const Value& v, Settings& s) { return read_bool(v, s.vivid_mode); }},
     {"character",
-     [](const Value& v, Settings& s) {
-       return read_unit_enum(v, s.character, kCharacterNames, kCharacterValues);
-     }},
+     [](const Value& v, Settings& s) { return read_unit_enum(v, s.character, kCharacterNames, kCharacterValues); }},
     {"widescreen",
      [](const Value& v, Settings& s) {
        return read_unit_enum(v, s.widescreen, kWidescreenNames, kWidescreenValues);
