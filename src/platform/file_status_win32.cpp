@@ -39,8 +39,11 @@ std::expected<EntryStatus, std::error_code> status_without_following(const std::
   DWORD reparse_tag = 0;
   if ((data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
     // Only a directory search reports the tag of a reparse point without opening it.
+    // A search names the item itself only without a separator at the end.
+    std::wstring name = path.native();
+    while (name.size() > 1 && (name.back() == L'\\' || name.back() == L'/')) name.pop_back();
     WIN32_FIND_DATAW found{};
-    const FindHandle find{::FindFirstFileW(path.c_str(), &found)};
+    const FindHandle find{::FindFirstFileW(name.c_str(), &found)};
     if (find.handle == INVALID_HANDLE_VALUE) return std::unexpected(last_error());
     reparse_tag = found.dwReserved0;
   }

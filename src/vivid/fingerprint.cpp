@@ -135,8 +135,11 @@ VividResult<std::string> digest_base_assets(const std::filesystem::path& root,
   return digest_hex(digest.finish());
 }
 
-VividResult<std::string> fingerprint_base_assets(const std::filesystem::path& root,
+VividResult<std::string> fingerprint_base_assets(const std::filesystem::path& given_root,
                                                  const FingerprintLimits& limits) {
+  // "assets/" would name what a link called "assets" stands for, not the link.
+  std::filesystem::path root = given_root;
+  while (!root.has_filename() && root.has_relative_path()) root = root.parent_path();
   const auto root_status = platform::status_without_following(root);
   if (!root_status) return io_failure(root_status.error());
   if (root_status->kind != EntryKind::Directory) return refuse("base asset root must be a directory");

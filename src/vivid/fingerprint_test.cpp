@@ -159,6 +159,8 @@ TEST(Fingerprint, LinksAreNeverFollowed) {
   fs::create_directory_symlink(real, dir / "root_link", error);
   if (error) GTEST_SKIP() << "no symbolic links here: " << error.message();
   EXPECT_EQ(failure(dir / "root_link"), refused("base asset root must be a directory"));
+  EXPECT_EQ(failure(dir / "root_link" / ""), refused("base asset root must be a directory"));
+  EXPECT_EQ(failure(real / "").size(), std::string("digest ").size() + 64);
 
   struct Case {
     const char* name;
