@@ -4,7 +4,7 @@
 
 #include "core/text/utf8.hpp"
 
-namespace orv2 {
+namespace orv2::assets {
 
 std::expected<std::string, IoError> utf8_text(Bytes bytes) {
   if (const auto invalid_at = text::first_invalid_utf8(bytes)) {
@@ -14,4 +14,4 @@ std::expected<std::string, IoError> utf8_text(Bytes bytes) {
   return std::string(bytes.begin(), bytes.end());
 }
 
-}  // namespace orv2
+}  // namespace orv2::assets
