@@ -24,7 +24,8 @@ constexpr std::array<FixedTable, 5> kFixedTables = {{
     {0x26B5, 14, &Bundle::arena_maps},
 }};
 
-// A range of bank 1, where the file offset equals the address.
+constexpr std::uint8_t kMovementBank = 1;  // where the file offset equals the address
+
 struct BankRange {
   std::uint16_t address;
   std::uint16_t length;
@@ -73,7 +74,7 @@ VividResult<Bytes> read_movement_curves(std::span<const std::uint8_t> image) {
   Bytes curves;
   for (const BankRange& range : kMovementRanges) {
     if (range.address < kBankWindowStart || std::uint32_t{range.address} + range.length > kBankWindowEnd) {
-      return std::unexpected(VividError::InvalidPointer{range.address, kHeaderBank});
+      return std::unexpected(VividError::InvalidPointer{range.address, kMovementBank});
     }
     auto bytes = image_range(image, range.address, range.length);
     if (!bytes) return std::unexpected(bytes.error());
