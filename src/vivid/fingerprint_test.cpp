@@ -278,19 +278,28 @@ TEST(Fingerprint, NamesThatAreNotUtf8) {
 }
 #endif
 
-// The real file-count limit, with files on disk: a long test.
+// The real file-count limit, with files on disk: a long test. Under Windows emulation, where each
+// file costs far more, the same walk runs against a limit of 10000.
 TEST(FingerprintLong, HundredThousandFiles) {
+#ifdef _WIN32
+  FingerprintLimits limits;
+  limits.max_files = 10000;
+#else
+  const FingerprintLimits limits;
+#endif
   test::TempDir root;
   root.write(kManifest, "{}");
   root.write("source.vq", "not counted");
-  // 99999 more files beside the manifest, in folders of 1000.
-  for (int folder = 0; folder < 100; ++folder) fs::create_directory(root / fmt::format("f{:02}", folder));
-  for (int i = 0; i < 99999; ++i) {
+  // The limit's worth of files with the manifest, in folders of 1000.
+  const std::size_t more = limits.max_files - 1;
+  for (std::size_t folder = 0; folder * 1000 < more; ++folder)
+    fs::create_directory(root / fmt::format("f{:02}", folder));
+  for (std::size_t i = 0; i < more; ++i) {
     std::ofstream(root.path() / fmt::format("f{:02}", i / 1000) / fmt::format("{}", i));
   }
-  EXPECT_EQ(failure(root.path()).size(), std::string("digest ").size() + 64);
+  EXPECT_EQ(failure(root.path(), limits).size(), std::string("digest ").size() + 64);
   std::ofstream(root.path() / "f00" / "one-more");
-  EXPECT_EQ(failure(root.path()), refused("base assets exceed file count limit"));
+  EXPECT_EQ(failure(root.path(), limits), refused("base assets exceed file count limit"));
 }
 
 }  // namespace
