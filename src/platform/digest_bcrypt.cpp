@@ -4,17 +4,17 @@
 #include <windows.h>
 #include <bcrypt.h>
 
-#include "platform/sha256.hpp"
+#include "platform/digest.hpp"
 
 namespace orv2::platform {
+namespace {
 
-Sha256Digest sha256(std::span<const std::uint8_t> bytes) {
-  Sha256Digest digest{};
-  // BCryptHash takes a ULONG length; feed larger blocks through a hash object.
+// BCryptHash takes a ULONG length; larger blocks go through a hash object in pieces.
+template <class Digest>
+Digest bcrypt_digest(std::span<const std::uint8_t> bytes, LPCWSTR algorithm_id) {
+  Digest digest{};
   BCRYPT_ALG_HANDLE algorithm = nullptr;
-  if (!BCRYPT_SUCCESS(::BCryptOpenAlgorithmProvider(&algorithm, BCRYPT_SHA256_ALGORITHM, nullptr, 0))) {
-    return digest;
-  }
+  if (!BCRYPT_SUCCESS(::BCryptOpenAlgorithmProvider(&algorithm, algorithm_id, nullptr, 0))) return digest;
   BCRYPT_HASH_HANDLE hash = nullptr;
   if (BCRYPT_SUCCESS(::BCryptCreateHash(algorithm, &hash, nullptr, 0, nullptr, 0, 0))) {
     while (!bytes.empty()) {
@@ -27,6 +27,16 @@ Sha256Digest sha256(std::span<const std::uint8_t> bytes) {
   }
   ::BCryptCloseAlgorithmProvider(algorithm, 0);
   return digest;
+}
+
+}  // namespace
+
+Sha1Digest sha1(std::span<const std::uint8_t> bytes) {
+  return bcrypt_digest<Sha1Digest>(bytes, BCRYPT_SHA1_ALGORITHM);
+}
+
+Sha256Digest sha256(std::span<const std::uint8_t> bytes) {
+  return bcrypt_digest<Sha256Digest>(bytes, BCRYPT_SHA256_ALGORITHM);
 }
 
 }  // namespace orv2::platform
