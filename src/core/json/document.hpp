@@ -31,7 +31,11 @@ JsonResult<Value> parse_leading_value(std::string_view text);
 // Pretty-prints with a two-space indent and a trailing newline, keys in the tree's order.
 std::string write_document(const Value& value);
 
-// The same, with every object's keys in ascending byte order (for the documents that say so).
+// The tree with every object's keys in ascending byte order, at every depth (inside lists too):
+// the form of the documents that are assembled as generic values.
+Value with_sorted_keys(const Value& value);
+
+// The same as write_document, with every object's keys in ascending byte order.
 std::string write_document_sorted(const Value& value);
 
 }  // namespace orv2::json
