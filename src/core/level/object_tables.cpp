@@ -91,11 +91,12 @@ json::Value write_json(const MappingEntry& entry) {
   return v;
 }
 
+// The two lists are left out when empty; the reader takes a missing list as empty.
 json::Value write_json(const AnimProfile& profile) {
   json::Value v = json::Value::object();
   v["handler"] = profile.handler;
-  v["type_sets"] = profile.type_sets;
-  v["states"] = profile.states;
+  if (!profile.type_sets.empty()) v["type_sets"] = profile.type_sets;
+  if (!profile.states.empty()) v["states"] = profile.states;
   return v;
 }
 
