@@ -5,9 +5,12 @@
 
 #include <string>
 
+#include "core/ending/ending_assets.hpp"
 #include "core/level/hud_strip.hpp"
 #include "core/level/level_manifest.hpp"
 #include "core/level/object_tables.hpp"
+#include "core/scene_transfer.hpp"
+#include "core/tileset.hpp"
 #include "extract/documents.hpp"
 #include "extract/output_files.hpp"
 
@@ -314,6 +317,93 @@ TEST(ImporterDocuments, StatusBar) {
 }
 )");
   EXPECT_EQ(level::read_hud_strip(text), hud);
+}
+
+TEST(ImporterDocuments, TilesetSwapsEndAtTheirBracket) {
+  const Tilesets tilesets{"orv2-tilesets/1", {"a note"}, {1, 2}, {{3, 0x1C, 0x4600, 0x1E, 0x5C00, 25, "Level_TileMap_25",
+                                                                    {9}, {}, {0, 255}}}};
+  const std::string text = text_of(write_json(tilesets), kTilesetsDocument.end);
+  EXPECT_EQ(text, R"({
+  "schema": "orv2-tilesets/1",
+  "notes": [
+    "a note"
+  ],
+  "extra_8e80": [
+    1,
+    2
+  ],
+  "entries": [
+    {
+      "index": 3,
+      "bg_bank": 28,
+      "bg_addr": 17920,
+      "obj_bank": 30,
+      "obj_addr": 23552,
+      "map_index": 25,
+      "map_label": "Level_TileMap_25",
+      "bg_tiles": [
+        9
+      ],
+      "obj_tiles": [],
+      "metatiles": [
+        0,
+        255
+      ]
+    }
+  ]
+})");
+  EXPECT_EQ(parse_tilesets(text), tilesets);
+}
+
+TEST(ImporterDocuments, SceneTransfersEndAtTheirBracket) {
+  const SceneTransferAssets transfers{"orv2-scene-transfers/1", {{0x1E, 0x7FFE, {7, 8}}}};
+  const std::string text = text_of(write_json(transfers), kSceneTransfersDocument.end);
+  EXPECT_EQ(text, R"({
+  "schema": "orv2-scene-transfers/1",
+  "blocks": [
+    {
+      "bank": 30,
+      "address": 32766,
+      "bytes": [
+        7,
+        8
+      ]
+    }
+  ]
+})");
+  EXPECT_EQ(parse_scene_transfers(text), transfers);
+}
+
+TEST(ImporterDocuments, EndingScene) {
+  const ending::AssetFile small{"orv2-ending/3", {1}, {2}, {3}, {}, {5}};
+  const std::string text = text_of(write_json(small), kEndingSceneDocument.end);
+  EXPECT_EQ(text, R"({
+  "schema": "orv2-ending/3",
+  "tiles": [
+    1
+  ],
+  "tilemap": [
+    2
+  ],
+  "transfer_tiles": [
+    3
+  ],
+  "transfer_tilemap": [],
+  "transfer_background": [
+    5
+  ]
+}
+)");
+  EXPECT_EQ(json::read_document<ending::AssetFile>(text), small);
+
+  // At the sizes the ending needs, the text passes the ending's own checks.
+  auto full = ending::AssetFile::new_ending(std::vector<std::uint8_t>(6144, 1), std::vector<std::uint8_t>(1024, 2))
+                  .value()
+                  .with_transfer_sources(std::vector<std::uint8_t>(2048, 3), std::vector<std::uint8_t>(1024, 4))
+                  .value()
+                  .with_background_transfer(std::vector<std::uint8_t>(4096, 5))
+                  .value();
+  EXPECT_EQ(ending::load_ending_assets(text_of(write_json(full), kEndingSceneDocument.end)), full);
 }
 
 }  // namespace
