@@ -8,17 +8,17 @@
 
 #include "core/assets/asset_error.hpp"
 
-namespace orv2 {
+namespace orv2::runtime {
 
 // Writes `bytes` so that `target` holds either its old content or all of them, never a part: through
 // a new temporary file beside it, flushed to storage and renamed over it. Missing parent folders are
 // created. A failure leaves no temporary file and the old target untouched.
-std::expected<void, IoError> write_file_atomic(const std::filesystem::path& target,
-                                               std::span<const std::uint8_t> bytes);
+std::expected<void, assets::IoError> write_file_atomic(const std::filesystem::path& target,
+                                                       std::span<const std::uint8_t> bytes);
 
 // The temporary name for one attempt: the target with its extension replaced by
 // "<process id>-<counter>.tmp" ("settings.json" -> "settings.4242-0.tmp", "default" -> "default.4242-0.tmp").
 std::filesystem::path atomic_temp_path(const std::filesystem::path& target, std::uint64_t process_id,
                                        std::uint64_t counter);
 
-}  // namespace orv2
+}  // namespace orv2::runtime

@@ -23,7 +23,7 @@ TEST(LevelContext, BuildSetsTheStartValues) {
                          .spawn(0x100, 0x80, 7)
                          .lives(0x04)
                          .context();
-  const PlayerSim& p = ctx.player;
+  const player::PlayerSim& p = ctx.player;
   EXPECT_EQ(p.x, 0x40);
   EXPECT_EQ(p.y, 0x60);
   EXPECT_EQ(p.on_ground, 1);
@@ -40,9 +40,9 @@ TEST(LevelContext, BuildSetsTheStartValues) {
   EXPECT_EQ(p.lives, 0x04);
   EXPECT_EQ(p.checkpoint, 0);
   EXPECT_EQ(p.cleared_stage, 0);
-  EXPECT_EQ(p.dims, (LayoutGeometry{2, 1, 0x0FFF, 1}));
+  EXPECT_EQ(p.dims, (level_docs::LayoutGeometry{2, 1, 0x0FFF, 1}));
 
-  const Camera& c = ctx.camera;
+  const camera::Camera& c = ctx.camera;
   EXPECT_EQ(c.x, 0x50);
   EXPECT_EQ(c.y, 0x48);
   EXPECT_EQ(c.dims, p.dims);
@@ -67,7 +67,7 @@ TEST(LevelContext, BuildSetsTheStartValues) {
   EXPECT_EQ(ctx.draw->sprite_level, 12);
   EXPECT_EQ(ctx.draw->object_tiles.size(), 4096u);
   EXPECT_EQ(ctx.draw->split_mode, kSplitNone);
-  EXPECT_EQ(ctx.exit.kind, LevelExit::kNone);
+  EXPECT_EQ(ctx.exit.kind, player::LevelExit::kNone);
   EXPECT_EQ(ctx.hud_line, 136);
   EXPECT_EQ(ctx.phase.kind, kPhasePlay);
   EXPECT_EQ(ctx.kept_background, ctx.working_background);
@@ -122,7 +122,7 @@ TEST(LevelContext, StartTogglesPauseWithItsSoundAndPalettes) {
 
 TEST(LevelContext, StartIsIgnoredDuringATransitionOrACountdown) {
   LevelContext moving = LevelFixture().size(4, 1).camera_start(0x1B0, 0x48).context();
-  moving.camera.transition = kTransitionRight;
+  moving.camera.transition = camera::kTransitionRight;
   test::press_start(moving);
   EXPECT_EQ(moving.player.paused, 0);
   EXPECT_EQ(moving.player.pause_sound, 0);
@@ -245,7 +245,7 @@ TEST(LevelContext, LastLifeEndsInGameOverWithoutAnExit) {
 
 TEST(LevelContext, DeathFallFramesAreCounted) {
   LevelContext ctx = LevelFixture().context();
-  ctx.player.hurt = kHurtDying;
+  ctx.player.hurt = player::kHurtDying;
   test::run_idle(ctx, 4);
   EXPECT_EQ(ctx.death_fall_frames, 4u);
   EXPECT_EQ(ctx.draw->player_frame, 0x6B);
@@ -255,7 +255,7 @@ TEST(LevelContext, RightEdgeWaitsForThePlayerThenScrollsAScreen) {
   LevelContext ctx = LevelFixture()
                          .size(4, 1)
                          .floor(6)
-                         .edge(1, 0, kEdgeRight)
+                         .edge(1, 0, camera::kEdgeRight)
                          .camera_start(0x1B0, 0x48)
                          .player_start(0x1C0, 0x44)  // screen byte 0x70
                          .context();
@@ -263,19 +263,19 @@ TEST(LevelContext, RightEdgeWaitsForThePlayerThenScrollsAScreen) {
   right.held.right = true;
   // The camera holds at its stop while the player walks to the right of the view.
   int frames_to_edge = 0;
-  while (ctx.camera.transition == kTransitionNone && frames_to_edge < 200) {
+  while (ctx.camera.transition == camera::kTransitionNone && frames_to_edge < 200) {
     EXPECT_EQ(ctx.camera.x, 0x1B0);
     test::run_script(ctx, {right});
     ++frames_to_edge;
   }
-  ASSERT_EQ(ctx.camera.transition, kTransitionRight) << "walking into the edge must open it";
+  ASSERT_EQ(ctx.camera.transition, camera::kTransitionRight) << "walking into the edge must open it";
   EXPECT_GT(frames_to_edge, 1);
   EXPECT_EQ(ctx.player.x, 0x1F0);  // held at screen byte 0xA0, the clamp's limit
   EXPECT_EQ(ctx.camera.player_screen_byte, 0xA0);
 
   ctx.blank = 1;
   int frames = 0;
-  while (ctx.camera.transition != kTransitionNone && frames < 100) {
+  while (ctx.camera.transition != camera::kTransitionNone && frames < 100) {
     test::run_script(ctx, {right});
     ++frames;
   }
@@ -289,19 +289,19 @@ TEST(LevelContext, LeftEdgeOpensWhenThePlayerReachesTheViewsLeftLimit) {
   LevelContext ctx = LevelFixture()
                          .size(4, 1)
                          .floor(6)
-                         .edge(1, 0, kEdgeLeft)
+                         .edge(1, 0, camera::kEdgeLeft)
                          .camera_start(0x150, 0x48)
                          .player_start(0x120, 0x44)  // screen byte 0x30
                          .context();
   test::JoypadFrame left;
   left.held.left = true;
   int frames = 0;
-  while (ctx.camera.transition == kTransitionNone && frames < 200) {
+  while (ctx.camera.transition == camera::kTransitionNone && frames < 200) {
     EXPECT_EQ(ctx.camera.x, 0x150);
     test::run_script(ctx, {left});
     ++frames;
   }
-  EXPECT_EQ(ctx.camera.transition, kTransitionLeft);
+  EXPECT_EQ(ctx.camera.transition, camera::kTransitionLeft);
   EXPECT_GT(frames, 1);
 }
 
@@ -330,14 +330,14 @@ TEST(LevelContext, ZeroWidthLayoutRunsWithEmptyBounds) {
   test::JoypadFrame right;
   right.held.right = true;
   test::run_script(ctx, std::vector<test::JoypadFrame>(10, right));
-  EXPECT_EQ(ctx.camera.bounds().current, ScreenRect{});
+  EXPECT_EQ(ctx.camera.bounds().current, camera::ScreenRect{});
   EXPECT_EQ(ctx.camera.bounds().level_width, 0);
 }
 
 TEST(LevelContext, ActiveObjectsAreListedForThePicture) {
   LevelContext ctx = LevelFixture().context();
-  ObjectSlot shown;
-  shown.state = kSlotActive;
+  objects::ObjectSlot shown;
+  shown.state = objects::kSlotActive;
   shown.set_x(0x123);
   shown.set_y(0x045);
   shown.sprite = 9;
@@ -347,7 +347,7 @@ TEST(LevelContext, ActiveObjectsAreListedForThePicture) {
   ctx.objects.slots[5] = shown;
   ctx.objects.slot_hidden[5] = 1;
   ctx.objects.slots[7] = shown;
-  ctx.objects.slots[7].state = kSlotParked;
+  ctx.objects.slots[7].state = objects::kSlotParked;
   test::run_idle(ctx, 1);
   EXPECT_EQ(ctx.draw->object_sprites, (std::vector<ObjectSprite>{{0x123, 0x045, 9, 0x40, 3}}));
   EXPECT_EQ(ctx.active_object_frames, 1u);

@@ -17,7 +17,7 @@
 
 extern char** environ;
 
-namespace orv2::desktop {
+namespace orv2::desktop::cli {
 namespace {
 
 struct ProgramRun {
@@ -153,6 +153,6 @@ TEST(ProgramEntry, WithoutPerUserFoldersEvenHelpFails) {
 }
 
 }  // namespace
-}  // namespace orv2::desktop
+}  // namespace orv2::desktop::cli
 
 #endif

@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-namespace orv2::desktop {
+namespace orv2::desktop::settings {
 
 void IndentedWriter::begin(std::string_view key) {
   if (depth_ > 0) {
@@ -134,4 +134,4 @@ std::string float_text(float value) {
   return mantissa + "e" + (negative ? "-" : "") + exponent;
 }
 
-}  // namespace orv2::desktop
+}  // namespace orv2::desktop::settings

@@ -8,7 +8,7 @@
 #include "desktop/settings/settings.hpp"
 #include "desktop/settings/settings_json.hpp"
 
-namespace orv2::desktop {
+namespace orv2::desktop::settings {
 namespace {
 
 // Layouts 1 and 2 differ from 3 only in the filter; a missing version is an early layout too.
@@ -39,8 +39,8 @@ void complete_binding_lists(json::Value& tree) {
   if (!tree.is_object()) return;
   const auto bindings = tree.find("bindings");
   if (bindings == tree.end() || !bindings->is_array()) return;
-  const Bindings defaults = Bindings::defaults();
-  while (bindings->size() < kInputActionCount) {
+  const desktop::input::Bindings defaults = desktop::input::Bindings::defaults();
+  while (bindings->size() < desktop::input::kInputActionCount) {
     const std::size_t action = bindings->size();
     std::vector<json::Value> bound;
     for (const auto& list : *bindings) {
@@ -48,7 +48,7 @@ void complete_binding_lists(json::Value& tree) {
       for (const auto& button : list) bound.push_back(button);
     }
     json::Value added = json::Value::array();
-    for (const Button& button : defaults.lists[action]) {
+    for (const desktop::input::Button& button : defaults.lists[action]) {
       json::Value form = button_json(button);
       if (std::find(bound.begin(), bound.end(), form) == bound.end()) added.push_back(std::move(form));
     }
@@ -56,4 +56,4 @@ void complete_binding_lists(json::Value& tree) {
   }
 }
 
-}  // namespace orv2::desktop
+}  // namespace orv2::desktop::settings

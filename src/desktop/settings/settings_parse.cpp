@@ -7,7 +7,7 @@
 #include "core/json/tree_builder.hpp"
 #include "desktop/settings/settings_json.hpp"
 
-namespace orv2::desktop {
+namespace orv2::desktop::settings {
 namespace {
 
 using json::Value;
@@ -48,4 +48,4 @@ std::expected<json::Value, std::string> parse_settings_text(std::string_view tex
   return std::unexpected(what + at_line_column(text, at));
 }
 
-}  // namespace orv2::desktop
+}  // namespace orv2::desktop::settings

@@ -19,7 +19,7 @@
 
 #include "desktop/settings/settings_json.hpp"
 
-namespace orv2::desktop {
+namespace orv2::desktop::settings {
 namespace {
 
 using json::Value;
@@ -228,17 +228,17 @@ Result read_filter(const Value& v, Filter& out) {
   return {};
 }
 
-Result read_pad_button(const Value& v, PadButton& out) {
+Result read_pad_button(const Value& v, desktop::input::PadButton& out) {
   auto variant = read_variant(v);
   if (!variant) return fail(variant.error());
-  auto index = variant_index(*variant, pad_button_names());
+  auto index = variant_index(*variant, desktop::input::pad_button_names());
   if (!index) return fail(index.error());
   if (auto r = expect_unit(*variant); !r) return r;
-  out = static_cast<PadButton>(*index);
+  out = static_cast<desktop::input::PadButton>(*index);
   return {};
 }
 
-Result read_button(const Value& v, Button& out) {
+Result read_button(const Value& v, desktop::input::Button& out) {
   auto variant = read_variant(v);
   if (!variant) return fail(variant.error());
   auto index = variant_index(*variant, kButtonNames);
@@ -248,11 +248,11 @@ Result read_button(const Value& v, Button& out) {
   if (*index == 0) {
     std::string name;
     if (auto r = read_string(**data, name); !r) return r;
-    out = Button::key_named(std::move(name));
+    out = desktop::input::Button::key_named(std::move(name));
   } else {
-    PadButton pad{};
+    desktop::input::PadButton pad{};
     if (auto r = read_pad_button(**data, pad); !r) return r;
-    out = Button::pad_button(pad);
+    out = desktop::input::Button::pad_button(pad);
   }
   return {};
 }
@@ -271,12 +271,12 @@ Result read_window_size(const Value& v, std::array<float, 2>& out) {
   return {};
 }
 
-Result read_bindings(const Value& v, Bindings& out) {
+Result read_bindings(const Value& v, desktop::input::Bindings& out) {
   constexpr std::string_view kExpected = "an array of length 10";
   if (!v.is_array()) return invalid_type(v, kExpected);
-  if (v.size() != kInputActionCount) return invalid_length(v.size(), kExpected);
-  Bindings bindings;
-  for (std::size_t action = 0; action < kInputActionCount; ++action) {
+  if (v.size() != desktop::input::kInputActionCount) return invalid_length(v.size(), kExpected);
+  desktop::input::Bindings bindings;
+  for (std::size_t action = 0; action < desktop::input::kInputActionCount; ++action) {
     const Value& list = v[action];
     if (!list.is_array()) return invalid_type(list, "a sequence");
     bindings.lists[action].resize(list.size());
@@ -425,14 +425,14 @@ std::expected<Settings, std::string> read_settings(const json::Value& value) {
   return settings;
 }
 
-json::Value button_json(const Button& button) {
+json::Value button_json(const desktop::input::Button& button) {
   json::Value out = json::Value::object();
   if (button.is_key()) {
     out["Key"] = button.key;
   } else {
-    out["Pad"] = std::string(pad_button_name(button.pad));
+    out["Pad"] = std::string(desktop::input::pad_button_name(button.pad));
   }
   return out;
 }
 
-}  // namespace orv2::desktop
+}  // namespace orv2::desktop::settings
