@@ -12,9 +12,9 @@ namespace fs = std::filesystem;
 TEST(BackupDirs, RestorePutsTheBackupInPlace) {
   struct Case {
     const char* name;
-    bool installation;    // "vanilla" exists
-    bool backup;          // a backup is given (and exists)
-    bool left_discarded;  // "vanilla.discarded" left over from before
+    bool installation;     // "vanilla" exists
+    bool backup;           // a backup is given (and exists)
+    bool left_discarded;   // "vanilla.discarded" left over from before
     const char* expected;  // content of vanilla/id afterwards, or null: no "vanilla"
   };
   const Case cases[] = {

@@ -39,18 +39,18 @@ struct PointerTable {
 };
 
 // Home bank: small tables, one byte or record per level unless said otherwise.
-inline constexpr std::uint32_t kCartridgeHeader = 0x0134;     // 24 bytes, 0x0134..0x014B
-inline constexpr std::uint32_t kHudTemplate = 0x07EA;         // 20 tile numbers of the status bar
+inline constexpr std::uint32_t kCartridgeHeader = 0x0134;  // 24 bytes, 0x0134..0x014B
+inline constexpr std::uint32_t kHudTemplate = 0x07EA;      // 20 tile numbers of the status bar
 inline constexpr std::uint32_t kLevelPropertyUnknown = 0x1F51;
 inline constexpr std::uint32_t kLevelPropertyScroll = 0x1F71;
 inline constexpr std::uint32_t kLevelPropertySpace = 0x1F91;
-inline constexpr std::uint32_t kSceneTilesetBanks = 0x268B;   // per swap: background bank, object bank
-inline constexpr std::uint32_t kTileAnimConfig = 0x35EA;      // tile-animation value
-inline constexpr std::uint32_t kLevelGfxConfig = 0x360A;      // high nibble shared blocks, low nibble player
-inline constexpr std::uint32_t kEnemyGfxTable = 0x362A;       // 4-byte entries: bank, -, address
-inline constexpr std::uint32_t kTilesetGfxTable = 0x36AA;     // 4-byte entries: bank, -, address
-inline constexpr std::uint32_t kSecretEntries = 0x377B;       // 8 bytes: player y, x, camera y, x
-inline constexpr std::uint32_t kLevelHeaders = 0x560B;        // 20 bytes per level
+inline constexpr std::uint32_t kSceneTilesetBanks = 0x268B;  // per swap: background bank, object bank
+inline constexpr std::uint32_t kTileAnimConfig = 0x35EA;     // tile-animation value
+inline constexpr std::uint32_t kLevelGfxConfig = 0x360A;     // high nibble shared blocks, low nibble player
+inline constexpr std::uint32_t kEnemyGfxTable = 0x362A;      // 4-byte entries: bank, -, address
+inline constexpr std::uint32_t kTilesetGfxTable = 0x36AA;    // 4-byte entries: bank, -, address
+inline constexpr std::uint32_t kSecretEntries = 0x377B;      // 8 bytes: player y, x, camera y, x
+inline constexpr std::uint32_t kLevelHeaders = 0x560B;       // 20 bytes per level
 
 inline constexpr std::size_t kLevelCount = 32;
 inline constexpr std::size_t kLevelHeaderBytes = 20;
@@ -89,9 +89,9 @@ inline constexpr std::uint32_t kMapSlots = 0x3E50E;  // 130 bytes
 inline constexpr std::uint32_t kMapMasks = 0x3E591;  // 42 bytes
 
 // Bank 0x18: the overworld's walk streams and node records.
-inline constexpr std::uint32_t kWalkTableEnd = 0x61A3A;     // end of the walk pointer table
-inline constexpr std::uint32_t kNodeRecords = 0x61EE6;      // 128 records of 8 bytes
-inline constexpr std::uint32_t kNodeRecordsEnd = 0x622E6;   // the 8 bytes here must not look like one
+inline constexpr std::uint32_t kWalkTableEnd = 0x61A3A;    // end of the walk pointer table
+inline constexpr std::uint32_t kNodeRecords = 0x61EE6;     // 128 records of 8 bytes
+inline constexpr std::uint32_t kNodeRecordsEnd = 0x622E6;  // the 8 bytes here must not look like one
 inline constexpr std::size_t kNodeRecordCount = 128;
 inline constexpr std::size_t kNodeRecordBytes = 8;
 

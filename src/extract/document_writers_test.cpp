@@ -1,26 +1,28 @@
 // The importer's documents, byte for byte: a small instance of every record it writes, in its
 // field order and JSON forms, read back by the readers the program loads them with.
 
-#include <gtest/gtest.h>
-
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "core/ending/ending_assets.hpp"
-#include "core/level/hud_strip.hpp"
-#include "core/level/level_manifest.hpp"
-#include "core/level/object_tables.hpp"
-#include "core/scene_transfer.hpp"
-#include "core/tileset.hpp"
+#include "core/level_docs/hud_strip.hpp"
+#include "core/level_docs/level_manifest.hpp"
+#include "core/level_docs/object_tables.hpp"
+#include "core/scene/scene_transfer.hpp"
+#include "core/scene/tileset.hpp"
 #include "extract/documents.hpp"
 #include "extract/output_files.hpp"
 
 namespace orv2::extract {
 namespace {
 
-std::string text_of(const json::Value& document, DocumentEnd end) { return pretty_json_text(document, end).value(); }
+std::string text_of(const json::Value& document, DocumentEnd end) {
+  return pretty_json_text(document, end).value();
+}
 
-level::LevelManifest small_manifest() {
-  level::LevelManifest m;
+level_docs::LevelManifest small_manifest() {
+  level_docs::LevelManifest m;
   m.schema = "orv2-level-manifest/4";
   m.level_id = 4;
   m.header_label = "Level_Header_05";
@@ -31,7 +33,7 @@ level::LevelManifest small_manifest() {
   m.graphics = {"GFX_TilesetLevel1", 7, "gfx/tilesets/level1.2bpp"};
   m.enemy_graphics = {"GFX_EnemiesClassic", 6, "gfx/enemies/classic.2bpp"};
   m.metatiles.metatiles = {{{1, 2, 3, 4}}};
-  m.metatile_classes = {level::MetatileClass::Solid, level::MetatileClass::Decor};
+  m.metatile_classes = {level_docs::MetatileClass::Solid, level_docs::MetatileClass::Decor};
   m.sprite_map_index = 0;
   m.tile_anim = {0xFF, false, 15, 0};
   m.layout = {"level05.decompressed.bin", 256, 48, 12288, {0x10, 0x5C}, {0x5C, 12000}};
@@ -40,7 +42,7 @@ level::LevelManifest small_manifest() {
   m.spawns.table_bank = 3;
   m.spawns.stream_rom = 0xE100;
   m.spawns.packed_len = 4;
-  level::SpawnRecord spawn;
+  level_docs::SpawnRecord spawn;
   spawn.x = 0x208;
   spawn.y = 0x50;
   spawn.anim_index = 0x2A;
@@ -52,7 +54,7 @@ level::LevelManifest small_manifest() {
 }
 
 TEST(ImporterDocuments, LevelManifestWithoutSecretEntry) {
-  const level::LevelManifest manifest = small_manifest();
+  const level_docs::LevelManifest manifest = small_manifest();
   const std::string text = text_of(write_json(manifest), kLevelManifestEnd);
   EXPECT_EQ(text, R"({
   "schema": "orv2-level-manifest/4",
@@ -170,10 +172,10 @@ TEST(ImporterDocuments, LevelManifestWithoutSecretEntry) {
   }
 }
 )");
-  EXPECT_EQ(level::read_level_manifest(text), manifest);
+  EXPECT_EQ(level_docs::read_level_manifest(text), manifest);
 
-  level::LevelManifest with_entry = manifest;
-  with_entry.secret_entry = level::LevelStart{112, 1024, 100, 1040};
+  level_docs::LevelManifest with_entry = manifest;
+  with_entry.secret_entry = level_docs::LevelStart{112, 1024, 100, 1040};
   const std::string entry_text = text_of(write_json(with_entry), kLevelManifestEnd);
   EXPECT_NE(entry_text.find(R"(  "secret_entry": {
     "vello_y": 112,
@@ -183,11 +185,11 @@ TEST(ImporterDocuments, LevelManifestWithoutSecretEntry) {
   },
 )"),
             std::string::npos);
-  EXPECT_EQ(level::read_level_manifest(entry_text), with_entry);
+  EXPECT_EQ(level_docs::read_level_manifest(entry_text), with_entry);
 }
 
 TEST(ImporterDocuments, ObjectTablesWithSignedBytesAndOmittedLists) {
-  level::ObjectTables t;
+  level_docs::ObjectTables t;
   t.schema = "orv2-objects/4";
   t.notes = {"one note"};
   t.anim_to_sprite_a = {0, 1};
@@ -297,11 +299,11 @@ TEST(ImporterDocuments, ObjectTablesWithSignedBytesAndOmittedLists) {
   ]
 }
 )");
-  EXPECT_EQ(level::read_object_tables(text), t);
+  EXPECT_EQ(level_docs::read_object_tables(text), t);
 }
 
 TEST(ImporterDocuments, StatusBar) {
-  const level::HudStrip hud{{0x70, 0x71}, 7, 136, {2, 3}};
+  const level_docs::HudStrip hud{{0x70, 0x71}, 7, 136, {2, 3}};
   const std::string text = text_of(write_json(hud), kHudDocument.end);
   EXPECT_EQ(text, R"({
   "template": [
@@ -316,12 +318,15 @@ TEST(ImporterDocuments, StatusBar) {
   ]
 }
 )");
-  EXPECT_EQ(level::read_hud_strip(text), hud);
+  EXPECT_EQ(level_docs::read_hud_strip(text), hud);
 }
 
 TEST(ImporterDocuments, TilesetSwapsEndAtTheirBracket) {
-  const Tilesets tilesets{"orv2-tilesets/1", {"a note"}, {1, 2}, {{3, 0x1C, 0x4600, 0x1E, 0x5C00, 25, "Level_TileMap_25",
-                                                                    {9}, {}, {0, 255}}}};
+  const scene::Tilesets tilesets{
+      "orv2-tilesets/1",
+      {"a note"},
+      {1, 2},
+      {{3, 0x1C, 0x4600, 0x1E, 0x5C00, 25, "Level_TileMap_25", {9}, {}, {0, 255}}}};
   const std::string text = text_of(write_json(tilesets), kTilesetsDocument.end);
   EXPECT_EQ(text, R"({
   "schema": "orv2-tilesets/1",
@@ -352,11 +357,11 @@ TEST(ImporterDocuments, TilesetSwapsEndAtTheirBracket) {
     }
   ]
 })");
-  EXPECT_EQ(parse_tilesets(text), tilesets);
+  EXPECT_EQ(scene::parse_tilesets(text), tilesets);
 }
 
 TEST(ImporterDocuments, SceneTransfersEndAtTheirBracket) {
-  const SceneTransferAssets transfers{"orv2-scene-transfers/1", {{0x1E, 0x7FFE, {7, 8}}}};
+  const scene::SceneTransferAssets transfers{"orv2-scene-transfers/1", {{0x1E, 0x7FFE, {7, 8}}}};
   const std::string text = text_of(write_json(transfers), kSceneTransfersDocument.end);
   EXPECT_EQ(text, R"({
   "schema": "orv2-scene-transfers/1",
@@ -371,7 +376,7 @@ TEST(ImporterDocuments, SceneTransfersEndAtTheirBracket) {
     }
   ]
 })");
-  EXPECT_EQ(parse_scene_transfers(text), transfers);
+  EXPECT_EQ(scene::parse_scene_transfers(text), transfers);
 }
 
 TEST(ImporterDocuments, EndingScene) {
@@ -397,12 +402,13 @@ TEST(ImporterDocuments, EndingScene) {
   EXPECT_EQ(json::read_document<ending::AssetFile>(text), small);
 
   // At the sizes the ending needs, the text passes the ending's own checks.
-  auto full = ending::AssetFile::new_ending(std::vector<std::uint8_t>(6144, 1), std::vector<std::uint8_t>(1024, 2))
-                  .value()
-                  .with_transfer_sources(std::vector<std::uint8_t>(2048, 3), std::vector<std::uint8_t>(1024, 4))
-                  .value()
-                  .with_background_transfer(std::vector<std::uint8_t>(4096, 5))
-                  .value();
+  auto full =
+      ending::AssetFile::new_ending(std::vector<std::uint8_t>(6144, 1), std::vector<std::uint8_t>(1024, 2))
+          .value()
+          .with_transfer_sources(std::vector<std::uint8_t>(2048, 3), std::vector<std::uint8_t>(1024, 4))
+          .value()
+          .with_background_transfer(std::vector<std::uint8_t>(4096, 5))
+          .value();
   EXPECT_EQ(ending::load_ending_assets(text_of(write_json(full), kEndingSceneDocument.end)), full);
 }
 

@@ -27,7 +27,7 @@ inline constexpr DocumentFile kInstallManifestDocument{"manifest.json", Document
 inline constexpr DocumentEnd kLevelManifestEnd = DocumentEnd::LineFeed;
 
 // Writes `document` to its place in `output_folder` (write_json_pretty).
-std::expected<void, std::string> write_document(const std::filesystem::path& output_folder, const DocumentFile& file,
-                                                const json::Value& document);
+std::expected<void, std::string> write_document(const std::filesystem::path& output_folder,
+                                                const DocumentFile& file, const json::Value& document);
 
 }  // namespace orv2::extract

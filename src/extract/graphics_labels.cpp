@@ -90,7 +90,9 @@ static_assert(std::ranges::is_sorted(kGraphicsLabels, {}, &GraphicsLabel::offset
 
 }  // namespace
 
-std::span<const GraphicsLabel> graphics_labels() { return kGraphicsLabels; }
+std::span<const GraphicsLabel> graphics_labels() {
+  return kGraphicsLabels;
+}
 
 std::optional<GraphicsLabel> graphics_label_at(std::uint32_t offset) {
   const auto row = std::ranges::lower_bound(kGraphicsLabels, offset, {}, &GraphicsLabel::offset);

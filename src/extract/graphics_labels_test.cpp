@@ -1,9 +1,9 @@
 #include "extract/graphics_labels.hpp"
 
-#include <gtest/gtest.h>
-
 #include <set>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace orv2::extract {
 namespace {

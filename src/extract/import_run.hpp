@@ -36,9 +36,9 @@ using ImportStep = std::expected<void, ImportError> (*)(const ImportContext& con
 // "Unsupported vanilla ROM ({} bytes, SHA-256 {})", "no offset table for {revision}", a step's
 // text, a picture file that cannot be removed. Files written before a failure stay: the caller
 // owns the output folder. Success gives the allow-list row.
-std::expected<RomIdentity, ImportError> run_import(std::span<const std::uint8_t> image,
-                                                   const std::filesystem::path& output, const LineSink& lines,
-                                                   std::span<const RomIdentity> allow_list = shipped_allow_list());
+std::expected<RomIdentity, ImportError> run_import(
+    std::span<const std::uint8_t> image, const std::filesystem::path& output, const LineSink& lines,
+    std::span<const RomIdentity> allow_list = shipped_allow_list());
 
 // "audio/music_bank04.bin": the 16384 bytes of bank 4.
 std::expected<void, ImportError> write_music_bank(const ImportContext& context);

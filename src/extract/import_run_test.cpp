@@ -1,10 +1,10 @@
 #include "extract/import_run.hpp"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "extract/output_files.hpp"
 #include "platform/digest.hpp"
@@ -48,9 +48,13 @@ TEST(ImportRun, RefusedImagesWriteNothing) {
   const std::string changed_sha256 = platform::sha256_hex(changed);
   const Case cases[] = {
       {"one byte long", longer, {cartridge.allow_list[0]}, "ROM is longer than the allow-list"},
-      {"one byte changed", changed, {cartridge.allow_list[0]},
+      {"one byte changed",
+       changed,
+       {cartridge.allow_list[0]},
        "Unsupported vanilla ROM (524288 bytes, SHA-256 " + changed_sha256 + ")"},
-      {"the shipped list", cartridge.image, {shipped_allow_list().begin(), shipped_allow_list().end()},
+      {"the shipped list",
+       cartridge.image,
+       {shipped_allow_list().begin(), shipped_allow_list().end()},
        "Unsupported vanilla ROM (524288 bytes, SHA-256 " + platform::sha256_hex(cartridge.image) + ")"},
       {"a row of another revision", cartridge.image, {other_revision}, "no offset table for xx"},
   };

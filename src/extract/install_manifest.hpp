@@ -14,8 +14,8 @@ inline constexpr std::uint32_t kImporterVersion = 1;
 inline constexpr std::uint32_t kInstallManifestSchema = 1;
 
 struct VanillaManifest {
-  std::string revision;               // the allow-list row's key
-  std::string sha256;                 // the image's SHA-256, 64 lower-case hexadecimal digits
+  std::string revision;                // the allow-list row's key
+  std::string sha256;                  // the image's SHA-256, 64 lower-case hexadecimal digits
   std::uint32_t importer_version = 0;  // the importer that built the folder
   std::uint32_t schema = 0;            // this record's layout
 

@@ -26,14 +26,15 @@ TEST(InstallManifest, ReaderTakesMembersByName) {
   const Case cases[] = {
       {"any order, extra key",
        R"({"schema": 1, "extra": [true], )" + sha + R"(, "importer_version": 1, "revision": "ue-v1.0"})", ""},
-      {"trailing whitespace", R"({"revision": "ue-v1.0", )" + sha + ", \"importer_version\": 1, \"schema\": 1} \n",
-       ""},
+      {"trailing whitespace",
+       R"({"revision": "ue-v1.0", )" + sha + ", \"importer_version\": 1, \"schema\": 1} \n", ""},
       {"schema missing", R"({"revision": "ue-v1.0", )" + sha + R"(, "importer_version": 1})",
        "$: missing field \"schema\""},
       {"version negative", R"({"revision": "ue-v1.0", )" + sha + R"(, "importer_version": -1, "schema": 1})",
        "$.importer_version: expected an unsigned 32-bit integer in 0..=4294967295, got -1"},
       {"trailing text", R"({"revision": "ue-v1.0", )" + sha + R"(, "importer_version": 1, "schema": 1} x)",
-       "parse error at line 1, column 139: syntax error while parsing value - invalid literal; last read: '1} x'; "
+       "parse error at line 1, column 139: syntax error while parsing value - invalid literal; last read: "
+       "'1} x'; "
        "expected end of input"},
   };
   for (const auto& c : cases) {

@@ -18,6 +18,7 @@ inline constexpr std::size_t kLevelLayoutBytes = 0x3000;
 // Decodes from the start of `encoded` until 0x3000 bytes are out; the rest of the input is never
 // read, and a run that would go beyond is cut there. Failures: "Unexpected EOF while reading RLE
 // repeat count", "Decompressed {} bytes, expected 12288".
-std::expected<std::vector<std::uint8_t>, std::string> decompress_level_rle(std::span<const std::uint8_t> encoded);
+std::expected<std::vector<std::uint8_t>, std::string> decompress_level_rle(
+    std::span<const std::uint8_t> encoded);
 
 }  // namespace orv2::extract

@@ -1,9 +1,9 @@
 #include "extract/level_rle.hpp"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace orv2::extract {
 namespace {
@@ -34,7 +34,8 @@ TEST(LevelRle, LiteralsAndRunsDecode) {
     const auto out = decompress_level_rle(padded(c.prefix, filled));
     ASSERT_TRUE(out) << c.name << ": " << out.error();
     ASSERT_EQ(out->size(), kLevelLayoutBytes) << c.name;
-    EXPECT_EQ(Bytes(out->begin(), out->begin() + static_cast<long>(c.expected_start.size())), c.expected_start)
+    EXPECT_EQ(Bytes(out->begin(), out->begin() + static_cast<long>(c.expected_start.size())),
+              c.expected_start)
         << c.name;
   }
 

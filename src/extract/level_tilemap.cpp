@@ -23,8 +23,12 @@ std::expected<LevelTileMapRef, std::string> level_tilemap_index(std::uint16_t ad
   return LevelTileMapRef{static_cast<std::uint8_t>(number), banked_offset(kLevelTileMapBank, address)};
 }
 
-std::string level_tilemap_label(std::uint8_t number) { return fmt::format("Level_TileMap_{:02}", number); }
+std::string level_tilemap_label(std::uint8_t number) {
+  return fmt::format("Level_TileMap_{:02}", number);
+}
 
-std::string level_tilemap_file(std::uint8_t number) { return fmt::format("tilemaps/mappings/{:02}.bin", number); }
+std::string level_tilemap_file(std::uint8_t number) {
+  return fmt::format("tilemaps/mappings/{:02}.bin", number);
+}
 
 }  // namespace orv2::extract

@@ -10,7 +10,7 @@
 namespace orv2::extract {
 
 struct LevelTileMapRef {
-  std::uint8_t number = 0;  // 1..28
+  std::uint8_t number = 0;   // 1..28
   std::uint32_t offset = 0;  // image offset of its 512 bytes
 
   bool operator==(const LevelTileMapRef&) const = default;

@@ -28,7 +28,8 @@ TEST(LevelsIndex, TilesetMapRowsCoverEveryMapOnce) {
 TEST(LevelsIndex, WritesKeysInFieldOrder) {
   LevelsIndex index;
   index.schema = "orv2-levels-index/4";
-  index.levels.push_back({4, "Level_Header_05", 7, "gfx/tilesets/level1.2bpp", "level05.decompressed.bin", 2});
+  index.levels.push_back(
+      {4, "Level_Header_05", 7, "gfx/tilesets/level1.2bpp", "level05.decompressed.bin", 2});
   index.tileset_maps.push_back({7, "tilemaps/mappings/07.bin", {4}, {}});
   index.notes = {"a note"};
   EXPECT_EQ(pretty_json_text(write_json(index), DocumentEnd::LineFeed).value(),

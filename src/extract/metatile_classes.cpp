@@ -5,7 +5,7 @@
 namespace orv2::extract {
 namespace {
 
-using level::MetatileClass;
+using level_docs::MetatileClass;
 
 // Columns: first id of the class, the class. Ids below the first row's are solid.
 struct ClassStart {
@@ -34,7 +34,8 @@ MetatileClass metatile_class_of(std::uint8_t id) {
 
 std::vector<MetatileClass> classify_metatiles(std::uint8_t first, std::uint8_t end) {
   std::vector<MetatileClass> classes;
-  for (unsigned id = first; id < end; ++id) classes.push_back(metatile_class_of(static_cast<std::uint8_t>(id)));
+  for (unsigned id = first; id < end; ++id)
+    classes.push_back(metatile_class_of(static_cast<std::uint8_t>(id)));
   return classes;
 }
 

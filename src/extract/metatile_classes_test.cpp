@@ -5,7 +5,7 @@
 namespace orv2::extract {
 namespace {
 
-using level::MetatileClass;
+using level_docs::MetatileClass;
 
 TEST(MetatileClasses, EachClassStartsAtItsThreshold) {
   struct Case {
@@ -13,12 +13,12 @@ TEST(MetatileClasses, EachClassStartsAtItsThreshold) {
     MetatileClass expected;
   };
   const Case cases[] = {
-      {0x00, MetatileClass::Solid},  {0x37, MetatileClass::Solid}, {0x38, MetatileClass::Slope},
-      {0x47, MetatileClass::Slope},  {0x48, MetatileClass::Coin},  {0x49, MetatileClass::Coin},
-      {0x4A, MetatileClass::Exit},   {0x4B, MetatileClass::Exit},  {0x4C, MetatileClass::Water},
-      {0x4F, MetatileClass::Water},  {0x50, MetatileClass::Hazard}, {0x51, MetatileClass::Hazard},
-      {0x52, MetatileClass::Moon},   {0x57, MetatileClass::Moon},  {0x58, MetatileClass::Decor},
-      {0x7F, MetatileClass::Decor},  {0xFF, MetatileClass::Decor},
+      {0x00, MetatileClass::Solid}, {0x37, MetatileClass::Solid},  {0x38, MetatileClass::Slope},
+      {0x47, MetatileClass::Slope}, {0x48, MetatileClass::Coin},   {0x49, MetatileClass::Coin},
+      {0x4A, MetatileClass::Exit},  {0x4B, MetatileClass::Exit},   {0x4C, MetatileClass::Water},
+      {0x4F, MetatileClass::Water}, {0x50, MetatileClass::Hazard}, {0x51, MetatileClass::Hazard},
+      {0x52, MetatileClass::Moon},  {0x57, MetatileClass::Moon},   {0x58, MetatileClass::Decor},
+      {0x7F, MetatileClass::Decor}, {0xFF, MetatileClass::Decor},
   };
   for (const auto& c : cases) EXPECT_EQ(metatile_class_of(c.id), c.expected) << int(c.id);
 }

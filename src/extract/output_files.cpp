@@ -17,7 +17,9 @@ std::unexpected<std::string> failure_at(const std::filesystem::path& path, std::
 
 }  // namespace
 
-std::string display_path(const std::filesystem::path& path) { return platform::path_to_utf8(path); }
+std::string display_path(const std::filesystem::path& path) {
+  return platform::path_to_utf8(path);
+}
 
 std::expected<void, std::string> write_file_with_context(const std::filesystem::path& file,
                                                          std::span<const std::uint8_t> bytes) {
@@ -41,16 +43,16 @@ std::expected<std::string, std::string> pretty_json_text(const json::Value& docu
   return text;
 }
 
-std::expected<void, std::string> write_json_pretty(const std::filesystem::path& file, const json::Value& document,
-                                                   DocumentEnd end) {
+std::expected<void, std::string> write_json_pretty(const std::filesystem::path& file,
+                                                   const json::Value& document, DocumentEnd end) {
   const auto text = pretty_json_text(document, end);
   if (!text) return std::unexpected(text.error());
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(text->data());
   return write_file_with_context(file, std::span(bytes, text->size()));
 }
 
-std::expected<void, std::string> write_document(const std::filesystem::path& output_folder, const DocumentFile& file,
-                                                const json::Value& document) {
+std::expected<void, std::string> write_document(const std::filesystem::path& output_folder,
+                                                const DocumentFile& file, const json::Value& document) {
   return write_json_pretty(output_folder / platform::path_from_utf8(file.path), document, file.end);
 }
 

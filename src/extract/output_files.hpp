@@ -28,8 +28,8 @@ enum class DocumentEnd { Bracket, LineFeed };
 std::expected<std::string, std::string> pretty_json_text(const json::Value& document, DocumentEnd end);
 
 // Serializes first (a failure touches no file), then writes with write_file_with_context.
-std::expected<void, std::string> write_json_pretty(const std::filesystem::path& file, const json::Value& document,
-                                                   DocumentEnd end);
+std::expected<void, std::string> write_json_pretty(const std::filesystem::path& file,
+                                                   const json::Value& document, DocumentEnd end);
 
 // Removes every file below `folder` whose extension is exactly "png" (letter case counts). Links
 // are left alone and never followed, so nothing outside the folder is touched. A folder that

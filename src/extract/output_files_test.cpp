@@ -1,9 +1,9 @@
 #include "extract/output_files.hpp"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "extract/documents.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -31,13 +31,15 @@ TEST(ImporterOutput, FailuresNameThePathThatFailed) {
   dir.write("blocker", "a file where a folder should be");
   const auto under_a_file = write_file_with_context(dir / "blocker/audio/music.bin", bytes_of("x"));
   ASSERT_FALSE(under_a_file);
-  EXPECT_TRUE(under_a_file.error().starts_with(display_path(dir / "blocker/audio") + ": ")) << under_a_file.error();
+  EXPECT_TRUE(under_a_file.error().starts_with(display_path(dir / "blocker/audio") + ": "))
+      << under_a_file.error();
   EXPECT_GT(under_a_file.error().size(), display_path(dir / "blocker/audio").size() + 2);
 
   fs::create_directories(dir / "out/hud.json");
   const auto onto_a_folder = write_file_with_context(dir / "out/hud.json", bytes_of("x"));
   ASSERT_FALSE(onto_a_folder);
-  EXPECT_TRUE(onto_a_folder.error().starts_with(display_path(dir / "out/hud.json") + ": ")) << onto_a_folder.error();
+  EXPECT_TRUE(onto_a_folder.error().starts_with(display_path(dir / "out/hud.json") + ": "))
+      << onto_a_folder.error();
 }
 
 TEST(ImporterOutput, DocumentsEndAsTheirKindSays) {
@@ -52,11 +54,16 @@ TEST(ImporterOutput, DocumentsEndAsTheirKindSays) {
     std::string text;
   };
   const Case cases[] = {
-      {kLevelsIndexDocument, body + "\n"},      {kHudDocument, body + "\n"},
-      {kObjectsDocument, body + "\n"},          {kRoutePatchesDocument, body + "\n"},
-      {kCastleScriptsDocument, body + "\n"},    {kEndingSceneDocument, body + "\n"},
-      {kTilesetsDocument, body},                {kSceneTransfersDocument, body},
-      {kBossSpawnsDocument, body},              {kInstallManifestDocument, body},
+      {kLevelsIndexDocument, body + "\n"},
+      {kHudDocument, body + "\n"},
+      {kObjectsDocument, body + "\n"},
+      {kRoutePatchesDocument, body + "\n"},
+      {kCastleScriptsDocument, body + "\n"},
+      {kEndingSceneDocument, body + "\n"},
+      {kTilesetsDocument, body},
+      {kSceneTransfersDocument, body},
+      {kBossSpawnsDocument, body},
+      {kInstallManifestDocument, body},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(write_document(dir / "out", c.file, doc)) << c.file.path;

@@ -21,7 +21,9 @@ constexpr std::array<RomIdentity, 1> kShippedAllowList{{
 
 }  // namespace
 
-std::span<const RomIdentity> shipped_allow_list() { return kShippedAllowList; }
+std::span<const RomIdentity> shipped_allow_list() {
+  return kShippedAllowList;
+}
 
 RomIdentification identify_rom(std::span<const std::uint8_t> image, std::span<const RomIdentity> allow_list) {
   if (image.size() > kCartridgeBytes) return RomTooLong{};

@@ -1,9 +1,9 @@
 #include "extract/rom_identity.hpp"
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "extract/cartridge_map.hpp"
 
@@ -11,11 +11,16 @@ namespace orv2::extract {
 namespace {
 
 constexpr std::string_view kZeroImageSha1 = "6a521e1d2a632c26e53b83d2cc4b0edecfc1e68c";
-constexpr std::string_view kZeroImageSha256 = "07854d2fef297a06ba81685e660c332de36d5d18d546927d30daad6d7fda1541";
+constexpr std::string_view kZeroImageSha256 =
+    "07854d2fef297a06ba81685e660c332de36d5d18d546927d30daad6d7fda1541";
 
 // A row for an image of 0x80000 zero bytes, in the shape of the shipped one.
 constexpr std::array<RomIdentity, 1> kZeroImageList{{
-    {.key = "ue-v1.0", .title = "Orvan Isle 2", .sha1 = kZeroImageSha1, .revision = "ue-v1.0", .size = 0x80000},
+    {.key = "ue-v1.0",
+     .title = "Orvan Isle 2",
+     .sha1 = kZeroImageSha1,
+     .revision = "ue-v1.0",
+     .size = 0x80000},
 }};
 
 TEST(RomIdentity, LengthAndDigestDecide) {
@@ -30,7 +35,8 @@ TEST(RomIdentity, LengthAndDigestDecide) {
   const std::string short_sha256 = "c0813d0884752dd3b69d36fa0aee30b52c9cd667d58cb86d8e64fee5c2e4b488";
   const std::string empty_sha256 = "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
   const Case cases[] = {
-      {"empty", 0, 0, RomUnknown{empty_sha256, 0}, "Unsupported vanilla ROM (0 bytes, SHA-256 " + empty_sha256 + ")"},
+      {"empty", 0, 0, RomUnknown{empty_sha256, 0},
+       "Unsupported vanilla ROM (0 bytes, SHA-256 " + empty_sha256 + ")"},
       {"one byte short", 0x7FFFF, 0, RomUnknown{short_sha256, 0x7FFFF},
        "Unsupported vanilla ROM (524287 bytes, SHA-256 " + short_sha256 + ")"},
       {"the listed image", 0x80000, 0, RomKnown{kZeroImageList[0], std::string(kZeroImageSha256)}, ""},

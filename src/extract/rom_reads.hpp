@@ -12,7 +12,8 @@
 namespace orv2::extract {
 
 // The little-endian word at `offset`; past the end: "word truncated at ROM $xxxxx".
-std::expected<std::uint16_t, std::string> read_rom_word(std::span<const std::uint8_t> image, std::uint32_t offset);
+std::expected<std::uint16_t, std::string> read_rom_word(std::span<const std::uint8_t> image,
+                                                        std::uint32_t offset);
 
 // The bytes [offset, offset + length), borrowed from the image.
 std::expected<std::span<const std::uint8_t>, std::string> rom_slice(std::span<const std::uint8_t> image,

@@ -1,8 +1,8 @@
 #include "extract/rom_reads.hpp"
 
-#include <gtest/gtest.h>
-
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace orv2::extract {
 namespace {

@@ -1,9 +1,9 @@
 // The synthetic cartridge of tests/support read back through the importer's own readers: what
 // the whole import relies on is in place.
 
-#include <gtest/gtest.h>
-
 #include <set>
+
+#include <gtest/gtest.h>
 
 #include "extract/cartridge_map.hpp"
 #include "extract/graphics_labels.hpp"
@@ -38,7 +38,8 @@ TEST(SyntheticCartridge, LevelsReadBackThroughTheImportersReaders) {
   const auto& image = cartridge.image;
   std::set<std::pair<std::uint8_t, std::uint8_t>> bank_and_layout;
   for (std::size_t l = 0; l < kLevelCount; ++l) {
-    const auto header = rom_slice(image, static_cast<std::uint32_t>(kLevelHeaders + kLevelHeaderBytes * l), 20, "h");
+    const auto header =
+        rom_slice(image, static_cast<std::uint32_t>(kLevelHeaders + kLevelHeaderBytes * l), 20, "h");
     ASSERT_TRUE(header);
     EXPECT_EQ((*header)[10], l);
     EXPECT_TRUE(level_tilemap_index(static_cast<std::uint16_t>((*header)[11] | (*header)[12] << 8))) << l;

@@ -13,8 +13,12 @@ std::string lowercase_hex(std::span<const std::uint8_t> bytes) {
   return text;
 }
 
-std::string sha1_hex(std::span<const std::uint8_t> bytes) { return lowercase_hex(sha1(bytes)); }
+std::string sha1_hex(std::span<const std::uint8_t> bytes) {
+  return lowercase_hex(sha1(bytes));
+}
 
-std::string sha256_hex(std::span<const std::uint8_t> bytes) { return lowercase_hex(sha256(bytes)); }
+std::string sha256_hex(std::span<const std::uint8_t> bytes) {
+  return lowercase_hex(sha256(bytes));
+}
 
 }  // namespace orv2::platform

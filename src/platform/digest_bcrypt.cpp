@@ -1,8 +1,8 @@
 #ifdef _WIN32
 
 #define WIN32_LEAN_AND_MEAN
-#include <windows.h>
 #include <bcrypt.h>
+#include <windows.h>
 
 #include "platform/digest.hpp"
 

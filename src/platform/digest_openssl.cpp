@@ -17,9 +17,13 @@ Digest evp_digest(std::span<const std::uint8_t> bytes, const EVP_MD* kind) {
 
 }  // namespace
 
-Sha1Digest sha1(std::span<const std::uint8_t> bytes) { return evp_digest<Sha1Digest>(bytes, EVP_sha1()); }
+Sha1Digest sha1(std::span<const std::uint8_t> bytes) {
+  return evp_digest<Sha1Digest>(bytes, EVP_sha1());
+}
 
-Sha256Digest sha256(std::span<const std::uint8_t> bytes) { return evp_digest<Sha256Digest>(bytes, EVP_sha256()); }
+Sha256Digest sha256(std::span<const std::uint8_t> bytes) {
+  return evp_digest<Sha256Digest>(bytes, EVP_sha256());
+}
 
 }  // namespace orv2::platform
 

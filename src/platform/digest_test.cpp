@@ -1,14 +1,16 @@
-#include <gtest/gtest.h>
+#include "platform/digest.hpp"
 
 #include <string>
 #include <vector>
 
-#include "platform/digest.hpp"
+#include <gtest/gtest.h>
 
 namespace orv2::platform {
 namespace {
 
-std::vector<std::uint8_t> bytes_of(const std::string& text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> bytes_of(const std::string& text) {
+  return {text.begin(), text.end()};
+}
 
 // The standard vectors, lengths around the 64-byte block and its 8-byte length field, where
 // padding goes wrong first, and a block far larger than one read.

@@ -33,22 +33,22 @@ SpawnPack spawn_pack(std::uint16_t x, std::uint16_t y, std::uint8_t anim, bool e
 
 // Encodes a decoded layout with the level run-length code: runs of two or more as (0x80 | value,
 // count - 1), longer runs split at 257; single bytes as themselves. Values must be below 0x80.
-Bytes encode_level_rle(std::span<const std::uint8_t> decoded);
+assets::Bytes encode_level_rle(std::span<const std::uint8_t> decoded);
 
 // The 20 header bytes of a level, by field (offsets in the header).
 struct SyntheticLevelHeader {
-  std::uint16_t start_y = 0;                // +0
-  std::uint16_t start_x = 0;                // +2
-  std::uint16_t camera_y = 0;               // +4
-  std::uint16_t camera_x = 0;               // +6
-  std::array<std::uint8_t, 2> unknown{};    // +8
-  std::uint8_t level_number = 0;            // +10 must equal the level's index
-  std::uint16_t tilemap_address = 0;        // +11 a Level_TileMap of bank 8
-  std::uint8_t data_bank = 0;               // +13 bank whose first two words lead to the screen maps
-  std::uint8_t music_track = 0;             // +14
-  std::array<std::uint8_t, 3> palettes{};   // +15
-  std::uint8_t layout_and_scene = 0;        // +18 low nibble layout index, high nibble scene state
-  std::uint8_t time_limit = 0;              // +19
+  std::uint16_t start_y = 0;               // +0
+  std::uint16_t start_x = 0;               // +2
+  std::uint16_t camera_y = 0;              // +4
+  std::uint16_t camera_x = 0;              // +6
+  std::array<std::uint8_t, 2> unknown{};   // +8
+  std::uint8_t level_number = 0;           // +10 must equal the level's index
+  std::uint16_t tilemap_address = 0;       // +11 a Level_TileMap of bank 8
+  std::uint8_t data_bank = 0;              // +13 bank whose first two words lead to the screen maps
+  std::uint8_t music_track = 0;            // +14
+  std::array<std::uint8_t, 3> palettes{};  // +15
+  std::uint8_t layout_and_scene = 0;       // +18 low nibble layout index, high nibble scene state
+  std::uint8_t time_limit = 0;             // +19
 
   std::array<std::uint8_t, 20> bytes() const;
 };
@@ -67,11 +67,11 @@ struct SyntheticLevel {
   std::array<std::uint8_t, 3> properties{};     // unknown, auto-scroll, space physics
   GraphicsEntry tileset_gfx;                    // entry of the tileset graphics table
   GraphicsEntry enemy_gfx;                      // entry of the enemy graphics table
-  Bytes layout;                                 // 0x3000 decoded bytes, encoded at the level's offset
-  std::optional<Bytes> layout_stream;           // when set, written instead of the encoded layout
+  assets::Bytes layout;                         // 0x3000 decoded bytes, encoded at the level's offset
+  std::optional<assets::Bytes> layout_stream;   // when set, written instead of the encoded layout
   std::vector<SpawnPack> spawn_packs;           // the stream, without its 0xFF terminator
-  Bytes edge_map;                               // 48 bytes, at the data bank's edge maps
-  Bytes scene_map;                              // 48 bytes, at the data bank's scene maps
+  assets::Bytes edge_map;                       // 48 bytes, at the data bank's edge maps
+  assets::Bytes scene_map;                      // 48 bytes, at the data bank's scene maps
 };
 
 // A pointer-table entry set after everything else.
@@ -84,7 +84,7 @@ struct PointerPatch {
 // Raw bytes written last of all (before the length is applied).
 struct RawPatch {
   std::uint32_t offset = 0;
-  Bytes bytes;
+  assets::Bytes bytes;
 };
 
 // The extent records of one extent table: every entry points to `all` unless listed in `per_sprite`.
@@ -97,11 +97,11 @@ struct ExtentTable {
 // lives in the object.
 class SyntheticCartridge {
  public:
-  explicit SyntheticCartridge(Bytes image);
+  explicit SyntheticCartridge(assets::Bytes image);
   SyntheticCartridge(const SyntheticCartridge&) = delete;
   SyntheticCartridge& operator=(const SyntheticCartridge&) = delete;
 
-  Bytes image;
+  assets::Bytes image;
   std::string sha1;  // the image's SHA-1, the row's digest
   // One row: key and revision "ue-v1.0", the image's length and SHA-1.
   std::array<extract::RomIdentity, 1> allow_list;
@@ -120,7 +120,7 @@ class CartridgeBuilder {
   std::size_t length = extract::kCartridgeBytes;  // shorter images are cut, longer ones zero-padded
 
   CartridgeBuilder& pointer(const extract::PointerTable& table, std::size_t index, std::uint16_t word);
-  CartridgeBuilder& patch(std::uint32_t offset, Bytes bytes);
+  CartridgeBuilder& patch(std::uint32_t offset, assets::Bytes bytes);
 
   SyntheticCartridge build() const;
 };

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core/level/spawn_record.hpp"
+#include "core/level_docs/spawn_record.hpp"
 
-namespace orv2::level {
+namespace orv2::level_docs {
 
 inline constexpr std::uint8_t kSpawnStreamEnd = 0xFF;
 inline constexpr std::size_t kSpawnPackBytes = 3;
@@ -19,8 +19,8 @@ inline constexpr std::size_t kSpawnPackBytes = 3;
 // The stream starting at image offset `start`, up to and including its end byte, borrowed from
 // the image. Failures name `start`: "spawn stream at $xxxxx: ran past the end of the ROM",
 // "spawn stream at $xxxxx: truncated pack".
-std::expected<std::span<const std::uint8_t>, std::string> read_spawn_stream(std::span<const std::uint8_t> image,
-                                                                            std::uint32_t start);
+std::expected<std::span<const std::uint8_t>, std::string> read_spawn_stream(
+    std::span<const std::uint8_t> image, std::uint32_t start);
 
 // One record per pack, in stream order, until the end byte or the last whole pack: x from a's
 // low nibble and b's low five bits (a multiple of 8), y from c's low seven bits, the animation
@@ -31,4 +31,4 @@ std::expected<std::vector<SpawnRecord>, std::string> unpack_spawn_stream(std::sp
 // Whether x never decreases from one record to the next.
 bool spawns_sorted_by_x(std::span<const SpawnRecord> records);
 
-}  // namespace orv2::level
+}  // namespace orv2::level_docs

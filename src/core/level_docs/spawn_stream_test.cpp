@@ -1,10 +1,10 @@
-#include "core/level/spawn_stream.hpp"
-
-#include <gtest/gtest.h>
+#include "core/level_docs/spawn_stream.hpp"
 
 #include <vector>
 
-namespace orv2::level {
+#include <gtest/gtest.h>
+
+namespace orv2::level_docs {
 namespace {
 
 SpawnRecord record(std::uint16_t x, std::uint16_t y, std::uint8_t anim, std::uint8_t mode,
@@ -27,7 +27,8 @@ TEST(SpawnStream, PacksUnpackBitForBit) {
   EXPECT_EQ((*records)[1], record(0x208, 0x50, 0x6A, 0, {0x02, 0x08, 0x00, 0x00, 0x50, 0x6A}));
   // The highest values of every field.
   const std::vector<std::uint8_t> top{0xFE, 0xFF, 0xFF};
-  EXPECT_EQ(unpack_spawn_stream(top).value()[0], record(0xEF8, 0x3F8, 0x7F, 1, {0x0E, 0xF8, 0x01, 0x03, 0xF8, 0x7F}));
+  EXPECT_EQ(unpack_spawn_stream(top).value()[0],
+            record(0xEF8, 0x3F8, 0x7F, 1, {0x0E, 0xF8, 0x01, 0x03, 0xF8, 0x7F}));
 }
 
 TEST(SpawnStream, StreamsWithoutEndByteStopAtTheirLastWholePack) {
@@ -89,4 +90,4 @@ TEST(SpawnStream, OrderAllowsEqualX) {
 }
 
 }  // namespace
-}  // namespace orv2::level
+}  // namespace orv2::level_docs
