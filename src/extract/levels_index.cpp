@@ -25,14 +25,10 @@ json::Value write_json(const TilesetMapIndexEntry& entry) {
 }
 
 json::Value write_json(const LevelsIndex& index) {
-  json::Value levels = json::Value::array();
-  for (const auto& entry : index.levels) levels.push_back(write_json(entry));
-  json::Value maps = json::Value::array();
-  for (const auto& entry : index.tileset_maps) maps.push_back(write_json(entry));
   json::Value v = json::Value::object();
   v["schema"] = index.schema;
-  v["levels"] = std::move(levels);
-  v["tileset_maps"] = std::move(maps);
+  v["levels"] = json::write_list(index.levels);
+  v["tileset_maps"] = json::write_list(index.tileset_maps);
   v["notes"] = index.notes;
   return v;
 }

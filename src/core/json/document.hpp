@@ -20,6 +20,14 @@ struct JsonError {
 template <class T>
 using JsonResult = std::expected<T, JsonError>;
 
+// A list of records, each written by its own write_json (found by argument-dependent lookup).
+template <class Range>
+Value write_list(const Range& items) {
+  Value list = Value::array();
+  for (const auto& item : items) list.push_back(write_json(item));
+  return list;
+}
+
 // Parses one JSON document by the strict rules of the asset documents: RFC 8259 only, no
 // byte-order mark, no key twice in one object, nothing but whitespace after the top value.
 JsonResult<Value> parse_document(std::string_view text);

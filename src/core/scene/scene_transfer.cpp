@@ -32,11 +32,9 @@ json::Value write_json(const SceneTransferBlock& block) {
 }
 
 json::Value write_json(const SceneTransferAssets& assets) {
-  json::Value blocks = json::Value::array();
-  for (const auto& block : assets.blocks) blocks.push_back(write_json(block));
   json::Value v = json::Value::object();
   v["schema"] = assets.schema;
-  v["blocks"] = std::move(blocks);
+  v["blocks"] = json::write_list(assets.blocks);
   return v;
 }
 

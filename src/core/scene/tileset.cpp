@@ -49,13 +49,11 @@ json::Value write_json(const TilesetEntry& entry) {
 }
 
 json::Value write_json(const Tilesets& tilesets) {
-  json::Value entries = json::Value::array();
-  for (const auto& entry : tilesets.entries) entries.push_back(write_json(entry));
   json::Value v = json::Value::object();
   v["schema"] = tilesets.schema;
   v["notes"] = tilesets.notes;
   v["extra_8e80"] = tilesets.extra_8e80;
-  v["entries"] = std::move(entries);
+  v["entries"] = json::write_list(tilesets.entries);
   return v;
 }
 
