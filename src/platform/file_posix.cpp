@@ -1,6 +1,7 @@
 #ifndef _WIN32
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +20,12 @@ std::uint64_t process_id() { return static_cast<std::uint64_t>(::getpid()); }
 
 std::expected<NewFile, std::error_code> NewFile::create(const std::filesystem::path& path) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return std::unexpected(last_error());
+  return NewFile(fd);
+}
+
+std::expected<NewFile, std::error_code> NewFile::overwrite(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return std::unexpected(last_error());
   return NewFile(fd);
 }
@@ -99,6 +106,12 @@ std::expected<std::vector<std::uint8_t>, std::error_code> read_file(const std::f
   }
   ::close(fd);
   return bytes;
+}
+
+std::expected<bool, std::error_code> is_link(const std::filesystem::path& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return std::unexpected(last_error());
+  return S_ISLNK(info.st_mode);
 }
 
 bool is_not_found(std::error_code error) { return error == std::errc::no_such_file_or_directory; }

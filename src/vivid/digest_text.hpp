@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/sha256.hpp"
+#include "platform/digest.hpp"
 
 namespace orv2::vivid {
 

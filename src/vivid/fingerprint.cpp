@@ -6,7 +6,7 @@
 #include "core/text/utf8.hpp"
 #include "platform/file.hpp"
 #include "platform/file_status.hpp"
-#include "platform/sha256.hpp"
+#include "platform/digest.hpp"
 #include "platform/utf8_path.hpp"
 #include "vivid/digest_text.hpp"
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sha256.hpp"
+#include "platform/digest.hpp"
 #include "vivid/vivid_error.hpp"
 
 namespace orv2::vivid {

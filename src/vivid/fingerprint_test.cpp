@@ -10,7 +10,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include "platform/sha256.hpp"
+#include "platform/digest.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "vivid/digest_text.hpp"
 

@@ -41,6 +41,8 @@ struct SceneTransferAssets {
 
 json::JsonResult<void> read_json(const json::Node& node, SceneTransferBlock& out);
 json::JsonResult<void> read_json(const json::Node& node, SceneTransferAssets& out);
+json::Value write_json(const SceneTransferBlock& block);
+json::Value write_json(const SceneTransferAssets& assets);
 
 // Reads and checks the document. Failures: the reader's own message (no prefix), then
 // "unsupported scene transfer asset schema", then "scene transfer source crosses its ROM bank".

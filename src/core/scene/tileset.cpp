@@ -33,6 +33,30 @@ json::JsonResult<void> read_json(const Node& node, Tilesets& out) {
   return r.finish();
 }
 
+json::Value write_json(const TilesetEntry& entry) {
+  json::Value v = json::Value::object();
+  v["index"] = entry.index;
+  v["bg_bank"] = entry.bg_bank;
+  v["bg_addr"] = entry.bg_addr;
+  v["obj_bank"] = entry.obj_bank;
+  v["obj_addr"] = entry.obj_addr;
+  v["map_index"] = entry.map_index;
+  v["map_label"] = entry.map_label;
+  v["bg_tiles"] = entry.bg_tiles;
+  v["obj_tiles"] = entry.obj_tiles;
+  v["metatiles"] = entry.metatiles;
+  return v;
+}
+
+json::Value write_json(const Tilesets& tilesets) {
+  json::Value v = json::Value::object();
+  v["schema"] = tilesets.schema;
+  v["notes"] = tilesets.notes;
+  v["extra_8e80"] = tilesets.extra_8e80;
+  v["entries"] = json::write_list(tilesets.entries);
+  return v;
+}
+
 std::expected<Tilesets, std::string> parse_tilesets(std::string_view text) {
   auto read = json::read_document<Tilesets>(text);
   if (!read) return std::unexpected("tilesets.json: " + read.error().message);

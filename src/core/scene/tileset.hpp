@@ -44,6 +44,8 @@ struct Tilesets {
 
 json::JsonResult<void> read_json(const json::Node& node, TilesetEntry& out);
 json::JsonResult<void> read_json(const json::Node& node, Tilesets& out);
+json::Value write_json(const TilesetEntry& entry);
+json::Value write_json(const Tilesets& tilesets);
 
 // Reads the document; the only failure is "tilesets.json: " and the reader's message.
 std::expected<Tilesets, std::string> parse_tilesets(std::string_view text);
