@@ -7,7 +7,8 @@ namespace orv2::test {
 
 ScriptBlob::ScriptBlob() : bytes_(scene::SceneScriptTable::kBytes, 0) {}
 
-ScriptBlob& ScriptBlob::script(std::uint8_t number, std::uint16_t address, const std::vector<std::uint8_t>& code) {
+ScriptBlob& ScriptBlob::script(std::uint8_t number, std::uint16_t address,
+                               const std::vector<std::uint8_t>& code) {
   for (std::size_t i = 0; i < code.size(); ++i) {
     const std::size_t at = address - kFirst + i;
     if (at < bytes_.size()) bytes_[at] = code[i];

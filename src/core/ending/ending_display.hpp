@@ -22,13 +22,13 @@ struct EndingDisplay {
   std::uint8_t background_on = 0;   // the ending is drawn at all
   std::uint8_t unsigned_tiles = 0;  // the background addresses its tiles from 0x8000
   std::uint8_t sprites_on = 0;
-  std::uint8_t background_layer = 0;                         // the background tiles are drawn
-  std::array<video::OamEntry, kEndingSprites> sprites{};     // (y, x, tile, attr) each
-  std::uint64_t sprite_count = 0;                            // 0..40 entries in use
-  std::uint8_t display_on = 0;                               // bit 0: the screen is on
-  std::uint8_t bgp = 0;                                      // background palette register
-  std::uint8_t obp0 = 0;                                     // object palette 0
-  std::uint8_t obp1 = 0;                                     // object palette 1
+  std::uint8_t background_layer = 0;                      // the background tiles are drawn
+  std::array<video::OamEntry, kEndingSprites> sprites{};  // (y, x, tile, attr) each
+  std::uint64_t sprite_count = 0;                         // 0..40 entries in use
+  std::uint8_t display_on = 0;                            // bit 0: the screen is on
+  std::uint8_t bgp = 0;                                   // background palette register
+  std::uint8_t obp0 = 0;                                  // object palette 0
+  std::uint8_t obp1 = 0;                                  // object palette 1
   std::uint8_t scroll_x = 0;
   std::uint8_t scroll_y = 0;
   std::uint8_t batch_y = 0;  // line of the sprite groups

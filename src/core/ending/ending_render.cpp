@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/video/decoded_tile.hpp"
+
 namespace orv2::ending {
 namespace {
 
@@ -12,22 +14,12 @@ constexpr int kWaveTop = 17;
 constexpr std::uint8_t kCreditsStep = 18;
 constexpr int kCreditsTop = 111;
 constexpr std::size_t kMapColumns = 32;
-constexpr std::size_t kTileBytes = 16;
 // Signed addressing: ids below 128 lie at 0x9000, 0x1000 bytes into the tile data.
 constexpr std::size_t kSignedLowTiles = 0x1000;
 
-// Colour index of row `row`, column `column` (0 leftmost) of the 16-byte tile at `offset`;
-// 0 where the tile lies outside the data.
-std::uint8_t tile_colour(std::span<const std::uint8_t> tiles, std::size_t offset, int row, int column) {
-  const std::size_t at = offset + static_cast<std::size_t>(row) * 2;
-  if (at + 1 >= tiles.size()) return 0;
-  const int bit = 7 - column;
-  return static_cast<std::uint8_t>(((tiles[at] >> bit) & 1) | (((tiles[at + 1] >> bit) & 1) << 1));
-}
-
 std::size_t background_tile_offset(std::uint8_t id, bool unsigned_tiles) {
-  if (unsigned_tiles || id >= 0x80) return id * kTileBytes;
-  return kSignedLowTiles + id * kTileBytes;
+  if (unsigned_tiles || id >= 0x80) return id * video::kTileBytes;
+  return kSignedLowTiles + id * video::kTileBytes;
 }
 
 bool ending_shown(const EndingDisplay& display, const EndingScene& scene) {
@@ -49,14 +41,18 @@ LineSprites sprites_on_line(std::span<const video::OamEntry, kEndingSprites> ent
 video::ShadeFrame render_ending(const EndingDisplay& display, const EndingScene& scene, int width, int height,
                                 bool token_mode) {
   video::ShadeFrame frame{width, height, {}};
-  const std::size_t pixels = static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0));
+  const std::size_t pixels =
+      static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0));
   if (!ending_shown(display, scene)) {
     frame.pixels.assign(pixels, video::shade_of_index(token_mode, 0));
     return frame;
   }
-  const video::ShadePalette bgp = video::palette_output_bytes(token_mode, display.bgp, video::kBackgroundPalette);
-  const video::ShadePalette obp0 = video::palette_output_bytes(token_mode, display.obp0, video::kObjectPalette0);
-  const video::ShadePalette obp1 = video::palette_output_bytes(token_mode, display.obp1, video::kObjectPalette1);
+  const video::ShadePalette bgp =
+      video::palette_output_bytes(token_mode, display.bgp, video::kBackgroundPalette);
+  const video::ShadePalette obp0 =
+      video::palette_output_bytes(token_mode, display.obp0, video::kObjectPalette0);
+  const video::ShadePalette obp1 =
+      video::palette_output_bytes(token_mode, display.obp1, video::kObjectPalette1);
   frame.pixels.assign(pixels, bgp[0]);
 
   const std::span<const std::uint8_t> tiles = display.assets->tiles;
@@ -76,9 +72,11 @@ video::ShadeFrame render_ending(const EndingDisplay& display, const EndingScene&
       const int by = (display.scroll_y + y) & 0xFF;
       for (int x = 0; x < columns; ++x) {
         const int bx = (x + display.scroll_x + wave) & 0xFF;
-        const std::size_t cell = static_cast<std::size_t>(by / 8) * kMapColumns + static_cast<std::size_t>(bx / 8);
+        const std::size_t cell =
+            static_cast<std::size_t>(by / 8) * kMapColumns + static_cast<std::size_t>(bx / 8);
         const std::uint8_t id = cell < tilemap.size() ? tilemap[cell] : 0;
-        const std::uint8_t colour = tile_colour(tiles, background_tile_offset(id, unsigned_tiles), by % 8, bx % 8);
+        const std::uint8_t colour =
+            video::tile_pixel(tiles, background_tile_offset(id, unsigned_tiles), by % 8, bx % 8);
         background_colour[static_cast<std::size_t>(x)] = colour;
         row[x] = bgp[colour];
       }
@@ -91,7 +89,8 @@ video::ShadeFrame render_ending(const EndingDisplay& display, const EndingScene&
     for (std::size_t i = 1; i < on_line.count; ++i) {
       const std::uint8_t moving = order[i];
       std::size_t j = i;
-      for (; j > 0 && display.sprites[order[j - 1]].x > display.sprites[moving].x; --j) order[j] = order[j - 1];
+      for (; j > 0 && display.sprites[order[j - 1]].x > display.sprites[moving].x; --j)
+        order[j] = order[j - 1];
       order[j] = moving;
     }
     for (std::size_t k = on_line.count; k-- > 0;) {
@@ -103,9 +102,11 @@ video::ShadeFrame render_ending(const EndingDisplay& display, const EndingScene&
         const int x = sprite.x - 8 + column;
         if (x < 0 || x >= columns) continue;
         const int tile_column = video::attr_flip_x(sprite.attr) ? 7 - column : column;
-        const std::uint8_t colour = tile_colour(tiles, sprite.tile * kTileBytes, sprite_row, tile_column);
+        const std::uint8_t colour =
+            video::tile_pixel(tiles, sprite.tile * video::kTileBytes, sprite_row, tile_column);
         if (colour == 0) continue;
-        if (video::attr_behind_background(sprite.attr) && background_colour[static_cast<std::size_t>(x)] != 0) continue;
+        if (video::attr_behind_background(sprite.attr) && background_colour[static_cast<std::size_t>(x)] != 0)
+          continue;
         row[x] = palette[colour];
       }
     }

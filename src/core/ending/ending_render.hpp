@@ -16,7 +16,7 @@
 namespace orv2::ending {
 
 // Offsets of the wave by (frame / 4 + line) mod 16.
-inline constexpr std::array<std::int8_t, 16> kWaveTable{0,  5,  9,  12,  13,  12,  9,  5,
+inline constexpr std::array<std::int8_t, 16> kWaveTable{0, 5,  9,  12,  13,  12,  9,  5,
                                                         0, -5, -9, -12, -13, -12, -9, -5};
 // The console shows at most this many sprites on one line.
 inline constexpr std::size_t kSpritesPerLine = 10;

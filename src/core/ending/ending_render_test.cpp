@@ -67,7 +67,8 @@ struct Picture {
 };
 
 std::uint8_t pixel(const video::ShadeFrame& f, int x, int y) {
-  return f.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(f.width) + static_cast<std::size_t>(x)];
+  return f
+      .pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(f.width) + static_cast<std::size_t>(x)];
 }
 
 // Eleven rings on lines 24..31 (the eleventh is not drawn); an arrow and a square at one x (the
@@ -165,7 +166,8 @@ TEST(EndingPicture, WaveCoversLinesSeventeenToItsLimit) {
       Picture plain = p;
       plain.scene.wave_limit = 0;
       const video::ShadeFrame unwaved = plain.render();
-      const std::vector<std::uint8_t> plain_line(unwaved.pixels.begin() + y * 160, unwaved.pixels.begin() + y * 160 + 160);
+      const std::vector<std::uint8_t> plain_line(unwaved.pixels.begin() + y * 160,
+                                                 unwaved.pixels.begin() + y * 160 + 160);
       EXPECT_EQ(line != plain_line, shifted) << c.name << " line " << y;
     }
   }

@@ -32,8 +32,12 @@ struct PatchCell {
   std::uint8_t tile;
 };
 constexpr std::array<PatchCell, 6> kTilePatch{{
-    {0x148, 0x89}, {0x149, 0x8A}, {0x14A, 0x8B},
-    {0x168, 0x99}, {0x169, 0x9A}, {0x16A, 0x9B},
+    {0x148, 0x89},
+    {0x149, 0x8A},
+    {0x14A, 0x8B},
+    {0x168, 0x99},
+    {0x169, 0x9A},
+    {0x16A, 0x9B},
 }};
 constexpr std::size_t kTilePatchNeeds = 363;
 
@@ -241,8 +245,9 @@ void EndingScene::run_step_table(EndingDisplay& display, SpriteLists lists) {
 
 std::expected<void, scene::SceneTransferError> EndingScene::transfer_burst(EndingDisplay& display) {
   const std::uint16_t size = transfer.burst_size();
-  const auto source = display.assets ? ending_transfer_source(*display.assets, transfer.bank, transfer.source, size)
-                                     : std::nullopt;
+  const auto source = display.assets
+                          ? ending_transfer_source(*display.assets, transfer.bank, transfer.source, size)
+                          : std::nullopt;
   // A source the assets do not hold is counted as sent without copying anything.
   if (!source) {
     transfer.advance(size);
@@ -279,7 +284,8 @@ void EndingScene::read_text_row(std::span<const std::uint8_t> credits, std::vect
   const auto record = credits.subspan(text.position, record_length);
   for (std::size_t column = 0; column < kTextColumns; ++column) {
     std::uint8_t tile = kBlankTile;
-    if (!blank && record[column] != kSpace) tile = static_cast<std::uint8_t>(record[column] - kFontFirstCharacter);
+    if (!blank && record[column] != kSpace)
+      tile = static_cast<std::uint8_t>(record[column] - kFontFirstCharacter);
     tilemap[row_offset + column] = tile;
   }
   text.position += record_length;

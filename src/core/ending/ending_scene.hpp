@@ -42,9 +42,9 @@ struct EndingSounds {
 
 // The credits reader's place.
 struct EndingText {
-  std::uint64_t position = 0;      // offset of the next credits record
-  std::uint8_t rows_left = 0;      // text rows still to read in this group
-  std::uint8_t state = kTextOff;   // 0 reading, 1 ended, 2 off
+  std::uint64_t position = 0;     // offset of the next credits record
+  std::uint8_t rows_left = 0;     // text rows still to read in this group
+  std::uint8_t state = kTextOff;  // 0 reading, 1 ended, 2 off
 
   bool operator==(const EndingText&) const = default;
 };
@@ -60,13 +60,13 @@ struct SpriteBatchRecord {
 };
 
 struct EndingScene {
-  video::VramTransfer transfer;     // the current video transfer
+  video::VramTransfer transfer;  // the current video transfer
   EndingText text;
-  std::uint16_t timer = 0;          // phase timer, counts down
+  std::uint16_t timer = 0;  // phase timer, counts down
   SpriteBatchRecord batch;
-  std::uint8_t current_step = 0;    // 0..19, the step of the sequence
-  std::uint8_t frame = 0;           // +1 every step
-  std::uint8_t cycle = 0;           // 0..47, the animation of sprite groups 1 and 2
+  std::uint8_t current_step = 0;             // 0..19, the step of the sequence
+  std::uint8_t frame = 0;                    // +1 every step
+  std::uint8_t cycle = 0;                    // 0..47, the animation of sprite groups 1 and 2
   std::uint8_t wave_limit = kWaveLimitRest;  // last line of the wave
   std::uint8_t tile_patch_pending = 0;       // the tile-map patch is due
   EndingSounds sounds;                       // reported every frame once set

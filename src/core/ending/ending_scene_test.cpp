@@ -121,7 +121,8 @@ TEST(EndingScene, CreditsRoundsWaveForAQuarterOfTheirFrames) {
     std::uint16_t timer;  // before the frame's count
     std::uint8_t wave_limit;
   };
-  for (const Case c : {Case{225, 139}, Case{224, 13}, Case{200, 13}, Case{33, 13}, Case{32, 139}, Case{0, 139}}) {
+  for (const Case c :
+       {Case{225, 139}, Case{224, 13}, Case{200, 13}, Case{33, 13}, Case{32, 139}, Case{0, 139}}) {
     Ending e;
     e.scene.current_step = 18;
     e.scene.text = {0, 0, kTextReading};
@@ -161,7 +162,13 @@ TEST(EndingScene, TextRows) {
   ab[1] = 0x12;
   const Case cases[] = {
       {"text then the end mark", concat({record("AB"), {0xFE}}), 4, 1024, ab, 20, kTextEnded},
-      {"blank record then the end mark", {0xFF, 0xFE}, 4, 1024, std::vector<std::uint8_t>(20, 0xFF), 1, kTextEnded},
+      {"blank record then the end mark",
+       {0xFF, 0xFE},
+       4,
+       1024,
+       std::vector<std::uint8_t>(20, 0xFF),
+       1,
+       kTextEnded},
       {"text then more", concat({record("AB"), record("X")}), 4, 1024, ab, 20, kTextReading},
       {"last record at the end", record("AB"), 4, 1024, ab, 20, kTextReading},
       {"record cut short", std::vector<std::uint8_t>(19, 0x41), 4, 1024, {}, 0, kTextReading},
@@ -223,7 +230,8 @@ TEST(EndingScene, TransferBurstsCopyOrCountOnly) {
     EXPECT_EQ(bursts, 64);
     EXPECT_TRUE(std::equal(pristine.transfer_background.begin(), pristine.transfer_background.end(),
                            e.display.assets->tiles.begin() + 0x800));
-    EXPECT_TRUE(std::equal(pristine.tiles.begin(), pristine.tiles.begin() + 0x800, e.display.assets->tiles.begin()));
+    EXPECT_TRUE(
+        std::equal(pristine.tiles.begin(), pristine.tiles.begin() + 0x800, e.display.assets->tiles.begin()));
   }
   {
     // A source the assets do not hold is counted without copying; so is any source without assets.
@@ -238,7 +246,8 @@ TEST(EndingScene, TransferBurstsCopyOrCountOnly) {
     ASSERT_TRUE(bare.scene.transfer_burst(bare.display));
     EXPECT_EQ(bare.scene.transfer.state, video::kTransferFinished);
   }
-  for (const std::uint16_t destination : {std::uint16_t{0x97F0}, std::uint16_t{0x7FC0}, std::uint16_t{0x9BF0}}) {
+  for (const std::uint16_t destination :
+       {std::uint16_t{0x97F0}, std::uint16_t{0x7FC0}, std::uint16_t{0x9BF0}}) {
     Ending e;
     e.scene.transfer = video::VramTransfer::begin(0x1A, 0x4656, destination, 64);
     const auto result = e.scene.transfer_burst(e.display);

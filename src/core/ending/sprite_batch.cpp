@@ -103,7 +103,8 @@ void EndingScene::sprite_batch(std::uint8_t kind, SpriteLists lists, EndingDispl
   const BatchEntries built = build_batch(batch, lists);
   // A group of more than 40 entries leaves the display as it was.
   if (built.total > kEndingSprites) return;
-  const auto old_count = static_cast<std::size_t>(std::min<std::uint64_t>(display.sprite_count, kEndingSprites));
+  const auto old_count =
+      static_cast<std::size_t>(std::min<std::uint64_t>(display.sprite_count, kEndingSprites));
   std::copy_n(built.entries.begin(), built.total, display.sprites.begin());
   if (old_count > built.total) {
     std::fill(display.sprites.begin() + static_cast<std::ptrdiff_t>(built.total),

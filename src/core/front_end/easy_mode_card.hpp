@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 
+#include "core/ending/ending_assets.hpp"
 #include "core/video/picture.hpp"
 
 namespace orv2::front_end {
@@ -15,6 +16,9 @@ namespace orv2::front_end {
 inline constexpr std::uint8_t kCardTileBank = 0x1A;
 inline constexpr std::uint16_t kCardTileAddress = 0x4656;
 inline constexpr std::uint32_t kCardTileBytes = 768;
+
+// The card's tiles inside the ending assets; none without them (a null pointer).
+std::span<const std::uint8_t> easy_mode_card_tiles(const ending::AssetFile* ending_assets);
 
 // The card at width x height: sprite list 240 of the bank-mapped sprite table placed at (52, 80),
 // drawn over the lightest value with tiles 0x80..0xFF of `tiles` (an empty span draws nothing).

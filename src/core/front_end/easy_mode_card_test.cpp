@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/ending_fixture.hpp"
 #include "tests/support/golden.hpp"
 #include "tests/support/tile_pattern.hpp"
 
@@ -30,8 +31,8 @@ std::vector<std::uint8_t> sprite_table(const std::vector<Cell>& cells) {
 // list address.
 std::vector<std::uint8_t> short_table() {
   std::vector<std::uint8_t> table(483, 0);
-  table[2] = 0x80;  // cell 0: offsets 0, 0, tile 0x80
-  table[4] = 0x80;  // end of the list
+  table[2] = 0x80;    // cell 0: offsets 0, 0, tile 0x80
+  table[4] = 0x80;    // end of the list
   table[481] = 0x40;  // list 240 at 0x4000
   return table;
 }
@@ -50,17 +51,19 @@ std::vector<std::uint8_t> card_tiles() {
 // drawn, the last tile 0xAF; a ring with the priority bit painted over the squares; a square
 // cut by the left and top edges.
 const std::vector<Cell> kCardCells = {
-    {0, 0, 0x80, 0x00},  {0, 8, 0x80, 0x20},  {0, 16, 0x80, 0x40},  {0, 24, 0x80, 0x60},
-    {8, 0, 0x81, 0x10},  {8, 8, 0x81, 0x00},  {8, 16, 0x7F, 0x00},  {8, 24, 0xAF, 0x00},
+    {0, 0, 0x80, 0x00},  {0, 8, 0x80, 0x20},  {0, 16, 0x80, 0x40},      {0, 24, 0x80, 0x60},
+    {8, 0, 0x81, 0x10},  {8, 8, 0x81, 0x00},  {8, 16, 0x7F, 0x00},      {8, 24, 0xAF, 0x00},
     {8, 32, 0xB0, 0x00}, {12, 4, 0x82, 0x90}, {0xBC, 0xD0, 0x81, 0x00},
 };
 
 std::uint8_t pixel(const video::ShadeFrame& f, int x, int y) {
-  return f.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(f.width) + static_cast<std::size_t>(x)];
+  return f
+      .pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(f.width) + static_cast<std::size_t>(x)];
 }
 
 TEST(EasyModeCardGolden, SpritesOfListTwoHundredForty) {
-  const video::ShadeFrame card = render_easy_mode_card(card_tiles(), sprite_table(kCardCells), 160, 144, false);
+  const video::ShadeFrame card =
+      render_easy_mode_card(card_tiles(), sprite_table(kCardCells), 160, 144, false);
   const std::string difference = test::compare_golden(card, "easy_mode_card");
   EXPECT_TRUE(difference.empty()) << difference;
 }
@@ -74,8 +77,8 @@ TEST(EasyModeCard, ColoursOfBothPalettes) {
     std::uint8_t grey, token;
   };
   const Case cases[] = {
-      {0x81, 0x00, 44, 64, 0x00, 7},  {0x81, 0x00, 46, 66, 0xAA, 5}, {0x82, 0x00, 44, 66, 0xFF, 4},
-      {0x81, 0x10, 44, 64, 0xFF, 8},  {0x81, 0x10, 46, 66, 0x00, 11}, {0x82, 0x10, 44, 66, 0x55, 10},
+      {0x81, 0x00, 44, 64, 0x00, 7}, {0x81, 0x00, 46, 66, 0xAA, 5},  {0x82, 0x00, 44, 66, 0xFF, 4},
+      {0x81, 0x10, 44, 64, 0xFF, 8}, {0x81, 0x10, 46, 66, 0x00, 11}, {0x82, 0x10, 44, 66, 0x55, 10},
   };
   for (const Case& c : cases) {
     const auto table = sprite_table({{0, 0, c.tile, c.attr}});
@@ -95,19 +98,31 @@ TEST(EasyModeCard, BlankWithoutTilesOrList) {
   const Case cases[] = {
       {"no ending assets", {}, sprite_table(kCardCells)},
       {"a table shorter than 242 list addresses", card_tiles(), short_table()},
-      {"only tiles below 0x80 and past the data", card_tiles(), sprite_table({{0, 0, 0x7F, 0}, {0, 8, 0xB0, 0}})},
+      {"only tiles below 0x80 and past the data", card_tiles(),
+       sprite_table({{0, 0, 0x7F, 0}, {0, 8, 0xB0, 0}})},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(render_easy_mode_card(c.tiles, c.table, 100, 60, false).pixels, std::vector<std::uint8_t>(6000, 0xFF))
+    EXPECT_EQ(render_easy_mode_card(c.tiles, c.table, 100, 60, false).pixels,
+              std::vector<std::uint8_t>(6000, 0xFF))
         << c.name;
-    EXPECT_EQ(render_easy_mode_card(c.tiles, c.table, 100, 60, true).pixels, std::vector<std::uint8_t>(6000, 0))
+    EXPECT_EQ(render_easy_mode_card(c.tiles, c.table, 100, 60, true).pixels,
+              std::vector<std::uint8_t>(6000, 0))
         << c.name;
   }
   // Tile 0xAF is the last one 768 bytes hold.
   const auto last = render_easy_mode_card(card_tiles(), sprite_table({{0, 0, 0xAF, 0}}), 160, 144, false);
   EXPECT_EQ(pixel(last, 44, 66), 0x00);
   EXPECT_EQ(pixel(last, 46, 66), 0xAA);
-  EXPECT_EQ(pixel(render_easy_mode_card(card_tiles(), sprite_table({{0, 0, 0xAF, 0}}), 160, 144, true), 46, 66), 5);
+  EXPECT_EQ(
+      pixel(render_easy_mode_card(card_tiles(), sprite_table({{0, 0, 0xAF, 0}}), 160, 144, true), 46, 66), 5);
+}
+
+TEST(EasyModeCard, TilesComeFromTheEndingsFontTransfer) {
+  const ending::AssetFile assets = test::ending_asset_file();
+  const auto tiles = easy_mode_card_tiles(&assets);
+  ASSERT_EQ(tiles.size(), 768u);
+  EXPECT_EQ(tiles.data(), assets.transfer_tiles.data());
+  EXPECT_TRUE(easy_mode_card_tiles(nullptr).empty());
 }
 
 }  // namespace

@@ -31,8 +31,8 @@ void set_once(LevelEvent& event, std::uint64_t frame) {
 std::expected<LevelContext, std::string> LevelContext::build(
     std::uint8_t level, const level_docs::LevelAssets& assets, std::uint8_t entry_flags, std::uint8_t lives,
     std::uint8_t coins_low, std::uint8_t coins_high, std::uint8_t power, std::uint8_t map_node,
-    LevelScenes scenes, std::optional<ReplacementLayout> replacement,
-    assets::Bytes tile_anim_source, level_docs::HudStrip hud, level_docs::ObjectTables object_tables) {
+    LevelScenes scenes, std::optional<ReplacementLayout> replacement, assets::Bytes tile_anim_source,
+    level_docs::HudStrip hud, level_docs::ObjectTables object_tables) {
   const level_docs::LevelHeader& header = assets.manifest.header;
   const auto start =
       level_docs::resolve_level_start(level_docs::HeaderStart{header.vello_spawn_x, header.vello_spawn_y,
@@ -195,7 +195,8 @@ bool LevelContext::step(const joypad::Joypad& held, bool a_pressed, bool b_press
   return report.tile_anim_stepped;
 }
 
-void LevelContext::start_ending(const ending::AssetFile& assets, std::span<const std::uint8_t> ending_credits) {
+void LevelContext::start_ending(const ending::AssetFile& assets,
+                                std::span<const std::uint8_t> ending_credits) {
   ending_display.start(assets);
   credits.assign(ending_credits.begin(), ending_credits.end());
 }

@@ -110,8 +110,8 @@ class LevelContext {
   static std::expected<LevelContext, std::string> build(
       std::uint8_t level, const level_docs::LevelAssets& assets, std::uint8_t entry_flags, std::uint8_t lives,
       std::uint8_t coins_low, std::uint8_t coins_high, std::uint8_t power, std::uint8_t map_node,
-      LevelScenes scenes, std::optional<ReplacementLayout> replacement,
-      assets::Bytes tile_anim_source, level_docs::HudStrip hud, level_docs::ObjectTables object_tables);
+      LevelScenes scenes, std::optional<ReplacementLayout> replacement, assets::Bytes tile_anim_source,
+      level_docs::HudStrip hud, level_docs::ObjectTables object_tables);
 
   // The scene services the frame calls (the engine's own by default).
   void set_services(const LevelServices& services) { services_ = services; }

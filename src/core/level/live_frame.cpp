@@ -42,8 +42,8 @@ FrameReport LevelContext::run_live_frame(const joypad::FrameInput& input, std::u
   // 1. The ending scene runs inside the level; its sprite groups come from the player's
   // sprite lists.
   if (tag == kTagEndingRunning && services_.ending) {
-    const ending::SpriteLists lists = draw ? ending::SpriteLists(draw->object_tables.player_mappings)
-                                           : ending::SpriteLists();
+    const ending::SpriteLists lists =
+        draw ? ending::SpriteLists(draw->object_tables.player_mappings) : ending::SpriteLists();
     const ending::EndingSounds sounds = services_.ending->step(ending_scene, ending_display, credits, lists);
     if (sounds.pulse != 0) player.sound_1 = sounds.pulse;
     if (sounds.wave != 0) player.sound_2 = sounds.wave;
@@ -110,8 +110,8 @@ FrameReport LevelContext::run_live_frame(const joypad::FrameInput& input, std::u
   if (acts && opcode == scene::kOpcodeTilesetSwap) {
     report.swap_index = player.tileset;
     if (services_.tileset_swap &&
-        services_.tileset_swap->apply(scenes.tilesets, player.tileset, working_background, object_tile_block(),
-                                      manifest.metatiles)) {
+        services_.tileset_swap->apply(scenes.tilesets, player.tileset, working_background,
+                                      object_tile_block(), manifest.metatiles)) {
       report.swap_result = kTilesetSwapped;
     }
     if (replacement) {
@@ -298,8 +298,8 @@ bool LevelContext::drive_objects(const joypad::FrameInput& input) {
 // counted and its message kept for the debug panel, and the frame goes on.
 void LevelContext::run_scene_transfer() {
   if (scene_script.burst_output.empty() || !services_.scene_transfer) return;
-  const auto applied = services_.scene_transfer->apply(scene_script.burst_output, scene_script.burst_destination,
-                                                       working_background, object_tile_block());
+  const auto applied = services_.scene_transfer->apply(
+      scene_script.burst_output, scene_script.burst_destination, working_background, object_tile_block());
   if (!applied) {
     ++failed_transfers;
     last_transfer_error = applied.error();

@@ -82,7 +82,7 @@ struct Services {
 
 // A script step that sends `bytes` to `destination` this frame.
 std::function<void(scene::SceneScript&, camera::Camera&)> burst(std::vector<std::uint8_t> bytes,
-                                                                 std::uint16_t destination) {
+                                                                std::uint16_t destination) {
   return [bytes, destination](scene::SceneScript& script, camera::Camera&) {
     script.burst_output = bytes;
     script.burst_destination = destination;

@@ -25,7 +25,8 @@ class EngineSceneTransfer final : public SceneTransferService {
 class EngineTilesetSwap final : public TilesetSwapService {
  public:
   bool apply(const scene::Tilesets& tilesets, std::uint8_t index, std::span<std::uint8_t> block_a,
-             std::optional<std::span<std::uint8_t>> block_b, level_docs::MetatileTable& metatiles) const override {
+             std::optional<std::span<std::uint8_t>> block_b,
+             level_docs::MetatileTable& metatiles) const override {
     return scene::apply_tileset_swap(tilesets, index, block_a, block_b, metatiles);
   }
 };

@@ -34,8 +34,8 @@ inline constexpr std::uint8_t kNoTilesetSwap = 2;
 class SceneScriptService {
  public:
   virtual ~SceneScriptService() = default;
-  virtual scene::ScriptStep step(scene::SceneScript& script, player::PlayerSim& player, camera::Camera& camera,
-                                 const scene::SceneScriptTable& table) const = 0;
+  virtual scene::ScriptStep step(scene::SceneScript& script, player::PlayerSim& player,
+                                 camera::Camera& camera, const scene::SceneScriptTable& table) const = 0;
 };
 
 class SceneTransferService {
@@ -43,8 +43,8 @@ class SceneTransferService {
   virtual ~SceneTransferService() = default;
   // block_a: the working background block (console 0x8800 addressing); block_b: the object tile
   // block (console 0x8000 addressing), or none.
-  virtual std::expected<void, std::string> apply(std::span<const std::uint8_t> bytes, std::uint16_t destination,
-                                                 std::span<std::uint8_t> block_a,
+  virtual std::expected<void, std::string> apply(std::span<const std::uint8_t> bytes,
+                                                 std::uint16_t destination, std::span<std::uint8_t> block_a,
                                                  std::optional<std::span<std::uint8_t>> block_b) const = 0;
 };
 
@@ -62,7 +62,8 @@ class EndingService {
   virtual ~EndingService() = default;
   // One frame of the ending scene that runs inside the level.
   virtual ending::EndingSounds step(ending::EndingScene& scene, ending::EndingDisplay& display,
-                                    std::span<const std::uint8_t> credits, ending::SpriteLists lists) const = 0;
+                                    std::span<const std::uint8_t> credits,
+                                    ending::SpriteLists lists) const = 0;
 };
 
 // The engine's own services: SceneScript::step, apply_scene_transfer, apply_tileset_swap and

@@ -20,8 +20,8 @@ bool same_source(const SceneTransferBlock& a, const SceneTransferBlock& b) {
 
 }  // namespace
 
-std::expected<SceneTransferAssets, std::string> extract_scene_transfers(std::span<const std::uint8_t> image,
-                                                                        std::span<const std::uint8_t> script_blob) {
+std::expected<SceneTransferAssets, std::string> extract_scene_transfers(
+    std::span<const std::uint8_t> image, std::span<const std::uint8_t> script_blob) {
   SceneTransferAssets assets;
   assets.schema = kSceneTransfersSchema;
   const ScriptBlobView blob(script_blob);
@@ -45,8 +45,9 @@ std::expected<SceneTransferAssets, std::string> extract_scene_transfers(std::spa
         }
         const std::size_t offset = std::size_t{*bank} * kBankBytes + (source & 0x3FFF);
         if (offset + length > image.size()) return std::unexpected("scene transfer ROM source missing");
-        SceneTransferBlock block{*bank, static_cast<std::uint16_t>(source),
-                                 std::vector<std::uint8_t>(image.begin() + offset, image.begin() + offset + length)};
+        SceneTransferBlock block{
+            *bank, static_cast<std::uint16_t>(source),
+            std::vector<std::uint8_t>(image.begin() + offset, image.begin() + offset + length)};
         const bool known = std::any_of(assets.blocks.begin(), assets.blocks.end(),
                                        [&](const SceneTransferBlock& b) { return same_source(b, block); });
         if (!known) assets.blocks.push_back(std::move(block));

@@ -17,7 +17,7 @@ namespace orv2::scene {
 // of the cartridge `image`, in the order met. Failures: "truncated tile transfer" (arguments past
 // the blob), "scene transfer source crosses its ROM bank", "scene transfer ROM source missing"
 // (the image is too short).
-std::expected<SceneTransferAssets, std::string> extract_scene_transfers(std::span<const std::uint8_t> image,
-                                                                        std::span<const std::uint8_t> script_blob);
+std::expected<SceneTransferAssets, std::string> extract_scene_transfers(
+    std::span<const std::uint8_t> image, std::span<const std::uint8_t> script_blob);
 
 }  // namespace orv2::scene

@@ -21,7 +21,8 @@ assets::Bytes image(std::size_t banks = 8) {
 std::vector<std::uint8_t> image_run(const assets::Bytes& rom, std::uint8_t bank, std::uint16_t address,
                                     std::size_t length) {
   const std::size_t at = std::size_t{bank} * 0x4000 + (address - 0x4000u);
-  return {rom.begin() + static_cast<std::ptrdiff_t>(at), rom.begin() + static_cast<std::ptrdiff_t>(at + length)};
+  return {rom.begin() + static_cast<std::ptrdiff_t>(at),
+          rom.begin() + static_cast<std::ptrdiff_t>(at + length)};
 }
 
 TEST(ExtractSceneTransfers, CollectsEachDistinctSourceInTheOrderMet) {

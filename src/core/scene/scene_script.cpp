@@ -54,7 +54,8 @@ void SceneScript::reset_for_idle(camera::Camera& camera) {
   running = 0;
 }
 
-ScriptStep SceneScript::step(player::PlayerSim& player, camera::Camera& camera, const SceneScriptTable& table) {
+ScriptStep SceneScript::step(player::PlayerSim& player, camera::Camera& camera,
+                             const SceneScriptTable& table) {
   burst_output.clear();
   if (!table.has_blob()) return {ScriptStatus::NoTable, 0};
 

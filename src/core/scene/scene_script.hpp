@@ -42,16 +42,16 @@ struct ScriptStep {
 };
 
 struct SceneScript {
-  std::vector<std::uint8_t> unapplied;      // every opcode recorded or invalid, each value once
-  std::vector<std::uint8_t> burst_output;   // this frame's transfer burst; empty when none
-  std::uint16_t burst_destination = 0;      // console address of burst_output
-  SceneTransfer transfer;                   // the tile transfer of the last $Bx
-  std::uint8_t failed = 0;                  // 1 after the script's address left the blob
-  std::uint8_t failed_script = 0;           // the script number at that moment
-  std::uint16_t address = 0;                // console address of the next opcode
-  std::uint8_t signal_pending = 0;          // the refresh delay of $4x is running
-  std::uint8_t running = 0;                 // a script was started and has not ended
-  std::uint8_t burst_frames = 0;            // frames of bursts or refresh delay still to run
+  std::vector<std::uint8_t> unapplied;     // every opcode recorded or invalid, each value once
+  std::vector<std::uint8_t> burst_output;  // this frame's transfer burst; empty when none
+  std::uint16_t burst_destination = 0;     // console address of burst_output
+  SceneTransfer transfer;                  // the tile transfer of the last $Bx
+  std::uint8_t failed = 0;                 // 1 after the script's address left the blob
+  std::uint8_t failed_script = 0;          // the script number at that moment
+  std::uint16_t address = 0;               // console address of the next opcode
+  std::uint8_t signal_pending = 0;         // the refresh delay of $4x is running
+  std::uint8_t running = 0;                // a script was started and has not ended
+  std::uint8_t burst_frames = 0;           // frames of bursts or refresh delay still to run
 
   bool operator==(const SceneScript&) const = default;
 

@@ -103,17 +103,23 @@ TEST(SceneScript, OpcodeEffects) {
     void (*check)(const Rig& rig);
   };
   const Case cases[] = {
-      {"$31 adds without sign extension", {0x31, 0x10, 0xF0}, S::Applied,
+      {"$31 adds without sign extension",
+       {0x31, 0x10, 0xF0},
+       S::Applied,
        [](const Rig& r) {
          EXPECT_EQ(r.camera.y, 0x0158);
          EXPECT_EQ(r.player.y, 0x0260);
        }},
-      {"$3F adds across the high byte", {0x3F, 0xC0, 0x90}, S::Applied,
+      {"$3F adds across the high byte",
+       {0x3F, 0xC0, 0x90},
+       S::Applied,
        [](const Rig& r) {
          EXPECT_EQ(r.camera.y, 0x0208);
          EXPECT_EQ(r.player.y, 0x0200);
        }},
-      {"$41 with 0x21 sets the high bytes", {0x41, 0x21}, S::Applied,
+      {"$41 with 0x21 sets the high bytes",
+       {0x41, 0x21},
+       S::Applied,
        [](const Rig& r) {
          EXPECT_EQ(r.camera.x, 0x0150);
          EXPECT_EQ(r.player.x, 0x0160);
@@ -121,7 +127,9 @@ TEST(SceneScript, OpcodeEffects) {
          EXPECT_EQ(r.player.y, 0x0270);
          EXPECT_EQ(r.script.signal_pending, 1);
        }},
-      {"$2x: boss door", {0x27}, S::Applied,
+      {"$2x: boss door",
+       {0x27},
+       S::Applied,
        [](const Rig& r) {
          EXPECT_EQ(r.camera.room, 0x0F);
          EXPECT_EQ(r.player.timer, 352);
@@ -129,9 +137,14 @@ TEST(SceneScript, OpcodeEffects) {
        }},
       {"$6x: swap index", {0x65}, S::Applied, [](const Rig& r) { EXPECT_EQ(r.player.tileset, 5); }},
       {"$8x: pending lock", {0x83}, S::Applied, [](const Rig& r) { EXPECT_EQ(r.camera.hold, 0xF3); }},
-      {"$0x skips seven arguments", {0x02, 1, 2, 3, 4, 5, 6, 7}, S::Recorded,
+      {"$0x skips seven arguments",
+       {0x02, 1, 2, 3, 4, 5, 6, 7},
+       S::Recorded,
        [](const Rig& r) { EXPECT_EQ(r.script.address, kScriptAt + 8); }},
-      {"$1x skips one", {0x1E, 0x40}, S::Recorded, [](const Rig& r) { EXPECT_EQ(r.script.address, kScriptAt + 2); }},
+      {"$1x skips one",
+       {0x1E, 0x40},
+       S::Recorded,
+       [](const Rig& r) { EXPECT_EQ(r.script.address, kScriptAt + 2); }},
       {"$5x", {0x50}, S::Recorded, [](const Rig& r) { EXPECT_EQ(r.script.address, kScriptAt + 1); }},
       {"$Ax", {0xA9}, S::Recorded, [](const Rig& r) { EXPECT_EQ(r.script.address, kScriptAt + 1); }},
   };
@@ -143,7 +156,8 @@ TEST(SceneScript, OpcodeEffects) {
     EXPECT_EQ(step, (ScriptStep{c.status, c.code[0]})) << c.name;
     c.check(rig);
     const bool recorded = c.status == S::Recorded;
-    EXPECT_EQ(rig.script.unapplied, recorded ? std::vector<std::uint8_t>{c.code[0]} : std::vector<std::uint8_t>{})
+    EXPECT_EQ(rig.script.unapplied,
+              recorded ? std::vector<std::uint8_t>{c.code[0]} : std::vector<std::uint8_t>{})
         << c.name;
   }
 }
@@ -153,9 +167,9 @@ TEST(SceneScript, ScreenJumpWaitsByTransitionThenRaisesTheSignal) {
     std::uint8_t transition;
     int waits;
   };
-  for (const Case c : {Case{camera::kTransitionRight, 3}, Case{camera::kTransitionLeft, 3},
-                       Case{camera::kTransitionUp, 3}, Case{camera::kTransitionDown, 4},
-                       Case{camera::kTransitionNone, 1}}) {
+  for (const Case c :
+       {Case{camera::kTransitionRight, 3}, Case{camera::kTransitionLeft, 3}, Case{camera::kTransitionUp, 3},
+        Case{camera::kTransitionDown, 4}, Case{camera::kTransitionNone, 1}}) {
     Rig rig = rig_with({0x40, 0x00, 0x62, 0xFF});
     rig.camera.transition = c.transition;
     rig.step();
@@ -226,8 +240,8 @@ TEST(SceneScript, TransferBurstsRunAfterTheOpcodeThenTheScriptGoesOn) {
     int bursts;
   };
   const assets::Bytes source = test::pattern_bytes(2048, 9);
-  for (const Case c : {Case{0xB1, 0x9200, 24}, Case{0xB3, 0x8B00, 16}, Case{0xB0, 0x8B00, 14},
-                       Case{0xB7, 0x8B00, 14}}) {
+  for (const Case c :
+       {Case{0xB1, 0x9200, 24}, Case{0xB3, 0x8B00, 16}, Case{0xB0, 0x8B00, 14}, Case{0xB7, 0x8B00, 14}}) {
     // Source 0x5040 in bank 3: 64 bytes into the block.
     Rig rig = rig_with({c.opcode, 3, 0x40, 0x50, 0x62, 0xFF}, bank3_sources());
     rig.step();

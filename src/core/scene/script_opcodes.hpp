@@ -22,14 +22,14 @@ inline constexpr std::uint8_t kOpcodeTilesetSwap = 0x60;
 
 // What an operation does when the interpreter meets it.
 enum class OpcodeEffect : std::uint8_t {
-  Invalid,        // the script stops on it
-  Recorded,       // no effect here; noted among the unapplied opcodes
-  BossDoor,       // $2x: camera room byte 0x0F, player countdown 352, tile animation off
-  MoveY,          // $3x: camera and player y, added (low nibble set) or low bytes set
-  JumpScreen,     // $4x: high bytes of camera and player x and y, then a refresh delay
-  TilesetSwap,    // $6x: the player's tileset swap index
-  CameraLock,     // $8x: camera pending lock byte
-  TileTransfer,   // $Bx: copy cartridge tiles into tile memory
+  Invalid,       // the script stops on it
+  Recorded,      // no effect here; noted among the unapplied opcodes
+  BossDoor,      // $2x: camera room byte 0x0F, player countdown 352, tile animation off
+  MoveY,         // $3x: camera and player y, added (low nibble set) or low bytes set
+  JumpScreen,    // $4x: high bytes of camera and player x and y, then a refresh delay
+  TilesetSwap,   // $6x: the player's tileset swap index
+  CameraLock,    // $8x: camera pending lock byte
+  TileTransfer,  // $Bx: copy cartridge tiles into tile memory
 };
 
 struct OpcodeInfo {

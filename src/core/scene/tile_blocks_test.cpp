@@ -40,12 +40,14 @@ TEST(ApplySceneTransfer, BurstsLandInTheBlocksThatHoldTheirAddresses) {
     std::vector<std::uint8_t> expected_a(4096, 0);
     if (c.first_a >= 0) {
       for (std::size_t i = static_cast<std::size_t>(c.skipped_a); i < bytes.size(); ++i) {
-        expected_a[static_cast<std::size_t>(c.first_a) + i - static_cast<std::size_t>(c.skipped_a)] = bytes[i];
+        expected_a[static_cast<std::size_t>(c.first_a) + i - static_cast<std::size_t>(c.skipped_a)] =
+            bytes[i];
       }
     }
     EXPECT_EQ(a, expected_a) << c.name;
     std::vector<std::uint8_t> expected_b(c.block_b, 0);
-    for (int i = 0; i < c.b_bytes; ++i) expected_b[c.destination - 0x8000u + static_cast<std::size_t>(i)] = bytes[static_cast<std::size_t>(i)];
+    for (int i = 0; i < c.b_bytes; ++i)
+      expected_b[c.destination - 0x8000u + static_cast<std::size_t>(i)] = bytes[static_cast<std::size_t>(i)];
     EXPECT_EQ(b, expected_b) << c.name;
   }
 }

@@ -61,7 +61,8 @@ void copy_to(std::span<std::uint8_t> block, std::uint16_t block_base, std::uint1
 }  // namespace
 
 bool apply_tileset_swap(const Tilesets& tilesets, std::uint8_t swap_index, std::span<std::uint8_t> block_a,
-                        std::optional<std::span<std::uint8_t>> block_b, level_docs::MetatileTable& metatiles) {
+                        std::optional<std::span<std::uint8_t>> block_b,
+                        level_docs::MetatileTable& metatiles) {
   if (block_a.size() < kTileBlockBytes || tilesets.extra_8e80.size() != kExtraBytes) return false;
   const auto entry = std::find_if(tilesets.entries.begin(), tilesets.entries.end(),
                                   [&](const TilesetEntry& e) { return e.index == swap_index; });

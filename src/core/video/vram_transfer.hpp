@@ -17,11 +17,11 @@ enum : std::uint8_t {
 };
 
 struct VramTransfer {
-  std::uint16_t source = 0;             // +0 banked cartridge address of the next burst
-  std::uint16_t destination = 0;        // +2 console address of the next burst
-  std::uint16_t left = 0;               // +4 bytes still to send
-  std::uint8_t bank = 0;                // +6 cartridge bank of the source
-  std::uint8_t state = kTransferNone;   // +7 1 running, 0 finished, 2 none
+  std::uint16_t source = 0;            // +0 banked cartridge address of the next burst
+  std::uint16_t destination = 0;       // +2 console address of the next burst
+  std::uint16_t left = 0;              // +4 bytes still to send
+  std::uint8_t bank = 0;               // +6 cartridge bank of the source
+  std::uint8_t state = kTransferNone;  // +7 1 running, 0 finished, 2 none
 
   bool operator==(const VramTransfer&) const = default;
 

@@ -13,11 +13,7 @@ TEST(VramTransfer, SendsTheRemainderFirstThenWholeBursts) {
     std::vector<std::uint16_t> sizes;
   };
   const Case cases[] = {
-      {64, {64}},
-      {100, {36, 64}},
-      {130, {2, 64, 64}},
-      {1, {1}},
-      {0x380, std::vector<std::uint16_t>(14, 64)},
+      {64, {64}}, {100, {36, 64}}, {130, {2, 64, 64}}, {1, {1}}, {0x380, std::vector<std::uint16_t>(14, 64)},
   };
   for (const Case& c : cases) {
     VramTransfer t = VramTransfer::begin(0x1A, 0x4656, 0x8000, c.length);

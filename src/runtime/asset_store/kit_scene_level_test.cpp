@@ -19,9 +19,9 @@ TEST(KitSceneLevel, ScriptTransfersTilesThenSwapsTheTileset) {
   const std::uint8_t index = 3;
   const auto assets = store->level(index);
   ASSERT_TRUE(assets) << assets.error();
-  auto built = level::LevelContext::build(static_cast<std::uint8_t>(index + 1), assets->get(), 0, 0x05, 0, 0, 0, 0,
-                                          level::LevelScenes{store->scene_scripts, store->tilesets}, std::nullopt,
-                                          store->tile_anim_rows, store->hud, store->objects);
+  auto built = level::LevelContext::build(static_cast<std::uint8_t>(index + 1), assets->get(), 0, 0x05, 0, 0,
+                                          0, 0, level::LevelScenes{store->scene_scripts, store->tilesets},
+                                          std::nullopt, store->tile_anim_rows, store->hud, store->objects);
   ASSERT_TRUE(built) << built.error();
   level::LevelContext& ctx = *built;
   const std::vector<std::uint8_t> background_before = ctx.working_background;
@@ -49,8 +49,10 @@ TEST(KitSceneLevel, ScriptTransfersTilesThenSwapsTheTileset) {
   step();  // $62: the swap
   const scene::TilesetEntry& entry = store->tilesets.entries[1];
   ASSERT_EQ(entry.index, 2);
-  EXPECT_TRUE(std::equal(entry.bg_tiles.begin(), entry.bg_tiles.end(), ctx.working_background.begin() + 0xA00));
-  EXPECT_TRUE(std::equal(entry.obj_tiles.begin(), entry.obj_tiles.end(), ctx.working_background.begin() + 0x300));
+  EXPECT_TRUE(
+      std::equal(entry.bg_tiles.begin(), entry.bg_tiles.end(), ctx.working_background.begin() + 0xA00));
+  EXPECT_TRUE(
+      std::equal(entry.obj_tiles.begin(), entry.obj_tiles.end(), ctx.working_background.begin() + 0x300));
   EXPECT_EQ(ctx.manifest.metatiles, *level_docs::MetatileTable::from_bytes(entry.metatiles));
   EXPECT_EQ(ctx.player.tileset, 2);
   EXPECT_EQ(ctx.arena, level::kTilesetSwapped);
