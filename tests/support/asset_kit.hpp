@@ -1,7 +1,9 @@
 #pragma once
 
 // A complete, valid asset folder of synthetic data: every required item, every optional item and
-// all 32 level file sets (128 metatiles, a plain 16 x 3-screen layout, two spawns). A test leaves
+// all 32 level file sets (128 metatiles, a plain 16 x 3-screen layout, two spawns). Every screen
+// of every level selects scene script 2, which transfers the kit's 1024 bytes of bank 11 to
+// tile memory 0x8B00 and then swaps in tileset 2. A test leaves
 // out or breaks single files before handing the kit to a source or writing it to a folder.
 
 #include <filesystem>

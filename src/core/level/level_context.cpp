@@ -19,8 +19,8 @@ void set_once(LevelEvent& event, std::uint64_t frame) {
 std::expected<LevelContext, std::string> LevelContext::build(
     std::uint8_t level, const level_docs::LevelAssets& assets, std::uint8_t entry_flags, std::uint8_t lives,
     std::uint8_t coins_low, std::uint8_t coins_high, std::uint8_t power, std::uint8_t map_node,
-    std::vector<std::uint8_t> scene_script_table, std::optional<ReplacementLayout> replacement,
-    assets::Bytes tile_anim_source, level_docs::HudStrip hud, level_docs::ObjectTables object_tables) {
+    LevelScenes scenes, std::optional<ReplacementLayout> replacement, assets::Bytes tile_anim_source,
+    level_docs::HudStrip hud, level_docs::ObjectTables object_tables) {
   const level_docs::LevelHeader& header = assets.manifest.header;
   const auto start =
       level_docs::resolve_level_start(level_docs::HeaderStart{header.vello_spawn_x, header.vello_spawn_y,
@@ -36,7 +36,7 @@ std::expected<LevelContext, std::string> LevelContext::build(
   ctx.working_background = assets.bgblock;
   ctx.tile_anim_source = std::move(tile_anim_source);
   ctx.hud = std::move(hud);
-  ctx.scene_script_table = std::move(scene_script_table);
+  ctx.scenes = std::move(scenes);
   ctx.replacement = std::move(replacement);
   ctx.scenery = assets.scenery;
 
@@ -118,7 +118,7 @@ bool LevelContext::step(const joypad::Joypad& held, bool a_pressed, bool b_press
   if (player.timer >= 2) input = joypad::FrameInput{};
 
   // 3..4.
-  const PhaseResult phase_result = advance_level_phase(scene_script, phase, player, camera, input);
+  const PhaseResult phase_result = advance_level_phase(scene_freeze != 0, phase, player, camera, input);
   const std::uint8_t tag = phase_result.tag;
   const bool live = phase_tag_live(tag);
   bool busy = (player.death_flag | player.level_clear | player.paused) != 0;
@@ -181,6 +181,12 @@ bool LevelContext::step(const joypad::Joypad& held, bool a_pressed, bool b_press
   // 11.
   tile_anim_ran |= report.tile_anim_stepped ? 1 : 0;
   return report.tile_anim_stepped;
+}
+
+void LevelContext::start_ending(const ending::AssetFile& assets,
+                                std::span<const std::uint8_t> ending_credits) {
+  ending_display.start(assets);
+  credits.assign(ending_credits.begin(), ending_credits.end());
 }
 
 void LevelContext::settle_busy_player(std::span<const std::uint8_t> node_table) {

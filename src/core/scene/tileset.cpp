@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/scene/tile_blocks.hpp"
+
 namespace orv2::scene {
 
 using json::Node;
@@ -83,25 +85,24 @@ void copy_to(std::span<std::uint8_t> block, std::uint16_t block_base, std::uint1
 }  // namespace
 
 bool apply_tileset_swap(const Tilesets& tilesets, std::uint8_t swap_index, std::span<std::uint8_t> block_a,
-                        std::span<std::uint8_t> block_b,
-                        std::span<std::uint8_t, kMetatileTableBytes> metatiles) {
+                        std::optional<std::span<std::uint8_t>> block_b,
+                        level_docs::MetatileTable& metatiles) {
   if (block_a.size() < kTileBlockBytes || tilesets.extra_8e80.size() != kExtraBytes) return false;
   const auto entry = std::find_if(tilesets.entries.begin(), tilesets.entries.end(),
                                   [&](const TilesetEntry& e) { return e.index == swap_index; });
   // Only the first entry of an index counts, even when a later one would pass the tests.
   if (entry == tilesets.entries.end()) return false;
-  if (entry->bg_tiles.size() != kBgBytes || entry->obj_tiles.size() != kObjBytes ||
-      entry->metatiles.size() != kMetatileTableBytes) {
-    return false;
-  }
+  if (entry->bg_tiles.size() != kBgBytes || entry->obj_tiles.size() != kObjBytes) return false;
+  auto table = level_docs::MetatileTable::from_bytes(entry->metatiles);
+  if (!table) return false;
   copy_to(block_a, kTileBlockABase, kExtraAddress, tilesets.extra_8e80);
   copy_to(block_a, kTileBlockABase, kBgAddress, entry->bg_tiles);
   // 1024 bytes from 0x8B00 run over 0x8E80..0x8EFF too, as the game's own swap does.
   copy_to(block_a, kTileBlockABase, kObjAddress, entry->obj_tiles);
-  if (block_b.size() >= kTileBlockBytes) {
-    copy_to(block_b, kTileBlockBBase, kTileBlockABase, block_a.first(kSharedBytes));
+  if (block_b && block_b->size() >= kTileBlockBytes) {
+    copy_to(*block_b, kTileBlockBBase, kTileBlockABase, block_a.first(kSharedBytes));
   }
-  std::copy(entry->metatiles.begin(), entry->metatiles.end(), metatiles.begin());
+  metatiles = *std::move(table);
   return true;
 }
 
