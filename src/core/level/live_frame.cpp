@@ -37,14 +37,14 @@ FrameReport LevelContext::run_live_frame(const joypad::FrameInput& input, std::u
   const bool live = phase_tag_live(tag);
   const bool dying = player.hurt == player::kHurtDying;
 
-  // 1. The ending scene runs inside the level.
+  // The ending scene runs inside the level.
   if (tag == kTagEndingRunning && services_.ending && draw) {
     const EndingStepResult ending = services_.ending->step(ending_bytes, draw->object_tables);
     if (ending[6] != 0) player.sound_1 = ending[6];
     if (ending[7] != 0) player.sound_2 = ending[7];
   }
 
-  // 2. Player, camera, shake, rooms and objects.
+  // Player, camera, shake, rooms and objects.
   if (live && !busy) {
     if (!dying) {
       drive_player(input);
@@ -76,7 +76,7 @@ FrameReport LevelContext::run_live_frame(const joypad::FrameInput& input, std::u
     }
   }
 
-  // 3. Scene script.
+  // Scene script.
   SceneScriptResult script;
   const std::uint16_t camera_x_before = camera.x;
   const std::uint16_t camera_y_before = camera.y;
@@ -89,7 +89,7 @@ FrameReport LevelContext::run_live_frame(const joypad::FrameInput& input, std::u
   // 4.
   run_scene_transfer();
 
-  // 5. Split scroll.
+  // Split scroll.
   if (draw) {
     if (camera.transition == camera::kTransitionNone) draw->split_mode = kSplitNone;
     const bool horizontal =
@@ -103,7 +103,7 @@ FrameReport LevelContext::run_live_frame(const joypad::FrameInput& input, std::u
     }
   }
 
-  // 6. Tileset swap.
+  // Tileset swap.
   if (acts && opcode == kOpcodeTilesetSwap) {
     report.swap_index = player.tileset;
     if (draw && services_.tileset_swap) {
@@ -117,7 +117,7 @@ FrameReport LevelContext::run_live_frame(const joypad::FrameInput& input, std::u
     }
   }
 
-  // 7. Pose, effects and the kill-chain marker.
+  // Pose, effects and the kill-chain marker.
   std::uint8_t pose = 0;
   if (!dying) {
     const std::uint8_t kept_sound = player.sound_1;
@@ -149,7 +149,7 @@ FrameReport LevelContext::run_live_frame(const joypad::FrameInput& input, std::u
   // 8.
   if (draw) fill_player_draw(pose, dying);
 
-  // 9. Pause: Start toggles, Select leaves a stage that was cleared before.
+  // Pause: Start toggles, Select leaves a stage that was cleared before.
   if (live && player.timer == 0 && camera.transition == camera::kTransitionNone) {
     if (input.pressed(joypad::FrameInput::kPressedStart)) {
       player.paused = player.paused ? 0 : 1;
@@ -169,7 +169,7 @@ FrameReport LevelContext::run_live_frame(const joypad::FrameInput& input, std::u
   report.pause_palette = (player.frame_counter & 0x10) ? kPausePaletteLit : kPausePaletteDim;
   if (draw) draw->obp0 = report.paused ? report.pause_palette : manifest.header.palettes[1];
 
-  // 11. Tile animation.
+  // Tile animation.
   if (const auto anim = step_tile_anim(tile_anim, player.tile_anim_value, camera.pending_scene != 0)) {
     copy_tile_anim_frame(tile_anim_source, anim->row, tile_anim.phase, working_background);
     report.tile_anim_stepped = true;

@@ -27,9 +27,9 @@ TEST(ChildSpawning, AChildTakesItsParentsPlaceRecordFlagsAndFacing) {
   w.pending.spawn_facing = 0x20;
   ObjectSlot parent = active_object(0x345, 0x120, 7);
   parent.record_flags = 0x10;
-  const auto [found, index] = spawn_dynamic(w, parent);
-  ASSERT_TRUE(found);
-  EXPECT_EQ(index, 1u);
+  const std::optional<std::size_t> index = spawn_dynamic(w, parent);
+  ASSERT_TRUE(index.has_value());
+  EXPECT_EQ(*index, 1u);
   const ObjectSlot& c = w.slots[1];
   EXPECT_EQ(c.x(), 0x345);
   EXPECT_EQ(c.y(), 0x120);
@@ -50,14 +50,14 @@ TEST(ChildSpawning, LinkDefaultsToTheSlotAreaAndAFullListClearsTheRequest) {
   ObjectWorld w;
   w.run.current_slot = 0;
   w.pending.spawn_anim = 5;
-  EXPECT_TRUE(spawn_dynamic(w, active_object(0, 0, 0)).first);
+  EXPECT_TRUE(spawn_dynamic(w, active_object(0, 0, 0)).has_value());
   EXPECT_EQ(w.slots[0].link(), 0xAD00);
 
   ObjectWorld full;
   for (ObjectSlot& s : full.slots) s.state = kSlotActive;
   full.pending.spawn_anim = 5;
   full.pending.spawn_sprite = 6;
-  EXPECT_FALSE(spawn_dynamic(full, active_object(0, 0, 0)).first);
+  EXPECT_FALSE(spawn_dynamic(full, active_object(0, 0, 0)).has_value());
   EXPECT_EQ(full.pending.spawn_anim, 0);
   EXPECT_EQ(full.pending.spawn_sprite, 0);
   EXPECT_EQ(full.counts.parked_count, 0);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "core/bcd/bcd.hpp"
 #include "core/objects/object_helpers.hpp"
 #include "core/objects/slot_bytes.hpp"
 
@@ -25,7 +26,7 @@ int distance(std::uint16_t a, std::uint16_t b) {
 void invincible_kill(ObjectWorld& w, ObjectSlot& s) {
   s.hit = kHitInvincible;
   w.mailbox.chain_marker = kChainMarker;
-  w.mailbox.kill_chain = bcd_increment(w.mailbox.kill_chain);
+  w.mailbox.kill_chain = bcd::increment(w.mailbox.kill_chain);
   if (w.mailbox.kill_chain >= kChainExtraLife) {
     w.requests.sfx_request = kSoundChainLife;
     if (w.mailbox.extra_lives != 0xFF) ++w.mailbox.extra_lives;

@@ -100,7 +100,7 @@ bool ground_probe(ObjectWorld& world, WorkingSlot& copy, const level_docs::Layou
 KnockedResult knocked_motion(WorkingSlot& copy, std::uint16_t target_x, ObjectWorld& world,
                              const level_docs::LayoutView& layout) {
   ObjectSlot& s = copy.slot;
-  std::uint8_t& counter = slot_byte(s, kByteStep);
+  std::uint8_t& counter = s.byte(kByteStep);
   if (s.phase == 0) {
     s.phase = s.x() < target_x ? 2 : 1;
     s.flip_b = s.x() >= target_x ? 0x20 : 0;
@@ -136,25 +136,21 @@ KnockedResult knocked_motion(WorkingSlot& copy, std::uint16_t target_x, ObjectWo
   return {KnockedResult::kLanded, 0};
 }
 
-std::pair<bool, std::size_t> spawn_child(const ObjectSlot& parent, std::uint8_t link_hi, std::uint8_t link_lo,
-                                         ObjectWorld& world) {
-  std::pair<bool, std::size_t> found{false, 0};
+std::optional<std::size_t> spawn_child(ObjectWorld& world, const ChildPlacement& placement) {
+  std::optional<std::size_t> found;
   for (std::size_t i = 0; i < ObjectWorld::kSlots; ++i) {
     ObjectSlot& child = world.slots[i];
     if (child.state != kSlotEmpty) continue;
-    child.x_hi = parent.x_hi;
-    child.x_lo = parent.x_lo;
-    child.y_hi = parent.y_hi;
-    child.y_lo = parent.y_lo;
-    child.record_flags = parent.record_flags;
+    child.set_x(placement.x);
+    child.set_y(placement.y);
+    if (placement.record_flags) child.record_flags = *placement.record_flags;
     child.anim = world.pending.spawn_anim;
-    child.link_hi = link_hi;
-    child.link_lo = static_cast<std::uint8_t>(link_lo & 0xF0);
+    child.set_link(static_cast<std::uint16_t>(placement.link & 0xFFF0));
     child.state = kSlotParked;
     child.sprite = world.pending.spawn_sprite;
     child.flip_b = world.pending.spawn_facing;
     ++world.counts.parked_count;
-    found = {true, i};
+    found = i;
     break;
   }
   world.pending.spawn_anim = world.pending.spawn_sprite = world.pending.spawn_facing = 0;

@@ -42,7 +42,7 @@ void defeat(ObjectWorld& w, ObjectSlot& s) {
 }
 
 void set_knocked(ObjectSlot& s, std::uint8_t value) {
-  slot_byte(s, ObjectSlot::kKnocked) = value;
+  s.byte(ObjectSlot::kKnocked) = value;
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ std::optional<std::uint8_t> console_byte(const ObjectWorld& w, std::uint16_t add
     return offset - 6 * w.records.size() < 2 ? std::uint8_t{0xFF} : std::uint8_t{0};
   }
   if (address >= kSlotBase && address <= kSlotAreaEnd) {
-    return slot_byte(w.slots[(address - kSlotBase) / 32], address & 31);
+    return w.slots[(address - kSlotBase) / 32].byte(address & 31);
   }
   return std::nullopt;
 }

@@ -64,14 +64,14 @@ std::uint16_t toward(std::uint16_t target, std::uint16_t from) {
 void ObjectWorld::step(std::uint16_t cam_x, std::uint16_t cam_y, const level_docs::LayoutView& layout,
                        const level_docs::ObjectTables& tables, const PlayerSnapshot& player, bool room_mode,
                        BehaviourLookup behaviours) {
-  // 1. The frame's camera and player.
+  // The frame's camera and player.
   view.camera_x = cam_x;
   view.camera_y = cam_y;
   snapshot = player;
   mailbox.guard = player.blink_timer;
   mailbox.shield_bits = player.flags;
 
-  // 2. Contact with the player (none at all while the player travels through a pipe).
+  // Contact with the player (none at all while the player travels through a pipe).
   if ((player.pipe_flag & 1) == 0) {
     mailbox.carry_x.present = 0;
     mailbox.carry_y.present = 0;
@@ -79,13 +79,13 @@ void ObjectWorld::step(std::uint16_t cam_x, std::uint16_t cam_y, const level_doc
     if (frame_inputs.hurt == 0) run_contact_pass(*this, layout);
   }
 
-  // 3. A boss room runs its own pass.
+  // A boss room runs its own pass.
   if (room_mode) {
     run_room_pass(*this, layout, tables);
     return;
   }
 
-  // 4. The spawn column at the side the camera moved to.
+  // The spawn column at the side the camera moved to.
   const int mx = view.view_margin_x;
   const int cx = view.camera_x + view.view_offset_x;
   if (view.camera_x < scan.prev_camera_x) {
@@ -98,18 +98,18 @@ void ObjectWorld::step(std::uint16_t cam_x, std::uint16_t cam_y, const level_doc
     scan.spawn_column = static_cast<std::uint16_t>(kNoColumn | (scan.spawn_column & 0xFF));
   }
 
-  // 5. The player's point that behaviours aim at.
+  // The player's point that behaviours aim at.
   const std::uint16_t aim_x = lo16(snapshot.player_x + 8);
   const std::uint16_t aim_y = lo16(snapshot.player_y + 32);
   scan.target_x = aim_x;
   scan.target_y = aim_y;
 
-  // 6. Parities: frame_count counts every second step.
+  // Parities: frame_count counts every second step.
   if (clock.frame_parity == 0) clock.frame_count = lo8(clock.frame_count + 1);
   clock.frame_parity ^= 1;
   clock.count_parity = clock.frame_count & 1;
 
-  // 7. The slots in order.
+  // The slots in order.
   const Windows windows = frame_windows(*this);
   const bool set_b = uses_table_set_b(setup.level);
   for (std::size_t i = 0; i < kSlots; ++i) {
@@ -157,7 +157,7 @@ void ObjectWorld::step(std::uint16_t cam_x, std::uint16_t cam_y, const level_doc
       continue;
     }
 
-    // 8. Run the object.
+    // Run the object.
     WorkingSlot copy{stored};
     ObjectSlot& s = copy.slot;
     run.current_slot = static_cast<std::uint16_t>(kSlotBase + 32 * i);

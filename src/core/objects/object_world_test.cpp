@@ -62,7 +62,7 @@ TEST(ObjectSlot, BytesSitAtTheirConsoleOffsets) {
   s.flags = 0x45;
   s.extents = {0xF8, 0x07, 0xFA, 0x06};
   s.hit = 0x20;
-  s.set_byte(27, 2);
+  s.byte(27) = 2;
   const auto b = s.bytes();
   EXPECT_EQ(b[0], 0x12);
   EXPECT_EQ(b[1], 0x34);

@@ -32,7 +32,7 @@ void reset_room_object(ObjectWorld& world, WorkingSlot& copy, const BehaviourCon
   s.screen_x = 0x58;
   s.sprite = 9;
   s.phase = 0;
-  slot_byte(s, kByteStep) = 0;
+  s.byte(kByteStep) = 0;
   s.flags = 0;
 }
 

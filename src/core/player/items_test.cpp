@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/player/bcd.hpp"
+#include "core/bcd/bcd.hpp"
 #include "core/player/cells.hpp"
 #include "tests/support/player_run.hpp"
 
@@ -22,7 +22,7 @@ TEST(PlayerCoins, CountInDecimalAndStopAt999) {
       {0x98, 9, 1, 0x99, 9}, {0x99, 9, 1, 0x99, 9}, {0x60, 0, 50, 0x10, 1}, {0x80, 9, 50, 0x99, 9},
   };
   for (const Case& c : cases) {
-    const Coins got = coins_add({c.low, c.high}, c.add);
+    const bcd::Coins got = bcd::coins_add({c.low, c.high}, c.add);
     EXPECT_EQ(got.low, c.want_low) << int(c.high) << std::hex << int(c.low) << " + " << c.add;
     EXPECT_EQ(got.high, c.want_high) << int(c.high) << std::hex << int(c.low) << " + " << c.add;
   }

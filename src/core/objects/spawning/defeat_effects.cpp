@@ -40,7 +40,7 @@ bool left_picture(const ObjectWorld& w, const ObjectSlot& s) {
 
 void tumble(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run) {
   ObjectSlot& s = copy.slot;
-  std::uint8_t& i = slot_byte(s, kByteStep);
+  std::uint8_t& i = s.byte(kByteStep);
   switch (s.phase) {
     case 0:
       s.set_y(lo16(s.y() - 20));
@@ -78,7 +78,7 @@ void tumble(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run) 
 
 void timed_vanish(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run) {
   ObjectSlot& s = copy.slot;
-  std::uint8_t& timer = slot_byte(s, kByteTimer);
+  std::uint8_t& timer = s.byte(kByteTimer);
   if (s.phase == 0) {
     s.flip_c = 16;
     s.phase = 1;
@@ -98,8 +98,8 @@ void timed_vanish(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext&
 
 void flash_and_burst(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run) {
   ObjectSlot& s = copy.slot;
-  std::uint8_t& timer = slot_byte(s, kByteTimer);
-  std::uint8_t& cycle = slot_byte(s, kByteCycle);
+  std::uint8_t& timer = s.byte(kByteTimer);
+  std::uint8_t& cycle = s.byte(kByteCycle);
   switch (s.phase) {
     case 0:
       timer = 48;
