@@ -64,7 +64,7 @@ void drop_then_walk(ObjectWorld& world, WorkingSlot& copy, const BehaviourContex
     return;
   }
   if (run.args.flag != 0) s.flip_c = 0x10;
-  std::uint8_t& index = slot_byte(s, kByteStep);
+  std::uint8_t& index = s.byte(kByteStep);
   if (ground_probe(world, copy, run.layout, s.x(), s.y())) {
     index = 0;
     face_target(world, s);
@@ -103,9 +103,9 @@ void fast_walker(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& 
 
 void hiding_walker(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run) {
   ObjectSlot& s = copy.slot;
-  std::uint8_t& timer = slot_byte(s, kByteTimer);
+  std::uint8_t& timer = s.byte(kByteTimer);
   constexpr std::uint8_t kOpenSprite = 99, kClosingSprite = 98;
-  if (s.phase <= 2 && even_run(world)) walk_cycle_step(slot_byte(s, kByteCycle), s.sprite);
+  if (s.phase <= 2 && even_run(world)) walk_cycle_step(s.byte(kByteCycle), s.sprite);
   switch (s.phase) {
     case 0:
       s.flags = 0x4D;
@@ -118,7 +118,7 @@ void hiding_walker(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext
         --timer;
       } else if (lo8(world.scan.target_x - s.x_lo - 32) >= 193) {  // within -31..31
         s.phase = 3;
-        slot_byte(s, kByteCycle) = 0;
+        s.byte(kByteCycle) = 0;
         s.sprite = kOpenSprite;
         s.flags = 0x4C;
       }
@@ -200,13 +200,13 @@ void charger(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run)
     move_x(s, left ? -1 : 1);
     if (std::abs(distance_8bit(world, s)) < kTriggerDistance) {
       s.phase = lo8(s.phase + 2);
-      slot_byte(s, kByteStep) = 0;
-      slot_byte(s, kByteSlowing) = 0;
+      s.byte(kByteStep) = 0;
+      s.byte(kByteSlowing) = 0;
     }
     return;
   }
-  std::uint8_t& index = slot_byte(s, kByteStep);
-  std::uint8_t& slowing = slot_byte(s, kByteSlowing);
+  std::uint8_t& index = s.byte(kByteStep);
+  std::uint8_t& slowing = s.byte(kByteSlowing);
   const auto& steps = slowing == 0 ? kFallSteps.data() : kRiseSteps.data();
   const int step = steps[std::min<std::uint8_t>(index, kChargeSteps)];
   move_x(s, left ? -step : step);
@@ -221,9 +221,9 @@ void charger(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run)
 
 void walker_that_takes_off(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run) {
   ObjectSlot& s = copy.slot;
-  std::uint8_t& cycle = slot_byte(s, kByteCycle);
-  std::uint8_t& risen = slot_byte(s, kByteLeg);
-  std::uint8_t& hover = slot_byte(s, kByteTimer);
+  std::uint8_t& cycle = s.byte(kByteCycle);
+  std::uint8_t& risen = s.byte(kByteLeg);
+  std::uint8_t& hover = s.byte(kByteTimer);
   constexpr std::uint8_t kFlyingSprite = 88, kWalkingSprite = 86;
   const auto take_off = [&] {
     s.phase = 5;
@@ -308,7 +308,7 @@ void swimmer(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run)
   switch (s.phase) {
     case 1:
     case 2:
-      if (even_run(world)) walk_cycle_step(slot_byte(s, kByteCycle), s.sprite);
+      if (even_run(world)) walk_cycle_step(s.byte(kByteCycle), s.sprite);
       if (s.phase == 1) {
         probe_left_11_19(world, copy, run.layout);
       } else {
@@ -333,7 +333,7 @@ void swimmer(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run)
 void left_walker(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext&) {
   ObjectSlot& s = copy.slot;
   if (s.phase == 1) move_x(s, -1);
-  std::uint8_t& cycle = slot_byte(s, kByteCycle);
+  std::uint8_t& cycle = s.byte(kByteCycle);
   const auto next = static_cast<std::uint8_t>((cycle + 1) % 3);
   if (even_run(world)) {
     s.sprite = lo8(s.sprite + (next != 0 ? 1 : -2));
@@ -362,7 +362,7 @@ void four_picture_walker(ObjectWorld& world, WorkingSlot& copy, const BehaviourC
     s.flags = 0x4D;
     return;
   }
-  if (fourth_run(world)) walk_cycle_step(slot_byte(s, kByteCycle), s.sprite);
+  if (fourth_run(world)) walk_cycle_step(s.byte(kByteCycle), s.sprite);
   if (s.phase > 4) {
     world.note_unported(run.key);
     return;

@@ -15,7 +15,7 @@ constexpr std::uint8_t kBehindBackground = 0x80;
 
 void rising_crawler(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run) {
   ObjectSlot& s = copy.slot;
-  std::uint8_t& to_rise = slot_byte(s, kByteToRise);
+  std::uint8_t& to_rise = s.byte(kByteToRise);
   if (s.phase == 0) {
     s.flags = 0x4D;
     s.flip_a = kBehindBackground;
@@ -27,7 +27,7 @@ void rising_crawler(ObjectWorld& world, WorkingSlot& copy, const BehaviourContex
     world.note_unported(run.key);
     return;
   }
-  if (fourth_run(world)) three_picture_step(slot_byte(s, kByteCycle), s.sprite);
+  if (fourth_run(world)) three_picture_step(s.byte(kByteCycle), s.sprite);
   if (s.phase != kRisingPhase) {
     ground_walker(world, copy, run.layout, 0);
     return;

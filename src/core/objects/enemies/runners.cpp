@@ -37,8 +37,8 @@ void move_x(ObjectSlot& s, int dx) {
 
 void bounce_step(ObjectWorld& world, WorkingSlot& copy, const level_docs::LayoutView& layout) {
   ObjectSlot& s = copy.slot;
-  std::uint8_t& index = slot_byte(s, kByteStep);
-  std::uint8_t& falling = slot_byte(s, kByteFalling);
+  std::uint8_t& index = s.byte(kByteStep);
+  std::uint8_t& falling = s.byte(kByteFalling);
   if (falling == 0) {
     if (index < kRunnerHop.size()) s.set_y(lo16(s.y() - kRunnerHop[index]));
     if (index >= kLastHopStep) {
@@ -62,7 +62,7 @@ void bounce_step(ObjectWorld& world, WorkingSlot& copy, const level_docs::Layout
 
 void bouncing_runner(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run) {
   ObjectSlot& s = copy.slot;
-  if (even_run(world)) three_picture_step(slot_byte(s, kByteCycle), s.sprite);
+  if (even_run(world)) three_picture_step(s.byte(kByteCycle), s.sprite);
   switch (s.phase) {
     case 0:
       s.flags = 0x48;
@@ -91,8 +91,8 @@ void bouncing_runner(ObjectWorld& world, WorkingSlot& copy, const BehaviourConte
 
 void popup_walker(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run) {
   ObjectSlot& s = copy.slot;
-  std::uint8_t& risen = slot_byte(s, kByteFalling);
-  std::uint8_t& steps = slot_byte(s, kByteStepsLeft);
+  std::uint8_t& risen = s.byte(kByteFalling);
+  std::uint8_t& steps = s.byte(kByteStepsLeft);
   switch (s.phase) {
     case 0:
       s.flip_c = 0x10;
@@ -151,7 +151,7 @@ void popup_walker(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext&
 
 void emerging_item(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run) {
   ObjectSlot& s = copy.slot;
-  std::uint8_t& risen = slot_byte(s, kByteFalling);
+  std::uint8_t& risen = s.byte(kByteFalling);
   if (s.phase == 1) {
     s.set_y(lo16(s.y() - 1));
     if (++risen == kItemRise) {

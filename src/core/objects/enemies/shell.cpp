@@ -37,7 +37,7 @@ void restart_as_anim(ObjectWorld& world, ObjectSlot& s, const level_docs::Object
 // Two pictures, each shown plain and mirrored, stepping every fourth count.
 void spin(const ObjectWorld& world, ObjectSlot& s) {
   if (!fourth_run(world)) return;
-  std::uint8_t& step = slot_byte(s, kByteCycle);
+  std::uint8_t& step = s.byte(kByteCycle);
   step = step >= 3 ? 0 : lo8(step + 1);
   switch (step) {
     case 0:
@@ -82,7 +82,7 @@ KickedResult kicked_shell_step(ObjectWorld& world, WorkingSlot& copy, const leve
   }
   s.set_x(lo16(s.x() + (right ? kShellSpeed : -kShellSpeed)));
   const bool floor = ground_probe(world, copy, layout, s.x(), s.y());
-  std::uint8_t& index = slot_byte(s, kByteStep);
+  std::uint8_t& index = s.byte(kByteStep);
   if (s.phase >= 3) {
     if (floor) {
       index = 0;
@@ -184,14 +184,14 @@ void carried_shell(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext
 
 void reviving_shell(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run) {
   ObjectSlot& s = copy.slot;
-  std::uint8_t& timer = slot_byte(s, kByteTimer);
+  std::uint8_t& timer = s.byte(kByteTimer);
   switch (s.phase) {
     case 1:
       if (--timer == 0) {
         s.phase = 2;
         return;
       }
-      if (!ground_probe(world, copy, run.layout, s.x(), s.y())) fall_one_step(s, slot_byte(s, kByteStep));
+      if (!ground_probe(world, copy, run.layout, s.x(), s.y())) fall_one_step(s, s.byte(kByteStep));
       return;
     case 2:
       if (!fourth_run(world)) return;

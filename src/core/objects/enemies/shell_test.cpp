@@ -214,7 +214,7 @@ TEST(RevivingShell, WakesAfter192RunsAndEightShakes) {
     // Phase 2 starts at count 194: shakes at 196, 200, ..., 224.
     h.run_counting(30, 0);
     EXPECT_EQ(h.world.slots[0].anim, kReviving) << c.name;
-    EXPECT_EQ(slot_byte(h.world.slots[0], 28), 7) << c.name;
+    EXPECT_EQ(h.world.slots[0].byte(28), 7) << c.name;
     h.run_counting(1, 0);
     EXPECT_EQ(h.world.slots[0].anim, kWalker) << c.name;
     EXPECT_EQ(h.world.slots[0].sprite, c.revived_sprite) << c.name;

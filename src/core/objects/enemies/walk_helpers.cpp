@@ -106,8 +106,8 @@ void ground_walker_step(ObjectWorld& world, WorkingSlot& copy, const level_docs:
     return;
   }
 
-  std::uint8_t& index = slot_byte(s, kByteStep);
-  std::uint8_t& falling = slot_byte(s, kByteFalling);
+  std::uint8_t& index = s.byte(kByteStep);
+  std::uint8_t& falling = s.byte(kByteFalling);
   if (falling != 1) {
     const std::uint8_t old = index;
     if (old != kLastFallStep) {
@@ -125,7 +125,7 @@ void ground_walker_step(ObjectWorld& world, WorkingSlot& copy, const level_docs:
   fall_one_step(s, index);
   if (!ground_probe(world, copy, layout, s.x(), s.y())) return;
   falling = 0;
-  std::uint8_t& landings = slot_byte(s, kByteLandings);
+  std::uint8_t& landings = s.byte(kByteLandings);
   ++landings;
   if (landings == kLandingsPerFullHop) {
     index = 0;
@@ -158,7 +158,7 @@ WalkResult walk_and_fall(ObjectWorld& world, WorkingSlot& copy, const level_docs
   }
   if (mode >= 2) {
     // The fall index is kept on landing: a later fall starts at the speed this one ended with.
-    fall_one_step(s, slot_byte(s, kByteStep));
+    fall_one_step(s, s.byte(kByteStep));
     if (!ground_probe(world, copy, layout, s.x(), s.y())) return WalkResult::kWalked;
     s.phase = lo8(s.phase - 2);
     return WalkResult::kLanded;

@@ -81,10 +81,10 @@ std::vector<int> hop_heights(ObjectHarness& h, WorkingSlot& copy, int hops) {
   const auto layout = h.view();
   for (int run = 1; run < 2000 && static_cast<int>(heights.size()) < hops; ++run) {
     h.world.clock.frame_count = static_cast<std::uint8_t>(run);
-    const std::uint8_t falling = slot_byte(copy.slot, 24);
+    const std::uint8_t falling = copy.slot.byte(24);
     ground_walker_step(h.world, copy, layout);
     top = std::min<int>(top, copy.slot.y());
-    if (falling == 1 && slot_byte(copy.slot, 24) == 0) {
+    if (falling == 1 && copy.slot.byte(24) == 0) {
       heights.push_back(kFloorY - top);
       top = kFloorY;
     }
@@ -142,7 +142,7 @@ TEST(WalkAndFall, KeepsTheFallSpeedAndNeedsARowAlignedFloor) {
   const auto layout = h.view();
   WorkingSlot copy{active_object(158, kFloorY, 0)};
   copy.slot.phase = 2;  // right, on the ground
-  slot_byte(copy.slot, 16) = 21;
+  copy.slot.byte(16) = 21;
   EXPECT_EQ(walk_and_fall(h.world, copy, layout, 1), WalkResult::kWalked);
   EXPECT_EQ(walk_and_fall(h.world, copy, layout, 1), WalkResult::kStartedFall);  // x 160: no floor
   EXPECT_EQ(copy.slot.phase, 4);

@@ -38,7 +38,7 @@ void fire(ObjectWorld& world, const ObjectSlot& s, std::uint8_t anim, std::uint8
 
 void ledge_turning_walker(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run) {
   ObjectSlot& s = copy.slot;
-  if (fourth_run(world)) walk_cycle_step(slot_byte(s, kByteCycle), s.sprite);
+  if (fourth_run(world)) walk_cycle_step(s.byte(kByteCycle), s.sprite);
   if (s.phase != 1 && s.phase != 2) {
     s.flags = 0x4D;
     face_target_keep_flips(world, s);
@@ -60,13 +60,13 @@ void ledge_turning_walker(ObjectWorld& world, WorkingSlot& copy, const Behaviour
 
 void pausing_walker(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run) {
   ObjectSlot& s = copy.slot;
-  std::uint8_t& pause = slot_byte(s, kByteTimer);
-  std::uint8_t& steps = slot_byte(s, kByteStepsLeft);
+  std::uint8_t& pause = s.byte(kByteTimer);
+  std::uint8_t& steps = s.byte(kByteStepsLeft);
   const bool blinking = run.args.flag != 0;
   if (blinking) {
     if (fourth_run(world)) s.sprite ^= 1;
   } else if (even_run(world)) {
-    walk_cycle_step(slot_byte(s, kByteCycle), s.sprite);
+    walk_cycle_step(s.byte(kByteCycle), s.sprite);
   }
   if (s.phase != 1 && s.phase != 2) {
     s.flip_c = 0x10;
@@ -95,13 +95,13 @@ void pausing_walker(ObjectWorld& world, WorkingSlot& copy, const BehaviourContex
 
 void dropping_walker(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run) {
   ObjectSlot& s = copy.slot;
-  if (even_run(world)) walk_cycle_step(slot_byte(s, kByteCycle), s.sprite);
+  if (even_run(world)) walk_cycle_step(s.byte(kByteCycle), s.sprite);
   if (s.phase == 1 || s.phase == 2) {
     patrol_step(world, copy, run.layout);
     return;
   }
   s.flags = run.args.byte_1;
-  std::uint8_t& index = slot_byte(s, kByteStep);
+  std::uint8_t& index = s.byte(kByteStep);
   if (ground_probe(world, copy, run.layout, s.x(), s.y())) {
     index = 0;
     face_target_keep_flips(world, s);
@@ -112,8 +112,8 @@ void dropping_walker(ObjectWorld& world, WorkingSlot& copy, const BehaviourConte
 
 void walking_shooter(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext&) {
   ObjectSlot& s = copy.slot;
-  std::uint8_t& timer = slot_byte(s, kByteTimer);
-  std::uint8_t& steps = slot_byte(s, kByteStepsLeft);
+  std::uint8_t& timer = s.byte(kByteTimer);
+  std::uint8_t& steps = s.byte(kByteStepsLeft);
   constexpr std::uint8_t kAimUp = 0x94, kAimLevel = 0x93, kWalking = 0x92;
   constexpr std::uint8_t kShotAnim = 0x4E, kShotSprite = 0x91, kShotSound = 0x11;
   switch (s.phase) {
@@ -123,7 +123,7 @@ void walking_shooter(ObjectWorld& world, WorkingSlot& copy, const BehaviourConte
       if (fourth_run(world)) s.sprite ^= 1;
       move_x(s, left ? -1 : 1);
       if (--steps == 0) {
-        slot_byte(s, kByteLastLeg) = left ? 1 : 2;
+        s.byte(kByteLastLeg) = left ? 1 : 2;
         s.phase = 3;
         timer = 16;
         s.sprite = world.scan.target_y < s.y() ? kAimUp : kAimLevel;  // the player is higher
@@ -145,21 +145,21 @@ void walking_shooter(ObjectWorld& world, WorkingSlot& copy, const BehaviourConte
       if (timer != 0) --timer;
       if (timer != 0) return;
       s.sprite = kWalking;
-      s.phase = slot_byte(s, kByteLastLeg) ^ 3;  // back the other way
+      s.phase = s.byte(kByteLastLeg) ^ 3;  // back the other way
       s.flip_b ^= kFacingRight;
-      steps = slot_byte(s, kByteLegLength);
+      steps = s.byte(kByteLegLength);
       return;
     default:
       s.flags = 0x4D;
       face_target_keep_flips(world, s);
-      slot_byte(s, kByteLegLength) = 48;
+      s.byte(kByteLegLength) = 48;
       steps = 24;  // the first leg is half as long
   }
 }
 
 void walker(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run) {
   ObjectSlot& s = copy.slot;
-  if (fourth_run(world)) walk_cycle_step_loose(slot_byte(s, kByteCycle), s.sprite);
+  if (fourth_run(world)) walk_cycle_step_loose(s.byte(kByteCycle), s.sprite);
   if (s.phase == 0) {
     face_target(world, s);
     s.flags = 0x4D;
@@ -182,7 +182,7 @@ void turning_hopper(ObjectWorld& world, WorkingSlot& copy, const BehaviourContex
 
 void shooter(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run) {
   ObjectSlot& s = copy.slot;
-  std::uint8_t& timer = slot_byte(s, kByteTimer);
+  std::uint8_t& timer = s.byte(kByteTimer);
   const bool waits = run.args.flag != 0;
   // Values of the two shooters: {fires at once, waits first}.
   const std::uint8_t shot_anim = waits ? 0x24 : 0x52;
@@ -208,7 +208,7 @@ void shooter(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run)
       if (!waits) s.sprite = shot_sprite;  // the firing picture
       return;
     case 3:
-      if (waits && fourth_run(world)) walk_cycle_step_loose(slot_byte(s, kByteCycle), s.sprite);
+      if (waits && fourth_run(world)) walk_cycle_step_loose(s.byte(kByteCycle), s.sprite);
       if (timer >= wait_floor) {
         --timer;
         return;
@@ -224,8 +224,8 @@ void shooter(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run)
 
 void thrower(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run) {
   ObjectSlot& s = copy.slot;
-  std::uint8_t& to_throw = slot_byte(s, kByteStepsLeft);
-  std::uint8_t& timer = slot_byte(s, kByteTimer);
+  std::uint8_t& to_throw = s.byte(kByteStepsLeft);
+  std::uint8_t& timer = s.byte(kByteTimer);
   constexpr std::uint8_t kThrowingSprite = 0x42, kShotAnim = 0x26, kShotSprite = 0x45, kThrowSound = 17;
   if (s.phase == 0) {
     s.flags = 0x4D;
@@ -237,7 +237,7 @@ void thrower(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run)
     s.sprite = kThrowingSprite;
     timer = 16;
     s.phase = lo8(s.phase + 2);
-    slot_byte(s, kByteCycle) = 0;
+    s.byte(kByteCycle) = 0;
     fire(world, s, kShotAnim, kShotSprite, s.flip_b);
     world.requests.sfx_request_2 = kThrowSound;
     return;
@@ -245,7 +245,7 @@ void thrower(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run)
   switch (s.phase) {
     case 1:
     case 2:
-      if (even_run(world)) walk_cycle_step_loose(slot_byte(s, kByteCycle), s.sprite);
+      if (even_run(world)) walk_cycle_step_loose(s.byte(kByteCycle), s.sprite);
       patrol_step(world, copy, run.layout);
       return;
     case 3:
@@ -271,7 +271,7 @@ void rising_shot(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& 
     return;
   }
   if (!even_run(world)) return;
-  std::uint8_t& cycle = slot_byte(s, kByteCycle);
+  std::uint8_t& cycle = s.byte(kByteCycle);
   if (cycle > 2) {
     world.note_unported(run.key);
     return;

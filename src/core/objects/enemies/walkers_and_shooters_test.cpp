@@ -73,7 +73,7 @@ TEST(WalkingShooter, AimsUpAtAHigherPlayerAfterItsFirstLeg) {
     h.run_counting(32, 2);
     EXPECT_EQ(h.world.slots[2].phase, 1) << c.name << ": back the other way";
     EXPECT_EQ(h.world.slots[2].sprite, 0x92) << c.name;
-    EXPECT_EQ(slot_byte(h.world.slots[2], 25), 48) << c.name << ": later legs are 48 pixels";
+    EXPECT_EQ(h.world.slots[2].byte(25), 48) << c.name << ": later legs are 48 pixels";
   }
 }
 
@@ -133,7 +133,7 @@ TEST(Thrower, ThrowsAfter48RunsAndStepsBackThreePixels) {
   h.run_counting(16, 0);
   EXPECT_EQ(h.world.slots[0].x(), x + 3) << "backwards from its left facing";
   EXPECT_EQ(h.world.slots[0].phase, 1);
-  EXPECT_EQ(slot_byte(h.world.slots[0], 25), 88);
+  EXPECT_EQ(h.world.slots[0].byte(25), 88);
 }
 
 TEST(AcceleratingShot, GrowsEveryFourthCountThenFlies) {
@@ -176,7 +176,7 @@ TEST(PausingWalker, PausesAfter48PixelsAndTurnsOnlyAtWalls) {
   h.run_counting(1, 0);
   EXPECT_EQ(h.world.slots[0].phase, 2);
   EXPECT_EQ(h.world.slots[0].x(), 102);
-  EXPECT_EQ(slot_byte(h.world.slots[0], 28), 14) << "the pause goes on in the new direction";
+  EXPECT_EQ(h.world.slots[0].byte(28), 14) << "the pause goes on in the new direction";
 }
 
 }  // namespace

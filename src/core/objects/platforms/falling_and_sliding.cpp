@@ -29,8 +29,8 @@ std::uint16_t carried_y(const ObjectWorld& w) {
 
 void falling_platform(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run) {
   ObjectSlot& s = copy.slot;
-  std::uint8_t& delay = slot_byte(s, kByteTimer);
-  std::uint8_t& index = slot_byte(s, kByteStep);
+  std::uint8_t& delay = s.byte(kByteTimer);
+  std::uint8_t& index = s.byte(kByteStep);
   const bool stood_on = (s.hit & kHitStoodOn) != 0;
   switch (s.phase) {
     case 0:
@@ -60,8 +60,8 @@ void falling_platform(ObjectWorld& world, WorkingSlot& copy, const BehaviourCont
 
 void sliding_platform(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext&) {
   ObjectSlot& s = copy.slot;
-  std::uint8_t& leg = slot_byte(s, kByteLeg);
-  std::uint8_t& steps = slot_byte(s, kByteStep);
+  std::uint8_t& leg = s.byte(kByteLeg);
+  std::uint8_t& steps = s.byte(kByteStep);
   if (s.phase == 0) {
     s.flags = kFlagsPlatform;
     const bool right = s.x() < world.scan.target_x;

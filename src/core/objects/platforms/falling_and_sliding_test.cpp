@@ -33,10 +33,10 @@ TEST(FallingPlatform, StartsOnItsTwentyEighthRunAndKeepsFalling) {
   h.world.slots[0].hit = 0;  // the player steps off at once
   for (int run = 1; run <= 27; ++run) {
     h.run_behaviour(1, 0);
-    ASSERT_EQ(slot_byte(h.world.slots[0], 16), 0) << "run " << run;
+    ASSERT_EQ(h.world.slots[0].byte(16), 0) << "run " << run;
   }
   h.run_behaviour(1, 0);
-  EXPECT_EQ(slot_byte(h.world.slots[0], 16), 1) << "the 28th run falls";
+  EXPECT_EQ(h.world.slots[0].byte(16), 1) << "the 28th run falls";
   int runs = 0;
   while (h.world.slots[0].state != kSlotEmpty) {
     h.run_behaviour(1, 0);
@@ -49,7 +49,7 @@ TEST(FallingPlatform, CarriesThePlayerDownWhileStoodOn) {
   ObjectHarness h = platforms();
   ObjectSlot s = active_object(100, 96, kFalling);
   s.phase = 1;
-  slot_byte(s, 16) = 12;  // a fall step of 2
+  s.byte(16) = 12;  // a fall step of 2
   s.hit = 0x08;
   h.slot(0, s);
   h.run_behaviour(1, 0);
@@ -91,7 +91,7 @@ TEST(SlidingPlatform, CarriesThePlayerAndNudgesTheCamera) {
     ObjectHarness h = platforms();
     ObjectSlot s = active_object(100, 96, kSliding);
     s.phase = c.phase;
-    slot_byte(s, 24) = 36;
+    s.byte(24) = 36;
     s.hit = 0x08;
     h.slot(0, s);
     h.world.snapshot.speed = c.speed;
