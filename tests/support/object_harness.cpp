@@ -152,6 +152,15 @@ std::vector<SlotRecord> ObjectHarness::run_behaviour(int runs, std::size_t index
   return out;
 }
 
+std::vector<SlotRecord> ObjectHarness::run_counting(int runs, std::size_t index) {
+  std::vector<SlotRecord> out;
+  for (int i = 0; i < runs; ++i) {
+    out.push_back(run_behaviour(1, index).front());
+    ++world.clock.frame_count;
+  }
+  return out;
+}
+
 level_docs::LayoutView ObjectHarness::view() const {
   return {cells_, dims_};
 }
