@@ -58,6 +58,12 @@ MapScreenFixture map_screen_fixture() {
   for (std::size_t slot = 0x30; slot <= 0x35; ++slot) {
     put_pattern(f.tileset, slot, [slot](int c, int r) { return (c + r + static_cast<int>(slot)) % 3 == 0 ? 2 : 0; });
   }
+  // Map objects 2 (tiles 0x60..0x63) and 13 (0x37, 0x38): a framed block and a half-filled one.
+  for (std::size_t slot = 0x60; slot <= 0x63; ++slot) {
+    put_pattern(f.tileset, slot, [](int c, int r) { return (c == 0 || r == 0) ? 3 : (c + r) % 2 + 1; });
+  }
+  put_pattern(f.tileset, 0x37, [](int c, int r) { return c < r ? 2 : 0; });
+  put_pattern(f.tileset, 0x38, [](int c, int r) { return c >= r ? 3 : 1; });
   for (std::size_t slot : {0x6Fu, 0x7Cu, 0x7Du}) {
     put_pattern(f.tileset, slot, [slot](int c, int r) { return (c ^ r ^ static_cast<int>(slot)) & 1 ? 3 : 0; });
   }
