@@ -148,85 +148,45 @@ void screen_background(const MapFrameInput& in, MapLayers& out) {
   }
 }
 
-void compose_sprites(const MapFrameInput& in, MapLayers& out) {
-  out.sprites.clear();
+// On the overworld the marker and status line cover the console screen's status area: the
+// last 8 view rows from the middle column on show no background.
+bool clears_status_area(const MapFrameInput& in) { return in.screen == 0 && !in.free_look; }
+
+void list_sprites(const MapFrameInput& in, int width, std::vector<video::OamEntry>& out) {
+  out.clear();
   if (is_room_screen(in.screen)) {
-    const bool wide = out.width >= 161;
-    const auto shift = static_cast<std::uint8_t>(((std::min(out.width, 256) + 352) / 2) & 0xFF);
+    const bool wide = width >= 161;
+    const auto shift = static_cast<std::uint8_t>(((std::min(width, 256) + 352) / 2) & 0xFF);
     for (video::OamEntry sprite : in.screen_sprites) {
       if (wide) sprite.x = static_cast<std::uint8_t>(sprite.x + shift);
-      out.sprites.push_back(sprite);
+      out.push_back(sprite);
     }
     return;
   }
   if (in.free_look) {
-    if ((in.frame_counter & 0x10) == 0) out.sprites.insert(out.sprites.end(), kFreeLookArrows.begin(), kFreeLookArrows.end());
-    out.sprites.insert(out.sprites.end(), in.screen_sprites.begin(), in.screen_sprites.end());
+    if ((in.frame_counter & 0x10) == 0) out.insert(out.end(), kFreeLookArrows.begin(), kFreeLookArrows.end());
+    out.insert(out.end(), in.screen_sprites.begin(), in.screen_sprites.end());
     return;
   }
-  if (in.screen == 0) {
-    // The status area of the console screen: the last 8 rows from the middle column on.
-    for (int y = std::max(0, out.height - 8); y < out.height; ++y) {
-      BackgroundSource* line = out.background.data() + static_cast<std::size_t>(y) * out.width;
-      std::fill(line + out.width / 2, line + out.width, BackgroundSource{});
-    }
-  }
-  append_marker(in, out.sprites);
-  if (in.status_sprites) out.sprites.insert(out.sprites.end(), in.status_sprites->begin(), in.status_sprites->end());
-  out.sprites.insert(out.sprites.end(), in.screen_sprites.begin(), in.screen_sprites.end());
+  append_marker(in, out);
+  if (in.status_sprites) out.insert(out.end(), in.status_sprites->begin(), in.status_sprites->end());
+  out.insert(out.end(), in.screen_sprites.begin(), in.screen_sprites.end());
 }
 
-}  // namespace
-
-void compose_frame_into(const MapFrameInput& input, MapLayers& out) {
-  out.width = std::max(input.width, 0);
-  out.height = std::max(input.height, 0);
-  const std::size_t count = static_cast<std::size_t>(out.width) * out.height;
-  if (input.screen == 0) {
-    out.background.resize(count);
-    overworld_background(input, out);
-  } else {
-    out.background.assign(count, BackgroundSource{});
-    screen_background(input, out);
-  }
-  compose_sprites(input, out);
-}
-
-MapLayers compose_frame(const MapFrameInput& input) {
-  MapLayers layers;
-  compose_frame_into(input, layers);
-  return layers;
-}
-
-void render_map_layers_into(const MapLayers& layers, std::span<const video::DecodedTile> tiles,
-                            std::size_t tile_count, std::uint8_t bgp, std::uint8_t obp0, std::uint8_t obp1,
-                            int width, int height, bool token_mode, video::ShadeFrame& out) {
-  const video::ShadePalette background = video::palette_output_bytes(token_mode, bgp, video::kBackgroundPalette);
-  const video::ShadePalette object0 = video::palette_output_bytes(token_mode, obp0, video::kObjectPalette0);
-  const video::ShadePalette object1 = video::palette_output_bytes(token_mode, obp1, video::kObjectPalette1);
-  width = std::max(width, 0);
-  height = std::max(height, 0);
-  const std::size_t count = static_cast<std::size_t>(width) * height;
-  tile_count = std::min(tile_count, tiles.size());
-  out.width = width;
-  out.height = height;
-  out.pixels.assign(count, background[0]);
-  // Background colour indices and sprite occupancy share one buffer: bits 0-1 the colour, bit 2
-  // set once a sprite pixel owns the place.
-  std::vector<std::uint8_t> places(count, 0);
-  const std::size_t sources = std::min(count, layers.background.size());
-  for (std::size_t i = 0; i < sources; ++i) {
-    const BackgroundSource& source = layers.background[i];
-    if (!source.present || source.slot >= tile_count) continue;
-    const std::uint8_t colour = tiles[source.slot][source.pixel & 63] & 3;
-    places[i] = colour;
-    out.pixels[i] = background[colour];
-  }
-  std::vector<video::OamEntry> sprites = layers.sprites;
+// Draws the sprites over a picture whose `places` hold the background colour indices (bits
+// 0-1); bit 2 marks a place some sprite pixel already owns.
+void draw_sprites(std::span<const video::OamEntry> list, std::span<const video::DecodedTile> tiles,
+                  const video::ShadePalette& object0, const video::ShadePalette& object1, video::ShadeFrame& out,
+                  MapPictureScratch& scratch) {
+  std::vector<video::OamEntry>& sprites = scratch.sorted;
+  sprites.assign(list.begin(), list.end());
   std::stable_sort(sprites.begin(), sprites.end(),
                    [](const video::OamEntry& a, const video::OamEntry& b) { return a.x < b.x; });
+  const int width = out.width;
+  const int height = out.height;
+  std::uint8_t* places = scratch.places.data();
   for (const video::OamEntry& sprite : sprites) {
-    if (sprite.tile >= tile_count) continue;
+    if (sprite.tile >= tiles.size()) continue;
     const video::DecodedTile& tile = tiles[sprite.tile];
     const video::ShadePalette& palette = video::attr_uses_obp1(sprite.attr) ? object1 : object0;
     const bool behind = video::attr_behind_background(sprite.attr);
@@ -249,11 +209,109 @@ void render_map_layers_into(const MapLayers& layers, std::span<const video::Deco
   }
 }
 
+}  // namespace
+
+void compose_frame_into(const MapFrameInput& input, MapLayers& out) {
+  out.width = std::max(input.width, 0);
+  out.height = std::max(input.height, 0);
+  const std::size_t count = static_cast<std::size_t>(out.width) * out.height;
+  if (input.screen == 0) {
+    out.background.resize(count);
+    overworld_background(input, out);
+  } else {
+    out.background.assign(count, BackgroundSource{});
+    screen_background(input, out);
+  }
+  if (clears_status_area(input)) {
+    for (int y = std::max(0, out.height - 8); y < out.height; ++y) {
+      BackgroundSource* line = out.background.data() + static_cast<std::size_t>(y) * out.width;
+      std::fill(line + out.width / 2, line + out.width, BackgroundSource{});
+    }
+  }
+  list_sprites(input, out.width, out.sprites);
+}
+
+MapLayers compose_frame(const MapFrameInput& input) {
+  MapLayers layers;
+  compose_frame_into(input, layers);
+  return layers;
+}
+
+void render_map_layers_into(const MapLayers& layers, std::span<const video::DecodedTile> tiles,
+                            std::size_t tile_count, std::uint8_t bgp, std::uint8_t obp0, std::uint8_t obp1,
+                            int width, int height, bool token_mode, video::ShadeFrame& out,
+                            MapPictureScratch& scratch) {
+  const video::ShadePalette background = video::palette_output_bytes(token_mode, bgp, video::kBackgroundPalette);
+  tiles = tiles.first(std::min(tile_count, tiles.size()));
+  out.width = std::max(width, 0);
+  out.height = std::max(height, 0);
+  const std::size_t count = static_cast<std::size_t>(out.width) * out.height;
+  out.pixels.assign(count, background[0]);
+  scratch.places.assign(count, 0);
+  const std::size_t sources = std::min(count, layers.background.size());
+  for (std::size_t i = 0; i < sources; ++i) {
+    const BackgroundSource& source = layers.background[i];
+    if (!source.present || source.slot >= tiles.size()) continue;
+    const std::uint8_t colour = tiles[source.slot][source.pixel & 63] & 3;
+    scratch.places[i] = colour;
+    out.pixels[i] = background[colour];
+  }
+  draw_sprites(layers.sprites, tiles, video::palette_output_bytes(token_mode, obp0, video::kObjectPalette0),
+               video::palette_output_bytes(token_mode, obp1, video::kObjectPalette1), out, scratch);
+}
+
+void render_overworld_picture_into(const MapFrameInput& input, std::span<const video::DecodedTile> tiles,
+                                   std::uint8_t bgp, std::uint8_t obp0, std::uint8_t obp1, bool token_mode,
+                                   video::ShadeFrame& out, MapPictureScratch& scratch) {
+  const video::ShadePalette background = video::palette_output_bytes(token_mode, bgp, video::kBackgroundPalette);
+  const int width = std::max(input.width, 0);
+  const int height = std::max(input.height, 0);
+  out.width = width;
+  out.height = height;
+  const std::size_t count = static_cast<std::size_t>(width) * height;
+  out.pixels.resize(count);
+  scratch.places.resize(count);
+  const bool has_map = input.tilemaps.size() >= kOverworldMapBytes;
+  const video::DecodedTile blank{};
+  for (int y = 0; y < height; ++y) {
+    const int map_y = (input.scroll_y + y) & (kOverworldMapPixels - 1);
+    const std::uint8_t* map_row = has_map ? input.tilemaps.data() + (map_y >> 3) * 64 : nullptr;
+    const std::size_t tile_row = static_cast<std::size_t>(map_y & 7) * 8;
+    std::uint8_t* pixels = out.pixels.data() + static_cast<std::size_t>(y) * width;
+    std::uint8_t* places = scratch.places.data() + static_cast<std::size_t>(y) * width;
+    int x = 0;
+    while (x < width) {
+      const int map_x = (input.scroll_x + x) & (kOverworldMapPixels - 1);
+      const std::size_t slot = video::tile_map_slot(map_row != nullptr ? map_row[map_x >> 3] : 0);
+      const std::uint8_t* row = (slot < tiles.size() ? tiles[slot] : blank).data() + tile_row;
+      const int first = map_x & 7;
+      const int span = std::min(8 - first, width - x);
+      for (int i = 0; i < span; ++i) {
+        const std::uint8_t colour = row[first + i] & 3;
+        places[x + i] = colour;
+        pixels[x + i] = background[colour];
+      }
+      x += span;
+    }
+  }
+  if (clears_status_area(input)) {
+    for (int y = std::max(0, height - 8); y < height; ++y) {
+      const std::size_t at = static_cast<std::size_t>(y) * width;
+      std::fill_n(out.pixels.data() + at + width / 2, width - width / 2, background[0]);
+      std::fill_n(scratch.places.data() + at + width / 2, width - width / 2, 0);
+    }
+  }
+  list_sprites(input, width, scratch.list);
+  draw_sprites(scratch.list, tiles, video::palette_output_bytes(token_mode, obp0, video::kObjectPalette0),
+               video::palette_output_bytes(token_mode, obp1, video::kObjectPalette1), out, scratch);
+}
+
 video::ShadeFrame render_map_layers(const MapLayers& layers, std::span<const video::DecodedTile> tiles,
                                     std::size_t tile_count, std::uint8_t bgp, std::uint8_t obp0,
                                     std::uint8_t obp1, int width, int height, bool token_mode) {
   video::ShadeFrame frame;
-  render_map_layers_into(layers, tiles, tile_count, bgp, obp0, obp1, width, height, token_mode, frame);
+  MapPictureScratch scratch;
+  render_map_layers_into(layers, tiles, tile_count, bgp, obp0, obp1, width, height, token_mode, frame, scratch);
   return frame;
 }
 

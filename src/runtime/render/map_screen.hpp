@@ -88,9 +88,24 @@ void compose_frame_into(const MapFrameInput& input, MapLayers& out);
 video::ShadeFrame render_map_layers(const MapLayers& layers, std::span<const video::DecodedTile> tiles,
                                     std::size_t tile_count, std::uint8_t bgp, std::uint8_t obp0,
                                     std::uint8_t obp1, int width, int height, bool token_mode);
+
+// Buffers the picture keeps between frames.
+struct MapPictureScratch {
+  std::vector<video::OamEntry> list;    // the sprite list of the direct overworld picture
+  std::vector<video::OamEntry> sorted;  // sprites in priority order
+  std::vector<std::uint8_t> places;     // per pixel: background colour index, bit 2 sprite-owned
+};
 void render_map_layers_into(const MapLayers& layers, std::span<const video::DecodedTile> tiles,
                             std::size_t tile_count, std::uint8_t bgp, std::uint8_t obp0, std::uint8_t obp1,
-                            int width, int height, bool token_mode, video::ShadeFrame& out);
+                            int width, int height, bool token_mode, video::ShadeFrame& out,
+                            MapPictureScratch& scratch);
+
+// The overworld's picture (screen 0) drawn straight from its map by tile-row spans, the same
+// picture as composing its layers and rendering them with every tile of `tiles` counted, for
+// the shade pictures of large views that need no per-pixel sources.
+void render_overworld_picture_into(const MapFrameInput& input, std::span<const video::DecodedTile> tiles,
+                                   std::uint8_t bgp, std::uint8_t obp0, std::uint8_t obp1, bool token_mode,
+                                   video::ShadeFrame& out, MapPictureScratch& scratch);
 
 // Zone-object records of 3 bytes (x, y, id) through the zone-object table; stops at 36 entries.
 std::vector<video::OamEntry> metasprite_sprites(std::span<const std::uint8_t> records);

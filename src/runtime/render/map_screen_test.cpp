@@ -258,6 +258,44 @@ TEST(MapScreenRender, SpritePriorityByXThenListOrder) {
   EXPECT_EQ(token(f, 14, 5), 0);
 }
 
+TEST(MapScreenRender, DirectOverworldPictureMatchesItsLayers) {
+  const test::MapScreenFixture f = test::map_screen_fixture();
+  const std::vector<video::OamEntry> sprites = {
+      {30, 20, t::kBlock, 0x80}, {30, 20, t::kCross, 0x00}, {140, 90, t::kCross, 0x30}, {20, 250, t::kBlock, 0x10}};
+  struct Case {
+    std::string name;
+    int width, height;
+    std::uint16_t scroll_x, scroll_y;
+    bool free_look;
+    bool short_map;
+  };
+  const std::vector<Case> cases = {
+      {"console screen", 160, 144, 16, 8, false, false},
+      {"wrapping, wide", 333, 201, 400, 490, false, false},
+      {"free look", 160, 144, 0, 0, true, false},
+      {"short map", 100, 50, 3, 5, false, true},
+      {"whole world", 512, 512, 0, 0, false, false},
+  };
+  MapPictureScratch scratch;
+  video::ShadeFrame direct;
+  for (const Case& c : cases) {
+    MapFrameInput in = f.input(0, c.width, c.height);
+    in.scroll_x = c.scroll_x;
+    in.scroll_y = c.scroll_y;
+    in.free_look = c.free_look;
+    in.marker_state = 0x00;
+    in.marker_x = 30;
+    in.marker_y = 40;
+    in.screen_sprites = sprites;
+    if (c.short_map) in.tilemaps = std::span<const std::uint8_t>(f.tilemaps).first(100);
+    const video::ShadeFrame expected =
+        render_map_layers(compose_frame(in), f.tiles, f.tiles.size(), 0xE4, 0xD0, 0x39, c.width, c.height, true);
+    render_overworld_picture_into(in, f.tiles, 0xE4, 0xD0, 0x39, true, direct, scratch);
+    EXPECT_EQ(direct.width, c.width) << c.name;
+    EXPECT_EQ(direct.pixels, expected.pixels) << c.name;
+  }
+}
+
 TEST(MapScreenRender, ShadeModeFillsWithBackgroundColourZero) {
   const video::TileSet tiles = priority_tiles();
   MapLayers layers;
