@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace orv2::render {
 namespace {
@@ -272,24 +273,44 @@ void render_overworld_picture_into(const MapFrameInput& input, std::span<const v
   out.pixels.resize(count);
   scratch.places.resize(count);
   const bool has_map = input.tilemaps.size() >= kOverworldMapBytes;
-  const video::DecodedTile blank{};
+  // Tiles are shaded the first time the frame meets them; each row padded to 16 so that a span
+  // of up to eight pixels is always one 8-byte copy.
+  scratch.shaded.resize(tiles.size() + 1);
+  scratch.shaded_done.assign(tiles.size() + 1, 0);
+  const std::size_t blank_slot = tiles.size();
+  const auto shaded = [&](std::size_t slot) -> const ShadedMapTile& {
+    ShadedMapTile& tile = scratch.shaded[slot];
+    if (scratch.shaded_done[slot] == 0) {
+      scratch.shaded_done[slot] = 1;
+      for (std::size_t i = 0; i < 64; ++i) {
+        const std::uint8_t colour = slot < tiles.size() ? tiles[slot][i] & 3 : 0;
+        tile.colours[(i / 8) * 16 + i % 8] = colour;
+        tile.values[(i / 8) * 16 + i % 8] = background[colour];
+      }
+    }
+    return tile;
+  };
   for (int y = 0; y < height; ++y) {
     const int map_y = (input.scroll_y + y) & (kOverworldMapPixels - 1);
     const std::uint8_t* map_row = has_map ? input.tilemaps.data() + (map_y >> 3) * 64 : nullptr;
-    const std::size_t tile_row = static_cast<std::size_t>(map_y & 7) * 8;
+    const std::size_t tile_row = static_cast<std::size_t>(map_y & 7) * 16;
     std::uint8_t* pixels = out.pixels.data() + static_cast<std::size_t>(y) * width;
     std::uint8_t* places = scratch.places.data() + static_cast<std::size_t>(y) * width;
     int x = 0;
     while (x < width) {
       const int map_x = (input.scroll_x + x) & (kOverworldMapPixels - 1);
-      const std::size_t slot = video::tile_map_slot(map_row != nullptr ? map_row[map_x >> 3] : 0);
-      const std::uint8_t* row = (slot < tiles.size() ? tiles[slot] : blank).data() + tile_row;
+      std::size_t slot = video::tile_map_slot(map_row != nullptr ? map_row[map_x >> 3] : 0);
+      if (slot >= tiles.size()) slot = blank_slot;
+      const ShadedMapTile& tile = shaded(slot);
       const int first = map_x & 7;
       const int span = std::min(8 - first, width - x);
-      for (int i = 0; i < span; ++i) {
-        const std::uint8_t colour = row[first + i] & 3;
-        places[x + i] = colour;
-        pixels[x + i] = background[colour];
+      if (x + 8 <= width) {
+        // Eight bytes at once; those past the span are written again by the next one.
+        std::memcpy(pixels + x, tile.values.data() + tile_row + first, 8);
+        std::memcpy(places + x, tile.colours.data() + tile_row + first, 8);
+      } else {
+        std::memcpy(pixels + x, tile.values.data() + tile_row + first, static_cast<std::size_t>(span));
+        std::memcpy(places + x, tile.colours.data() + tile_row + first, static_cast<std::size_t>(span));
       }
       x += span;
     }

@@ -8,6 +8,7 @@
 // edition can colour the same layers), and lists the sprites in console order.
 // `render_map_layers` turns those layers, a tile set and the palette registers into shades.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -89,8 +90,16 @@ video::ShadeFrame render_map_layers(const MapLayers& layers, std::span<const vid
                                     std::size_t tile_count, std::uint8_t bgp, std::uint8_t obp0,
                                     std::uint8_t obp1, int width, int height, bool token_mode);
 
+// A tile's output values and colour indices, rows padded to 16 bytes.
+struct ShadedMapTile {
+  std::array<std::uint8_t, 128> values;   // row r at 16r
+  std::array<std::uint8_t, 128> colours;  // row r at 16r
+};
+
 // Buffers the picture keeps between frames.
 struct MapPictureScratch {
+  std::vector<ShadedMapTile> shaded;        // per slot, the last slot blank
+  std::vector<std::uint8_t> shaded_done;    // per slot: shaded this frame
   std::vector<video::OamEntry> list;    // the sprite list of the direct overworld picture
   std::vector<video::OamEntry> sorted;  // sprites in priority order
   std::vector<std::uint8_t> places;     // per pixel: background colour index, bit 2 sprite-owned
