@@ -37,6 +37,27 @@ class NewFile {
   std::intptr_t handle_ = -1;
 };
 
+// A file opened for reading. Closed when destroyed.
+class InputFile {
+ public:
+  // A named pipe or device opens without waiting for a writer; reading it then simply ends.
+  static std::expected<InputFile, std::error_code> open(const std::filesystem::path& path);
+
+  InputFile(InputFile&& other) noexcept;
+  InputFile& operator=(InputFile&& other) noexcept;
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+  ~InputFile();
+
+  // Reads up to `buffer.size()` bytes; 0 only at the end of the file.
+  std::expected<std::size_t, std::error_code> read_some(std::span<std::uint8_t> buffer);
+
+ private:
+  explicit InputFile(std::intptr_t handle) : handle_(handle) {}
+  void close();
+  std::intptr_t handle_ = -1;
+};
+
 // The whole content of a file.
 std::expected<std::vector<std::uint8_t>, std::error_code> read_file(const std::filesystem::path& path);
 

@@ -58,6 +58,25 @@ std::error_code NewFile::close() {
   return {};
 }
 
+std::expected<InputFile, std::error_code> InputFile::open(const std::filesystem::path& path) {
+  const HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return std::unexpected(last_error());
+  return InputFile(reinterpret_cast<std::intptr_t>(h));
+}
+
+void InputFile::close() {
+  if (handle_ != -1) ::CloseHandle(as_handle(handle_));
+  handle_ = -1;
+}
+
+std::expected<std::size_t, std::error_code> InputFile::read_some(std::span<std::uint8_t> buffer) {
+  const DWORD chunk = buffer.size() > 0x40000000u ? 0x40000000u : static_cast<DWORD>(buffer.size());
+  DWORD n = 0;
+  if (!::ReadFile(as_handle(handle_), buffer.data(), chunk, &n, nullptr)) return std::unexpected(last_error());
+  return static_cast<std::size_t>(n);
+}
+
 std::expected<std::vector<std::uint8_t>, std::error_code> read_file(const std::filesystem::path& path) {
   const HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
+#include "platform/sha256.hpp"
 
 #include <string>
 #include <vector>
 
-#include "platform/sha256.hpp"
+#include <gtest/gtest.h>
 
 namespace orv2::platform {
 namespace {
@@ -33,6 +33,27 @@ TEST(Sha256, PaddingBoundariesAndLongInput) {
     const std::vector<std::uint8_t> bytes(c.input.begin(), c.input.end());
     EXPECT_EQ(hex(sha256(bytes)), c.digest) << c.input.size() << " bytes";
   }
+}
+
+// The streamed digest must not depend on how the input is cut: pieces that split blocks anywhere,
+// empty pieces, and one piece for all give the one-block digest.
+TEST(Sha256, StreamedPiecesGiveTheWholeDigest) {
+  std::vector<std::uint8_t> bytes(1000);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 31 + 7);
+  const std::string whole = hex(sha256(bytes));
+  const std::vector<std::vector<std::size_t>> cuttings = {
+      {1000}, {0, 1000, 0}, {1, 63, 64, 872}, {55, 1, 8, 936}, {999, 1}};
+  for (const auto& pieces : cuttings) {
+    Sha256 digest;
+    std::size_t at = 0;
+    for (const std::size_t length : pieces) {
+      digest.update(std::span(bytes).subspan(at, length));
+      at += length;
+    }
+    EXPECT_EQ(hex(digest.finish()), whole) << "first piece " << pieces.front();
+  }
+  Sha256 nothing;
+  EXPECT_EQ(hex(nothing.finish()), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
 }
 
 }  // namespace

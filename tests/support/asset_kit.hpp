@@ -27,7 +27,7 @@ class AssetKit {
   // short (one byte long when it was empty). Files accepted at any length ("tileanim.bin",
   // "ending/credits.bin", "map/zone_animations.bin", the levels' tile blocks) still load after it.
   AssetKit& break_file(std::string_view path);
-  // Removes every optional file of the load's steps 3 to 16 and 19 to 21.
+  // Removes every optional file: the overworld, castle and ending items and the scene items.
   AssetKit& leave_out_optional();
 
   MemorySource source() const;

@@ -46,7 +46,10 @@ struct ScreenRect {
 
 // The clamp rectangle of a frame, or the two rectangles and progress of a screen transition.
 struct CameraBounds {
-  std::uint32_t kind = 0;         // 0 still, 1 transition
+  static constexpr std::uint32_t kStill = 0;
+  static constexpr std::uint32_t kTransition = 1;
+
+  std::uint32_t kind = kStill;    // kStill or kTransition
   ScreenRect from;                // rectangle where the transition started
   ScreenRect to;                  // rectangle where it ends
   std::int32_t direction_x = 0;   // -1, 0 or +1

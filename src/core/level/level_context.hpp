@@ -108,13 +108,13 @@ class LevelContext {
   // The working layout as the player, the camera and the objects read it.
   level_docs::LayoutView layout_view() const { return {working_layout.cells(), working_layout.geometry()}; }
 
-  // 1. Events.
+  // Events.
   LevelEvent exit_decided_event;
   LevelEvent finished_event;
   LevelClearEvent clear_started_event;
-  // 2. The level's manifest.
+  // The level's manifest.
   level_docs::LevelManifest manifest;
-  // 3. Level data: layout kept and working, background block kept and working (console 0x8800
+  // Level data: layout kept and working, background block kept and working (console 0x8800
   // addressing), the tile-animation source and the status bar.
   level_docs::LevelLayout kept_layout;
   level_docs::LevelLayout working_layout;
@@ -127,19 +127,19 @@ class LevelContext {
   camera::Camera camera;
   objects::ObjectWorld objects;
   SceneScriptState scene_script;
-  // 8. The ending scene's bytes and the scene-script table.
+  // The ending scene's bytes and the scene-script table.
   std::vector<std::uint8_t> ending_bytes;
   std::vector<std::uint8_t> scene_script_table;
   // 9.
   VividPaletteState vivid;
-  // 10. Always present once built.
+  // Always present once built.
   std::optional<LevelDrawState> draw;
-  // 11. Record handed to the ending scene (none when built).
+  // Record handed to the ending scene (none when built).
   std::optional<std::vector<std::uint8_t>> ending_record;
-  // 12. Replacement layout and tables; the level's scenery until a tileset swap happened.
+  // Replacement layout and tables; the level's scenery until a tileset swap happened.
   std::optional<ReplacementLayout> replacement;
   scenery::SceneryCanvas scenery;
-  // 13. Counters.
+  // Counters.
   std::uint64_t frame_counter = 0;         // +1 per step
   std::uint64_t active_object_frames = 0;  // frames with an active object slot
   std::uint64_t death_fall_frames = 0;     // frames of the death fall

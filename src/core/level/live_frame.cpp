@@ -37,14 +37,14 @@ FrameReport LevelContext::run_live_frame(const joypad::FrameInput& input, std::u
   const bool live = phase_tag_live(tag);
   const bool dying = player.hurt == player::kHurtDying;
 
-  // 1. The ending scene runs inside the level.
+  // The ending scene runs inside the level.
   if (tag == kTagEndingRunning && services_.ending && draw) {
     const EndingStepResult ending = services_.ending->step(ending_bytes, draw->object_tables);
     if (ending[6] != 0) player.sound_1 = ending[6];
     if (ending[7] != 0) player.sound_2 = ending[7];
   }
 
-  // 2. Player, camera, shake, rooms and objects.
+  // Player, camera, shake, rooms and objects.
   if (live && !busy) {
     if (!dying) {
       drive_player(input);
@@ -76,7 +76,7 @@ FrameReport LevelContext::run_live_frame(const joypad::FrameInput& input, std::u
     }
   }
 
-  // 3. Scene script.
+  // Scene script.
   SceneScriptResult script;
   const std::uint16_t camera_x_before = camera.x;
   const std::uint16_t camera_y_before = camera.y;
@@ -89,7 +89,7 @@ FrameReport LevelContext::run_live_frame(const joypad::FrameInput& input, std::u
   // 4.
   run_scene_transfer();
 
-  // 5. Split scroll.
+  // Split scroll.
   if (draw) {
     if (camera.transition == camera::kTransitionNone) draw->split_mode = kSplitNone;
     const bool horizontal =
@@ -103,7 +103,7 @@ FrameReport LevelContext::run_live_frame(const joypad::FrameInput& input, std::u
     }
   }
 
-  // 6. Tileset swap.
+  // Tileset swap.
   if (acts && opcode == kOpcodeTilesetSwap) {
     report.swap_index = player.tileset;
     if (draw && services_.tileset_swap) {
@@ -117,7 +117,7 @@ FrameReport LevelContext::run_live_frame(const joypad::FrameInput& input, std::u
     }
   }
 
-  // 7. Pose, effects and the kill-chain marker.
+  // Pose, effects and the kill-chain marker.
   std::uint8_t pose = 0;
   if (!dying) {
     const std::uint8_t kept_sound = player.sound_1;
@@ -128,11 +128,11 @@ FrameReport LevelContext::run_live_frame(const joypad::FrameInput& input, std::u
     if (draw) {
       if (live) {
         player.step_effects();
-        if (objects.chain_marker != 0) {
-          --objects.chain_marker;
+        if (objects.mailbox.chain_marker != 0) {
+          --objects.mailbox.chain_marker;
           draw->marker_visible = 1;
-          draw->marker_rise = objects.chain_marker;
-          draw->marker_kind = objects.kill_chain;
+          draw->marker_rise = objects.mailbox.chain_marker;
+          draw->marker_kind = objects.mailbox.kill_chain;
         } else {
           draw->marker_visible = 0;
           draw->marker_rise = 0;
@@ -149,7 +149,7 @@ FrameReport LevelContext::run_live_frame(const joypad::FrameInput& input, std::u
   // 8.
   if (draw) fill_player_draw(pose, dying);
 
-  // 9. Pause: Start toggles, Select leaves a stage that was cleared before.
+  // Pause: Start toggles, Select leaves a stage that was cleared before.
   if (live && player.timer == 0 && camera.transition == camera::kTransitionNone) {
     if (input.pressed(joypad::FrameInput::kPressedStart)) {
       player.paused = player.paused ? 0 : 1;
@@ -169,7 +169,7 @@ FrameReport LevelContext::run_live_frame(const joypad::FrameInput& input, std::u
   report.pause_palette = (player.frame_counter & 0x10) ? kPausePaletteLit : kPausePaletteDim;
   if (draw) draw->obp0 = report.paused ? report.pause_palette : manifest.header.palettes[1];
 
-  // 11. Tile animation.
+  // Tile animation.
   if (const auto anim = step_tile_anim(tile_anim, player.tile_anim_value, camera.pending_scene != 0)) {
     copy_tile_anim_frame(tile_anim_source, anim->row, tile_anim.phase, working_background);
     report.tile_anim_stepped = true;
@@ -200,7 +200,7 @@ void LevelContext::drive_player(const joypad::FrameInput& input) {
   }
   if (player.star_started) {
     player.star_started = 0;
-    objects.kill_chain = 0;
+    objects.mailbox.kill_chain = 0;
   }
   player::FireballHit* hits[] = {&player.fireball_hit_1, &player.fireball_hit_2};
   for (std::size_t i = 0; i < 2; ++i) {
@@ -269,23 +269,23 @@ objects::PlayerSnapshot LevelContext::player_snapshot(const joypad::FrameInput& 
 }
 
 bool LevelContext::drive_objects(const joypad::FrameInput& input) {
-  objects.camera_hold = camera.hold;
+  objects.view.camera_hold = camera.hold;
   objects.step(camera.x, camera.y, layout_view(), draw->object_tables, player_snapshot(input),
                camera.room >= 16, objects::key_table::find_behaviour);
   const bool any_active =
       std::any_of(objects.slots.begin(), objects.slots.end(),
                   [](const objects::ObjectSlot& s) { return s.state >= objects::kSlotActive; });
   player.absorb_object_events(objects, input.held(joypad::FrameInput::kA));
-  camera.hold = objects.camera_hold;
-  if (const auto shake = objects.shake_request.take()) camera.shake_counter = *shake;
-  if (const auto room = objects.room_request.take()) {
+  camera.hold = objects.view.camera_hold;
+  if (const auto shake = objects.requests.shake_request.take()) camera.shake_counter = *shake;
+  if (const auto room = objects.requests.room_request.take()) {
     camera.room_value = *room;
     camera.room = 0;
   }
-  camera.push_right = lo(camera.push_right + objects.camera_nudge_right);
-  camera.push_left = lo(camera.push_left + objects.camera_nudge_left);
-  objects.camera_nudge_right = 0;
-  objects.camera_nudge_left = 0;
+  camera.push_right = lo(camera.push_right + objects.view.camera_nudge_right);
+  camera.push_left = lo(camera.push_left + objects.view.camera_nudge_left);
+  objects.view.camera_nudge_right = 0;
+  objects.view.camera_nudge_left = 0;
   return any_active;
 }
 

@@ -301,13 +301,13 @@ TEST(LiveFrame, ShieldStarAndShakeReachTheDrawState) {
 
 TEST(LiveFrame, KillChainMarkerRisesWhileItCountsDown) {
   LevelContext ctx = LevelFixture().context();
-  ctx.objects.chain_marker = 0x20;
-  ctx.objects.kill_chain = 0x03;
+  ctx.objects.mailbox.chain_marker = 0x20;
+  ctx.objects.mailbox.kill_chain = 0x03;
   test::run_idle(ctx, 1);
   EXPECT_EQ(ctx.draw->marker_visible, 1);
   EXPECT_EQ(ctx.draw->marker_rise, 0x1F);
   EXPECT_EQ(ctx.draw->marker_kind, 0x03);
-  ctx.objects.chain_marker = 0;
+  ctx.objects.mailbox.chain_marker = 0;
   ctx.player.animation_counter = 7;
   test::run_idle(ctx, 1);
   // Without a marker the kind is the animation counter as the player's step left it (7 + 1).
@@ -320,16 +320,16 @@ TEST(LiveFrame, KillChainMarkerRisesWhileItCountsDown) {
 TEST(LiveFrame, ObjectRequestsReachTheCamera) {
   LevelContext ctx = LevelFixture().context();
   ctx.camera.room = 0x12;
-  ctx.objects.shake_request.set(9);
-  ctx.objects.room_request.set(2);
-  ctx.objects.camera_nudge_right = 2;
+  ctx.objects.requests.shake_request.set(9);
+  ctx.objects.requests.room_request.set(2);
+  ctx.objects.view.camera_nudge_right = 2;
   test::run_idle(ctx, 1);
   EXPECT_EQ(ctx.camera.shake_counter, 9);
   EXPECT_EQ(ctx.camera.room_value, 2);
   EXPECT_EQ(ctx.camera.room, 0);
   EXPECT_EQ(ctx.camera.push_right, 2);
-  EXPECT_EQ(ctx.objects.camera_nudge_right, 0);
-  EXPECT_FALSE(ctx.objects.shake_request.present);
+  EXPECT_EQ(ctx.objects.view.camera_nudge_right, 0);
+  EXPECT_FALSE(ctx.objects.requests.shake_request.present);
 }
 
 }  // namespace
