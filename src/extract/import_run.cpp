@@ -3,16 +3,22 @@
 #include <array>
 
 #include "extract/cartridge_map.hpp"
+#include "extract/castle.hpp"
+#include "extract/front_end.hpp"
+#include "extract/header_and_ending.hpp"
+#include "extract/map_step.hpp"
 #include "extract/output_files.hpp"
 #include "extract/rom_reads.hpp"
+#include "extract/vanilla.hpp"
 
 namespace orv2::extract {
 namespace {
 
 // The steps in the order they run; later steps read what earlier ones found, and the first
 // failure ends the run.
-constexpr std::array<ImportStep, 1> kImportSteps{
-    &write_music_bank,
+constexpr std::array<ImportStep, 7> kImportSteps{
+    &extract_cartridge_header, &extract_ending,         &extract_map,      &extract_castle,
+    &extract_front_end,        &extract_vanilla_assets, &write_music_bank,
 };
 
 }  // namespace
