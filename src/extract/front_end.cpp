@@ -8,6 +8,7 @@
 
 #include "extract/cartridge_map.hpp"
 #include "extract/output_files.hpp"
+#include "extract/rom_reads.hpp"
 
 namespace orv2::extract {
 namespace {
@@ -46,10 +47,6 @@ std::expected<std::span<const std::uint8_t>, ImportError> checked_range(std::spa
   return image.subspan(range.offset, range.length);
 }
 
-assets::Bytes copy_of(std::span<const std::uint8_t> bytes) {
-  return {bytes.begin(), bytes.end()};
-}
-
 }  // namespace
 
 std::expected<front_end::FrontEndAssets, ImportError> build_front_end_assets(
@@ -76,8 +73,9 @@ std::expected<front_end::FrontEndAssets, ImportError> build_front_end_assets(
   const auto demo_tapes = checked_range(image, kDemoTapes, "demo tapes");
   if (!demo_tapes) return std::unexpected(demo_tapes.error());
 
-  return FrontEndAssets::create(copy_of(*title_vram), copy_of(*title_tilemap), std::move(file_select_vram),
-                                copy_of(*file_select_tilemap), copy_of(*demo_tapes));
+  return FrontEndAssets::create(owned_bytes(*title_vram), owned_bytes(*title_tilemap),
+                                std::move(file_select_vram), owned_bytes(*file_select_tilemap),
+                                owned_bytes(*demo_tapes));
 }
 
 std::expected<void, ImportError> extract_front_end(const ImportContext& context) {

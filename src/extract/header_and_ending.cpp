@@ -9,6 +9,7 @@
 #include "extract/cartridge_map.hpp"
 #include "extract/documents.hpp"
 #include "extract/output_files.hpp"
+#include "extract/rom_reads.hpp"
 
 namespace orv2::extract {
 namespace {
@@ -22,19 +23,13 @@ constexpr std::uint32_t kTransferTiles = 0x68656;       // bank 0x1A, 0x4656: 20
 constexpr std::uint32_t kTransferTilemap = 0x69096;     // bank 0x1A, 0x5096: 1024 bytes
 constexpr std::uint32_t kTransferBackground = 0x42000;  // bank 0x10, 0x6000: 4096 bytes
 
-std::vector<std::uint8_t> copy_range(std::span<const std::uint8_t> image, std::uint32_t offset,
-                                     std::size_t length) {
-  const auto range = image.subspan(offset, length);
-  return {range.begin(), range.end()};
-}
-
 std::expected<std::vector<std::uint8_t>, ImportError> transfer_source(std::span<const std::uint8_t> image,
                                                                       std::uint32_t offset,
                                                                       std::size_t length) {
   if (offset > image.size() || length > image.size() - offset) {
     return std::unexpected(fmt::format("ending transfer source truncated at ROM ${:05X}", offset));
   }
-  return copy_range(image, offset, length);
+  return owned_bytes(image.subspan(offset, length));
 }
 
 std::expected<ending::AssetFile, ImportError> build_ending_file(std::span<const std::uint8_t> image) {
@@ -45,8 +40,8 @@ std::expected<ending::AssetFile, ImportError> build_ending_file(std::span<const 
   if (image.size() < kEndingTilemap + AssetFile::kTilemapBytes) {
     return std::unexpected("ending tilemap truncated at ROM $6948E..$6988D");
   }
-  auto file = AssetFile::new_ending(copy_range(image, kEndingTiles, AssetFile::kTileBytes),
-                                    copy_range(image, kEndingTilemap, AssetFile::kTilemapBytes));
+  auto file = AssetFile::new_ending(owned_bytes(image.subspan(kEndingTiles, AssetFile::kTileBytes)),
+                                    owned_bytes(image.subspan(kEndingTilemap, AssetFile::kTilemapBytes)));
   if (!file) return std::unexpected(file.error());
   auto tiles = transfer_source(image, kTransferTiles, AssetFile::kTransferTileBytes);
   if (!tiles) return std::unexpected(tiles.error());

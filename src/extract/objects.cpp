@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "extract/cartridge_map.hpp"
+#include "extract/rom_reads.hpp"
 
 namespace orv2::extract {
 namespace {
@@ -80,12 +81,6 @@ std::expected<std::uint16_t, std::string> table_entry(std::span<const std::uint8
   if (std::uint64_t{at} + 2 > image.size())
     return std::unexpected(fmt::format("table read out of bounds at ${:05X}", at));
   return static_cast<std::uint16_t>(image[at] | image[at + 1] << 8);
-}
-
-std::vector<std::uint8_t> copy_of(std::span<const std::uint8_t> image, std::uint32_t offset,
-                                  std::size_t length) {
-  const auto bytes = image.subspan(offset, length);
-  return {bytes.begin(), bytes.end()};
 }
 
 struct ExtentTable {
@@ -282,9 +277,9 @@ std::expected<std::vector<level_docs::BossSpriteRecord>, std::string> read_boss_
 std::expected<level_docs::ObjectTables, std::string> build_objects_doc(std::span<const std::uint8_t> image) {
   level_docs::ObjectTables tables;
   if (image.size() < kAnimTableAEnd) return std::unexpected("anim table A out of bounds");
-  tables.anim_to_sprite_a = copy_of(image, kAnimToSpriteA, kAnimCountA);
+  tables.anim_to_sprite_a = owned_bytes(image.subspan(kAnimToSpriteA, kAnimCountA));
   if (image.size() < kAnimTableBEnd) return std::unexpected("anim table B out of bounds");
-  tables.anim_to_sprite_b = copy_of(image, kAnimToSpriteB, kAnimCountB);
+  tables.anim_to_sprite_b = owned_bytes(image.subspan(kAnimToSpriteB, kAnimCountB));
 
   auto hitbox_a = read_extent_table(image, kHitboxPointersA, "hitbox A");
   if (!hitbox_a) return std::unexpected(hitbox_a.error());
@@ -327,9 +322,9 @@ std::expected<level_docs::ObjectTables, std::string> build_objects_doc(std::span
 
   tables.schema = "orv2-objects/4";
   tables.notes = object_notes();
-  tables.boss_picker_profile = copy_of(image, kBossPickerProfile, kBossPickerBytes);
-  tables.boss_picker_profile_15 = copy_of(image, kBossPickerProfile15, kBossPicker15Bytes);
-  tables.boss_sweep_profile = copy_of(image, kBossSweepProfile, kBossSweepBytes);
+  tables.boss_picker_profile = owned_bytes(image.subspan(kBossPickerProfile, kBossPickerBytes));
+  tables.boss_picker_profile_15 = owned_bytes(image.subspan(kBossPickerProfile15, kBossPicker15Bytes));
+  tables.boss_sweep_profile = owned_bytes(image.subspan(kBossSweepProfile, kBossSweepBytes));
   return tables;
 }
 

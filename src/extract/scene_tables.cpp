@@ -43,23 +43,19 @@ const std::vector<std::string>& tileset_notes() {
   return notes;
 }
 
-std::vector<std::uint8_t> copy_of(std::span<const std::uint8_t> bytes) {
-  return {bytes.begin(), bytes.end()};
-}
-
 std::expected<std::vector<std::uint8_t>, std::string> read_bytes(std::span<const std::uint8_t> image,
                                                                  std::uint32_t offset, std::size_t length,
                                                                  std::string_view label) {
   const auto slice = rom_slice(image, offset, length, label);
   if (!slice) return std::unexpected(slice.error());
-  return copy_of(*slice);
+  return owned_bytes(*slice);
 }
 
 std::expected<json::Value, std::string> bytes_json(std::span<const std::uint8_t> image, std::uint32_t offset,
                                                    std::size_t length, std::string_view label) {
   const auto slice = rom_slice(image, offset, length, label);
   if (!slice) return std::unexpected(slice.error());
-  return json::Value(copy_of(*slice));
+  return json::Value(owned_bytes(*slice));
 }
 
 }  // namespace
@@ -197,7 +193,7 @@ std::expected<std::vector<std::uint8_t>, std::string> cut_walk_table(std::span<c
   if (region_end > image.size()) {
     return std::unexpected(fmt::format("walk stream region ends at ${:05X}, past the ROM", region_end));
   }
-  return copy_of(image.subspan(kWalkStreamPointers.offset, region_end - kWalkStreamPointers.offset));
+  return owned_bytes(image.subspan(kWalkStreamPointers.offset, region_end - kWalkStreamPointers.offset));
 }
 
 std::expected<std::vector<std::uint8_t>, std::string> read_node_records(std::span<const std::uint8_t> image) {
@@ -218,7 +214,7 @@ std::expected<std::vector<std::uint8_t>, std::string> read_node_records(std::spa
     return std::unexpected(
         fmt::format("map node record table: node $80 at ${:05X} still looks like a record", kNodeRecordsEnd));
   }
-  return copy_of(*records);
+  return owned_bytes(*records);
 }
 
 }  // namespace orv2::extract
