@@ -65,7 +65,8 @@ struct OverworldMap {
   // Scroll and cursor from node record `node` (below 128 and inside the table); the node number
   // itself is not written.
   void set_node(std::uint8_t node_number, const map::NodeRecords& records);
-  // Shows `screen`. Returns the screen's music request (0: none).
+  // Shows `screen`. Returns the screen's music request: none (0), since this record keeps no
+  // screen contents of its own.
   std::uint8_t enter_screen(std::uint8_t screen_number, std::uint8_t secret_exit);
   void set_castle_scripts(const castle::CastleScripts& castle_scripts) { scripts = castle_scripts; }
 };

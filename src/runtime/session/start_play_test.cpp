@@ -161,3 +161,31 @@ TEST(StartPlay, PackShardBytes) {
 
 }  // namespace
 }  // namespace orv2::session
+
+namespace orv2::session {
+namespace {
+
+TEST(StartPlay, PlayerFromMapClearsItsNodeUnlessTheArrivalWasHandled) {
+  OverworldMap map = OverworldMap::make();
+  map.coins_low = 0x42;
+  map.lives = 0x03;
+  map.room_index = 2;
+  const std::vector<std::uint8_t> node_table(302, 254);
+  // Node 0 cleared cleanly leads to node 20 and marks progress byte 0.
+  const PlayerFromMap cleared = player_from_map(map, 0, 0, node_table);
+  EXPECT_EQ(cleared.exit.node, 20);
+  EXPECT_EQ(cleared.player.progress[0], 0x80);
+  EXPECT_EQ(cleared.player.coins_low, 0x42);
+  EXPECT_EQ(cleared.player.lives, 0x03);
+  EXPECT_EQ(cleared.player.power, 2);
+  // With the arrival handled, the player keeps its node and nothing is cleared.
+  map.arrival_handled = 255;
+  const PlayerFromMap kept = player_from_map(map, 0, 1, node_table);
+  EXPECT_EQ(kept.exit.node, 0);
+  EXPECT_EQ(kept.exit.has_zone, 0);
+  EXPECT_EQ(kept.player.progress[0], 0);
+  EXPECT_EQ(kept.player.secret_exit, 1);
+}
+
+}  // namespace
+}  // namespace orv2::session
