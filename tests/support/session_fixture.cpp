@@ -10,9 +10,9 @@ namespace orv2::test {
 assets::Bytes session_demo_tapes() {
   std::array<assets::Bytes, 4> tapes;
   for (std::uint8_t n = 0; n < 4; ++n) {
-    std::vector<std::pair<std::uint8_t, std::uint8_t>> pairs{{joypad::pad::kRight, 19}};
-    if (n % 2 == 1) pairs.push_back({joypad::pad::kRight | joypad::pad::kA, 1});
-    pairs.push_back({joypad::pad::kRight, static_cast<std::uint8_t>(n % 2 == 1 ? 20 + n : 21 + n)});
+    std::vector<std::pair<std::uint8_t, std::uint8_t>> pairs{{joypad::kPadRight, 19}};
+    if (n % 2 == 1) pairs.push_back({joypad::kPadRight | joypad::kPadA, 1});
+    pairs.push_back({joypad::kPadRight, static_cast<std::uint8_t>(n % 2 == 1 ? 20 + n : 21 + n)});
     pairs.push_back({0xFF, 0});
     tapes[n] = demo_tape(pairs);
   }

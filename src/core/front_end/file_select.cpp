@@ -5,7 +5,6 @@
 namespace orv2::front_end {
 namespace {
 
-namespace pad = joypad::pad;
 
 // Poses: sprite lists of the figure.
 constexpr std::uint8_t kPoseFacingRight = 0;
@@ -140,15 +139,15 @@ bool FileSelect::step_standing(std::uint8_t held, std::uint8_t pressed, FileSele
     outcome.kind = FileSelectKind::CharacterSwitched;
     return true;
   }
-  if (pressed == pad::kSelect) {
+  if (pressed == joypad::kPadSelect) {
     if (erase_mode == 0) {
       easy_mode ^= 1;
       pose = facing_pose();
     }
     return true;
   }
-  const std::uint8_t sideways = held & (pad::kRight | pad::kLeft);
-  if (sideways == pad::kRight) {
+  const std::uint8_t sideways = held & (joypad::kPadRight | joypad::kPadLeft);
+  if (sideways == joypad::kPadRight) {
     if (x < kBlockX) {
       state = kFileSelectWalkingRight;
       timer = kWalkFrames;
@@ -163,13 +162,13 @@ bool FileSelect::step_standing(std::uint8_t held, std::uint8_t pressed, FileSele
       return true;
     }
   }
-  if (sideways == pad::kLeft && x > kLeftmostX) {
+  if (sideways == joypad::kPadLeft && x > kLeftmostX) {
     state = kFileSelectWalkingLeft;
     timer = kWalkFrames;
     pose = static_cast<std::uint8_t>(walk_pose + 5);
     return true;
   }
-  if (pressed == pad::kA) {
+  if (pressed == joypad::kPadA) {
     if (x == kBlockX) {
       state = kFileSelectBlockHit;
       timer = kBlockHitFrames;
@@ -179,7 +178,7 @@ bool FileSelect::step_standing(std::uint8_t held, std::uint8_t pressed, FileSele
     pose = facing_pose();
     return true;
   }
-  if (pressed == pad::kDown || pressed == pad::kStart) {
+  if (pressed == joypad::kPadDown || pressed == joypad::kPadStart) {
     if (x < kSlotsEndX) {
       state = kFileSelectEntering;
       timer = kEnterFrames;

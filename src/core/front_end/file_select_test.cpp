@@ -10,7 +10,6 @@
 namespace orv2::front_end {
 namespace {
 
-namespace pad = joypad::pad;
 
 // A file select whose figure stands at `x` after the drop-in.
 FileSelect standing_at(std::uint8_t x) {
@@ -94,18 +93,18 @@ TEST(FileSelect, StandingRules) {
     std::uint8_t pulse;
   };
   const Case cases[] = {
-      {"right and left together", 72, pad::kRight | pad::kLeft, 0, kFileSelectStanding, 0, 0},
-      {"right at the block, switch off", 136, pad::kRight, 0, kFileSelectStanding, 0, 0},
-      {"left at the first entrance", 40, pad::kLeft, 0, kFileSelectStanding, 0, 0},
-      {"right walks", 72, pad::kRight, 0, kFileSelectWalkingRight, 32, 0},
-      {"left walks", 72, pad::kLeft, 0, kFileSelectWalkingLeft, 32, 0},
-      {"A under the block", 136, 0, pad::kA, kFileSelectBlockHit, 55, 1},
-      {"A and B under the block", 136, 0, pad::kA | pad::kB, kFileSelectStanding, 0, 0},
-      {"A elsewhere", 104, 0, pad::kA, kFileSelectStanding, 0, 0},
-      {"down at an entrance", 104, 0, pad::kDown, kFileSelectEntering, 64, 5},
-      {"start at an entrance", 40, 0, pad::kStart, kFileSelectEntering, 64, 5},
-      {"down under the block", 136, 0, pad::kDown, kFileSelectStanding, 0, 0},
-      {"down with left pressed", 72, 0, pad::kDown | pad::kLeft, kFileSelectStanding, 0, 0},
+      {"right and left together", 72, joypad::kPadRight | joypad::kPadLeft, 0, kFileSelectStanding, 0, 0},
+      {"right at the block, switch off", 136, joypad::kPadRight, 0, kFileSelectStanding, 0, 0},
+      {"left at the first entrance", 40, joypad::kPadLeft, 0, kFileSelectStanding, 0, 0},
+      {"right walks", 72, joypad::kPadRight, 0, kFileSelectWalkingRight, 32, 0},
+      {"left walks", 72, joypad::kPadLeft, 0, kFileSelectWalkingLeft, 32, 0},
+      {"A under the block", 136, 0, joypad::kPadA, kFileSelectBlockHit, 55, 1},
+      {"A and B under the block", 136, 0, joypad::kPadA | joypad::kPadB, kFileSelectStanding, 0, 0},
+      {"A elsewhere", 104, 0, joypad::kPadA, kFileSelectStanding, 0, 0},
+      {"down at an entrance", 104, 0, joypad::kPadDown, kFileSelectEntering, 64, 5},
+      {"start at an entrance", 40, 0, joypad::kPadStart, kFileSelectEntering, 64, 5},
+      {"down under the block", 136, 0, joypad::kPadDown, kFileSelectStanding, 0, 0},
+      {"down with left pressed", 72, 0, joypad::kPadDown | joypad::kPadLeft, kFileSelectStanding, 0, 0},
   };
   for (const Case& c : cases) {
     save::SaveImage image;
@@ -121,11 +120,11 @@ TEST(FileSelect, StandingRules) {
 TEST(FileSelect, WalksBetweenStandingPlaces) {
   save::SaveImage image;
   FileSelect s = standing_at(40);
-  run(s, image, 33, pad::kRight, 0);
+  run(s, image, 33, joypad::kPadRight, 0);
   EXPECT_EQ(s.state, kFileSelectStanding);
   EXPECT_EQ(s.x, 72);
   EXPECT_EQ(s.facing, kFacingRight);
-  run(s, image, 33, pad::kLeft, 0);
+  run(s, image, 33, joypad::kPadLeft, 0);
   EXPECT_EQ(s.x, 40);
   EXPECT_EQ(s.facing, kFacingLeft);
 }
@@ -139,7 +138,7 @@ TEST(FileSelect, EnteringChoosesTheSlotUnderTheFigure) {
     save::SaveImage image;
     image.slots[c.slot] = valid_slot(c.slot);
     FileSelect s = standing_at(c.x);
-    const auto outcomes = run(s, image, 65, 0, pad::kDown);
+    const auto outcomes = run(s, image, 65, 0, joypad::kPadDown);
     for (int i = 0; i < 64; ++i) EXPECT_EQ(outcomes[static_cast<std::size_t>(i)].kind, FileSelectKind::None);
     const FileSelectOutcome& chosen = outcomes[64];
     EXPECT_EQ(chosen.kind, FileSelectKind::ResumeSlot) << int{c.x};
@@ -152,23 +151,23 @@ TEST(FileSelect, EnteringChoosesTheSlotUnderTheFigure) {
 TEST(FileSelect, EraseModeAndEasyModeChoice) {
   save::SaveImage image;
   FileSelect s = standing_at(136);
-  s.step(image, 0, pad::kSelect);
+  s.step(image, 0, joypad::kPadSelect);
   EXPECT_EQ(s.easy_mode, 1);
   // The block hit turns the erase mode on and clears the easy-mode choice.
-  const auto hit = run(s, image, 56, 0, pad::kA);
+  const auto hit = run(s, image, 56, 0, joypad::kPadA);
   EXPECT_EQ(hit[12].pulse_effect, 8);
   EXPECT_EQ(s.erase_mode, 1);
   EXPECT_EQ(s.easy_mode, 0);
   EXPECT_EQ(s.state, kFileSelectStanding);
   EXPECT_EQ(s.y, 124);
   // Select changes nothing in erase mode; while standing in erase mode odd frames tick.
-  const FileSelectOutcome select = s.step(image, 0, pad::kSelect);
+  const FileSelectOutcome select = s.step(image, 0, joypad::kPadSelect);
   EXPECT_EQ(s.easy_mode, 0);
   const FileSelectOutcome idle = s.step(image, 0, 0);
   EXPECT_EQ(select.noise_effect + idle.noise_effect, 4);
   // A second hit turns the erase mode off and keeps the choice.
   s.easy_mode = 1;
-  run(s, image, 56, 0, pad::kA);
+  run(s, image, 56, 0, joypad::kPadA);
   EXPECT_EQ(s.erase_mode, 0);
   EXPECT_EQ(s.easy_mode, 1);
 }
@@ -178,7 +177,7 @@ TEST(FileSelect, ErasingResetsExactlyThatSlot) {
   image.slots = {valid_slot(1), valid_slot(2), valid_slot(3)};
   FileSelect s = standing_at(72);
   s.erase_mode = 1;
-  const auto outcomes = run(s, image, 65, 0, pad::kDown);
+  const auto outcomes = run(s, image, 65, 0, joypad::kPadDown);
   const FileSelectOutcome& erased = outcomes.back();
   EXPECT_EQ(erased.kind, FileSelectKind::SlotErased);
   EXPECT_EQ(erased.slot, 1);
@@ -204,12 +203,12 @@ TEST(FileSelect, CharacterSwitchWalk) {
   save::SaveImage image;
   FileSelect s = standing_at(136);
   s.switch_enabled = 1;
-  run(s, image, 65, pad::kRight, 0);
+  run(s, image, 65, joypad::kPadRight, 0);
   EXPECT_EQ(s.x, 200);
   EXPECT_EQ(s.state, kFileSelectStanding);
   EXPECT_EQ(s.switch_walk, kSwitchDue);
   // The switch comes before any button, even a newly pressed Select.
-  const FileSelectOutcome switched = s.step(image, 0, pad::kSelect);
+  const FileSelectOutcome switched = s.step(image, 0, joypad::kPadSelect);
   EXPECT_EQ(switched.kind, FileSelectKind::CharacterSwitched);
   EXPECT_EQ(switched.pulse_effect, 14);
   EXPECT_EQ(s.easy_mode, 0);
@@ -225,7 +224,7 @@ TEST(FileSelect, DisablingTheSwitchSendsTheFigureBack) {
   save::SaveImage image;
   FileSelect s = standing_at(136);
   s.switch_enabled = 1;
-  run(s, image, 65, pad::kRight, 0);
+  run(s, image, 65, joypad::kPadRight, 0);
   s.set_switch_enabled(false);
   EXPECT_EQ(s.state, kFileSelectWalkingLeft);
   EXPECT_EQ(s.timer, 64);

@@ -1,7 +1,7 @@
 #pragma once
 
-// The console's joypad byte: the eight buttons as the fixed screens, the map and the demo
-// tapes read them, one bit each.
+// The joypad byte that the map, its rooms and the fixed screens read: one bit per button in the
+// console's layout. The newly pressed byte is the held byte without the previous frame's.
 
 #include <cstdint>
 
@@ -9,33 +9,32 @@
 
 namespace orv2::joypad {
 
-namespace pad {
-inline constexpr std::uint8_t kA = 0x01;
-inline constexpr std::uint8_t kB = 0x02;
-inline constexpr std::uint8_t kSelect = 0x04;
-inline constexpr std::uint8_t kStart = 0x08;
-inline constexpr std::uint8_t kRight = 0x10;
-inline constexpr std::uint8_t kLeft = 0x20;
-inline constexpr std::uint8_t kUp = 0x40;
-inline constexpr std::uint8_t kDown = 0x80;
-}  // namespace pad
+inline constexpr std::uint8_t kPadA = 0x01;
+inline constexpr std::uint8_t kPadB = 0x02;
+inline constexpr std::uint8_t kPadSelect = 0x04;
+inline constexpr std::uint8_t kPadStart = 0x08;
+inline constexpr std::uint8_t kPadRight = 0x10;
+inline constexpr std::uint8_t kPadLeft = 0x20;
+inline constexpr std::uint8_t kPadUp = 0x40;
+inline constexpr std::uint8_t kPadDown = 0x80;
 
+// The byte of the eight held buttons.
 constexpr std::uint8_t joypad_byte(const Joypad& held) {
-  return static_cast<std::uint8_t>((held.a ? pad::kA : 0) | (held.b ? pad::kB : 0) |
-                                   (held.select ? pad::kSelect : 0) | (held.start ? pad::kStart : 0) |
-                                   (held.right ? pad::kRight : 0) | (held.left ? pad::kLeft : 0) |
-                                   (held.up ? pad::kUp : 0) | (held.down ? pad::kDown : 0));
+  return static_cast<std::uint8_t>((held.a ? kPadA : 0) | (held.b ? kPadB : 0) | (held.select ? kPadSelect : 0) |
+                                   (held.start ? kPadStart : 0) | (held.right ? kPadRight : 0) |
+                                   (held.left ? kPadLeft : 0) | (held.up ? kPadUp : 0) | (held.down ? kPadDown : 0));
 }
 
+// The eight buttons of a byte (the demo tapes' buttons as the level takes them).
 constexpr Joypad joypad_from_byte(std::uint8_t byte) {
-  return Joypad{.right = (byte & pad::kRight) != 0,
-                .left = (byte & pad::kLeft) != 0,
-                .up = (byte & pad::kUp) != 0,
-                .down = (byte & pad::kDown) != 0,
-                .a = (byte & pad::kA) != 0,
-                .b = (byte & pad::kB) != 0,
-                .start = (byte & pad::kStart) != 0,
-                .select = (byte & pad::kSelect) != 0};
+  return Joypad{.right = (byte & kPadRight) != 0,
+                .left = (byte & kPadLeft) != 0,
+                .up = (byte & kPadUp) != 0,
+                .down = (byte & kPadDown) != 0,
+                .a = (byte & kPadA) != 0,
+                .b = (byte & kPadB) != 0,
+                .start = (byte & kPadStart) != 0,
+                .select = (byte & kPadSelect) != 0};
 }
 
 }  // namespace orv2::joypad

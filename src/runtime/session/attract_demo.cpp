@@ -9,7 +9,6 @@
 namespace orv2::session {
 namespace {
 
-namespace pad = joypad::pad;
 
 // The level each demo plays, by demo number.
 constexpr std::array<std::uint8_t, 4> kDemoLevels{0, 17, 14, 20};
@@ -50,8 +49,8 @@ void Session::step_attract_demo(Frame& frame, DemoPlayback& demo) {
     return;
   }
   level::LevelContext& level = *demo.level;
-  level.step(joypad::joypad_from_byte(buttons->buttons), (buttons->pressed & pad::kA) != 0,
-             (buttons->pressed & pad::kB) != 0, false, false, frame.input.divider, assets.map_nodes.bytes());
+  level.step(joypad::joypad_from_byte(buttons->buttons), (buttons->pressed & joypad::kPadA) != 0,
+             (buttons->pressed & joypad::kPadB) != 0, false, false, frame.input.divider, assets.map_nodes.bytes());
   player::PlayerSim& player = level.player;
   if (player.sound_1 != 0) sound.pulse_request = player.sound_1;
   if (player.sound_2 != 0) sound.wave_request = player.sound_2;

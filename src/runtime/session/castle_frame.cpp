@@ -6,7 +6,7 @@
 
 namespace orv2::session {
 
-void Session::step_castle_reveal(Frame&, CastleDoor&) {
+void Session::step_castle_reveal(Frame&, castle::CastleDoor&) {
   if (pending_start) ++pending_start->counter;
 }
 

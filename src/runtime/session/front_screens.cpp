@@ -10,7 +10,6 @@
 namespace orv2::session {
 namespace {
 
-namespace pad = joypad::pad;
 
 // The title ignores input while its timer's high byte is above 4 (its first 64 frames); the
 // attract demo starts when the high byte reaches 0.
@@ -32,7 +31,7 @@ void Session::step_title(Frame& frame, TitleScreen& title) {
     if (start_attract_demo(demo)) return;
     frame.out.messages.push_back(fmt::format("front end: attract demo {} could not load", demo));
   }
-  if ((held & pad::kUp) != 0 && (newly & pad::kSelect) != 0) {
+  if ((held & joypad::kPadUp) != 0 && (newly & joypad::kPadSelect) != 0) {
     const std::uint8_t demo = held & 3;  // A gives demo 1, B demo 2, both demo 3
     title.next_demo = demo;
     if (!start_attract_demo(demo)) {
@@ -40,7 +39,7 @@ void Session::step_title(Frame& frame, TitleScreen& title) {
     }
     return;
   }
-  if ((newly & pad::kStart) != 0) enter_mode(LoadingInterlude{});
+  if ((newly & joypad::kPadStart) != 0) enter_mode(LoadingInterlude{});
 }
 
 void Session::step_loading(Frame& frame, LoadingInterlude& loading) {
@@ -101,7 +100,7 @@ void Session::step_game_over(Frame& frame, GameOverScreen& screen) {
   read_joypad(frame.input.joypad, newly);
   const std::uint16_t countdown = player.timer;
   if (player.game_over != 0 && player.timer != 0) --player.timer;
-  if (countdown <= 1 && newly == pad::kStart) {
+  if (countdown <= 1 && newly == joypad::kPadStart) {
     player.game_over = 0;
     player.music_request = audio::kStopMusic;
     reset_to_title();

@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 
+#include "core/bonus_room/castle_room.hpp"
 #include "core/castle/castle_scripts.hpp"
 #include "core/map/map_blobs.hpp"
 #include "core/player/player_sim.hpp"
@@ -18,24 +19,12 @@
 
 namespace orv2::session {
 
-// Overworld screens: the hub, the zones 1..8, the coin rooms 9..12 and the bell rooms 13, 14.
+// Overworld screens: the hub 0, the zones 1..8, the coin rooms 9..12 and the bell rooms 13, 14.
 inline constexpr std::uint8_t kHubScreen = 0;
-inline constexpr std::uint8_t kFirstCoinRoom = 9;
-inline constexpr std::uint8_t kLastCoinRoom = 12;
-inline constexpr std::uint8_t kFirstBellRoom = 13;
-inline constexpr std::uint8_t kLastBellRoom = 14;
-
-// A bonus room on screens 9..14.
-struct BonusRoom {
-  std::uint8_t kind = 0;     // 0 coin room, 1 bell room A (screen 13), 2 bell room B (screen 14)
-  std::uint8_t variant = 0;  // bell room A: the player's bell-room variant byte
-  bool tile_map = false;     // bell room B: the screen's tile map was available
-
-  bool operator==(const BonusRoom&) const = default;
-};
+inline constexpr std::uint8_t kBellRoomB = 14;
 
 struct OverworldMap {
-  std::optional<BonusRoom> room;                 // the bonus room of screens 9..14
+  std::optional<bonus_room::CastleRoom> room;    // the bonus room of screens 9..14
   std::optional<castle::CastleScripts> scripts;  // installed by the session
   save::ProgressBlock progress{};                // the map's copy of the progress bits
   std::uint16_t scroll_x = 0, scroll_y = 0;      // the hub's scroll position, pixels

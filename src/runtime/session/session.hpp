@@ -25,7 +25,6 @@
 #include "core/save/save_slot.hpp"
 #include "runtime/asset_store/asset_store.hpp"
 #include "runtime/render/motion.hpp"
-#include "runtime/session/castle_door_link.hpp"
 #include "runtime/session/level_carry.hpp"
 #include "runtime/session/map_transition.hpp"
 #include "runtime/session/overworld_map.hpp"
@@ -159,7 +158,7 @@ class Session {
   // Bell room `screen` (13 or 14) at `node`, with the level clear deferred until it ends.
   void enter_bell_room(std::uint8_t screen, std::uint8_t node, std::uint8_t secret_exit);
   // The castle door sequence; the map resumes at (screen, node) afterwards.
-  void start_castle_reveal(const CastleDoor& door, std::uint8_t screen, std::uint8_t node, std::uint8_t secret_exit);
+  void start_castle_reveal(const castle::CastleDoor& door, std::uint8_t screen, std::uint8_t node, std::uint8_t secret_exit);
   // A level started from the map, built with the map's counters: it waits for its start
   // interlude as a PendingLevelStart.
   std::expected<std::unique_ptr<level::LevelContext>, std::string> build_level(std::uint8_t level_id,
@@ -226,7 +225,7 @@ class Session {
   void step_attract_demo(Frame& frame, DemoPlayback& demo);
   void step_overworld(Frame& frame, OverworldMap& map);
   void step_level(Frame& frame, level::LevelContext& level);
-  void step_castle_reveal(Frame& frame, CastleDoor& door);
+  void step_castle_reveal(Frame& frame, castle::CastleDoor& door);
   void step_game_over(Frame& frame, GameOverScreen& screen);
   void return_to_map(Frame& frame, level::LevelContext& level);
 

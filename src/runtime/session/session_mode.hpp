@@ -6,11 +6,11 @@
 #include <memory>
 #include <variant>
 
+#include "core/castle/castle_door.hpp"
 #include "core/front_end/demo_tape.hpp"
 #include "core/front_end/file_select.hpp"
 #include "core/level/level_context.hpp"
 #include "core/player/player_sim.hpp"
-#include "runtime/session/castle_door_link.hpp"
 #include "runtime/session/overworld_map.hpp"
 
 namespace orv2::session {
@@ -65,7 +65,7 @@ struct GameOverScreen {
 
 // The payload of each mode, in tag order: index() of the variant is the mode's tag.
 using ModeState = std::variant<TitleScreen, LoadingInterlude, front_end::FileSelect, std::unique_ptr<DemoPlayback>,
-                               std::unique_ptr<OverworldMap>, std::unique_ptr<level::LevelContext>, CastleDoor,
+                               std::unique_ptr<OverworldMap>, std::unique_ptr<level::LevelContext>, castle::CastleDoor,
                                std::unique_ptr<GameOverScreen>>;
 
 inline SessionMode mode_of(const ModeState& state) {

@@ -152,7 +152,7 @@ TickOutput Session::tick(const TickInput& input) {
       step_level(frame, *std::get<std::unique_ptr<level::LevelContext>>(state));
       break;
     case SessionMode::CastleReveal:
-      step_castle_reveal(frame, std::get<CastleDoor>(state));
+      step_castle_reveal(frame, std::get<castle::CastleDoor>(state));
       break;
     case SessionMode::GameOver:
       step_game_over(frame, *std::get<std::unique_ptr<GameOverScreen>>(state));

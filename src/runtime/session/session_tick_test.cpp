@@ -66,15 +66,15 @@ TEST(SessionTick, LoadingInterludeLastsSixTicks) {
   ASSERT_TRUE(in(d.session, SessionMode::LoadingFileSelect));
   const std::uint8_t previous_at_entry = d.session.previous.joypad_byte;
   d.tick(buttons(true));
-  EXPECT_EQ(d.session.previous.joypad_byte, joypad::pad::kRight);
+  EXPECT_EQ(d.session.previous.joypad_byte, joypad::kPadRight);
   for (int i = 2; i <= 5; ++i) {
     d.tick(buttons(false, true));
     EXPECT_TRUE(in(d.session, SessionMode::LoadingFileSelect)) << i;
   }
-  EXPECT_EQ(d.session.previous.joypad_byte, joypad::pad::kRight);  // only the first tick reads
+  EXPECT_EQ(d.session.previous.joypad_byte, joypad::kPadRight);  // only the first tick reads
   d.tick();
   EXPECT_TRUE(in(d.session, SessionMode::FileSelect));
-  EXPECT_EQ(previous_at_entry, joypad::pad::kStart);
+  EXPECT_EQ(previous_at_entry, joypad::kPadStart);
 }
 
 TEST(SessionTick, AttractDemoStartsOnThe1089thTitleFrame) {
@@ -120,7 +120,7 @@ TEST(SessionTick, DemoPlaysItsTapeAndHandsOverToTheNextDemo) {
   d.hold(kNoButtons, 41);
   ASSERT_TRUE(in(d.session, SessionMode::AttractDemo));
   EXPECT_EQ(demo_of(d.session).level->frame_counter, 41u);
-  EXPECT_EQ(demo_of(d.session).tape.last_buttons, joypad::pad::kRight);
+  EXPECT_EQ(demo_of(d.session).tape.last_buttons, joypad::kPadRight);
   EXPECT_EQ(demo_of(d.session).tape.position, 4u);
   EXPECT_GT(demo_of(d.session).level->player.speed, 0x80);  // running right, as the tape held
   d.tick();  // the end marker

@@ -9,9 +9,6 @@
 namespace orv2::session {
 namespace {
 
-// The hub node of each coin room's door, screens 9..12.
-constexpr std::array<std::uint8_t, 4> kCoinRoomDoorNodes{113, 112, 111, 110};
-
 // Bell room B shows tile map 17 of the map tile maps: 1024 bytes at 0x4400.
 constexpr std::size_t kBellRoomMapOffset = 0x4400;
 constexpr std::size_t kBellRoomMapBytes = 1024;
@@ -125,16 +122,20 @@ bool Session::resume_from_save_slot(std::span<const std::uint8_t> record) {
 }
 
 void Session::enter_coin_room(std::uint8_t screen) {
-  if (screen < kFirstCoinRoom || screen > kLastCoinRoom) return;
+  const std::optional<std::uint8_t> door_node = bonus_room::coin_room_door_node(screen);
+  if (!door_node) return;
   auto map = std::make_unique<OverworldMap>(OverworldMap::make());
   map->set_castle_scripts(assets.castle_scripts);
   map->coins_low = counters.coins_low;
   map->coins_high = counters.coins_high;
   map->lives = counters.lives;
   map->room_index = counters.power_up;
-  map->room = BonusRoom{.kind = 0};
+  if (!assets.castle_scripts.empty()) {
+    map->room = bonus_room::CastleRoom::coin_room(assets.castle_scripts, screen);
+    map->room->complete_coin_room(map->room_index, bonus_room::RoomCarry{});
+  }
   map->screen = screen;
-  map->node = kCoinRoomDoorNodes[screen - kFirstCoinRoom];
+  map->node = *door_node;
   map->animation_counters[7] = 0;
   leave_live_level();
   enter_mode(std::move(map));
@@ -147,11 +148,13 @@ void Session::enter_bell_room(std::uint8_t screen, std::uint8_t node, std::uint8
   map->coins_high = counters.coins_high;
   map->lives = counters.lives;
   map->room_index = counters.power_up;
-  if (screen == kLastBellRoom) {
-    const bool has_map = assets.map_tilemaps.bytes().size() >= kBellRoomMapOffset + kBellRoomMapBytes;
-    map->room = BonusRoom{.kind = 2, .tile_map = has_map};
+  if (screen == kBellRoomB) {
+    std::span<const std::uint8_t> room_map;
+    const std::span<const std::uint8_t> maps = assets.map_tilemaps.bytes();
+    if (maps.size() >= kBellRoomMapOffset + kBellRoomMapBytes) room_map = maps.subspan(kBellRoomMapOffset, kBellRoomMapBytes);
+    map->room = bonus_room::CastleRoom::bell_room_b(assets.castle_scripts, room_map);
   } else {
-    map->room = BonusRoom{.kind = 1, .variant = 0};
+    map->room = bonus_room::CastleRoom::bell_room_a(assets.castle_scripts, 0);
   }
   map->screen = screen;
   map->node = node;
@@ -161,13 +164,14 @@ void Session::enter_bell_room(std::uint8_t screen, std::uint8_t node, std::uint8
   enter_mode(std::move(map));
 }
 
-void Session::start_castle_reveal(const CastleDoor& door, std::uint8_t screen, std::uint8_t node,
+void Session::start_castle_reveal(const castle::CastleDoor& door, std::uint8_t screen, std::uint8_t node,
                                   std::uint8_t secret_exit) {
   save::ProgressBlock taken{};
   if (const OverworldMap* map = overworld()) taken = map->progress;
   if (const auto* level = std::get_if<std::unique_ptr<level::LevelContext>>(&state)) taken = (*level)->player.progress;
-  const auto shards = door.shard_bytes();
-  for (std::size_t i = 0; i < save::kShardProgressBytes.size(); ++i) taken[save::kShardProgressBytes[i]] = shards[i];
+  for (std::size_t i = 0; i < save::kShardProgressBytes.size(); ++i) {
+    taken[save::kShardProgressBytes[i]] = door.shard_bytes[i];
+  }
   progress = taken;
   castle_return = CastleReturn{screen, node, secret_exit, 0, 0};
   leave_live_level();

@@ -93,7 +93,8 @@ TEST(StartPlay, CoinRoomsStandOnTheirDoorNodes) {
     EXPECT_EQ(map.screen, c.screen);
     EXPECT_EQ(map.node, c.node) << int{c.screen};
     ASSERT_TRUE(map.room);
-    EXPECT_EQ(map.room->kind, 0);
+    EXPECT_EQ(map.room->kind(), bonus_room::RoomKind::Coin);
+    EXPECT_EQ(map.room->game.power_up, 3);
     EXPECT_EQ(map.coins_low, 0x20);
     EXPECT_EQ(map.room_index, 3);
   }
@@ -109,8 +110,8 @@ TEST(StartPlay, BellRoomBWithoutItsTileMap) {
     EXPECT_EQ(map.screen, 14);
     EXPECT_EQ(map.node, 33);
     ASSERT_TRUE(map.room);
-    EXPECT_EQ(map.room->kind, 2);
-    EXPECT_EQ(map.room->tile_map, with_maps);
+    EXPECT_EQ(map.room->kind(), bonus_room::RoomKind::BellB);
+    EXPECT_EQ(map.room->blobs.room_map.size(), with_maps ? 1024u : 0u);
     EXPECT_EQ(s.deferred_clear, (DeferredClear{1, 33, 1}));
   }
 }
@@ -119,8 +120,8 @@ TEST(StartPlay, CastleRevealFromTheTitleKeepsOnlyTheDoorsShards) {
   Session s = Session::create(test::load_session_kit());
   s.reset_to_title();
   s.progress[3] = 0x80;
-  CastleDoor door;
-  for (std::size_t i = 0; i < 6; ++i) door.bytes[CastleDoor::kShardsOffset + i] = static_cast<std::uint8_t>(0x80 | i);
+  castle::CastleDoor door;
+  for (std::size_t i = 0; i < 6; ++i) door.shard_bytes[i] = static_cast<std::uint8_t>(0x80 | i);
   s.start_castle_reveal(door, 4, 50, 1);
   ASSERT_EQ(s.mode(), SessionMode::CastleReveal);
   save::ProgressBlock expected{};
