@@ -246,6 +246,8 @@ class Session {
   // scene's display is not part of the level record yet, so there is nothing to start.
   void start_ending_display(level::LevelContext& level) const;
   void leave_live_level();
+  // A fresh map with the castle scripts and the session's coins, lives and power-up, for a room.
+  std::unique_ptr<OverworldMap> room_map_with_counters() const;
   void enter_mode(ModeState next);
 
   std::vector<std::string> notes_;  // asset-store notes met outside a tick, for the next output

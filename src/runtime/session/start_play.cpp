@@ -121,15 +121,20 @@ bool Session::resume_from_save_slot(std::span<const std::uint8_t> record) {
   return true;
 }
 
-void Session::enter_coin_room(std::uint8_t screen) {
-  const std::optional<std::uint8_t> door_node = bonus_room::coin_room_door_node(screen);
-  if (!door_node) return;
+std::unique_ptr<OverworldMap> Session::room_map_with_counters() const {
   auto map = std::make_unique<OverworldMap>(OverworldMap::make());
   map->set_castle_scripts(assets.castle_scripts);
   map->coins_low = counters.coins_low;
   map->coins_high = counters.coins_high;
   map->lives = counters.lives;
   map->room_index = counters.power_up;
+  return map;
+}
+
+void Session::enter_coin_room(std::uint8_t screen) {
+  const std::optional<std::uint8_t> door_node = bonus_room::coin_room_door_node(screen);
+  if (!door_node) return;
+  auto map = room_map_with_counters();
   if (!assets.castle_scripts.empty()) {
     map->room = bonus_room::CastleRoom::coin_room(assets.castle_scripts, screen);
     map->room->complete_coin_room(map->room_index, bonus_room::RoomCarry{});
@@ -142,12 +147,7 @@ void Session::enter_coin_room(std::uint8_t screen) {
 }
 
 void Session::enter_bell_room(std::uint8_t screen, std::uint8_t node, std::uint8_t secret_exit) {
-  auto map = std::make_unique<OverworldMap>(OverworldMap::make());
-  map->set_castle_scripts(assets.castle_scripts);
-  map->coins_low = counters.coins_low;
-  map->coins_high = counters.coins_high;
-  map->lives = counters.lives;
-  map->room_index = counters.power_up;
+  auto map = room_map_with_counters();
   if (screen == kBellRoomB) {
     std::span<const std::uint8_t> room_map;
     const std::span<const std::uint8_t> maps = assets.map_tilemaps.bytes();
