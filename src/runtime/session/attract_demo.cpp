@@ -21,7 +21,7 @@ constexpr std::uint8_t kDemoCharacter = 0;
 bool Session::start_attract_demo(std::uint8_t demo) {
   const std::uint8_t index = demo & 3;
   const std::uint8_t level_id = kDemoLevels[index];
-  auto level = prepare_level(level_id, false, 0, save::kDefaultLives, 0, 0, 0, 0);
+  auto level = prepare_level(level_id, false, LevelEntry{});  // lives 5, no coins, no power-up
   if (!level) return false;
   install_character(**level, settings.character);
   install_character(**level, kDemoCharacter);

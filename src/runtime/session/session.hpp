@@ -123,6 +123,17 @@ struct ViewSize {
   std::uint64_t height = 144;
 };
 
+// What a new level is built with besides its files: the entry's progress byte (bit 3 asks for
+// the secret entry) and the counters it starts from.
+struct LevelEntry {
+  std::uint8_t progress_byte = 0;
+  std::uint8_t lives = save::kDefaultLives;  // BCD
+  std::uint8_t coins_low = 0;                // BCD tens, ones
+  std::uint8_t coins_high = 0;               // BCD hundreds
+  std::uint8_t power_up = 0;
+  std::uint8_t node = 0;                     // the map node the level was entered from
+};
+
 // The carry-over block of the overworld map: 19 bytes that survive a level.
 using MapCarry = std::array<std::uint8_t, 19>;
 
@@ -238,9 +249,11 @@ class Session {
   void store_save(Frame& frame, const save::SaveSlot& record);
 
   // Levels.
-  std::expected<std::unique_ptr<level::LevelContext>, std::string> prepare_level(
-      std::uint8_t level_id, bool expanded, std::uint8_t progress_byte, std::uint8_t lives_bcd,
-      std::uint8_t coins_low, std::uint8_t coins_high, std::uint8_t power, std::uint8_t node);
+  // The store's level `level_id` for play, built with `entry`; the store's or the build's
+  // error text when it cannot be prepared.
+  std::expected<std::unique_ptr<level::LevelContext>, std::string> prepare_level(std::uint8_t level_id,
+                                                                                bool expanded,
+                                                                                const LevelEntry& entry);
   void install_character(level::LevelContext& level, std::uint8_t character) const;
   // Where a level started on the map or by begin_level gets its ending display; the ending
   // scene's display is not part of the level record yet, so there is nothing to start.

@@ -39,9 +39,9 @@ void Session::install_character(level::LevelContext& level, std::uint8_t charact
   level.player.set_character(character, std::move(table));
 }
 
-std::expected<std::unique_ptr<level::LevelContext>, std::string> Session::prepare_level(
-    std::uint8_t level_id, bool expanded, std::uint8_t progress_byte, std::uint8_t lives_bcd,
-    std::uint8_t coins_low, std::uint8_t coins_high, std::uint8_t power, std::uint8_t node) {
+std::expected<std::unique_ptr<level::LevelContext>, std::string> Session::prepare_level(std::uint8_t level_id,
+                                                                                       bool expanded,
+                                                                                       const LevelEntry& entry) {
   std::span<const asset_store::VividLevelRecord> vivid_levels;
   if (presentation) vivid_levels = presentation->level_records();
   auto play = assets.level_for_play(vivid_levels, expanded, level_id,
@@ -50,8 +50,9 @@ std::expected<std::unique_ptr<level::LevelContext>, std::string> Session::prepar
   std::optional<level::ReplacementLayout> arena;
   if (assets.arena_layout) arena = level::ReplacementLayout{*assets.arena_layout, std::nullopt, std::nullopt};
   const std::span<const std::uint8_t> script_table = assets.scene_scripts.blob();
-  auto built = level::LevelContext::build(level_id, play->get(), progress_byte, lives_bcd, coins_low, coins_high,
-                                          power, node, std::vector<std::uint8_t>(script_table.begin(), script_table.end()),
+  auto built = level::LevelContext::build(level_id, play->get(), entry.progress_byte, entry.lives, entry.coins_low,
+                                          entry.coins_high, entry.power_up, entry.node,
+                                          std::vector<std::uint8_t>(script_table.begin(), script_table.end()),
                                           std::move(arena), assets.tile_anim_rows, assets.hud, assets.objects);
   if (!built) return std::unexpected(std::move(built.error()));
   auto level = std::make_unique<level::LevelContext>(std::move(*built));
@@ -65,11 +66,13 @@ void Session::start_ending_display(level::LevelContext&) const {}
 std::expected<std::unique_ptr<level::LevelContext>, std::string> Session::build_level(std::uint8_t level_id,
                                                                                      std::uint8_t progress_byte) {
   const OverworldMap* map = overworld();
-  const std::uint8_t coins_low = map ? map->coins_low : counters.coins_low;
-  const std::uint8_t coins_high = map ? map->coins_high : counters.coins_high;
-  const std::uint8_t node = map ? map->node : 0;
-  auto level = prepare_level(level_id, settings.expanded_levels != 0, progress_byte, counters.lives, coins_low,
-                             coins_high, counters.power_up, node);
+  auto level = prepare_level(level_id, settings.expanded_levels != 0,
+                             {.progress_byte = progress_byte,
+                              .lives = counters.lives,
+                              .coins_low = map ? map->coins_low : counters.coins_low,
+                              .coins_high = map ? map->coins_high : counters.coins_high,
+                              .power_up = counters.power_up,
+                              .node = map ? map->node : std::uint8_t{0}});
   if (!level) return level;
   (*level)->objects.easy_mode = easy_mode;
   if (map) (*level)->player.progress = map->progress;
@@ -79,8 +82,12 @@ std::expected<std::unique_ptr<level::LevelContext>, std::string> Session::build_
 }
 
 std::expected<void, std::string> Session::begin_level(std::uint8_t level_id, std::uint8_t progress_byte) {
-  auto level = prepare_level(level_id, settings.expanded_levels != 0, progress_byte, counters.lives,
-                             counters.coins_low, counters.coins_high, counters.power_up, 0);
+  auto level = prepare_level(level_id, settings.expanded_levels != 0,
+                             {.progress_byte = progress_byte,
+                              .lives = counters.lives,
+                              .coins_low = counters.coins_low,
+                              .coins_high = counters.coins_high,
+                              .power_up = counters.power_up});
   if (!level) return std::unexpected(std::move(level.error()));
   install_character(**level, settings.character);
   give_level_carry(level_carry, **level);
