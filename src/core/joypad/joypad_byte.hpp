@@ -17,15 +17,21 @@ inline constexpr std::uint8_t kPadRight = 0x10;
 inline constexpr std::uint8_t kPadLeft = 0x20;
 inline constexpr std::uint8_t kPadUp = 0x40;
 inline constexpr std::uint8_t kPadDown = 0x80;
+inline constexpr std::uint8_t kPadDirections = 0xF0;
 
-// The byte of the eight held buttons.
 constexpr std::uint8_t joypad_byte(const Joypad& held) {
   return static_cast<std::uint8_t>((held.a ? kPadA : 0) | (held.b ? kPadB : 0) | (held.select ? kPadSelect : 0) |
                                    (held.start ? kPadStart : 0) | (held.right ? kPadRight : 0) |
-                                   (held.left ? kPadLeft : 0) | (held.up ? kPadUp : 0) | (held.down ? kPadDown : 0));
+                                   (held.left ? kPadLeft : 0) | (held.up ? kPadUp : 0) |
+                                   (held.down ? kPadDown : 0));
 }
 
-// The eight buttons of a byte (the demo tapes' buttons as the level takes them).
+// The buttons held now and not in the previous frame.
+constexpr std::uint8_t newly_pressed(std::uint8_t held, std::uint8_t previous) {
+  return static_cast<std::uint8_t>(held & ~previous);
+}
+
+// The eight buttons of a byte (a demo tape's buttons as the level takes them).
 constexpr Joypad joypad_from_byte(std::uint8_t byte) {
   return Joypad{.right = (byte & kPadRight) != 0,
                 .left = (byte & kPadLeft) != 0,

@@ -5,23 +5,28 @@
 namespace orv2::joypad {
 namespace {
 
-TEST(JoypadByte, BitsInTheConsolesOrder) {
+TEST(JoypadByte, EachButtonHasItsBit) {
   struct Case {
-    Joypad held;
-    std::uint8_t byte;
+    bool Joypad::*button;
+    std::uint8_t bit;
   };
-  const Case cases[] = {
-      {Joypad{.a = true}, 0x01},     {Joypad{.b = true}, 0x02},     {Joypad{.select = true}, 0x04},
-      {Joypad{.start = true}, 0x08}, {Joypad{.right = true}, 0x10}, {Joypad{.left = true}, 0x20},
-      {Joypad{.up = true}, 0x40},    {Joypad{.down = true}, 0x80},  {Joypad{}, 0x00},
-  };
+  const Case cases[] = {{&Joypad::a, 0x01},     {&Joypad::b, 0x02},     {&Joypad::select, 0x04},
+                        {&Joypad::start, 0x08}, {&Joypad::right, 0x10}, {&Joypad::left, 0x20},
+                        {&Joypad::up, 0x40},    {&Joypad::down, 0x80}};
   for (const Case& c : cases) {
-    EXPECT_EQ(joypad_byte(c.held), c.byte) << int{c.byte};
-    EXPECT_EQ(joypad_from_byte(c.byte), c.held) << int{c.byte};
+    Joypad held;
+    held.*c.button = true;
+    EXPECT_EQ(joypad_byte(held), c.bit) << int(c.bit);
   }
-  for (unsigned b = 0; b < 256; ++b) {
-    EXPECT_EQ(joypad_byte(joypad_from_byte(static_cast<std::uint8_t>(b))), b);
+  EXPECT_EQ(joypad_byte(Joypad{true, true, true, true, true, true, true, true}), 0xFF);
+  EXPECT_EQ(newly_pressed(kPadA | kPadUp, kPadUp | kPadB), kPadA);
+}
+
+TEST(JoypadByte, BytesGiveTheirButtonsBack) {
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    EXPECT_EQ(joypad_byte(joypad_from_byte(static_cast<std::uint8_t>(byte))), byte);
   }
+  EXPECT_EQ(joypad_from_byte(kPadRight | kPadA), (Joypad{.right = true, .a = true}));
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ void Session::step_file_select(Frame& frame, front_end::FileSelect& file_select)
   save::SaveSlot record = outcome.record.value_or(save::SaveSlot::make_default());
   const auto bytes = record.to_bytes();
   if (!save::SaveSlot::is_valid(bytes)) {
-    record = OverworldMap::make().to_save_slot(save::kDefaultLives, 0, 0);  // a new game
+    record = map_sim::MapSim::make().to_save_slot(save::kDefaultLives, 0, 0);  // a new game
   }
   if (resume_from_save_slot(record.to_bytes())) {
     room_music.flag = 0;

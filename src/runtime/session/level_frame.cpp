@@ -52,11 +52,11 @@ void Session::return_to_map(Frame& frame, level::LevelContext& level) {
   counters.stages = player.stage_counter;
   counters.power_up = player.power;
   progress = player.progress;
-  auto map = std::make_unique<OverworldMap>(OverworldMap::from_player(player));
-  map->set_castle_scripts(assets.castle_scripts);
-  map->enter_screen(exit.has_zone != 0 ? exit.zone : kHubScreen, player.secret_exit);
+  auto map = std::make_unique<map_sim::MapSim>(map_sim::MapSim::from_player(player));
+  map->set_castle_scripts(castle_scripts);
+  map->enter_screen(exit.has_zone != 0 ? exit.zone : map_sim::kHub, player.secret_exit, assets.node_records.bytes());
   map->node = exit.node;
-  map->set_node(exit.node, assets.node_records);
+  map->set_node(exit.node, assets.node_records.bytes());
   enter_mode(std::move(map));
   if (exit.clear_state != 0) store_save(frame, save_record_at_node(exit.previous_node));
 }

@@ -5,12 +5,12 @@
 
 #include <cstdint>
 
-#include "runtime/session/overworld_map.hpp"
+#include "core/map_sim/map_sim.hpp"
 
 namespace orv2::session {
 
 struct MapTransition {
-  OverworldMap snapshot;       // the map before the step that asked for the walk
+  map_sim::MapSim snapshot;       // the map before the step that asked for the walk
   std::uint16_t counter = 0;   // frames since the start
   std::uint16_t limit = 48;    // 36 with a colour presentation at the start
   std::uint8_t entering = 0;   // 1: from the hub into a zone; 0: out of a zone to the hub
@@ -18,7 +18,7 @@ struct MapTransition {
 
   // The map the pictures show: the snapshot, except the live map once an entering walk's
   // counter has reached its limit.
-  const OverworldMap& shown_map(const OverworldMap& live) const {
+  const map_sim::MapSim& shown_map(const map_sim::MapSim& live) const {
     return entering != 0 && counter >= limit ? live : snapshot;
   }
 };

@@ -6,7 +6,7 @@
 
 namespace orv2::session {
 
-void Session::step_overworld(Frame& frame, OverworldMap&) {
+void Session::step_overworld(Frame& frame, map_sim::MapSim&) {
   if (pending_start) {
     ++pending_start->counter;
     return;

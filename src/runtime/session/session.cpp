@@ -31,15 +31,16 @@ Session::Session(asset_store::AssetStore store)
     : assets(std::move(store)),
       sound(music_bank_of(assets)),
       state(TitleScreen{}),
+      castle_scripts(std::make_shared<const castle::CastleScripts>(assets.castle_scripts)),
       fixed_screen_sprites(front_end::SpriteLists::from_bank(assets.metasprites)) {}
 
 Session Session::create(asset_store::AssetStore assets) {
   Session session(std::move(assets));
-  auto map = std::make_unique<OverworldMap>(OverworldMap::make());
-  map->set_castle_scripts(session.assets.castle_scripts);
+  auto map = std::make_unique<map_sim::MapSim>(map_sim::MapSim::make());
+  map->set_castle_scripts(session.castle_scripts);
   map->lives = save::kDefaultLives;
-  map->enter_screen(kHubScreen, 0);
-  map->carry_applied = 1;  // the session's carry-over block is all zero: nothing to write
+  map->enter_screen(map_sim::kHub, 0, session.assets.node_records.bytes());
+  map->apply_carry_block(map_sim::CarryBlock{});
   session.state = std::move(map);
   return session;
 }
@@ -61,20 +62,20 @@ const level::LevelContext* Session::live_level() const {
   return nullptr;
 }
 
-const OverworldMap* Session::overworld() const {
-  if (const auto* map = std::get_if<std::unique_ptr<OverworldMap>>(&state)) return map->get();
+const map_sim::MapSim* Session::overworld() const {
+  if (const auto* map = std::get_if<std::unique_ptr<map_sim::MapSim>>(&state)) return map->get();
   return nullptr;
 }
 
 bool Session::vivid_frame_supported() const {
-  const OverworldMap* live = overworld();
+  const map_sim::MapSim* live = overworld();
   if (live == nullptr) return true;
-  const OverworldMap& shown = transition ? transition->shown_map(*live) : *live;
+  const map_sim::MapSim& shown = transition ? transition->shown_map(*live) : *live;
   return shown.screen < kFirstScreenWithoutColour;
 }
 
 std::uint16_t Session::coins() const {
-  if (const OverworldMap* map = overworld()) return coin_value(map->coins_low, map->coins_high);
+  if (const map_sim::MapSim* map = overworld()) return coin_value(map->coins_low, map->coins_high);
   if (const auto* level = std::get_if<std::unique_ptr<level::LevelContext>>(&state)) {
     return coin_value((*level)->player.coins_low, (*level)->player.coins_high);
   }
@@ -82,7 +83,7 @@ std::uint16_t Session::coins() const {
 }
 
 std::uint8_t Session::lives() const {
-  if (const OverworldMap* map = overworld()) return static_cast<std::uint8_t>(bcd_value(map->lives));
+  if (const map_sim::MapSim* map = overworld()) return static_cast<std::uint8_t>(bcd_value(map->lives));
   if (const auto* level = std::get_if<std::unique_ptr<level::LevelContext>>(&state)) {
     return static_cast<std::uint8_t>(bcd_value((*level)->player.lives));
   }
@@ -99,12 +100,12 @@ save::SaveSlot Session::save_slot_record() const {
     case SessionMode::GameOver:
       return std::get<std::unique_ptr<GameOverScreen>>(state)->player.to_save_slot(fifth);
     case SessionMode::CastleReveal: {
-      OverworldMap map = OverworldMap::make();
+      map_sim::MapSim map = map_sim::MapSim::make();
       map.progress = progress;
       if (castle_return.kind != 2) {
-        map.enter_screen(castle_return.screen, 0);
+        map.enter_screen(castle_return.screen, 0, assets.node_records.bytes());
         map.node = castle_return.node;
-        map.set_node(map.node, assets.node_records);
+        map.set_node(map.node, assets.node_records.bytes());
       }
       if (castle_save_node.flag != 0) map.node = castle_save_node.value;
       map.coins_low = counters.coins_low;
@@ -118,8 +119,8 @@ save::SaveSlot Session::save_slot_record() const {
 }
 
 save::SaveSlot Session::save_record_at_node(std::uint8_t node) const {
-  if (const OverworldMap* map = overworld()) {
-    OverworldMap copy = *map;
+  if (const map_sim::MapSim* map = overworld()) {
+    map_sim::MapSim copy = *map;
     copy.node = node;
     return copy.to_save_slot(counters.lives, counters.stages, level_carry.fifth_save_byte);
   }

@@ -19,6 +19,7 @@
 #include "core/front_end/sprite_lists.hpp"
 #include "core/level/level_context.hpp"
 #include "core/level/services.hpp"
+#include "core/map_sim/map_sim.hpp"
 #include "core/player/player_sim.hpp"
 #include "core/save/progress_block.hpp"
 #include "core/save/save_image.hpp"
@@ -27,7 +28,6 @@
 #include "runtime/render/motion.hpp"
 #include "runtime/session/level_carry.hpp"
 #include "runtime/session/map_transition.hpp"
-#include "runtime/session/overworld_map.hpp"
 #include "runtime/session/presentation_link.hpp"
 #include "runtime/session/session_mode.hpp"
 #include "runtime/session/tick_io.hpp"
@@ -134,8 +134,6 @@ struct LevelEntry {
   std::uint8_t node = 0;                     // the map node the level was entered from
 };
 
-// The carry-over block of the overworld map: 19 bytes that survive a level.
-using MapCarry = std::array<std::uint8_t, 19>;
 
 class Session {
  public:
@@ -180,7 +178,7 @@ class Session {
   // The live level: the level's in Level, the demo's in AttractDemo, else none.
   level::LevelContext* live_level();
   const level::LevelContext* live_level() const;
-  const OverworldMap* overworld() const;
+  const map_sim::MapSim* overworld() const;
   // Whether the colour pictures can draw the current screen (every screen but the overworld's
   // screens from 15 on).
   bool vivid_frame_supported() const;
@@ -214,10 +212,12 @@ class Session {
   HostSettings settings;
   DeferredClear deferred_clear;
   CastleReturn castle_return;
-  MapCarry map_carry{};
+  map_sim::CarryBlock map_carry{};  // the map's carry-over block, as last taken
   Counters counters;
   PreviousInput previous;
   std::uint8_t frame_byte = 0;  // wraps at 256; the map's frame byte
+  // The castle scripts every map carries, shared.
+  std::shared_ptr<const castle::CastleScripts> castle_scripts;
   // The fixed screens' sprite lists, read once from the asset store.
   front_end::SpriteLists fixed_screen_sprites;
   // The scene machinery each new level calls (scene scripts, transfers, tileset swaps, the
@@ -234,7 +234,7 @@ class Session {
   void step_loading(Frame& frame, LoadingInterlude& loading);
   void step_file_select(Frame& frame, front_end::FileSelect& file_select);
   void step_attract_demo(Frame& frame, DemoPlayback& demo);
-  void step_overworld(Frame& frame, OverworldMap& map);
+  void step_overworld(Frame& frame, map_sim::MapSim& map);
   void step_level(Frame& frame, level::LevelContext& level);
   void step_castle_reveal(Frame& frame, castle::CastleDoor& door);
   void step_game_over(Frame& frame, GameOverScreen& screen);
@@ -260,7 +260,7 @@ class Session {
   void start_ending_display(level::LevelContext& level) const;
   void leave_live_level();
   // A fresh map with the castle scripts and the session's coins, lives and power-up, for a room.
-  std::unique_ptr<OverworldMap> room_map_with_counters() const;
+  std::unique_ptr<map_sim::MapSim> room_map_with_counters() const;
   void enter_mode(ModeState next);
 
   std::vector<std::string> notes_;  // asset-store notes met outside a tick, for the next output
@@ -274,7 +274,7 @@ struct PlayerFromMap {
 
 // A player in its start state with the map's counters and progress, `node_byte` as its node,
 // the map's arrival byte and `secret_exit`, after PlayerSim::apply_level_clear.
-PlayerFromMap player_from_map(const OverworldMap& map, std::uint8_t node_byte, std::uint8_t secret_exit,
+PlayerFromMap player_from_map(const map_sim::MapSim& map, std::uint8_t node_byte, std::uint8_t secret_exit,
                               std::span<const std::uint8_t> node_table);
 
 // The six progress bytes at `indices` packed into 48 bits, the first index's byte lowest.

@@ -10,8 +10,8 @@
 #include "core/front_end/demo_tape.hpp"
 #include "core/front_end/file_select.hpp"
 #include "core/level/level_context.hpp"
+#include "core/map_sim/map_sim.hpp"
 #include "core/player/player_sim.hpp"
-#include "runtime/session/overworld_map.hpp"
 
 namespace orv2::session {
 
@@ -65,7 +65,7 @@ struct GameOverScreen {
 
 // The payload of each mode, in tag order: index() of the variant is the mode's tag.
 using ModeState = std::variant<TitleScreen, LoadingInterlude, front_end::FileSelect, std::unique_ptr<DemoPlayback>,
-                               std::unique_ptr<OverworldMap>, std::unique_ptr<level::LevelContext>, castle::CastleDoor,
+                               std::unique_ptr<map_sim::MapSim>, std::unique_ptr<level::LevelContext>, castle::CastleDoor,
                                std::unique_ptr<GameOverScreen>>;
 
 inline SessionMode mode_of(const ModeState& state) {

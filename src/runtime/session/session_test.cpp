@@ -16,12 +16,12 @@ save::SaveSlot slot_with(std::uint8_t node, std::uint8_t lives, std::uint8_t sta
 TEST(Session, CreatedOnTheHub) {
   const Session s = Session::create(test::load_session_kit());
   ASSERT_EQ(s.mode(), SessionMode::Overworld);
-  const OverworldMap& map = *s.overworld();
+  const map_sim::MapSim& map = *s.overworld();
   EXPECT_EQ(map.screen, 0);
   EXPECT_EQ(map.node, 0);
   EXPECT_EQ(map.lives, 0x05);
   EXPECT_EQ(map.carry_applied, 1);
-  EXPECT_EQ(map.scripts.has_value(), true);
+  EXPECT_NE(map.scripts, nullptr);
   EXPECT_EQ(s.lives(), 5);
   EXPECT_EQ(s.coins(), 0);
   EXPECT_EQ(s.progress, save::ProgressBlock{});
@@ -81,13 +81,13 @@ TEST(Session, SaveSlotRecordByMode) {
 
 TEST(Session, VividFrameSupportedBelowScreen15) {
   Session s = Session::create(test::load_session_kit());
-  auto& map = *std::get<std::unique_ptr<OverworldMap>>(s.state);
+  auto& map = *std::get<std::unique_ptr<map_sim::MapSim>>(s.state);
   map.screen = 13;
   EXPECT_TRUE(s.vivid_frame_supported());
   map.screen = 15;
   EXPECT_FALSE(s.vivid_frame_supported());
   // A walk into a zone shows the snapshot until its counter reaches the limit.
-  s.transition = MapTransition{.snapshot = OverworldMap::make(), .counter = 10, .limit = 48, .entering = 1};
+  s.transition = MapTransition{.snapshot = map_sim::MapSim::make(), .counter = 10, .limit = 48, .entering = 1};
   EXPECT_TRUE(s.vivid_frame_supported());
   s.transition->counter = 48;
   EXPECT_FALSE(s.vivid_frame_supported());

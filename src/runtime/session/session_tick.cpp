@@ -88,7 +88,7 @@ void Session::go_live_pending_start() {
 }
 
 void Session::request_room_music() {
-  const OverworldMap* map = overworld();
+  const map_sim::MapSim* map = overworld();
   if (map == nullptr) {
     room_music.flag = 0;
     return;
@@ -146,7 +146,7 @@ TickOutput Session::tick(const TickInput& input) {
       step_attract_demo(frame, *std::get<std::unique_ptr<DemoPlayback>>(state));
       break;
     case SessionMode::Overworld:
-      step_overworld(frame, *std::get<std::unique_ptr<OverworldMap>>(state));
+      step_overworld(frame, *std::get<std::unique_ptr<map_sim::MapSim>>(state));
       break;
     case SessionMode::Level:
       step_level(frame, *std::get<std::unique_ptr<level::LevelContext>>(state));

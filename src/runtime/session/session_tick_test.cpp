@@ -37,7 +37,7 @@ TEST(SessionTick, TitleToFileSelectToTheOverworld) {
   d.press(kDown);
   ASSERT_TRUE(d.idle_until([](const Session& s) { return in(s, SessionMode::Overworld); }, 70));
   EXPECT_EQ(d.session.chosen_slot, (FlaggedByte{1, 0}));
-  const OverworldMap& map = *d.session.overworld();
+  const map_sim::MapSim& map = *d.session.overworld();
   EXPECT_EQ(map.screen, 0);
   EXPECT_EQ(map.node, 0);
   EXPECT_EQ(d.session.lives(), 5);
@@ -185,7 +185,7 @@ TEST(SessionTick, RoomMusicOnlyWhenTheScreenChanges) {
   d.session.sound.music_request = audio::kStopMusic;
   d.tick();
   EXPECT_EQ(d.session.sound.current_song, 0);  // no new request on the same screen
-  std::get<std::unique_ptr<OverworldMap>>(d.session.state)->screen = 3;
+  std::get<std::unique_ptr<map_sim::MapSim>>(d.session.state)->screen = 3;
   d.tick();
   EXPECT_EQ(d.session.sound.current_song, 5);
   EXPECT_EQ(d.session.room_music, (FlaggedByte{1, 3}));

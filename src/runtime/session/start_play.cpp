@@ -65,7 +65,7 @@ void Session::start_ending_display(level::LevelContext&) const {}
 
 std::expected<std::unique_ptr<level::LevelContext>, std::string> Session::build_level(std::uint8_t level_id,
                                                                                      std::uint8_t progress_byte) {
-  const OverworldMap* map = overworld();
+  const map_sim::MapSim* map = overworld();
   auto level = prepare_level(level_id, settings.expanded_levels != 0,
                              {.progress_byte = progress_byte,
                               .lives = counters.lives,
@@ -100,10 +100,10 @@ std::expected<void, std::string> Session::begin_level(std::uint8_t level_id, std
 
 bool Session::resume_from_save_slot(std::span<const std::uint8_t> record) {
   if (!save::SaveSlot::is_valid(record)) return false;
-  OverworldMap loaded = OverworldMap::make();
-  loaded.set_castle_scripts(assets.castle_scripts);
+  map_sim::MapSim loaded = map_sim::MapSim::make();
+  loaded.set_castle_scripts(castle_scripts);
   loaded.lives = record[kSlotLives];
-  if (!loaded.load_progress(record, assets.node_records)) return false;
+  if (!loaded.load_progress(record, assets.node_records.bytes())) return false;
 
   // The slot's player, as a level would hand it back to the map.
   player::PlayerSim player;
@@ -111,10 +111,10 @@ bool Session::resume_from_save_slot(std::span<const std::uint8_t> record) {
   loaded.copy_to_player(player);
   player.exit_decided = kResumedArrival;
   const player::LevelExit exit = player.apply_level_clear(assets.map_nodes.bytes());
-  auto map = std::make_unique<OverworldMap>(OverworldMap::from_player(player));
-  map->set_castle_scripts(assets.castle_scripts);
-  map->enter_screen(exit.has_zone != 0 ? exit.zone : kHubScreen, 0);
-  map->set_node(map->node, assets.node_records);
+  auto map = std::make_unique<map_sim::MapSim>(map_sim::MapSim::from_player(player));
+  map->set_castle_scripts(castle_scripts);
+  map->enter_screen(exit.has_zone != 0 ? exit.zone : map_sim::kHub, 0, assets.node_records.bytes());
+  map->set_node(map->node, assets.node_records.bytes());
 
   counters.lives = record[kSlotLives];
   counters.coins_low = record[kSlotCoinsLow];
@@ -128,9 +128,9 @@ bool Session::resume_from_save_slot(std::span<const std::uint8_t> record) {
   return true;
 }
 
-std::unique_ptr<OverworldMap> Session::room_map_with_counters() const {
-  auto map = std::make_unique<OverworldMap>(OverworldMap::make());
-  map->set_castle_scripts(assets.castle_scripts);
+std::unique_ptr<map_sim::MapSim> Session::room_map_with_counters() const {
+  auto map = std::make_unique<map_sim::MapSim>(map_sim::MapSim::make());
+  map->set_castle_scripts(castle_scripts);
   map->coins_low = counters.coins_low;
   map->coins_high = counters.coins_high;
   map->lives = counters.lives;
@@ -148,14 +148,14 @@ void Session::enter_coin_room(std::uint8_t screen) {
   }
   map->screen = screen;
   map->node = *door_node;
-  map->animation_counters[7] = 0;
+  map->clocks.counters[map_sim::anim::kFrame] = 0;
   leave_live_level();
   enter_mode(std::move(map));
 }
 
 void Session::enter_bell_room(std::uint8_t screen, std::uint8_t node, std::uint8_t secret_exit) {
   auto map = room_map_with_counters();
-  if (screen == kBellRoomB) {
+  if (screen == map_sim::kLastBellRoom) {
     std::span<const std::uint8_t> room_map;
     const std::span<const std::uint8_t> maps = assets.map_tilemaps.bytes();
     if (maps.size() >= kBellRoomMapOffset + kBellRoomMapBytes) room_map = maps.subspan(kBellRoomMapOffset, kBellRoomMapBytes);
@@ -165,7 +165,7 @@ void Session::enter_bell_room(std::uint8_t screen, std::uint8_t node, std::uint8
   }
   map->screen = screen;
   map->node = node;
-  map->animation_counters[7] = 0;
+  map->clocks.counters[map_sim::anim::kFrame] = 0;
   deferred_clear = {1, node, secret_exit};
   leave_live_level();
   enter_mode(std::move(map));
@@ -174,7 +174,7 @@ void Session::enter_bell_room(std::uint8_t screen, std::uint8_t node, std::uint8
 void Session::start_castle_reveal(const castle::CastleDoor& door, std::uint8_t screen, std::uint8_t node,
                                   std::uint8_t secret_exit) {
   save::ProgressBlock taken{};
-  if (const OverworldMap* map = overworld()) taken = map->progress;
+  if (const map_sim::MapSim* map = overworld()) taken = map->progress;
   if (const auto* level = std::get_if<std::unique_ptr<level::LevelContext>>(&state)) taken = (*level)->player.progress;
   for (std::size_t i = 0; i < save::kShardProgressBytes.size(); ++i) {
     taken[save::kShardProgressBytes[i]] = door.shard_bytes[i];
@@ -185,7 +185,7 @@ void Session::start_castle_reveal(const castle::CastleDoor& door, std::uint8_t s
   enter_mode(door);
 }
 
-PlayerFromMap player_from_map(const OverworldMap& map, std::uint8_t node_byte, std::uint8_t secret_exit,
+PlayerFromMap player_from_map(const map_sim::MapSim& map, std::uint8_t node_byte, std::uint8_t secret_exit,
                               std::span<const std::uint8_t> node_table) {
   PlayerFromMap out;
   out.player.lives = save::kDefaultLives;

@@ -89,7 +89,7 @@ TEST(StartPlay, CoinRoomsStandOnTheirDoorNodes) {
     s.counters.coins_low = 0x20;
     s.counters.power_up = 3;
     s.enter_coin_room(c.screen);
-    const OverworldMap& map = *s.overworld();
+    const map_sim::MapSim& map = *s.overworld();
     EXPECT_EQ(map.screen, c.screen);
     EXPECT_EQ(map.node, c.node) << int{c.screen};
     ASSERT_TRUE(map.room);
@@ -106,7 +106,7 @@ TEST(StartPlay, BellRoomBWithoutItsTileMap) {
     if (!with_maps) kit.leave_out("map/tilemaps.bin");
     Session s = Session::create(test::load_session_kit(kit));
     s.enter_bell_room(14, 33, 1);
-    const OverworldMap& map = *s.overworld();
+    const map_sim::MapSim& map = *s.overworld();
     EXPECT_EQ(map.screen, 14);
     EXPECT_EQ(map.node, 33);
     ASSERT_TRUE(map.room);
@@ -167,7 +167,7 @@ namespace orv2::session {
 namespace {
 
 TEST(StartPlay, PlayerFromMapClearsItsNodeUnlessTheArrivalWasHandled) {
-  OverworldMap map = OverworldMap::make();
+  map_sim::MapSim map = map_sim::MapSim::make();
   map.coins_low = 0x42;
   map.lives = 0x03;
   map.room_index = 2;
