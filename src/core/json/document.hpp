@@ -20,6 +20,14 @@ struct JsonError {
 template <class T>
 using JsonResult = std::expected<T, JsonError>;
 
+// A list of records, each written by its own write_json (found by argument-dependent lookup).
+template <class Range>
+Value write_list(const Range& items) {
+  Value list = Value::array();
+  for (const auto& item : items) list.push_back(write_json(item));
+  return list;
+}
+
 // Parses one JSON document by the strict rules of the asset documents: RFC 8259 only, no
 // byte-order mark, no key twice in one object, nothing but whitespace after the top value.
 JsonResult<Value> parse_document(std::string_view text);
@@ -31,7 +39,11 @@ JsonResult<Value> parse_leading_value(std::string_view text);
 // Pretty-prints with a two-space indent and a trailing newline, keys in the tree's order.
 std::string write_document(const Value& value);
 
-// The same, with every object's keys in ascending byte order (for the documents that say so).
+// The tree with every object's keys in ascending byte order, at every depth (inside lists too):
+// the form of the documents that are assembled as generic values.
+Value with_sorted_keys(const Value& value);
+
+// The same as write_document, with every object's keys in ascending byte order.
 std::string write_document_sorted(const Value& value);
 
 }  // namespace orv2::json

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace orv2::json {
 namespace {
 
@@ -19,6 +22,25 @@ TEST(JsonDocument, SortedWriterOrdersKeysByByteValueAtEveryDepth) {
   v["B"] = true;
   EXPECT_EQ(write_document_sorted(v),
             "{\n  \"B\": true,\n  \"a\": \"\xC3\xA9\",\n  \"b\": {\n    \"Z\": 2,\n    \"z\": 1\n  }\n}\n");
+}
+
+// Keys compare as unsigned bytes: "\xC3\xA9" (é) after "z", "Z" before "a"; objects inside lists
+// are sorted too, and the lists keep their order.
+TEST(JsonDocument, SortedKeysFollowByteValueInsideListsToo) {
+  Value inner = Value::object();
+  inner["\xC3\xA9"] = 1;
+  inner["z"] = 2;
+  inner["Z"] = 3;
+  Value v = Value::object();
+  v["list"] = Value::array({inner, 5, inner});
+  v["a"] = inner;
+  const Value sorted = with_sorted_keys(v);
+  std::vector<std::string> keys;
+  for (const auto& [key, item] : sorted["list"][2].items()) keys.push_back(key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"Z", "z", "\xC3\xA9"}));
+  EXPECT_EQ(sorted["list"][1], 5);
+  EXPECT_EQ(sorted.begin().key(), "a");
+  EXPECT_EQ(nlohmann::json::parse(sorted.dump()), nlohmann::json::parse(v.dump())) << "only reordered";
 }
 
 TEST(JsonDocument, RoundTripKeepsNumberKinds) {

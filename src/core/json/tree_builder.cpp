@@ -6,7 +6,10 @@ namespace orv2::json {
 
 bool TreeBuilder::key(string_t& k) {
   Value& object = *stack_.back();
-  if (duplicates_ == DuplicateKeys::Reject && object.contains(k)) {
+  const bool refused = duplicates_ == DuplicateKeys::Reject ||
+                       (duplicates_ == DuplicateKeys::RejectAtTop && stack_.size() == 1);
+  if (refused && object.contains(k)) {
+    duplicate_key_ = k;
     return fail(fmt::format("duplicate key \"{}\" at {}", k, path()));
   }
   pending_key_ = std::move(k);

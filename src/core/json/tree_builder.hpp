@@ -4,6 +4,7 @@
 // the last of two equal keys without a word; documents that must refuse them say so here.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,11 @@
 
 namespace orv2::json {
 
-enum class DuplicateKeys { Reject, LastWins };
+enum class DuplicateKeys {
+  Reject,       // anywhere
+  LastWins,     // anywhere the last value counts, kept in the first key's place
+  RejectAtTop,  // refused in the top object, the last value counts below it
+};
 
 class TreeBuilder {
  public:
@@ -43,6 +48,8 @@ class TreeBuilder {
   const std::string& error() const { return error_; }
   // The byte position the library stopped at, for a syntax error.
   std::size_t error_position() const { return error_position_; }
+  // The key refused as a repeat, when that is why building stopped.
+  const std::optional<std::string>& duplicate_key() const { return duplicate_key_; }
 
  private:
   Value* place(Value&& v);
@@ -62,6 +69,7 @@ class TreeBuilder {
   std::string pending_key_;
   std::string error_;
   std::size_t error_position_ = 0;
+  std::optional<std::string> duplicate_key_;
 };
 
 }  // namespace orv2::json

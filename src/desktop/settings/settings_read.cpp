@@ -1,9 +1,6 @@
-// Reading the settings record from a parsed tree. The messages follow one fixed wording:
-//   invalid type: <what was found>, expected <what the field takes>
-//   invalid value: <what was found>, expected <what the field takes>
-//   invalid length <n>, expected <what the field takes>
+// Reading the settings record from a parsed tree, in the records' shared wording (see
+// core/json/struct_reader.hpp) and, for the enumerations:
 //   unknown variant `<name>`, expected one of `A`, `B`, ...
-//   missing field `<key>` / unknown field `<key>`, expected one of ...
 
 #include <algorithm>
 #include <array>
@@ -17,85 +14,27 @@
 
 #include <fmt/format.h>
 
+#include "core/json/struct_reader.hpp"
 #include "desktop/settings/settings_json.hpp"
 
 namespace orv2::desktop::settings {
 namespace {
 
+using json::FieldReader;
+using json::invalid_length;
+using json::invalid_type;
+using json::one_of;
+using json::read_bool;
+using json::read_record;
+using json::read_string;
+using json::read_u32;
+using json::read_u8;
 using json::Value;
-using Result = std::expected<void, std::string>;
+using Result = json::FieldResult;
 
 std::unexpected<std::string> fail(std::string text) { return std::unexpected(std::move(text)); }
 
-// How a found value is named in a message.
-std::string found(const Value& v) {
-  switch (v.type()) {
-    case Value::value_t::null:
-      return "null";
-    case Value::value_t::boolean:
-      return fmt::format("boolean `{}`", v.get<bool>());
-    case Value::value_t::number_integer:
-      return fmt::format("integer `{}`", v.get<std::int64_t>());
-    case Value::value_t::number_unsigned:
-      return fmt::format("integer `{}`", v.get<std::uint64_t>());
-    case Value::value_t::number_float:
-      return fmt::format("floating point `{}`", v.dump());
-    case Value::value_t::string:
-      return fmt::format("string {}", v.dump());
-    case Value::value_t::array:
-      return "sequence";
-    case Value::value_t::object:
-      return "map";
-    default:
-      return "value";
-  }
-}
-
-std::unexpected<std::string> invalid_type(const Value& v, std::string_view expected) {
-  return fail(fmt::format("invalid type: {}, expected {}", found(v), expected));
-}
-
-std::unexpected<std::string> invalid_length(std::size_t length, std::string_view expected) {
-  return fail(fmt::format("invalid length {}, expected {}", length, expected));
-}
-
-// "`A`", "`A` or `B`", "one of `A`, `B`, `C`".
-std::string one_of(std::span<const std::string_view> names) {
-  if (names.empty()) return "nothing";
-  if (names.size() == 1) return fmt::format("`{}`", names[0]);
-  if (names.size() == 2) return fmt::format("`{}` or `{}`", names[0], names[1]);
-  std::string out = "one of ";
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) out += ", ";
-    out += fmt::format("`{}`", names[i]);
-  }
-  return out;
-}
-
 // --- plain values ---
-
-// Integers are judged by value; a number with a fraction or exponent is not an integer.
-template <class T>
-Result read_unsigned(const Value& v, T& out, std::string_view type_name) {
-  if (v.is_number_unsigned()) {
-    const auto n = v.get<std::uint64_t>();
-    if (n > std::numeric_limits<T>::max()) return fail(fmt::format("invalid value: integer `{}`, expected {}", n, type_name));
-    out = static_cast<T>(n);
-    return {};
-  }
-  if (v.is_number_integer()) {
-    const auto n = v.get<std::int64_t>();
-    if (n < 0 || static_cast<std::uint64_t>(n) > std::numeric_limits<T>::max()) {
-      return fail(fmt::format("invalid value: integer `{}`, expected {}", n, type_name));
-    }
-    out = static_cast<T>(n);
-    return {};
-  }
-  return invalid_type(v, type_name);
-}
-
-Result read_u32(const Value& v, std::uint32_t& out) { return read_unsigned(v, out, "u32"); }
-Result read_u8(const Value& v, std::uint8_t& out) { return read_unsigned(v, out, "u8"); }
 
 // Any number, to the nearest 32-bit float; beyond the largest float it becomes infinite.
 Result read_f32(const Value& v, float& out) {
@@ -110,18 +49,6 @@ Result read_f32(const Value& v, float& out) {
   } else {
     out = static_cast<float>(d);
   }
-  return {};
-}
-
-Result read_bool(const Value& v, bool& out) {
-  if (!v.is_boolean()) return invalid_type(v, "a boolean");
-  out = v.get<bool>();
-  return {};
-}
-
-Result read_string(const Value& v, std::string& out) {
-  if (!v.is_string()) return invalid_type(v, "a string");
-  out = v.get<std::string>();
   return {};
 }
 
@@ -299,60 +226,11 @@ Result read_optional_string(const Value& v, std::optional<std::string>& out) {
   return {};
 }
 
-// A record's fields by name, in field order, each with its reader.
-template <class R>
-struct FieldReader {
-  std::string_view name;
-  Result (*read)(const Value&, R&);
-};
-
-// A record from an object (keys in byte order; `deny_unknown` refuses keys outside the list,
-// `required` makes every listed key needed) or from an array of its values in field order.
-template <class R, std::size_t N>
-Result read_record(const Value& v, R& out, const std::array<FieldReader<R>, N>& fields, std::string_view struct_name,
-                   bool deny_unknown, bool required) {
-  if (v.is_object()) {
-    std::vector<std::string_view> keys;
-    for (auto it = v.begin(); it != v.end(); ++it) keys.emplace_back(it.key());
-    std::sort(keys.begin(), keys.end());
-    std::array<bool, N> seen{};
-    for (std::string_view key : keys) {
-      const auto field = std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return f.name == key; });
-      if (field == fields.end()) {
-        if (!deny_unknown) continue;
-        std::array<std::string_view, N> names{};
-        for (std::size_t i = 0; i < N; ++i) names[i] = fields[i].name;
-        return fail(fmt::format("unknown field `{}`, expected {}", key, one_of(names)));
-      }
-      if (auto r = field->read(v[std::string(key)], out); !r) return r;
-      seen[static_cast<std::size_t>(field - fields.begin())] = true;
-    }
-    if (required) {
-      for (std::size_t i = 0; i < N; ++i) {
-        if (!seen[i]) return fail(fmt::format("missing field `{}`", fields[i].name));
-      }
-    }
-    return {};
-  }
-  if (v.is_array()) {
-    const std::size_t length = v.size();
-    for (std::size_t i = 0; i < N && i < length; ++i) {
-      if (auto r = fields[i].read(v[i], out); !r) return r;
-    }
-    if (length < N && required) {
-      return invalid_length(length, fmt::format("{} with {} elements", struct_name, N));
-    }
-    if (length > N) return invalid_length(length, "fewer elements in array");
-    return {};
-  }
-  return invalid_type(v, struct_name);
-}
-
-constexpr std::array<FieldReader<CacheKey>, 4> kCacheKeyFields = {{
-    {"source_sha256", [](const Value& v, CacheKey& k) { return read_string(v, k.source_sha256); }},
-    {"base_sha256", [](const Value& v, CacheKey& k) { return read_string(v, k.base_sha256); }},
-    {"importer_version", [](const Value& v, CacheKey& k) { return read_u32(v, k.importer_version); }},
-    {"schema_version", [](const Value& v, CacheKey& k) { return read_u32(v, k.schema_version); }},
+constexpr std::array<FieldReader<vivid::CacheKey>, 4> kCacheKeyFields = {{
+    {"source_sha256", [](const Value& v, vivid::CacheKey& k) { return read_string(v, k.source_sha256); }},
+    {"base_sha256", [](const Value& v, vivid::CacheKey& k) { return read_string(v, k.base_sha256); }},
+    {"importer_version", [](const Value& v, vivid::CacheKey& k) { return read_u32(v, k.importer_version); }},
+    {"schema_version", [](const Value& v, vivid::CacheKey& k) { return read_u32(v, k.schema_version); }},
 }};
 
 constexpr std::array<FieldReader<VanillaInstall>, 2> kVanillaFields = {{

@@ -144,7 +144,7 @@ TEST(SettingsWrite, ValuesWithDataAndOptionalRecords) {
   s.filter = Filter::vqt(10);
   s.hud_style = HudStyle::Modern;
   s.preferred_controller = "0123456789abcdef0123456789abcdef";
-  s.vivid_installation = CacheKey{"aa", "bb", 4, 5};
+  s.vivid_installation = vivid::CacheKey{"aa", "bb", 4, 5};
   s.vanilla = VanillaInstall{"rev \"A\"\\", "cc"};
   s.bindings = desktop::input::Bindings{};
   s.bindings.lists[9] = {desktop::input::Button::key_named("Tab")};
@@ -202,12 +202,6 @@ TEST(SettingsWrite, FloatTexts) {
       {1e-7f, "1e-7"},     {1.5e20f, "1.5e20"}, {-2.5f, "-2.5"},    {3.4028235e38f, "3.4028235e38"},
   };
   for (const auto& c : cases) EXPECT_EQ(float_text(c.value), c.text) << c.text;
-}
-
-TEST(SettingsWrite, StringEscapes) {
-  EXPECT_EQ(json_string("a\"b\\c"), R"("a\"b\\c")");
-  EXPECT_EQ(json_string("\n\t\x01"), R"("\n\t\u0001")");
-  EXPECT_EQ(json_string("Ü→"), "\"Ü→\"");
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 // The Level mode: one live frame, the player's sound requests, and the ways out of the level.
 
-#include "core/player/bcd.hpp"
 #include "runtime/session/session.hpp"
 #include "runtime/session/session_frame.hpp"
 

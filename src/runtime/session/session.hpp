@@ -18,7 +18,6 @@
 #include "core/audio/sound_driver.hpp"
 #include "core/front_end/sprite_lists.hpp"
 #include "core/level/level_context.hpp"
-#include "core/level/services.hpp"
 #include "core/map_sim/map_sim.hpp"
 #include "core/player/player_sim.hpp"
 #include "core/save/progress_block.hpp"
@@ -220,9 +219,6 @@ class Session {
   std::shared_ptr<const castle::CastleScripts> castle_scripts;
   // The fixed screens' sprite lists, read once from the asset store.
   front_end::SpriteLists fixed_screen_sprites;
-  // The scene machinery each new level calls (scene scripts, transfers, tileset swaps, the
-  // ending step); members left null are skipped by the level.
-  level::LevelServices level_services;
 
  private:
   struct Frame;  // one tick's input, edges and output, as the mode steps see them
@@ -255,8 +251,8 @@ class Session {
                                                                                 bool expanded,
                                                                                 const LevelEntry& entry);
   void install_character(level::LevelContext& level, std::uint8_t character) const;
-  // Where a level started on the map or by begin_level gets its ending display; the ending
-  // scene's display is not part of the level record yet, so there is nothing to start.
+  // Readies the ending of a level started on the map or by begin_level, when the store holds
+  // the ending assets.
   void start_ending_display(level::LevelContext& level) const;
   void leave_live_level();
   // A fresh map with the castle scripts and the session's coins, lives and power-up, for a room.

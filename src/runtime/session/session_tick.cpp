@@ -4,7 +4,6 @@
 #include <array>
 
 #include "core/joypad/joypad_byte.hpp"
-#include "runtime/render/level_picture.hpp"
 #include "runtime/render/level_picture_motion.hpp"
 #include "runtime/render/view.hpp"
 #include "runtime/session/session.hpp"
@@ -70,18 +69,20 @@ void Session::count_frame() {
 void Session::write_view_geometry(level::LevelContext& level) const {
   const render::ViewGeometry geometry{static_cast<int>(view.width), static_cast<int>(view.height)};
   const int lift = geometry.lift();
-  level.objects.view_margin_x = static_cast<std::uint16_t>(std::max(geometry.margin_x(), 0));
-  level.objects.view_margin_y = static_cast<std::uint16_t>(std::max(geometry.margin_y(), 0));
-  level.objects.camera_lift = static_cast<std::uint16_t>(lift);
-  const render::ViewPoint origin = render::camera_origin(geometry, level.camera.x, level.camera.y, 0,
-                                                         render::view_bounds(level.camera.bounds()));
-  level.objects.view_offset_x = static_cast<std::int16_t>(geometry.width / 2 + origin.x - level.camera.x);
-  level.objects.view_offset_y = static_cast<std::int16_t>(lift + geometry.height / 2 + origin.y - level.camera.y);
+  objects::ViewState& objects_view = level.objects.view;
+  objects_view.view_margin_x = static_cast<std::uint16_t>(std::max(geometry.margin_x(), 0));
+  objects_view.view_margin_y = static_cast<std::uint16_t>(std::max(geometry.margin_y(), 0));
+  objects_view.camera_lift = static_cast<std::uint16_t>(lift);
+  const render::ViewPoint origin =
+      render::camera_origin(geometry, level.camera.x, level.camera.y, 0, level.camera.bounds());
+  objects_view.view_offset_x = static_cast<std::int16_t>(geometry.width / 2 + origin.x - level.camera.x);
+  objects_view.view_offset_y = static_cast<std::int16_t>(lift + geometry.height / 2 + origin.y - level.camera.y);
 }
 
 void Session::go_live_pending_start() {
   if (!pending_start || pending_start->counter < pending_start->limit) return;
   const std::unique_ptr<PendingLevelStart> start = std::move(pending_start);
+  if (presentation) start->level->objects.setup.vivid = 1;
   install_character(*start->level, settings.character);
   give_level_carry(level_carry, *start->level);
   enter_mode(std::move(start->level));

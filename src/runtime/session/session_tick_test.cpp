@@ -274,7 +274,7 @@ TEST(SessionTick, LevelGetsTheViewGeometry) {
     ASSERT_TRUE(d.session.begin_level(3, 0));
     d.session.view = {c.width, c.height};
     d.tick();
-    const objects::ObjectWorld& world = d.session.live_level()->objects;
+    const objects::ViewState& world = d.session.live_level()->objects.view;
     EXPECT_EQ(world.view_margin_x, c.margin_x) << c.width << "x" << c.height;
     EXPECT_EQ(world.view_margin_y, c.margin_y) << c.width << "x" << c.height;
     EXPECT_EQ(world.camera_lift, c.lift) << c.width << "x" << c.height;

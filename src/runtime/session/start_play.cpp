@@ -49,19 +49,20 @@ std::expected<std::unique_ptr<level::LevelContext>, std::string> Session::prepar
   if (!play) return std::unexpected(std::move(play.error()));
   std::optional<level::ReplacementLayout> arena;
   if (assets.arena_layout) arena = level::ReplacementLayout{*assets.arena_layout, std::nullopt, std::nullopt};
-  const std::span<const std::uint8_t> script_table = assets.scene_scripts.blob();
   auto built = level::LevelContext::build(level_id, play->get(), entry.progress_byte, entry.lives, entry.coins_low,
                                           entry.coins_high, entry.power_up, entry.node,
-                                          std::vector<std::uint8_t>(script_table.begin(), script_table.end()),
+                                          level::LevelScenes{assets.scene_scripts, assets.tilesets},
                                           std::move(arena), assets.tile_anim_rows, assets.hud, assets.objects);
   if (!built) return std::unexpected(std::move(built.error()));
   auto level = std::make_unique<level::LevelContext>(std::move(*built));
-  level->set_services(level_services);
   level->objects.reset();
+  level->objects.setup.vivid = presentation ? 1 : 0;
   return level;
 }
 
-void Session::start_ending_display(level::LevelContext&) const {}
+void Session::start_ending_display(level::LevelContext& level) const {
+  if (assets.ending) level.start_ending(*assets.ending, assets.credits);
+}
 
 std::expected<std::unique_ptr<level::LevelContext>, std::string> Session::build_level(std::uint8_t level_id,
                                                                                      std::uint8_t progress_byte) {
@@ -74,7 +75,7 @@ std::expected<std::unique_ptr<level::LevelContext>, std::string> Session::build_
                               .power_up = counters.power_up,
                               .node = map ? map->node : std::uint8_t{0}});
   if (!level) return level;
-  (*level)->objects.easy_mode = easy_mode;
+  (*level)->objects.setup.easy_mode = easy_mode;
   if (map) (*level)->player.progress = map->progress;
   (*level)->player.stage_counter = counters.stages;
   start_ending_display(**level);
@@ -91,7 +92,7 @@ std::expected<void, std::string> Session::begin_level(std::uint8_t level_id, std
   if (!level) return std::unexpected(std::move(level.error()));
   install_character(**level, settings.character);
   give_level_carry(level_carry, **level);
-  (*level)->objects.easy_mode = easy_mode;
+  (*level)->objects.setup.easy_mode = easy_mode;
   start_ending_display(**level);
   leave_live_level();
   enter_mode(std::move(*level));

@@ -36,6 +36,7 @@ TEST(StartPlay, DemoTwoPlaysLevel14AsTheFirstCharacter) {
   EXPECT_EQ(demo.level->player.lives, 0x05);
   EXPECT_EQ(demo.level->player.coins_low, 0);
   EXPECT_EQ(demo.level->player.character_flag, 0);
+  EXPECT_EQ(demo.level->objects.setup.vivid, 1);
   ASSERT_TRUE(demo.level->player.character_table);
   EXPECT_EQ(demo.level->player.character_table->front(), kMovementHandleBase);
   EXPECT_EQ(s.settings.character, 1);  // the session's choice stays
@@ -151,7 +152,8 @@ TEST(StartPlay, BeginLevelGoesLiveOrReportsTheStoresError) {
   ASSERT_TRUE(s.begin_level(3, 0));
   ASSERT_EQ(s.mode(), SessionMode::Level);
   EXPECT_EQ(s.live_level()->player.lives, 0x07);
-  EXPECT_EQ(s.live_level()->objects.easy_mode, 1);
+  EXPECT_EQ(s.live_level()->objects.setup.easy_mode, 1);
+  EXPECT_EQ(s.live_level()->objects.setup.vivid, 0);
 }
 
 TEST(StartPlay, PackShardBytes) {

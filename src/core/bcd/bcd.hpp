@@ -1,28 +1,29 @@
 #pragma once
 
-// Decimal counters kept one digit per nibble, as the console's status bar shows them.
+// Decimal counters kept one digit per nibble, as the console keeps its counts: lives, coins,
+// time, defeats and kill chains.
 
 #include <cstdint>
 
-namespace orv2::player {
+namespace orv2::bcd {
 
 // +1; 0x99 wraps to 0x00.
-constexpr std::uint8_t bcd_increment(std::uint8_t v) {
+constexpr std::uint8_t increment(std::uint8_t v) {
   if (v == 0x99) return 0;
   if ((v & 0x0F) == 9) return static_cast<std::uint8_t>(((v >> 4) + 1) << 4);
   return static_cast<std::uint8_t>(v + 1);
 }
 
 // -1; 0x00 borrows out of the tens digit and becomes 0x99.
-constexpr std::uint8_t bcd_decrement(std::uint8_t v) {
+constexpr std::uint8_t decrement(std::uint8_t v) {
   if (v == 0) return 0x99;
   if ((v & 0x0F) != 0) return static_cast<std::uint8_t>(v - 1);
   return static_cast<std::uint8_t>((((v >> 4) - 1) << 4) | 0x09);
 }
 
 // +1 that stays at 0x99 (lives).
-constexpr std::uint8_t bcd_increment_capped(std::uint8_t v) {
-  return v == 0x99 ? v : bcd_increment(v);
+constexpr std::uint8_t increment_capped(std::uint8_t v) {
+  return v == 0x99 ? v : increment(v);
 }
 
 // The coin counter: low = BCD tens and units, high = the hundreds digit. Adds `amount` (0..99)
@@ -39,4 +40,4 @@ constexpr Coins coins_add(Coins c, unsigned amount) {
   return {static_cast<std::uint8_t>((rest / 10) << 4 | (rest % 10)), static_cast<std::uint8_t>(hundreds)};
 }
 
-}  // namespace orv2::player
+}  // namespace orv2::bcd
