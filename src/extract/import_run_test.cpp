@@ -97,7 +97,7 @@ TEST(ImportRun, StepFailuresEndTheRunWithTheirText) {
   Lines lines;
   const auto result = run_import(cartridge.image, dir / "out", lines.sink(), cartridge.allow_list);
   ASSERT_FALSE(result);
-  EXPECT_TRUE(result.error().starts_with(display_path(dir / "out/audio") + ": ")) << result.error();
+  EXPECT_TRUE(result.error().starts_with(display_path(dir / "out" / "audio") + ": ")) << result.error();
   EXPECT_TRUE(fs::exists(dir / "out/old.png"));
 
   // An image shorter than the music bank, accepted by a row of its own length.
