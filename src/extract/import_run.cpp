@@ -14,11 +14,16 @@
 namespace orv2::extract {
 namespace {
 
-// The steps in the order they run; later steps read what earlier ones found, and the first
-// failure ends the run.
+// The steps in the order they run. The first failure ends the run; what the steps before it
+// wrote stays.
 constexpr std::array<ImportStep, 7> kImportSteps{
-    &extract_cartridge_header, &extract_ending,         &extract_map,      &extract_castle,
-    &extract_front_end,        &extract_vanilla_assets, &write_music_bank,
+    &extract_cartridge_header,  // cartridge_header.bin
+    &extract_ending,            // ending/
+    &extract_map,               // map/: overworld tiles, tile maps, route patches
+    &extract_castle,            // map/: castle, bonus and bell rooms
+    &extract_front_end,         // frontend/
+    &extract_vanilla_assets,    // scenes/, map/ tables, objects.json, tileanim.bin, hud.json, levels/
+    &write_music_bank,          // audio/
 };
 
 }  // namespace
