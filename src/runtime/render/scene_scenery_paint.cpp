@@ -30,8 +30,10 @@ std::size_t block_pixel(int m, int rx, int ry) {
                                   (floor_mod(ry, kBlock) + (m / kBlocksPerRow) * kBlock) * kScreenW);
 }
 
-bool painting_fits(const SceneryTarget& t, const ScenerySource& s, int bytes) {
-  const bool larger = t.width >= kScreenW && t.height >= kScreenH && !(t.width == kScreenW && t.height == kScreenH);
+// The margins exist only around a larger view; the screen's own cells are painted at any size.
+bool painting_fits(const SceneryTarget& t, const ScenerySource& s, int bytes, bool margins) {
+  const bool larger = !margins || (t.width >= kScreenW && t.height >= kScreenH &&
+                                   !(t.width == kScreenW && t.height == kScreenH));
   const std::size_t frame = static_cast<std::size_t>(t.width) * t.height * t.scale * t.scale * bytes;
   return !s.canvas.empty() && larger && t.scale >= 1 &&
          s.fixed.size() == static_cast<std::size_t>(video::kScreenPixels) * bytes && t.pixels.size() == frame;
@@ -54,7 +56,7 @@ void paint_view_pixel(const SceneryTarget& t, std::span<const std::uint8_t> fixe
 }
 
 void paint_margins(const SceneryTarget& t, const ScenerySource& s, int bytes) {
-  if (!painting_fits(t, s, bytes)) return;
+  if (!painting_fits(t, s, bytes, true)) return;
   for (int y = 0; y < t.height; ++y) {
     const int ry = y - s.offset.y;
     for (int x = 0; x < t.width; ++x) {
@@ -73,7 +75,7 @@ void paint_margins(const SceneryTarget& t, const ScenerySource& s, int bytes) {
 template <class Background>
 void paint_inside(const SceneryTarget& t, const ScenerySource& s, int bytes, std::size_t copy_size,
                   std::size_t copy_per_pixel, Background background) {
-  if (!painting_fits(t, s, bytes)) return;
+  if (!painting_fits(t, s, bytes, false)) return;
   if (copy_size != static_cast<std::size_t>(t.width) * t.height * t.scale * t.scale * copy_per_pixel) return;
   const std::span<const PixelRect> later = s.rects.empty() ? s.rects : s.rects.subspan(1);
   for (int y = std::max(0, s.offset.y); y < std::min(t.height, s.offset.y + kScreenH); ++y) {

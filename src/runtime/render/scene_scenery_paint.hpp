@@ -56,7 +56,7 @@ struct ScenerySource {
 void paint_margin_scenery_shade(const SceneryTarget& target, const ScenerySource& source);
 void paint_margin_scenery_rgb(const SceneryTarget& target, const ScenerySource& source);
 
-// Paints canvas cells inside the console screen where the token-mode copy of the target shows
+// Paints canvas cells inside the console screen (at any view size) where the token-mode copy of the target shows
 // the background palette (tokens 0..3), outside the rectangles after the first and the status
 // mask. The RGB twin reads the copy as (palette, shade) pairs and replaces a pixel only where
 // it still equals the fixed picture's pixel there.
