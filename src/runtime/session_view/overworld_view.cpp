@@ -17,6 +17,11 @@ constexpr int kWorld = render::kOverworldMapPixels;
 constexpr int kChunkWidth = video::kScreenWidth;
 constexpr int kChunkHeight = 136;
 constexpr std::uint8_t kHiddenMarkerY = 240;
+// The console screen's status area.
+constexpr int kStatusX = 80;
+constexpr int kStatusY = 136;
+constexpr int kStatusWidth = 80;
+constexpr int kStatusHeight = 8;
 
 // A free-look arrow's 8 x 8 block on the console screen and where it goes in the world picture.
 struct ArrowMove {
@@ -102,8 +107,27 @@ void render_wide_hub(const session::Session& session, const map_sim::MapSim& map
   } else if (hud_apart(session)) {
     render_hub_view(map, scratch.world, session, token_mode);
   } else {
-    hub_screen_at(prepared, map, map.scroll_x, map.scroll_y, true, token_mode, scratch.screen, scratch.map);
-    render::blit_shade_rows(scratch.world.pixels, w, h, scratch.screen.pixels, {80, 136, 80, 8}, ox + 80, h - 8);
+    // The status area of the screen at the map's scroll with the marker hidden: no background
+    // there, only what sprites reach into it.
+    render::MapFrameInput status = map_frame_input(prepared, map, video::kScreenWidth, video::kScreenHeight);
+    status.marker_y = kHiddenMarkerY;
+    const std::uint8_t clear = video::palette_output_bytes(token_mode, prepared.bgp, video::kBackgroundPalette)[0];
+    scratch.screen.width = kStatusWidth;
+    scratch.screen.height = kStatusHeight;
+    scratch.screen.pixels.assign(kStatusWidth * kStatusHeight, clear);
+    scratch.status.places.assign(kStatusWidth * kStatusHeight, 0);
+    render::draw_map_sprites_at(status, prepared.tiles, prepared.obp0, prepared.obp1, token_mode, -kStatusX,
+                                -kStatusY, {kStatusX, kStatusY, kStatusWidth, kStatusHeight}, scratch.screen,
+                                scratch.status);
+    for (int y = 0; y < kStatusHeight; ++y) {
+      const int to_y = h - kStatusHeight + y;
+      for (int x = 0; x < kStatusWidth; ++x) {
+        const int to_x = ox + kStatusX + x;
+        if (to_x < 0 || to_x >= w || to_y < 0) continue;
+        scratch.world.pixels[static_cast<std::size_t>(to_y) * w + to_x] =
+            scratch.screen.pixels[static_cast<std::size_t>(y) * kStatusWidth + x];
+      }
+    }
   }
 }
 
@@ -138,6 +162,7 @@ video::ShadeFrame render_overworld_view(const session::Session& session, const m
     return render::centre_shade_frame(screen.pixels, screen.width, screen.height, width, height, fill);
   }
   render_wide_hub(session, map, width, height, token_mode, scratch);
+  if (scratch.world.width == width && scratch.world.height == height) return std::move(scratch.world);
   return render::centre_shade_frame(scratch.world.pixels, scratch.world.width, scratch.world.height, width, height,
                                     fill);
 }

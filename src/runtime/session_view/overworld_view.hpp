@@ -14,8 +14,9 @@ namespace orv2::session_view {
 // Buffers the overworld view keeps from frame to frame.
 struct OverworldViewScratch {
   render::MapPictureScratch map;
+  render::MapPictureScratch status;  // the status area's own
   video::ShadeFrame world;   // the hub's world picture before centring
-  video::ShadeFrame screen;  // a 160 x 144 composition
+  video::ShadeFrame screen;  // a 160 x 144 composition, or the status area
 };
 
 // `map` (the map state shown) at width x height.
