@@ -158,5 +158,48 @@ TEST(SessionView, EveryModeHasItsPicture) {
   expect_golden("session_game_over_224x176", 224, 176);
 }
 
+
+TEST(SessionView, AFailingLevelPictureGivesTheDarkFill) {
+  session::Session s = session::Session::create(test::load_session_kit());
+  ASSERT_TRUE(s.begin_level(1, 0).has_value());
+  s.live_level()->manifest.metatiles.metatiles.clear();  // every cell's metatile is out of the table
+  ViewScratch scratch;
+  EXPECT_EQ(render_view_frame(s, 200, 150, false, 1, 1.0f, scratch).frame.pixels,
+            std::vector<std::uint8_t>(200 * 150, 0x00));
+  EXPECT_EQ(render_view_frame(s, 200, 150, true, 1, 1.0f, scratch).frame.pixels,
+            std::vector<std::uint8_t>(200 * 150, 0x03));
+}
+
+TEST(SessionView, StatusApartOverlaysTheHubAtTheTopLeft) {
+  session::Session s = session::Session::create(test::load_session_kit());
+  s.settings.hud_style = 2;
+  map_sim::MapSim& map = *std::get<std::unique_ptr<map_sim::MapSim>>(s.state);
+  map.lives = 0x45;
+  const SessionLayers l = render_session_layers(s, map, 160, 144, false);
+  const video::ShadeFrame plain =
+      render::render_map_layers(l.layers, l.tiles, l.tiles.size(), l.bgp, l.obp0, l.obp1, 160, 144, false);
+  ViewScratch scratch;
+  const video::ShadeFrame shown = render_view_frame(s, 160, 144, false, 1, 1.0f, scratch).frame;
+  int changed = 0;
+  for (int y = 0; y < 144; ++y) {
+    for (int x = 0; x < 160; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y) * 160 + x;
+      const bool block = x >= 7 && x <= 88 && y >= 7 && y <= 16;
+      if (!block) {
+        ASSERT_EQ(shown.pixels[i], plain.pixels[i]) << x << "," << y;
+      } else {
+        changed += shown.pixels[i] != plain.pixels[i] ? 1 : 0;
+      }
+    }
+  }
+  EXPECT_GT(changed, 0);
+  map.walk.look_around = 1;  // free look shows its arrows, not the status line
+  const SessionLayers look = render_session_layers(s, map, 160, 144, false);
+  EXPECT_EQ(render_view_frame(s, 160, 144, false, 1, 1.0f, scratch).frame.pixels,
+            render::render_map_layers(look.layers, look.tiles, look.tiles.size(), look.bgp, look.obp0, look.obp1, 160,
+                                      144, false)
+                .pixels);
+}
+
 }  // namespace
 }  // namespace orv2::session_view
