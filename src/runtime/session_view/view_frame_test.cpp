@@ -201,5 +201,32 @@ TEST(SessionView, StatusApartOverlaysTheHubAtTheTopLeft) {
                 .pixels);
 }
 
+TEST(SessionView, ArenaStatusGroupsMaskTheCornersOnlyWhenDrawnApart) {
+  session::Session s = session::Session::create(test::load_session_kit());
+  ASSERT_TRUE(s.begin_level(1, 0).has_value());
+  level::LevelContext& level = *s.live_level();
+  EXPECT_FALSE(shown_scene(s).has_value());  // a scrolling level has no fixed scene
+  EXPECT_TRUE(render_hud_strip(s, 320, 144).empty());
+  level.arena = 1;
+  EXPECT_EQ(shown_scene(s), scenery::SceneryScene::arena(level.manifest.header.level_id, level.player.tileset));
+  EXPECT_TRUE(render_hud_strip(s, 320, 144).empty());  // the strip is inside the picture
+  EXPECT_EQ(original_screen_rects(s, 320, 144).size(), 2u);
+  s.settings.hud_style = 2;
+  EXPECT_EQ(original_screen_rects(s, 320, 144).size(), 1u);
+  const std::vector<std::uint8_t> mask = render_hud_strip(s, 320, 144);
+  ASSERT_EQ(mask.size(), 320u * 144u);
+  int covered = 0;
+  for (int y = 0; y < 144; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      if (mask[static_cast<std::size_t>(y) * 320 + x] == 0) continue;
+      ++covered;
+      const bool left = x >= 7 && x <= 88 && y >= 7 && y <= 24;
+      const bool right = x >= 279 && x <= 312 && y >= 7 && y <= 16;
+      EXPECT_TRUE(left || right) << x << "," << y;
+    }
+  }
+  EXPECT_GT(covered, 0);
+}
+
 }  // namespace
 }  // namespace orv2::session_view
