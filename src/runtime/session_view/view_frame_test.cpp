@@ -128,6 +128,45 @@ TEST(SessionView, ExactTitleIgnoresACanvasOutsideTheScreen) {
   EXPECT_EQ(render_hud_strip(s, 192, 144), std::vector<std::uint8_t>{});
 }
 
+TEST(SessionView, EveryModeFillsViewsOfAnySize) {
+  session::Session s = session::Session::create(test::load_session_kit());
+  const std::pair<int, int> sizes[] = {{1, 1}, {159, 300}, {600, 100}, {513, 513}, {800, 600}, {161, 145}};
+  const auto check = [&](const std::string& mode) {
+    for (const auto& [w, h] : sizes) {
+      for (bool tokens : {false, true}) {
+        const ViewFrame f = view(s, w, h, tokens);
+        ASSERT_EQ(f.frame.width, w * f.scale) << mode << " " << w << "x" << h;
+        ASSERT_EQ(f.frame.height, h * f.scale) << mode << " " << w << "x" << h;
+        ASSERT_EQ(f.frame.pixels.size(), static_cast<std::size_t>(f.frame.width) * f.frame.height) << mode;
+        if (tokens) {
+          EXPECT_TRUE(std::all_of(f.frame.pixels.begin(), f.frame.pixels.end(), [](std::uint8_t t) { return t < 12; }))
+              << mode << " " << w << "x" << h;
+        }
+      }
+    }
+  };
+  check("hub");
+  live_map(s).walk.look_around = 1;
+  check("hub in free look");
+  live_map(s).walk.look_around = 0;
+  s.settings.hud_style = 2;
+  check("hub, status apart");
+  live_map(s).screen = 2;
+  check("zone 2");
+  s.enter_coin_room(9);
+  check("coin room");
+  s.reset_to_title();
+  check("title");
+  s.start_file_select();
+  check("file select");
+  ASSERT_TRUE(s.begin_level(1, 0).has_value());
+  check("level");
+  s.live_level()->arena = 1;
+  check("arena");
+  s.start_castle_reveal(castle::CastleDoor{}, 0, 0, 0);
+  check("castle");
+}
+
 TEST(SessionView, EveryModeHasItsPicture) {
   session::Session s = session::Session::create(test::load_session_kit());
   const auto expect_golden = [&](const std::string& name, int w, int h) {
