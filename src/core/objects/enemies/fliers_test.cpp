@@ -90,7 +90,7 @@ TEST(Phantom, WithEverySpotUsedGoesForGoodAndChasesAfterFading) {
   ObjectHarness h = fliers();
   h.records({test::harness_record(200, 160, kPhantom)});
   ObjectSlot s = active_object(200, 160, kPhantom);
-  s.set_link(kRecordBase);
+  s.set_link(kRecordBase + 2);  // the link names the record's flags byte
   s.byte(31) = 0xFF;
   h.slot(1, s);
   h.world.spawned[0] = 1;

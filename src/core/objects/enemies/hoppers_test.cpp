@@ -127,7 +127,7 @@ TEST(ThrownHopper, RisesSixteenLandsAndVanishesSixteenRunsLater) {
   ObjectHarness h = hoppers();
   h.records({test::harness_record(200, 176, kThrownHopper)});
   ObjectSlot s = active_object(200, 176, kThrownHopper);
-  s.set_link(kRecordBase);
+  s.set_link(kRecordBase + 2);  // the link names the record's flags byte
   h.slot(1, s);
   h.world.spawned[0] = 1;
   h.world.scan.target_x = 300;
