@@ -4,14 +4,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include "core/level/level_context.hpp"
+#include "bench/sixteen_objects.hpp"
 #include "core/objects/object_world.hpp"
 #include "tests/support/level_fixture.hpp"
 #include "tests/support/object_harness.hpp"
 
 namespace {
-
-constexpr int kFrames = 600;
 
 // Fliers, bobbers and plants that keep to their stroke, one per slot.
 const std::vector<std::uint32_t> kKeys = {
@@ -38,39 +36,11 @@ void place_fliers(orv2::objects::ObjectWorld& world) {
   world.counts.active_count = 16;
 }
 
-// All sixteen still active, still the kind they started as, and none reported its key.
-bool all_sixteen_on_duty(const orv2::objects::ObjectWorld& world) {
-  for (std::size_t i = 0; i < orv2::objects::ObjectWorld::kSlots; ++i) {
-    const auto& s = world.slots[i];
-    if (s.state != orv2::objects::kSlotActive || s.anim != i) return false;
-  }
-  return world.unported_keys.empty();
-}
-
 // The whole live level frame with sixteen fliers, bobbers and plants on their curves: 600
 // frames per iteration; "frame" is the time of one frame.
 void BM_LevelStep16Fliers(benchmark::State& state) {
-  const orv2::test::LevelFixture fixture = open_sky_level();
-  const orv2::joypad::Joypad idle;
-  const std::vector<std::uint8_t> node_table(256, 0);
-  for (auto _ : state) {
-    state.PauseTiming();
-    orv2::level::LevelContext ctx = fixture.context();
-    ctx.draw->object_tables = orv2::test::harness_tables(kKeys);
-    place_fliers(ctx.objects);
-    state.ResumeTiming();
-    for (int frame = 0; frame < kFrames; ++frame) {
-      benchmark::DoNotOptimize(ctx.step(idle, false, false, false, false, 0, node_table));
-    }
-    state.PauseTiming();
-    if (!all_sixteen_on_duty(ctx.objects)) {
-      state.SkipWithError("a flier left its slot, changed kind or reported its key");
-      break;
-    }
-    state.ResumeTiming();
-  }
-  state.counters["frame"] = benchmark::Counter(
-      kFrames, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  orv2::bench::run_sixteen_objects(state, open_sky_level(), kKeys, place_fliers,
+                                   "a flier left its slot, changed kind or reported its key");
 }
 BENCHMARK(BM_LevelStep16Fliers);
 

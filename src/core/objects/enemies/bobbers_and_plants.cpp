@@ -20,8 +20,7 @@ constexpr std::uint8_t kQuarterSteps = 15;
 // rising and speeding up; the next quarter of each.
 constexpr std::array<std::uint8_t, 5> kNextQuarter = {0, 3, 4, 2, 1};
 
-// Pipe plant: picture steps base .. base+3; byte 24 the pixels it has risen.
-constexpr std::array<std::int8_t, 4> kFourPictureCycle = {-3, 1, 1, 1};
+// Pipe plant: byte 24 the pixels it has risen.
 constexpr std::size_t kByteRisen = 24;
 constexpr std::uint8_t kFirstWait = 128, kTopWait = 48, kBottomWait = 64;
 
@@ -89,15 +88,7 @@ void vertical_bobber(ObjectWorld& world, WorkingSlot& copy, const BehaviourConte
 
 void pipe_plant(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run) {
   ObjectSlot& s = copy.slot;
-  if (fourth_run(world)) {
-    std::uint8_t& cycle = s.byte(kByteCycle);
-    if (cycle > 3) {
-      world.note_unported(run.key);
-      return;
-    }
-    cycle = lo8((cycle + 1) & 3);
-    s.sprite = lo8(s.sprite + kFourPictureCycle[cycle]);
-  }
+  if (fourth_run(world) && !four_step_cycle(world, s, kFourPictureCycle, run.key)) return;
   std::uint8_t& wait = s.byte(kByteTimer);
   std::uint8_t& risen = s.byte(kByteRisen);
   switch (s.phase) {

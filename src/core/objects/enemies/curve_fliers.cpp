@@ -98,15 +98,7 @@ void loop_flier(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& r
     world.note_unported(run.key);
     return;
   }
-  if (fourth_run(world)) {
-    std::uint8_t& cycle = s.byte(kByteCycle);
-    if (cycle > 3) {
-      world.note_unported(run.key);
-      return;
-    }
-    cycle = lo8((cycle + 1) & 3);
-    s.sprite = lo8(s.sprite + kFlapCycle[cycle]);
-  }
+  if (fourth_run(world) && !four_step_cycle(world, s, kFlapCycle, run.key)) return;
   if (!even_run(world)) return;
   const std::uint8_t phase = s.phase;
   // Odd phases fly left in the first half of the loop and right in the second.

@@ -15,11 +15,7 @@ enum : std::uint8_t { kLeftward, kRightward };
 ObjectHarness mine(std::uint8_t anim) {
   ObjectHarness h;
   h.keys({0x5ACE4, 0x5AD2D});
-  h.records({test::harness_record(300, 150, anim)});
-  ObjectSlot s = active_object(300, 150, anim);
-  s.set_link(kRecordBase + 2);  // the link names the record's flags byte
-  h.slot(1, s);
-  h.world.spawned[0] = 1;
+  h.record_object(1, 300, 150, anim);
   return h;
 }
 

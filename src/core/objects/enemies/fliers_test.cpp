@@ -88,12 +88,8 @@ TEST(Phantom, ShowsUpAtTheFirstFreeSpotFromTheDivider) {
 
 TEST(Phantom, WithEverySpotUsedGoesForGoodAndChasesAfterFading) {
   ObjectHarness h = fliers();
-  h.records({test::harness_record(200, 160, kPhantom)});
-  ObjectSlot s = active_object(200, 160, kPhantom);
-  s.set_link(kRecordBase + 2);  // the link names the record's flags byte
-  s.byte(31) = 0xFF;
-  h.slot(1, s);
-  h.world.spawned[0] = 1;
+  h.record_object(1, 200, 160, kPhantom);
+  h.world.slots[1].byte(31) = 0xFF;
   h.run_behaviour(1, 1);
   EXPECT_EQ(h.world.slots[1].state, kSlotEmpty);
   EXPECT_EQ(h.world.spawned[0], 1) << "its record stays used";

@@ -125,11 +125,7 @@ TEST(DoubleHopper, StandsAfterTwoHopsAndReleasesAChild) {
 
 TEST(ThrownHopper, RisesSixteenLandsAndVanishesSixteenRunsLater) {
   ObjectHarness h = hoppers();
-  h.records({test::harness_record(200, 176, kThrownHopper)});
-  ObjectSlot s = active_object(200, 176, kThrownHopper);
-  s.set_link(kRecordBase + 2);  // the link names the record's flags byte
-  h.slot(1, s);
-  h.world.spawned[0] = 1;
+  h.record_object(1, 200, 176, kThrownHopper);
   h.world.scan.target_x = 300;
   const auto start = h.run_behaviour(1, 1);
   EXPECT_EQ(start[0].y, 160);

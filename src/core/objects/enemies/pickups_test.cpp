@@ -110,11 +110,7 @@ TEST(EmergingPickup, RisesEightPixelsOnEvenRunsAndComesToTheFront) {
 
 TEST(RisingPopup, RisesThirtyTwoInSixteenRunsThenGoesAndItsRecordStaysUsed) {
   ObjectHarness h = pickups();
-  h.records({test::harness_record(200, 200, kPopup)});
-  ObjectSlot s = active_object(200, 200, kPopup);
-  s.set_link(kRecordBase + 2);  // the link names the record's flags byte
-  h.slot(1, s);
-  h.world.spawned[0] = 1;
+  h.record_object(1, 200, 200, kPopup);
   const auto run = h.run_behaviour(16, 1);
   EXPECT_EQ(run[14].y, 170);
   EXPECT_EQ(run[14].state, kSlotActive);

@@ -276,11 +276,7 @@ TEST(PickupShell, IsAPickupUntilTouchedThenSpinsHarmlessForGood) {
 
 TEST(PickupShell, TheKindSevenShellIsAbsentOnceThePlayerHasTheCheckpoint) {
   ObjectHarness h = pickup_shells();
-  h.records({test::harness_record(200, 150, 1)});
-  ObjectSlot s = active_object(200, 150, 1);
-  s.set_link(kRecordBase + 2);  // the link names the record's flags byte
-  h.slot(1, s);
-  h.world.spawned[0] = 1;
+  h.record_object(1, 200, 150, 1);
   h.world.frame_inputs.checkpoint = 1;
   h.run_behaviour(1, 1);
   EXPECT_EQ(h.world.slots[1].state, kSlotEmpty);

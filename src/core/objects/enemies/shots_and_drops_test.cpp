@@ -23,11 +23,7 @@ ObjectHarness shots() {
 // A record's object at (x, y) in slot 1, its record in use.
 ObjectHarness with_record_object(std::uint8_t anim, std::uint16_t x, std::uint16_t y) {
   ObjectHarness h = shots();
-  h.records({test::harness_record(x, y, anim)});
-  ObjectSlot s = active_object(x, y, anim);
-  s.set_link(kRecordBase + 2);  // the link names the record's flags byte
-  h.slot(1, s);
-  h.world.spawned[0] = 1;
+  h.record_object(1, x, y, anim);
   return h;
 }
 

@@ -1,6 +1,5 @@
 #include "core/objects/enemies/sleepers_and_hiders.hpp"
 
-#include <array>
 #include <cstdlib>
 
 #include "core/objects/enemies/slot_motion.hpp"
@@ -20,8 +19,7 @@ constexpr std::uint8_t kAwakeSprite = 0x3E;
 constexpr std::uint8_t kSleeperBumpSound = 1;
 constexpr std::uint8_t kHitStoodOn = 0x08;  // hit bit 3: the player stands on the object
 
-// Flashing walker: picture steps base, base+1, base+2, base+3.
-constexpr std::array<std::int8_t, 4> kFourPictureCycle = {-3, 1, 1, 1};
+// Flashing walker.
 constexpr std::size_t kByteStare = 16;
 constexpr std::uint8_t kStareRuns = 40;
 constexpr std::uint8_t kWalkPause = 36;
@@ -139,13 +137,7 @@ void flashing_walker(ObjectWorld& world, WorkingSlot& copy, const BehaviourConte
         s.flags = 0x4C;
       }
       if (!even_run(world)) return;
-      std::uint8_t& cycle = s.byte(kByteCycle);
-      if (cycle > 3) {
-        world.note_unported(run.key);
-        return;
-      }
-      cycle = lo8((cycle + 1) & 3);
-      s.sprite = lo8(s.sprite + kFourPictureCycle[cycle]);
+      if (!four_step_cycle(world, s, kFourPictureCycle, run.key)) return;
       if ((world.frame_inputs.divider & 0x3F) == 0) {
         stare(world, s);
         return;

@@ -146,11 +146,7 @@ TEST(Ambusher, NeverLeavesCoverWhileThePlayerStaysWithin39Pixels) {
 
 TEST(Ambusher, CreepsOutThenRushesOffAndIsParkedAtItsOriginOutsideTheView) {
   ObjectHarness h = sleepers();
-  h.records({test::harness_record(300, 158, kAmbusher)});
-  ObjectSlot s = active_object(300, 158, kAmbusher);
-  s.set_link(kRecordBase + 2);  // the link names the record's flags byte
-  h.slot(1, s);
-  h.world.spawned[0] = 1;
+  h.record_object(1, 300, 158, kAmbusher);
   h.world.view.view_margin_x = 40;  // leaves at x >= 0x100 + 40 + 96
   h.world.scan.target_x = 400;
   h.run_behaviour(2, 1);

@@ -3,6 +3,7 @@
 // Small moves of the object fliers, hoppers and items share: shifting the origin by a signed
 // number of pixels (16-bit wrap), turning round, and the player's 8-bit distance tests.
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 
@@ -27,6 +28,23 @@ inline void shift_y(ObjectSlot& s, int dy) {
 inline void turn_round(ObjectSlot& s) {
   s.phase ^= 3;
   s.flip_b ^= kFacesRight;
+}
+
+// Picture steps base, base+1, base+2, base+3.
+inline constexpr std::array<std::int8_t, 4> kFourPictureCycle = {-3, 1, 1, 1};
+
+// Advances the four-step picture cycle of byte 26 and the sprite with it. A counter past the
+// cycle is reported under `key`: false, and the run ends.
+inline bool four_step_cycle(ObjectWorld& world, ObjectSlot& s, const std::array<std::int8_t, 4>& steps,
+                            std::uint32_t key) {
+  std::uint8_t& cycle = s.byte(kByteCycle);
+  if (cycle > 3) {
+    world.note_unported(key);
+    return false;
+  }
+  cycle = lo8((cycle + 1) & 3);
+  s.sprite = lo8(s.sprite + steps[cycle]);
+  return true;
 }
 
 // The player's 8-bit distance lies within -reach..reach.

@@ -18,19 +18,9 @@ ObjectHarness timed() {
   return h;
 }
 
-// A record's object in slot 1, its record in use.
-void place_record_object(ObjectHarness& h, std::uint8_t anim) {
-  h.records({test::harness_record(200, 150, anim)});
-  ObjectSlot s = active_object(200, 150, anim);
-  s.set_link(kRecordBase + 2);  // the link names the record's flags byte
-  h.slot(1, s);
-  h.world.spawned[0] = 1;
-  h.world.counts.active_count = 1;
-}
-
 TEST(CountedVanish, GoesAfterThirtyTwoRunsCountingADefeat) {
   ObjectHarness h = timed();
-  place_record_object(h, kVanish);
+  h.record_object(1, 200, 150, kVanish);
   h.world.defeat_count = 0x41;
   const auto run = h.run_behaviour(33, 1);
   EXPECT_EQ(run[0].flags, 0);
@@ -54,7 +44,7 @@ TEST(TimedTurnBack, TurnsBackIntoThePreviousAnimationOrGoesInEasyMode) {
   };
   for (const Case& c : cases) {
     ObjectHarness h = timed();
-    place_record_object(h, kTurnBack);
+    h.record_object(1, 200, 150, kTurnBack);
     h.world.setup.easy_mode = c.easy_mode;
     h.world.view.camera_hold = c.camera_hold;
     ObjectSlot s = h.world.slots[1];
