@@ -2,21 +2,12 @@
 // objects: every key has a routine, none reports itself for the phases it handles, and each
 // reports itself for the first phase it does not know.
 
-#include <gtest/gtest.h>
-
-#include "core/objects/key_table/key_table.hpp"
-#include "tests/support/object_harness.hpp"
+#include "core/objects/key_table/key_cases_test_support.hpp"
 
 namespace orv2::objects::key_table {
 namespace {
 
-struct KeyCase {
-  std::uint32_t key;
-  std::uint8_t last_phase;  // phases above this are reported as unported by design
-  std::uint8_t leg_start = 0;  // bytes 24 and 25 as the first phase leaves them (the loop flier)
-};
-
-constexpr std::uint8_t kAny = 9;
+constexpr std::uint8_t kAny = kAnyPhase;
 
 constexpr KeyCase kKeys[] = {
     // hoppers, fliers, sleepers, the rising pickup and the room objects
@@ -37,42 +28,11 @@ constexpr KeyCase kKeys[] = {
 };
 
 TEST(FlierAndItemKeys, EveryKeyRunsWithoutReportingOnItsPhases) {
-  for (const KeyCase& c : kKeys) {
-    ASSERT_NE(find_behaviour(c.key), nullptr) << std::hex << c.key;
-    for (std::uint8_t phase = 0; phase <= c.last_phase; ++phase) {
-      for (std::uint8_t count = 0; count < 4; ++count) {
-        test::ObjectHarness h;
-        // Anim 1 runs the key; the neighbouring animations stand still. Slot 15 is the parent
-        // of the followers.
-        h.keys({0x58100, c.key, 0x58100});
-        for (std::size_t col = 0; col < 32; ++col) h.cell(col, 10, 0x10);
-        h.slot(15, test::active_object(180, 140, 0));
-        ObjectSlot s = test::active_object(200, 160, 1);
-        s.phase = phase;
-        s.byte(24) = s.byte(25) = c.leg_start;
-        h.slot(1, s);
-        h.world.scan.target_x = 150;
-        h.world.clock.frame_count = count;
-        h.run_counting(8, 1);
-        EXPECT_TRUE(h.world.unported_keys.empty())
-            << std::hex << c.key << std::dec << " phase " << int(phase) << " count " << int(count);
-      }
-    }
-  }
+  expect_keys_run_clean(kKeys, /*parent=*/true);
 }
 
 TEST(FlierAndItemKeys, PhasesBeyondTheHandledOnesReportTheKey) {
-  for (const KeyCase& c : kKeys) {
-    if (c.last_phase == kAny) continue;
-    test::ObjectHarness h;
-    h.keys({c.key});
-    h.slot(15, test::active_object(180, 140, 0));
-    ObjectSlot s = test::active_object(200, 160, 0);
-    s.phase = static_cast<std::uint8_t>(c.last_phase + 1);
-    h.slot(1, s);
-    h.run_behaviour(1, 1);
-    EXPECT_EQ(h.world.unported_keys, std::vector<std::uint32_t>{c.key}) << std::hex << c.key;
-  }
+  expect_keys_report_beyond(kKeys, /*parent=*/true);
 }
 
 }  // namespace
