@@ -152,6 +152,11 @@ VividResult<std::vector<ArenaRecord>> build_arena_records(const Bundle& bundle) 
   if (!last) return std::unexpected(last.error());
   arenas.push_back(std::move(*last));
 
+  if (auto checked = check_arena_palettes(arenas); !checked) return std::unexpected(checked.error());
+  return arenas;
+}
+
+VividResult<void> check_arena_palettes(std::span<const ArenaRecord> arenas) {
   for (const ArenaRecord& arena : arenas) {
     for (const ArenaEntry& entry : arena.entries) {
       if (auto parsed = video::VqxPalettes::from_ram(entry.map.bg_palettes, entry.map.obj_palettes); !parsed) {
@@ -160,7 +165,7 @@ VividResult<std::vector<ArenaRecord>> build_arena_records(const Bundle& bundle) 
       }
     }
   }
-  return arenas;
+  return {};
 }
 
 VividResult<std::vector<level_docs::MetatileTable>> read_arena_metatiles(const Bundle& bundle) {

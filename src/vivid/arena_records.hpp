@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -64,6 +65,10 @@ struct ArenaRecord {
 
 // The seven arenas, levels 5, 9, 13, 16, 19, 23 and 24, with their palettes checked.
 VividResult<std::vector<ArenaRecord>> build_arena_records(const Bundle& bundle);
+
+// Every entry's palettes checked as palette RAM, arena by arena; a refusal is
+// "arena {key:#04x} palettes: {the colour model's text}".
+VividResult<void> check_arena_palettes(std::span<const ArenaRecord> arenas);
 
 // The seven bank-8 metatile tables that the bundle's arena_maps words point to.
 VividResult<std::vector<level_docs::MetatileTable>> read_arena_metatiles(const Bundle& bundle);

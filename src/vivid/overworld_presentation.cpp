@@ -136,14 +136,14 @@ VividResult<OverworldPresentation> build_overworld_presentation(const Bundle& bu
     }
   }
 
-  auto tilemaps = map::MapTilemaps::from_bytes(*tilemap_bytes);
-  if (!tilemaps) return part_error("maps", "wrong length");
+  auto tilemaps = read_overworld_blob<map::MapTilemaps>("maps", *tilemap_bytes);
+  if (!tilemaps) return std::unexpected(tilemaps.error());
   overworld.tilemaps = std::move(*tilemaps);
   auto manifest = map::OverworldManifest::from_value(std::move(*document));
   if (!manifest) return part_error("patches", manifest.error().message);
   overworld.manifest = std::move(*manifest);
-  auto tiles = map::MapTiles::from_bytes(*tile_bytes);
-  if (!tiles) return part_error("tiles", "wrong length");
+  auto tiles = read_overworld_blob<map::MapTiles>("tiles", *tile_bytes);
+  if (!tiles) return std::unexpected(tiles.error());
   overworld.tiles = std::move(*tiles);
   auto animation = extract::extract_zone_animations(image);
   if (!animation) return part_error("animation", animation.error());
@@ -154,13 +154,13 @@ VividResult<OverworldPresentation> build_overworld_presentation(const Bundle& bu
   overworld.tile_attrs = std::move(*tile_attrs);
   auto bell_bytes = read_blob(bundle, kBellRoomTiles);
   if (!bell_bytes) return std::unexpected(bell_bytes.error());
-  auto bell = map::BellRoomTiles::from_bytes(*bell_bytes);
-  if (!bell) return part_error("bell tiles", "wrong length");
+  auto bell = read_overworld_blob<map::BellRoomTiles>("bell tiles", *bell_bytes);
+  if (!bell) return std::unexpected(bell.error());
   overworld.bell_room_tiles = std::move(*bell);
   auto room_bytes = read_blob(bundle, kRoomCommonTiles);
   if (!room_bytes) return std::unexpected(room_bytes.error());
-  auto room = map::RoomCommonTiles::from_bytes(*room_bytes);
-  if (!room) return part_error("room tiles", "wrong length");
+  auto room = read_overworld_blob<map::RoomCommonTiles>("room tiles", *room_bytes);
+  if (!room) return std::unexpected(room.error());
   overworld.room_common_tiles = std::move(*room);
 
   auto extra = read_metasprites(bundle, kExtraMetaspriteBank, kExtraMetaspriteTable, 0, kExtraMetaspriteCount);

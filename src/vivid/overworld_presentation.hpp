@@ -7,7 +7,11 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <string_view>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "core/map/map_blobs.hpp"
 #include "core/map/overworld_manifest.hpp"
@@ -50,6 +54,15 @@ struct OverworldPresentation {
 // Failures other than a bank read are "overworld {part}: {text}", the part one of "maps",
 // "tiles", "patches", "palettes", "animation", "bell tiles" and "room tiles".
 VividResult<OverworldPresentation> build_overworld_presentation(const Bundle& bundle);
+
+// A blob of the map read by its reader (MapTilemaps, MapTiles, BellRoomTiles, RoomCommonTiles);
+// a refusal is "overworld {part}: wrong length".
+template <class Blob>
+VividResult<Blob> read_overworld_blob(std::string_view part, std::span<const std::uint8_t> bytes) {
+  auto blob = Blob::from_bytes(bytes);
+  if (!blob) return std::unexpected(VividError::invalid_bundle(fmt::format("overworld {}: wrong length", part)));
+  return std::move(*blob);
+}
 
 // The bundle's banks laid out as an image: each carried bank at bank x 0x4000, zeros elsewhere,
 // up to the highest carried bank (0x4000 zero bytes when none is carried).
