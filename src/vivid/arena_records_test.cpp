@@ -8,11 +8,7 @@
 namespace orv2::vivid {
 namespace {
 
-const Bundle& synthetic_bundle() {
-  static const test::VividImage image = test::vivid_image();
-  static const Bundle bundle = *Bundle::from_vivid_rom(image.bytes, image.sha256);
-  return bundle;
-}
+const Bundle& synthetic_bundle() { return test::vivid_bundle().bundle; }
 
 Bytes bank_bytes(std::uint8_t bank, std::uint16_t address, std::size_t length) {
   const Bytes& bytes = synthetic_bundle().banks.at(bank);

@@ -14,11 +14,7 @@ namespace {
 using test::poke;
 using test::poke_word;
 
-const Bundle& synthetic_bundle() {
-  static const test::VividImage image = test::vivid_image();
-  static const Bundle bundle = *Bundle::from_vivid_rom(image.bytes, image.sha256);
-  return bundle;
-}
+const Bundle& synthetic_bundle() { return test::vivid_bundle().bundle; }
 
 void put_word(Bytes& table, std::size_t index, std::uint16_t word) {
   table[index] = static_cast<std::uint8_t>(word);

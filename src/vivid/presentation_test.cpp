@@ -14,15 +14,7 @@ namespace {
 
 using test::vivid_offset;
 
-struct Built {
-  test::VividImage image = test::vivid_image();
-  Bundle bundle = *Bundle::from_vivid_rom(image.bytes, image.sha256);
-};
-
-const Built& built() {
-  static const Built made;
-  return made;
-}
+const test::VividBundle& built() { return test::vivid_bundle(); }
 
 std::shared_ptr<const Presentation> present(const Bundle& bundle) {
   auto presentation = Presentation::build(bundle, built().image.sha256);
@@ -38,7 +30,7 @@ Bytes bank_bytes(const Bundle& bundle, std::uint8_t bank, std::uint16_t address,
 // The whole road a colour image takes: read, written as JSON, read back with the trial build
 // active, presented.
 TEST(PresentationBuild, SyntheticImageThroughJsonAndBuild) {
-  const Built& b = built();
+  const test::VividBundle& b = built();
   auto json = b.bundle.to_json(b.image.sha256);
   ASSERT_TRUE(json.has_value()) << json.error().message();
   auto read_back = Bundle::from_json(*json, b.image.sha256);
@@ -72,7 +64,7 @@ TEST(PresentationBuild, SyntheticImageThroughJsonAndBuild) {
 }
 
 TEST(PresentationBuild, ScreensOfTheMap) {
-  const Built& b = built();
+  const test::VividBundle& b = built();
   const auto presentation = present(b.bundle);
   ASSERT_NE(presentation, nullptr);
   const auto& screens = presentation->overworld.screens;
@@ -110,7 +102,7 @@ TEST(PresentationBuild, ScreensOfTheMap) {
 }
 
 TEST(PresentationBuild, FixedScreens) {
-  const Built& b = built();
+  const test::VividBundle& b = built();
   const auto presentation = present(b.bundle);
   ASSERT_NE(presentation, nullptr);
   const ScreenPresentation& title = presentation->title;
@@ -143,7 +135,7 @@ TEST(PresentationBuild, FixedScreens) {
 }
 
 TEST(PresentationBuild, PlayerGraphicsByCharacterAndVariant) {
-  const Built& b = built();
+  const test::VividBundle& b = built();
   const auto presentation = present(b.bundle);
   ASSERT_NE(presentation, nullptr);
   const Presentation& p = *presentation;
@@ -170,7 +162,7 @@ TEST(PresentationBuild, PlayerGraphicsByCharacterAndVariant) {
 }
 
 TEST(PresentationBuild, LevelRecords) {
-  const Built& b = built();
+  const test::VividBundle& b = built();
   const auto presentation = present(b.bundle);
   ASSERT_NE(presentation, nullptr);
   const Presentation& p = *presentation;
@@ -210,7 +202,7 @@ TEST(PresentationBuild, LevelRecords) {
 }
 
 TEST(PresentationBuild, FailsWithTheFirstBrokenStep) {
-  const Built& b = built();
+  const test::VividBundle& b = built();
   struct Case {
     const char* name;
     std::function<void(Bundle&)> edit;

@@ -197,6 +197,15 @@ VividImage vivid_image(const std::function<void(std::vector<std::uint8_t>&)>& ed
   return image;
 }
 
+const VividBundle& vivid_bundle() {
+  static const VividBundle made = [] {
+    VividImage image = vivid_image();
+    auto bundle = vivid::Bundle::from_vivid_rom(image.bytes, image.sha256);
+    return VividBundle{std::move(image), std::move(*bundle)};
+  }();
+  return made;
+}
+
 vivid::Bundle zero_bundle() {
   vivid::Bundle bundle;
   bundle.schema = vivid::kBundleSchema;

@@ -49,6 +49,13 @@ inline constexpr std::size_t kVividMappingKinds = 3;
 // The image, after `edit` (when given) has changed its bytes; the digest is taken afterwards.
 VividImage vivid_image(const std::function<void(std::vector<std::uint8_t>&)>& edit = {});
 
+// The default image and the bundle read from it, made once per process.
+struct VividBundle {
+  VividImage image;
+  vivid::Bundle bundle;
+};
+const VividBundle& vivid_bundle();
+
 // A bundle whose 42 banks are all zero but for the supported configuration bytes, with zeroed
 // tables of the right lengths and well-formed empty spawn streams: the base on which reader tests
 // poke the few bytes they need. Its source digest is the supported one.
