@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -15,37 +14,18 @@ constexpr int kFrames = 600;
 
 // How many slots are active, reported beside the time to show the load stayed at 16.
 double active_slots(const orv2::objects::ObjectWorld& world) {
-  return static_cast<double>(std::count_if(world.slots.begin(), world.slots.end(), [](const auto& s) {
-    return s.state == orv2::objects::kSlotActive;
-  }));
-}
-
-// Behaviours that keep their objects alive: a flashing pickup, a pickup, the one-time phase
-// switch (half-rate afterwards) and an inert object; plus one key without a routine.
-const std::vector<std::uint32_t> kKeys = {0x586EB, 0x586EE, 0x5A8D2, 0x58100, 0x12345};
-
-// Sixteen active objects on a 4 x 4 grid around (x, y), out of the player's reach, each with
-// its key's animation and a hit box, so every frame runs the contact tests, the hit
-// processing, the dispatch and the write-back for all of them.
-void place_sixteen(orv2::objects::ObjectWorld& world, std::uint16_t x, std::uint16_t y) {
-  for (std::size_t i = 0; i < orv2::objects::ObjectWorld::kSlots; ++i) {
-    const auto ox = static_cast<std::uint16_t>(x - 72 + 48 * (i % 4));
-    const auto oy = static_cast<std::uint16_t>(y - 100 + 24 * (i / 4));
-    world.slots[i] = orv2::test::active_object(ox, oy, static_cast<std::uint8_t>(i % kKeys.size()));
-    world.slots[i].flags = 0x41;
-  }
-  world.counts.active_count = 16;
+  return static_cast<double>(orv2::test::active_slots(world));
 }
 
 // The object system alone: 16 active objects, 600 frames per iteration. "frame" is the time of
 // one object step.
 void BM_ObjectWorldStep16Active(benchmark::State& state) {
   orv2::test::ObjectHarness h;
-  h.keys(kKeys).layout(4, 2).camera(0x180, 0x100).player_at(0x180, 0x120);
+  h.keys(orv2::test::kLastingKeys).layout(4, 2).camera(0x180, 0x100).player_at(0x180, 0x120);
   for (auto _ : state) {
     state.PauseTiming();
     h.world.reset();
-    place_sixteen(h.world, 0x180, 0x100);
+    orv2::test::place_sixteen_active(h.world, 0x180, 0x100);
     state.ResumeTiming();
     for (int frame = 0; frame < kFrames; ++frame) h.step();
     benchmark::DoNotOptimize(h.world.slots[15].flags);
@@ -69,8 +49,8 @@ void BM_LevelStep16Objects(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     orv2::level::LevelContext ctx = fixture.context();
-    ctx.draw->object_tables = orv2::test::harness_tables(kKeys);
-    place_sixteen(ctx.objects, ctx.camera.x, ctx.camera.y);
+    ctx.draw->object_tables = orv2::test::harness_tables(orv2::test::kLastingKeys);
+    orv2::test::place_sixteen_active(ctx.objects, ctx.camera.x, ctx.camera.y);
     state.ResumeTiming();
     for (int frame = 0; frame < kFrames; ++frame) {
       benchmark::DoNotOptimize(ctx.step(idle, false, false, false, false, 0, node_table));

@@ -1,5 +1,6 @@
 #include "tests/support/object_harness.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/objects/key_table/key_table.hpp"
@@ -163,6 +164,24 @@ std::vector<SlotRecord> ObjectHarness::run_counting(int runs, std::size_t index)
 
 level_docs::LayoutView ObjectHarness::view() const {
   return {cells_, dims_};
+}
+
+const std::vector<std::uint32_t> kLastingKeys = {0x586EB, 0x586EE, 0x5A8D2, 0x58100, 0x12345};
+
+void place_sixteen_active(objects::ObjectWorld& world, std::uint16_t x, std::uint16_t y) {
+  for (std::size_t i = 0; i < objects::ObjectWorld::kSlots; ++i) {
+    const auto ox = static_cast<std::uint16_t>(x - 72 + 48 * (i % 4));
+    const auto oy = static_cast<std::uint16_t>(y - 100 + 24 * (i / 4));
+    world.slots[i] = active_object(ox, oy, static_cast<std::uint8_t>(i % kLastingKeys.size()));
+    world.slots[i].flags = 0x41;
+  }
+  world.counts.active_count = 16;
+}
+
+std::size_t active_slots(const objects::ObjectWorld& world) {
+  return static_cast<std::size_t>(std::count_if(world.slots.begin(), world.slots.end(), [](const objects::ObjectSlot& s) {
+    return s.state == objects::kSlotActive;
+  }));
 }
 
 }  // namespace orv2::test

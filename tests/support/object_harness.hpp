@@ -85,4 +85,16 @@ class ObjectHarness {
 
 SlotRecord record_of(const objects::ObjectSlot& s);
 
+// Behaviours that keep their objects alive: a flashing pickup, a pickup, the one-time phase
+// switch (half-rate afterwards) and an inert object; plus one key without a routine.
+extern const std::vector<std::uint32_t> kLastingKeys;
+
+// Sixteen active objects on a 4 x 4 grid around (x, y), out of reach of a player at (x, y + 20),
+// each running animation i % 5 of harness_tables(kLastingKeys) with a hit box, so every frame
+// runs the contact tests, the hit processing, the dispatch and the write-back for all of them.
+void place_sixteen_active(objects::ObjectWorld& world, std::uint16_t x, std::uint16_t y);
+
+// How many slots are active.
+std::size_t active_slots(const objects::ObjectWorld& world);
+
 }  // namespace orv2::test

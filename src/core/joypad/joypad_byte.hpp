@@ -31,4 +31,16 @@ constexpr std::uint8_t newly_pressed(std::uint8_t held, std::uint8_t previous) {
   return static_cast<std::uint8_t>(held & ~previous);
 }
 
+// The eight buttons of a byte (a demo tape's buttons as the level takes them).
+constexpr Joypad joypad_from_byte(std::uint8_t byte) {
+  return Joypad{.right = (byte & kPadRight) != 0,
+                .left = (byte & kPadLeft) != 0,
+                .up = (byte & kPadUp) != 0,
+                .down = (byte & kPadDown) != 0,
+                .a = (byte & kPadA) != 0,
+                .b = (byte & kPadB) != 0,
+                .start = (byte & kPadStart) != 0,
+                .select = (byte & kPadSelect) != 0};
+}
+
 }  // namespace orv2::joypad

@@ -22,5 +22,12 @@ TEST(JoypadByte, EachButtonHasItsBit) {
   EXPECT_EQ(newly_pressed(kPadA | kPadUp, kPadUp | kPadB), kPadA);
 }
 
+TEST(JoypadByte, BytesGiveTheirButtonsBack) {
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    EXPECT_EQ(joypad_byte(joypad_from_byte(static_cast<std::uint8_t>(byte))), byte);
+  }
+  EXPECT_EQ(joypad_from_byte(kPadRight | kPadA), (Joypad{.right = true, .a = true}));
+}
+
 }  // namespace
 }  // namespace orv2::joypad

@@ -1,0 +1,83 @@
+#include "tests/support/session_fixture.hpp"
+
+#include <array>
+#include <utility>
+
+#include "tests/support/front_end_fixture.hpp"
+
+namespace orv2::test {
+
+assets::Bytes session_demo_tapes() {
+  std::array<assets::Bytes, 4> tapes;
+  for (std::uint8_t n = 0; n < 4; ++n) {
+    std::vector<std::pair<std::uint8_t, std::uint8_t>> pairs{{joypad::kPadRight, 19}};
+    if (n % 2 == 1) pairs.push_back({joypad::kPadRight | joypad::kPadA, 1});
+    pairs.push_back({joypad::kPadRight, static_cast<std::uint8_t>(n % 2 == 1 ? 20 + n : 21 + n)});
+    pairs.push_back({0xFF, 0});
+    tapes[n] = demo_tape(pairs);
+  }
+  return demo_tapes_blob(tapes);
+}
+
+AssetKit session_kit(assets::Bytes demo_tapes) {
+  AssetKit kit = asset_kit();
+  FrontEndFiles screens = front_end_screens(std::move(demo_tapes));
+  kit.files["frontend/title_vram.bin"] = std::move(screens.title_vram);
+  kit.files["frontend/title_tilemap.bin"] = std::move(screens.title_tilemap);
+  kit.files["frontend/file_select_vram.bin"] = std::move(screens.file_select_vram);
+  kit.files["frontend/file_select_tilemap.bin"] = std::move(screens.file_select_tilemap);
+  kit.files["frontend/demo_tapes.bin"] = std::move(screens.demo_tapes);
+  return kit;
+}
+
+asset_store::AssetStore load_session_kit(const AssetKit& kit) {
+  auto store = asset_store::AssetStore::load(kit.source(), [](std::string_view) {});
+  store->metasprites = fixed_screen_sprite_bank();
+  return std::move(*store);
+}
+
+joypad::Joypad buttons(bool right, bool left, bool up, bool down, bool a, bool b, bool start, bool select) {
+  return joypad::Joypad{right, left, up, down, a, b, start, select};
+}
+
+SessionDriver::SessionDriver(asset_store::AssetStore store)
+    : session(session::Session::create(std::move(store))), clock(runtime::DividerClock{0, 0}) {}
+
+session::TickOutput SessionDriver::tick(const joypad::Joypad& held) {
+  (void)clock.advance();
+  session::TickOutput out = session.tick({held, clock.divider_byte()});
+  messages.insert(messages.end(), out.messages.begin(), out.messages.end());
+  saves.insert(saves.end(), out.saves.begin(), out.saves.end());
+  if (out.save_due) ++saves_due;
+  return out;
+}
+
+void SessionDriver::hold(const joypad::Joypad& held, int count) {
+  for (int i = 0; i < count; ++i) tick(held);
+}
+
+void SessionDriver::press(const joypad::Joypad& held) {
+  tick(held);
+  tick();
+}
+
+bool SessionDriver::idle_until(const std::function<bool(const session::Session&)>& done, int limit) {
+  for (int i = 0; i < limit; ++i) {
+    if (done(session)) return true;
+    tick();
+  }
+  return done(session);
+}
+
+void SessionDriver::title_to_file_select() {
+  hold(kNoButtons, 64);
+  press(kStart);
+  idle_until([](const session::Session& s) { return s.mode() == session::SessionMode::FileSelect; }, 10);
+  idle_until(
+      [](const session::Session& s) {
+        return std::get<front_end::FileSelect>(s.state).state == front_end::kFileSelectStanding;
+      },
+      100);
+}
+
+}  // namespace orv2::test

@@ -1,0 +1,60 @@
+#pragma once
+
+// A session on the asset-folder kit with readable front-end screens, driven tick by tick with
+// scripted buttons and a divider clock of phase 0.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/joypad/joypad_byte.hpp"
+#include "runtime/asset_store/asset_store.hpp"
+#include "runtime/divider_clock.hpp"
+#include "runtime/session/session.hpp"
+#include "tests/support/asset_kit.hpp"
+
+namespace orv2::test {
+
+// The demo tapes of the session tests: tape n holds Right for 40 + n frames (with A pressed
+// on its 20th frame for odd n), then ends.
+assets::Bytes session_demo_tapes();
+
+// The asset kit with the fixture's front-end screens and `demo_tapes`.
+AssetKit session_kit(assets::Bytes demo_tapes = session_demo_tapes());
+
+// The store of a kit that loads (the fixture's sprite bank as the fixed screens' sprite lists).
+asset_store::AssetStore load_session_kit(const AssetKit& kit = session_kit());
+
+// Buttons by name for scripts.
+joypad::Joypad buttons(bool right = false, bool left = false, bool up = false, bool down = false, bool a = false,
+                       bool b = false, bool start = false, bool select = false);
+inline const joypad::Joypad kNoButtons{};
+inline const joypad::Joypad kStart = buttons(false, false, false, false, false, false, true);
+inline const joypad::Joypad kDown = buttons(false, false, false, true);
+inline const joypad::Joypad kRight = buttons(true);
+
+class SessionDriver {
+ public:
+  explicit SessionDriver(asset_store::AssetStore store = load_session_kit());
+
+  // One tick with `held`; its messages and saves are kept.
+  session::TickOutput tick(const joypad::Joypad& held = kNoButtons);
+  // `count` ticks with `held`.
+  void hold(const joypad::Joypad& held, int count);
+  // One tick with `held`, then one with nothing.
+  void press(const joypad::Joypad& held);
+  // Ticks with nothing held until `done` holds; false when it did not within `limit` ticks.
+  bool idle_until(const std::function<bool(const session::Session&)>& done, int limit);
+
+  // From the title: Start after its quiet frames, the loading interlude, the figure's drop-in.
+  void title_to_file_select();
+
+  session::Session session;
+  runtime::DividerClock clock;
+  std::vector<std::string> messages;      // every message so far
+  std::vector<save::SaveSlot> saves;      // every save record so far
+  int saves_due = 0;                      // ticks that asked for the save file to be written
+};
+
+}  // namespace orv2::test
