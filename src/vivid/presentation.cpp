@@ -13,10 +13,8 @@ constexpr std::uint8_t kPaletteBlockBank = 0x1D;
 constexpr std::uint16_t kPaletteBlocks = 0x6680;
 
 std::shared_ptr<const MovementTable> movement_half(const Bytes& movement, std::size_t character) {
-  auto table = std::make_shared<MovementTable>();
-  std::copy_n(movement.begin() + static_cast<std::ptrdiff_t>(character * kMovementTableBytes), kMovementTableBytes,
-              table->begin());
-  return table;
+  const auto start = movement.begin() + static_cast<std::ptrdiff_t>(character * kMovementTableBytes);
+  return std::make_shared<const MovementTable>(start, start + kMovementTableBytes);
 }
 
 }  // namespace

@@ -30,9 +30,9 @@ namespace orv2::vivid {
 inline constexpr std::size_t kMovementTableBytes = 484;
 inline constexpr std::size_t kPaletteBlocksBytes = 4096;
 
-// One character's movement curves, bytes 0-483 (character 0) or 484-967 (character 1) of the
-// bundle's movement, unchanged.
-using MovementTable = std::array<std::uint8_t, kMovementTableBytes>;
+// One character's movement curves, 484 bytes: bytes 0-483 (character 0) or 484-967 (character 1)
+// of the bundle's movement, unchanged. Shared as the player simulation's character table.
+using MovementTable = std::vector<std::uint8_t>;
 
 struct Presentation {
   std::vector<LevelPresentation> levels;                  // 32, by level index

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/player/player_sim.hpp"
 #include "tests/support/vivid_image.hpp"
 
 namespace orv2::vivid {
@@ -61,6 +62,9 @@ TEST(PresentationBuild, SyntheticImageThroughJsonAndBuild) {
   ASSERT_NE(p.movement[1], nullptr);
   EXPECT_TRUE(std::ranges::equal(*p.movement[0], std::span(b.bundle.movement).first(484)));
   EXPECT_TRUE(std::ranges::equal(*p.movement[1], std::span(b.bundle.movement).subspan(484)));
+  // The tables are the player simulation's character tables as they are.
+  const player::CharacterTable table = p.movement[1];
+  EXPECT_EQ(table->size(), 484u);
 }
 
 TEST(PresentationBuild, ScreensOfTheMap) {
