@@ -50,9 +50,9 @@ constexpr PointerTableSpot kBossLists = {0x19, 0x6092, 118};
 constexpr std::uint16_t kBossListBodies = 0x6200;  // list n % 2: an origin record and a cell, or empty
 
 // Banks whose bytes are only ever copied: a pattern there shows a copy taken from the wrong place.
-constexpr std::array<std::uint8_t, 21> kPatternBanks = {0x07, 0x08, 0x09, 0x0A, 0x0C, 0x0D, 0x0E,
-                                                        0x10, 0x11, 0x1B, 0x1D, 0x20, 0x21, 0x25,
-                                                        0x26, 0x29, 0x2A, 0x2B, 0x36, 0x37, 0x06};
+constexpr std::array<std::uint8_t, 21> kPatternBanks = {0x06, 0x07, 0x08, 0x09, 0x0A, 0x0C, 0x0D,
+                                                        0x0E, 0x10, 0x11, 0x1B, 0x1D, 0x20, 0x21,
+                                                        0x25, 0x26, 0x29, 0x2A, 0x2B, 0x36, 0x37};
 constexpr std::size_t kMovementEnd = 0x45C8;  // bank 1: the movement curves' ranges end here
 
 void put_word(std::vector<std::uint8_t>& image, std::size_t offset, std::uint16_t word) {
