@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "core/text/format.hpp"
+
 namespace orv2::desktop {
 
 void IndentedWriter::begin(std::string_view key) {
@@ -16,7 +18,7 @@ void IndentedWriter::begin(std::string_view key) {
   }
   first_ = false;
   if (!key.empty()) {
-    out_ += json_string(key);
+    out_ += text::quoted(key, text::Escapes::Json);
     out_ += ": ";
   }
 }
@@ -50,7 +52,7 @@ void IndentedWriter::close_array() { close(']'); }
 
 void IndentedWriter::text(std::string_view key, std::string_view value) {
   begin(key);
-  out_ += json_string(value);
+  out_ += text::quoted(value, text::Escapes::Json);
 }
 
 void IndentedWriter::boolean(std::string_view key, bool value) {
@@ -71,43 +73,6 @@ void IndentedWriter::float_number(std::string_view key, float value) {
 void IndentedWriter::null(std::string_view key) {
   begin(key);
   out_ += "null";
-}
-
-std::string json_string(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\b':
-        out += "\\b";
-        break;
-      case '\f':
-        out += "\\f";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          out += fmt::format("\\u{:04x}", static_cast<unsigned>(static_cast<unsigned char>(c)));
-        } else {
-          out += c;
-        }
-    }
-  }
-  out += '"';
-  return out;
 }
 
 std::string float_text(float value) {

@@ -36,9 +36,6 @@ class IndentedWriter {
   bool first_ = true;  // nothing written yet at the current level
 };
 
-// A JSON string: quotation marks, backslash and control characters escaped, the rest as UTF-8.
-std::string json_string(std::string_view text);
-
 // The shortest decimal text that reads back as the same 32-bit float, always with a decimal point
 // or an exponent ("800.0", "0.7", "1e-7").
 std::string float_text(float value);

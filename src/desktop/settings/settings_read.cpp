@@ -1,426 +1,199 @@
-// Reading the settings record from a parsed tree. The messages follow one fixed wording:
-//   invalid type: <what was found>, expected <what the field takes>
-//   invalid value: <what was found>, expected <what the field takes>
-//   invalid length <n>, expected <what the field takes>
-//   unknown variant `<name>`, expected one of `A`, `B`, ...
-//   missing field `<key>` / unknown field `<key>`, expected one of ...
+// Reading the settings record from a parsed tree, through the JSON layer's readers with the
+// settings file's own wording (settings_wording.hpp).
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdint>
-#include <limits>
-#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include <fmt/format.h>
-
+#include "core/json/keyed_record.hpp"
+#include "core/json/tagged_variant.hpp"
 #include "desktop/settings/settings_json.hpp"
+#include "desktop/settings/settings_wording.hpp"
 
 namespace orv2::desktop {
+
+using json::EnumName;
+using json::JsonResult;
+using json::Node;
+
 namespace {
 
-using json::Value;
-using Result = std::expected<void, std::string>;
+// Names in declaration order, as an unknown-variant message lists them.
+constexpr std::array<EnumName<Zoom::Kind>, 2> kZoomNames = {{{Zoom::Kind::Auto, "Auto"},
+                                                             {Zoom::Kind::Integer, "Integer"}}};
+constexpr std::array<EnumName<FilterKind>, 6> kFilterNames = {{{FilterKind::Gray, "Gray"},
+                                                               {FilterKind::Vqa, "Vqa"},
+                                                               {FilterKind::Vqb, "Vqb"},
+                                                               {FilterKind::Vqc, "Vqc"},
+                                                               {FilterKind::Vqt, "Vqt"},
+                                                               {FilterKind::Amber, "Amber"}}};
+constexpr std::array<EnumName<HudStyle>, 3> kHudStyleNames = {{{HudStyle::Classic, "Classic"},
+                                                               {HudStyle::Modern, "Corner"},  // earlier name
+                                                               {HudStyle::Modern, "Modern"}}};
+constexpr std::array<EnumName<Character>, 2> kCharacterNames = {{{Character::Vello, "Vello"},
+                                                                 {Character::Tammo, "Tammo"}}};
+constexpr std::array<EnumName<Widescreen>, 4> kWidescreenNames = {{{Widescreen::Off, "Off"},
+                                                                   {Widescreen::Wide16x9, "Wide16x9"},
+                                                                   {Widescreen::Wide21x9, "Wide21x9"},
+                                                                   {Widescreen::WindowSize, "WindowSize"}}};
+constexpr std::array<EnumName<CameraZoom>, 4> kCameraZoomNames = {{{CameraZoom::Native, "Native"},
+                                                                   {CameraZoom::Zoom125, "Zoom125"},
+                                                                   {CameraZoom::Zoom150, "Zoom150"},
+                                                                   {CameraZoom::Zoom200, "Zoom200"}}};
+constexpr std::array<EnumName<Button::Kind>, 2> kButtonNames = {{{Button::Kind::Key, "Key"},
+                                                                 {Button::Kind::Pad, "Pad"}}};
 
-std::unexpected<std::string> fail(std::string text) { return std::unexpected(std::move(text)); }
-
-// How a found value is named in a message.
-std::string found(const Value& v) {
-  switch (v.type()) {
-    case Value::value_t::null:
-      return "null";
-    case Value::value_t::boolean:
-      return fmt::format("boolean `{}`", v.get<bool>());
-    case Value::value_t::number_integer:
-      return fmt::format("integer `{}`", v.get<std::int64_t>());
-    case Value::value_t::number_unsigned:
-      return fmt::format("integer `{}`", v.get<std::uint64_t>());
-    case Value::value_t::number_float:
-      return fmt::format("floating point `{}`", v.dump());
-    case Value::value_t::string:
-      return fmt::format("string {}", v.dump());
-    case Value::value_t::array:
-      return "sequence";
-    case Value::value_t::object:
-      return "map";
-    default:
-      return "value";
-  }
+// A variant that carries one unsigned 8-bit number (the zoom factor, the VQT preset).
+JsonResult<std::uint8_t> read_number_data(const Node& node, const json::TaggedVariant& variant) {
+  auto data = json::expect_data(node, variant);
+  if (!data) return std::unexpected(std::move(data.error()));
+  std::uint8_t number = 0;
+  if (auto r = json::read_json(Node(**data, node, variant.name), number); !r) return std::unexpected(r.error());
+  return number;
 }
 
-std::unexpected<std::string> invalid_type(const Value& v, std::string_view expected) {
-  return fail(fmt::format("invalid type: {}, expected {}", found(v), expected));
-}
+constexpr json::RecordShape kSettingsShape{"struct Settings", json::UnknownKeys::Skip, false};
+constexpr json::RecordShape kCacheKeyShape{"struct CacheKey", json::UnknownKeys::Reject, true};
+constexpr json::RecordShape kVanillaShape{"struct VanillaInstall", json::UnknownKeys::Skip, true};
 
-std::unexpected<std::string> invalid_length(std::size_t length, std::string_view expected) {
-  return fail(fmt::format("invalid length {}, expected {}", length, expected));
-}
+constexpr std::array<json::Field<CacheKey>, 4> kCacheKeyFields = {{
+    json::field<&CacheKey::source_sha256>("source_sha256"),
+    json::field<&CacheKey::base_sha256>("base_sha256"),
+    json::field<&CacheKey::importer_version>("importer_version"),
+    json::field<&CacheKey::schema_version>("schema_version"),
+}};
 
-// "`A`", "`A` or `B`", "one of `A`, `B`, `C`".
-std::string one_of(std::span<const std::string_view> names) {
-  if (names.empty()) return "nothing";
-  if (names.size() == 1) return fmt::format("`{}`", names[0]);
-  if (names.size() == 2) return fmt::format("`{}` or `{}`", names[0], names[1]);
-  std::string out = "one of ";
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) out += ", ";
-    out += fmt::format("`{}`", names[i]);
-  }
-  return out;
-}
+constexpr std::array<json::Field<VanillaInstall>, 2> kVanillaFields = {{
+    json::field<&VanillaInstall::revision>("revision"),
+    json::field<&VanillaInstall::sha256>("sha256"),
+}};
 
-// --- plain values ---
+}  // namespace
 
-// Integers are judged by value; a number with a fraction or exponent is not an integer.
-template <class T>
-Result read_unsigned(const Value& v, T& out, std::string_view type_name) {
-  if (v.is_number_unsigned()) {
-    const auto n = v.get<std::uint64_t>();
-    if (n > std::numeric_limits<T>::max()) return fail(fmt::format("invalid value: integer `{}`, expected {}", n, type_name));
-    out = static_cast<T>(n);
-    return {};
-  }
-  if (v.is_number_integer()) {
-    const auto n = v.get<std::int64_t>();
-    if (n < 0 || static_cast<std::uint64_t>(n) > std::numeric_limits<T>::max()) {
-      return fail(fmt::format("invalid value: integer `{}`, expected {}", n, type_name));
-    }
-    out = static_cast<T>(n);
-    return {};
-  }
-  return invalid_type(v, type_name);
-}
+// Found by argument-dependent lookup from the JSON layer's readers of fields, lists and optionals.
 
-Result read_u32(const Value& v, std::uint32_t& out) { return read_unsigned(v, out, "u32"); }
-Result read_u8(const Value& v, std::uint8_t& out) { return read_unsigned(v, out, "u8"); }
-
-// Any number, to the nearest 32-bit float; beyond the largest float it becomes infinite.
-Result read_f32(const Value& v, float& out) {
-  if (!v.is_number()) return invalid_type(v, "f32");
-  const double d = v.get<double>();
-  // 2^128 - 2^103: from here on the nearest float is infinity (the tie goes to the even infinity).
-  constexpr double kInfinityFrom = 0x1.ffffffp127;
-  if (std::fabs(d) >= kInfinityFrom) {
-    out = d > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
-  } else if (std::fabs(d) > std::numeric_limits<float>::max()) {
-    out = d > 0 ? std::numeric_limits<float>::max() : -std::numeric_limits<float>::max();
-  } else {
-    out = static_cast<float>(d);
-  }
-  return {};
-}
-
-Result read_bool(const Value& v, bool& out) {
-  if (!v.is_boolean()) return invalid_type(v, "a boolean");
-  out = v.get<bool>();
-  return {};
-}
-
-Result read_string(const Value& v, std::string& out) {
-  if (!v.is_string()) return invalid_type(v, "a string");
-  out = v.get<std::string>();
-  return {};
-}
-
-// --- externally tagged enumerations ---
-
-// The variant's name and its data (null when given as a bare string).
-struct Variant {
-  std::string name;
-  const Value* data = nullptr;
-};
-
-std::expected<Variant, std::string> read_variant(const Value& v) {
-  if (v.is_string()) return Variant{v.get<std::string>(), nullptr};
-  if (v.is_object()) {
-    if (v.size() != 1) return fail("invalid value: map, expected map with a single key");
-    const auto it = v.begin();
-    return Variant{it.key(), &it.value()};
-  }
-  return invalid_type(v, "string or map");
-}
-
-// The index of the variant's name in the type's list, or the unknown-variant message.
-std::expected<std::size_t, std::string> variant_index(const Variant& variant, std::span<const std::string_view> names) {
-  const auto it = std::find(names.begin(), names.end(), variant.name);
-  if (it == names.end()) {
-    return fail(fmt::format("unknown variant `{}`, expected {}", variant.name, one_of(names)));
-  }
-  return static_cast<std::size_t>(it - names.begin());
-}
-
-// A variant without data: a bare string, or its name mapped to null.
-Result expect_unit(const Variant& variant) {
-  if (variant.data != nullptr && !variant.data->is_null()) return invalid_type(*variant.data, "unit variant");
-  return {};
-}
-
-// A variant with data must carry it.
-std::expected<const Value*, std::string> expect_newtype(const Variant& variant) {
-  if (variant.data == nullptr) return fail("invalid type: unit variant, expected newtype variant");
-  return variant.data;
-}
-
-// An enumeration whose variants carry no data; `values[i]` belongs to `names[i]`.
-template <class E, std::size_t N>
-Result read_unit_enum(const Value& v, E& out, const std::array<std::string_view, N>& names,
-                      const std::array<E, N>& values) {
-  auto variant = read_variant(v);
-  if (!variant) return fail(variant.error());
-  auto index = variant_index(*variant, names);
-  if (!index) return fail(index.error());
-  if (auto r = expect_unit(*variant); !r) return r;
-  out = values[*index];
-  return {};
-}
-
-constexpr std::array<std::string_view, 2> kZoomNames = {"Auto", "Integer"};
-constexpr std::array<std::string_view, 6> kFilterNames = {"Gray", "Vqa", "Vqb", "Vqc", "Vqt", "Amber"};
-constexpr std::array<std::string_view, 3> kHudStyleNames = {"Classic", "Corner", "Modern"};
-constexpr std::array<HudStyle, 3> kHudStyleValues = {HudStyle::Classic, HudStyle::Modern, HudStyle::Modern};
-constexpr std::array<std::string_view, 2> kCharacterNames = {"Vello", "Tammo"};
-constexpr std::array<Character, 2> kCharacterValues = {Character::Vello, Character::Tammo};
-constexpr std::array<std::string_view, 4> kWidescreenNames = {"Off", "Wide16x9", "Wide21x9", "WindowSize"};
-constexpr std::array<Widescreen, 4> kWidescreenValues = {Widescreen::Off, Widescreen::Wide16x9, Widescreen::Wide21x9,
-                                                         Widescreen::WindowSize};
-constexpr std::array<std::string_view, 4> kCameraZoomNames = {"Native", "Zoom125", "Zoom150", "Zoom200"};
-constexpr std::array<CameraZoom, 4> kCameraZoomValues = {CameraZoom::Native, CameraZoom::Zoom125, CameraZoom::Zoom150,
-                                                         CameraZoom::Zoom200};
-constexpr std::array<std::string_view, 2> kButtonNames = {"Key", "Pad"};
-
-Result read_zoom(const Value& v, Zoom& out) {
-  auto variant = read_variant(v);
-  if (!variant) return fail(variant.error());
-  auto index = variant_index(*variant, kZoomNames);
-  if (!index) return fail(index.error());
-  if (*index == 0) {
-    if (auto r = expect_unit(*variant); !r) return r;
+JsonResult<void> read_json(const Node& node, Zoom& out) {
+  auto variant = json::read_tagged(node);
+  if (!variant) return std::unexpected(std::move(variant.error()));
+  auto kind = json::enum_value(node, variant->name, kZoomNames);
+  if (!kind) return std::unexpected(std::move(kind.error()));
+  if (*kind == Zoom::Kind::Auto) {
+    if (auto r = json::expect_no_data(node, *variant); !r) return r;
     out = Zoom{};
     return {};
   }
-  auto data = expect_newtype(*variant);
-  if (!data) return fail(data.error());
-  std::uint8_t factor = 0;
-  if (auto r = read_u8(**data, factor); !r) return r;
-  out = Zoom::integer(factor);
+  auto factor = read_number_data(node, *variant);
+  if (!factor) return std::unexpected(std::move(factor.error()));
+  out = Zoom::integer(*factor);
   return {};
 }
 
-Result read_filter(const Value& v, Filter& out) {
-  auto variant = read_variant(v);
-  if (!variant) return fail(variant.error());
-  auto index = variant_index(*variant, kFilterNames);
-  if (!index) return fail(index.error());
-  const auto kind = static_cast<FilterKind>(*index);
-  if (kind != FilterKind::Vqt) {
-    if (auto r = expect_unit(*variant); !r) return r;
-    out = Filter{kind, 0};
+JsonResult<void> read_json(const Node& node, Filter& out) {
+  auto variant = json::read_tagged(node);
+  if (!variant) return std::unexpected(std::move(variant.error()));
+  auto kind = json::enum_value(node, variant->name, kFilterNames);
+  if (!kind) return std::unexpected(std::move(kind.error()));
+  if (*kind != FilterKind::Vqt) {
+    if (auto r = json::expect_no_data(node, *variant); !r) return r;
+    out = Filter{*kind, 0};
     return {};
   }
-  auto data = expect_newtype(*variant);
-  if (!data) return fail(data.error());
-  std::uint8_t preset = 0;
-  if (auto r = read_u8(**data, preset); !r) return r;
-  out = Filter::vqt(preset);
+  auto preset = read_number_data(node, *variant);
+  if (!preset) return std::unexpected(std::move(preset.error()));
+  out = Filter::vqt(*preset);
   return {};
 }
 
-Result read_pad_button(const Value& v, PadButton& out) {
-  auto variant = read_variant(v);
-  if (!variant) return fail(variant.error());
-  auto index = variant_index(*variant, pad_button_names());
-  if (!index) return fail(index.error());
-  if (auto r = expect_unit(*variant); !r) return r;
-  out = static_cast<PadButton>(*index);
+JsonResult<void> read_json(const Node& node, HudStyle& out) { return json::read_unit_variant(node, out, kHudStyleNames); }
+JsonResult<void> read_json(const Node& node, Character& out) {
+  return json::read_unit_variant(node, out, kCharacterNames);
+}
+JsonResult<void> read_json(const Node& node, Widescreen& out) {
+  return json::read_unit_variant(node, out, kWidescreenNames);
+}
+JsonResult<void> read_json(const Node& node, CameraZoom& out) {
+  return json::read_unit_variant(node, out, kCameraZoomNames);
+}
+
+JsonResult<void> read_json(const Node& node, PadButton& out) {
+  auto variant = json::read_tagged(node);
+  if (!variant) return std::unexpected(std::move(variant.error()));
+  const auto& names = pad_button_names();
+  const auto name = std::find(names.begin(), names.end(), variant->name);
+  if (name == names.end()) return std::unexpected(node.wording().unknown_variant(node, variant->name, names));
+  if (auto r = json::expect_no_data(node, *variant); !r) return r;
+  out = static_cast<PadButton>(name - names.begin());
   return {};
 }
 
-Result read_button(const Value& v, Button& out) {
-  auto variant = read_variant(v);
-  if (!variant) return fail(variant.error());
-  auto index = variant_index(*variant, kButtonNames);
-  if (!index) return fail(index.error());
-  auto data = expect_newtype(*variant);
-  if (!data) return fail(data.error());
-  if (*index == 0) {
+JsonResult<void> read_json(const Node& node, Button& out) {
+  auto variant = json::read_tagged(node);
+  if (!variant) return std::unexpected(std::move(variant.error()));
+  auto kind = json::enum_value(node, variant->name, kButtonNames);
+  if (!kind) return std::unexpected(std::move(kind.error()));
+  auto data = json::expect_data(node, *variant);
+  if (!data) return std::unexpected(std::move(data.error()));
+  const Node data_node(**data, node, variant->name);
+  if (*kind == Button::Kind::Key) {
     std::string name;
-    if (auto r = read_string(**data, name); !r) return r;
+    if (auto r = json::read_json(data_node, name); !r) return r;
     out = Button::key_named(std::move(name));
   } else {
     PadButton pad{};
-    if (auto r = read_pad_button(**data, pad); !r) return r;
+    if (auto r = read_json(data_node, pad); !r) return r;
     out = Button::pad_button(pad);
   }
   return {};
 }
 
-// --- compound fields ---
+JsonResult<void> read_json(const Node& node, Bindings& out) { return json::read_json(node, out.lists); }
 
-Result read_window_size(const Value& v, std::array<float, 2>& out) {
-  constexpr std::string_view kExpected = "an array of length 2";
-  if (!v.is_array()) return invalid_type(v, kExpected);
-  if (v.size() != 2) return invalid_length(v.size(), kExpected);
-  std::array<float, 2> size{};
-  for (std::size_t i = 0; i < 2; ++i) {
-    if (auto r = read_f32(v[i], size[i]); !r) return r;
-  }
-  out = size;
-  return {};
+JsonResult<void> read_json(const Node& node, CacheKey& out) {
+  return json::read_keyed_record(node, out, kCacheKeyFields, kCacheKeyShape);
 }
 
-Result read_bindings(const Value& v, Bindings& out) {
-  constexpr std::string_view kExpected = "an array of length 10";
-  if (!v.is_array()) return invalid_type(v, kExpected);
-  if (v.size() != kInputActionCount) return invalid_length(v.size(), kExpected);
-  Bindings bindings;
-  for (std::size_t action = 0; action < kInputActionCount; ++action) {
-    const Value& list = v[action];
-    if (!list.is_array()) return invalid_type(list, "a sequence");
-    bindings.lists[action].resize(list.size());
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      if (auto r = read_button(list[i], bindings.lists[action][i]); !r) return r;
-    }
-  }
-  out = std::move(bindings);
-  return {};
+JsonResult<void> read_json(const Node& node, VanillaInstall& out) {
+  return json::read_keyed_record(node, out, kVanillaFields, kVanillaShape);
 }
 
-Result read_optional_string(const Value& v, std::optional<std::string>& out) {
-  if (v.is_null()) {
-    out.reset();
-    return {};
-  }
-  std::string text;
-  if (auto r = read_string(v, text); !r) return r;
-  out = std::move(text);
-  return {};
-}
+namespace {
 
-// A record's fields by name, in field order, each with its reader.
-template <class R>
-struct FieldReader {
-  std::string_view name;
-  Result (*read)(const Value&, R&);
-};
-
-// A record from an object (keys in byte order; `deny_unknown` refuses keys outside the list,
-// `required` makes every listed key needed) or from an array of its values in field order.
-template <class R, std::size_t N>
-Result read_record(const Value& v, R& out, const std::array<FieldReader<R>, N>& fields, std::string_view struct_name,
-                   bool deny_unknown, bool required) {
-  if (v.is_object()) {
-    std::vector<std::string_view> keys;
-    for (auto it = v.begin(); it != v.end(); ++it) keys.emplace_back(it.key());
-    std::sort(keys.begin(), keys.end());
-    std::array<bool, N> seen{};
-    for (std::string_view key : keys) {
-      const auto field = std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return f.name == key; });
-      if (field == fields.end()) {
-        if (!deny_unknown) continue;
-        std::array<std::string_view, N> names{};
-        for (std::size_t i = 0; i < N; ++i) names[i] = fields[i].name;
-        return fail(fmt::format("unknown field `{}`, expected {}", key, one_of(names)));
-      }
-      if (auto r = field->read(v[std::string(key)], out); !r) return r;
-      seen[static_cast<std::size_t>(field - fields.begin())] = true;
-    }
-    if (required) {
-      for (std::size_t i = 0; i < N; ++i) {
-        if (!seen[i]) return fail(fmt::format("missing field `{}`", fields[i].name));
-      }
-    }
-    return {};
-  }
-  if (v.is_array()) {
-    const std::size_t length = v.size();
-    for (std::size_t i = 0; i < N && i < length; ++i) {
-      if (auto r = fields[i].read(v[i], out); !r) return r;
-    }
-    if (length < N && required) {
-      return invalid_length(length, fmt::format("{} with {} elements", struct_name, N));
-    }
-    if (length > N) return invalid_length(length, "fewer elements in array");
-    return {};
-  }
-  return invalid_type(v, struct_name);
-}
-
-constexpr std::array<FieldReader<CacheKey>, 4> kCacheKeyFields = {{
-    {"source_sha256", [](const Value& v, CacheKey& k) { return read_string(v, k.source_sha256); }},
-    {"base_sha256", [](const Value& v, CacheKey& k) { return read_string(v, k.base_sha256); }},
-    {"importer_version", [](const Value& v, CacheKey& k) { return read_u32(v, k.importer_version); }},
-    {"schema_version", [](const Value& v, CacheKey& k) { return read_u32(v, k.schema_version); }},
-}};
-
-constexpr std::array<FieldReader<VanillaInstall>, 2> kVanillaFields = {{
-    {"revision", [](const Value& v, VanillaInstall& i) { return read_string(v, i.revision); }},
-    {"sha256", [](const Value& v, VanillaInstall& i) { return read_string(v, i.sha256); }},
-}};
-
-template <class R, std::size_t N>
-Result read_optional_record(const Value& v, std::optional<R>& out, const std::array<FieldReader<R>, N>& fields,
-                            std::string_view struct_name, bool deny_unknown) {
-  if (v.is_null()) {
-    out.reset();
-    return {};
-  }
-  R record{};
-  if (auto r = read_record(v, record, fields, struct_name, deny_unknown, true); !r) return r;
-  out = std::move(record);
-  return {};
-}
-
-// The 23 fields in document order.
-constexpr std::array<FieldReader<Settings>, 23> kSettingsFields = {{
-    {"version", [](const Value& v, Settings& s) { return read_u32(v, s.version); }},
-    {"window_size", [](const Value& v, Settings& s) { return read_window_size(v, s.window_size); }},
-    {"fullscreen", [](const Value& v, Settings& s) { return read_bool(v, s.fullscreen); }},
-    {"zoom", [](const Value& v, Settings& s) { return read_zoom(v, s.zoom); }},
-    {"integer_scaling", [](const Value& v, Settings& s) { return read_bool(v, s.integer_scaling); }},
-    {"filter", [](const Value& v, Settings& s) { return read_filter(v, s.filter); }},
-    {"hud_style",
-     [](const Value& v, Settings& s) { return read_unit_enum(v, s.hud_style, kHudStyleNames, kHudStyleValues); }},
-    {"volume", [](const Value& v, Settings& s) { return read_f32(v, s.volume); }},
-    {"music_volume", [](const Value& v, Settings& s) { return read_f32(v, s.music_volume); }},
-    {"effects_volume", [](const Value& v, Settings& s) { return read_f32(v, s.effects_volume); }},
-    {"muted", [](const Value& v, Settings& s) { return read_bool(v, s.muted); }},
-    {"dead_zone", [](const Value& v, Settings& s) { return read_f32(v, s.dead_zone); }},
-    {"preferred_controller",
-     [](const Value& v, Settings& s) { return read_optional_string(v, s.preferred_controller); }},
-    {"bindings", [](const Value& v, Settings& s) { return read_bindings(v, s.bindings); }},
-    {"vivid_installation",
-     [](const Value& v, Settings& s) {
-       return read_optional_record(v, s.vivid_installation, kCacheKeyFields, "struct CacheKey", true);
-     }},
-    {"vivid_mode", [](const Value& v, Settings& s) { return read_bool(v, s.vivid_mode); }},
-    {"character",
-     [](const Value& v, Settings& s) { return read_unit_enum(v, s.character, kCharacterNames, kCharacterValues); }},
-    {"widescreen",
-     [](const Value& v, Settings& s) {
-       return read_unit_enum(v, s.widescreen, kWidescreenNames, kWidescreenValues);
-     }},
-    {"camera_zoom",
-     [](const Value& v, Settings& s) {
-       return read_unit_enum(v, s.camera_zoom, kCameraZoomNames, kCameraZoomValues);
-     }},
-    {"motion_smoothing", [](const Value& v, Settings& s) { return read_bool(v, s.motion_smoothing); }},
-    {"expanded_levels", [](const Value& v, Settings& s) { return read_bool(v, s.expanded_levels); }},
-    {"show_toolbar", [](const Value& v, Settings& s) { return read_bool(v, s.show_toolbar); }},
-    {"vanilla",
-     [](const Value& v, Settings& s) {
-       return read_optional_record(v, s.vanilla, kVanillaFields, "struct VanillaInstall", false);
-     }},
+// The 23 fields in document order, the order of the array form.
+constexpr std::array<json::Field<Settings>, 23> kSettingsFields = {{
+    json::field<&Settings::version>("version"),
+    json::field<&Settings::window_size>("window_size"),
+    json::field<&Settings::fullscreen>("fullscreen"),
+    json::field<&Settings::zoom>("zoom"),
+    json::field<&Settings::integer_scaling>("integer_scaling"),
+    json::field<&Settings::filter>("filter"),
+    json::field<&Settings::hud_style>("hud_style"),
+    json::field<&Settings::volume>("volume"),
+    json::field<&Settings::music_volume>("music_volume"),
+    json::field<&Settings::effects_volume>("effects_volume"),
+    json::field<&Settings::muted>("muted"),
+    json::field<&Settings::dead_zone>("dead_zone"),
+    json::field<&Settings::preferred_controller>("preferred_controller"),
+    json::field<&Settings::bindings>("bindings"),
+    json::field<&Settings::vivid_installation>("vivid_installation"),
+    json::field<&Settings::vivid_mode>("vivid_mode"),
+    json::field<&Settings::character>("character"),
+    json::field<&Settings::widescreen>("widescreen"),
+    json::field<&Settings::camera_zoom>("camera_zoom"),
+    json::field<&Settings::motion_smoothing>("motion_smoothing"),
+    json::field<&Settings::expanded_levels>("expanded_levels"),
+    json::field<&Settings::show_toolbar>("show_toolbar"),
+    json::field<&Settings::vanilla>("vanilla"),
 }};
 
 }  // namespace
 
 std::expected<Settings, std::string> read_settings(const json::Value& value) {
   Settings settings;
-  if (auto r = read_record(value, settings, kSettingsFields, "struct Settings", false, false); !r) {
-    return std::unexpected(r.error());
+  if (auto r = json::read_keyed_record(Node(value, settings_wording()), settings, kSettingsFields, kSettingsShape);
+      !r) {
+    return std::unexpected(std::move(r.error().message));
   }
   return settings;
 }

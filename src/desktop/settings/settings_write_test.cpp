@@ -205,9 +205,13 @@ TEST(SettingsWrite, FloatTexts) {
 }
 
 TEST(SettingsWrite, StringEscapes) {
-  EXPECT_EQ(json_string("a\"b\\c"), R"("a\"b\\c")");
-  EXPECT_EQ(json_string("\n\t\x01"), R"("\n\t\u0001")");
-  EXPECT_EQ(json_string("Ü→"), "\"Ü→\"");
+  IndentedWriter w;
+  w.open_object();
+  w.text("k\"ey", "a\"b\\c");
+  w.text("controls", "\n\t\x01\b\f");
+  w.text("wide", "Ü→");
+  w.close_object();
+  EXPECT_EQ(w.str(), "{\n  \"k\\\"ey\": \"a\\\"b\\\\c\",\n  \"controls\": \"\\n\\t\\u0001\\b\\f\",\n  \"wide\": \"Ü→\"\n}");
 }
 
 }  // namespace
