@@ -1,8 +1,10 @@
 #ifndef _WIN32
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -62,13 +64,28 @@ std::error_code NewFile::close() {
   return {};
 }
 
-std::expected<std::vector<std::uint8_t>, std::error_code> read_file(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::expected<std::vector<std::uint8_t>, std::error_code> read_file_start(const std::filesystem::path& path,
+                                                                          std::uint64_t max_bytes) {
+  // Without O_NONBLOCK the open of a pipe would wait for a writer; the type is judged before any read.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return std::unexpected(last_error());
+  struct stat info {};
+  std::error_code refused;
+  if (::fstat(fd, &info) != 0) {
+    refused = last_error();
+  } else if (!S_ISREG(info.st_mode)) {
+    refused = make_error_code(ReadError::NotARegularFile);
+  }
+  if (refused) {
+    ::close(fd);
+    return std::unexpected(refused);
+  }
   std::vector<std::uint8_t> bytes;
+  bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(info.st_size), max_bytes)));
   std::uint8_t chunk[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+  while (bytes.size() < max_bytes) {
+    const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof chunk, max_bytes - bytes.size()));
+    const ssize_t n = ::read(fd, chunk, wanted);
     if (n < 0) {
       if (errno == EINTR) continue;
       const auto error = last_error();
@@ -80,6 +97,14 @@ std::expected<std::vector<std::uint8_t>, std::error_code> read_file(const std::f
   }
   ::close(fd);
   return bytes;
+}
+
+std::error_code write_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return last_error();
+  NewFile file(fd);
+  if (const auto error = file.write_all(bytes)) return error;
+  return file.close();
 }
 
 bool is_not_found(std::error_code error) { return error == std::errc::no_such_file_or_directory; }

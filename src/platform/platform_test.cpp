@@ -11,6 +11,8 @@
 namespace orv2::platform {
 namespace {
 
+constexpr std::uint64_t kTestLimit = 1u << 20;
+
 std::string hex(const Sha256Digest& digest) {
   std::string out;
   for (const auto b : digest) out += "0123456789abcdef"[b >> 4], out += "0123456789abcdef"[b & 15];
@@ -37,7 +39,7 @@ TEST(Platform, NewFileRefusesAnExistingName) {
   ASSERT_FALSE(second);
   EXPECT_TRUE(is_already_exists(second.error()));
   EXPECT_FALSE(is_not_found(second.error()));
-  const auto bytes = read_file(path);
+  const auto bytes = read_file(path, kTestLimit);
   ASSERT_TRUE(bytes);
   EXPECT_EQ(*bytes, (std::vector<std::uint8_t>{1, 2, 3}));
 }
@@ -49,7 +51,7 @@ TEST(Platform, ReplaceFileAndMissingFiles) {
   ASSERT_FALSE(replace_file(dir / "a", dir / "b"));
   EXPECT_EQ(test::read_text(dir / "b"), "new");
   EXPECT_FALSE(std::filesystem::exists(dir / "a"));
-  const auto missing = read_file(dir / "a");
+  const auto missing = read_file(dir / "a", kTestLimit);
   ASSERT_FALSE(missing);
   EXPECT_TRUE(is_not_found(missing.error()));
 }

@@ -27,14 +27,17 @@ constexpr float kMaxDeadZone = 0.8f;
 
 constexpr std::uint8_t kMaxZoomFactor = 8;
 
+// The file the program writes is about 2 KB; one far larger is not a settings file.
+constexpr std::uint64_t kSettingsFileLimit = 1u << 20;
+
 }  // namespace
 
 std::expected<Settings, std::string> Settings::load(const std::filesystem::path& path) {
-  auto bytes = platform::read_file(path);
+  auto bytes = platform::read_file(path, kSettingsFileLimit);
   if (!bytes) {
     // A first start has no file yet; it is created only when the settings are saved.
     if (platform::is_not_found(bytes.error())) return Settings{};
-    return std::unexpected(bytes.error().message());
+    return std::unexpected(platform::read_error_message(bytes.error(), kSettingsFileLimit));
   }
   return settings_from_text(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
 }
