@@ -16,6 +16,9 @@ namespace orv2::platform {
 // The id of the running process.
 std::uint64_t process_id();
 
+// Whether a process of that id is running now (one that cannot be asked about counts as running).
+bool process_running(std::uint64_t id);
+
 // A file opened for writing that did not exist before. Closed when destroyed.
 class NewFile {
  public:

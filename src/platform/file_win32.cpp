@@ -18,6 +18,16 @@ HANDLE as_handle(std::intptr_t h) { return reinterpret_cast<HANDLE>(h); }
 
 std::uint64_t process_id() { return static_cast<std::uint64_t>(::GetCurrentProcessId()); }
 
+bool process_running(std::uint64_t id) {
+  if (id > 0xFFFFFFFFu) return false;
+  const HANDLE h = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(id));
+  if (h == nullptr) return ::GetLastError() != ERROR_INVALID_PARAMETER;  // no such process
+  DWORD exit_code = 0;
+  const bool running = !::GetExitCodeProcess(h, &exit_code) || exit_code == STILL_ACTIVE;
+  ::CloseHandle(h);
+  return running;
+}
+
 std::expected<NewFile, std::error_code> NewFile::create(const std::filesystem::path& path) {
   const HANDLE h = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return std::unexpected(last_error());
