@@ -8,29 +8,8 @@
 namespace orv2::json {
 namespace {
 
-// "integer 5", "string \"x\"", "a JSON array", ...
-std::string describe_found(const Value& value) {
-  switch (value.type()) {
-    case Value::value_t::null:
-      return "null";
-    case Value::value_t::boolean:
-      return fmt::format("boolean {}", value.get<bool>());
-    case Value::value_t::number_integer:
-      return fmt::format("integer {}", value.get<std::int64_t>());
-    case Value::value_t::number_unsigned:
-      return fmt::format("integer {}", value.get<std::uint64_t>());
-    case Value::value_t::number_float:
-      return fmt::format("number {}", value.dump());
-    case Value::value_t::string:
-      return "string " + text::quoted(value.get_ref<const std::string&>());
-    case Value::value_t::array:
-      return "a JSON array";
-    case Value::value_t::object:
-      return "a JSON object";
-    default:
-      return "an unsupported value";
-  }
-}
+constexpr FoundForms kFound{"null",          "boolean {}",   "integer {}",  "number {}",
+                            "string {}",     "a JSON array", "a JSON object"};
 
 std::string integer_name(const IntegerType& type) {
   return fmt::format("{} {}-bit integer", type.is_signed ? "a signed" : "an unsigned", type.bits);
@@ -72,7 +51,7 @@ std::string expected_name(const Expected& expected) {
 class AssetWording final : public Wording {
  public:
   JsonError wrong_type(const Node& at, const Expected& expected) const override {
-    return at.error(fmt::format("expected {}, got {}", expected_name(expected), describe_found(at.value())));
+    return at.error(fmt::format("expected {}, got {}", expected_name(expected), describe_found(at.value(), kFound)));
   }
 
   JsonError invalid_value(const Node& at, const Expected& expected) const override {
@@ -102,7 +81,7 @@ class AssetWording final : public Wording {
   }
 
   JsonError missing_variant_data(const Node& at) const override {
-    return at.error(fmt::format("expected a variant with data, got the bare name {}", describe_found(at.value())));
+    return at.error(fmt::format("expected a variant with data, got the bare name {}", describe_found(at.value(), kFound)));
   }
 
   JsonError missing_field(const Node& record, std::string_view key) const override {
@@ -133,6 +112,27 @@ class AssetWording final : public Wording {
 };
 
 }  // namespace
+
+std::string describe_found(const Value& value, const FoundForms& forms) {
+  switch (value.type()) {
+    case Value::value_t::null:
+      return std::string(forms.null);
+    case Value::value_t::boolean:
+      return fmt::format(fmt::runtime(forms.boolean), value.get<bool>());
+    case Value::value_t::number_integer:
+      return fmt::format(fmt::runtime(forms.integer), value.get<std::int64_t>());
+    case Value::value_t::number_unsigned:
+      return fmt::format(fmt::runtime(forms.integer), value.get<std::uint64_t>());
+    case Value::value_t::number_float:
+      return fmt::format(fmt::runtime(forms.floating), value.dump());
+    case Value::value_t::string:
+      return fmt::format(fmt::runtime(forms.string), text::quoted(value.get_ref<const std::string&>()));
+    case Value::value_t::array:
+      return std::string(forms.array);
+    default:
+      return std::string(forms.object);
+  }
+}
 
 const Wording& asset_wording() {
   static const AssetWording wording;

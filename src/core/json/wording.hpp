@@ -13,10 +13,11 @@
 #include <string_view>
 #include <utility>
 
+#include "core/json/document.hpp"
+
 namespace orv2::json {
 
 class Node;
-struct JsonError;
 
 // A whole-number type a reader takes: its width in bits, its signedness and its range.
 struct IntegerType {
@@ -95,6 +96,20 @@ struct ParseFailure {
     return failure;
   }
 };
+
+// How a wording names a value it found, one form per JSON type; "{}" stands for the value (a
+// boolean as true or false, a number as written, a string in quotes).
+struct FoundForms {
+  std::string_view null;
+  std::string_view boolean;
+  std::string_view integer;
+  std::string_view floating;
+  std::string_view string;
+  std::string_view array;
+  std::string_view object;
+};
+
+std::string describe_found(const Value& value, const FoundForms& forms);
 
 class Wording {
  public:

@@ -1,6 +1,5 @@
 #include "desktop/settings/settings_wording.hpp"
 
-#include <cstdint>
 #include <string>
 
 #include <fmt/format.h>
@@ -15,31 +14,9 @@ using json::Expected;
 using json::JsonError;
 using json::Node;
 using json::ParseFailure;
-using json::Value;
 
-// How a found value is named: "integer `5`", "string \"x\"", "sequence", ...
-std::string found(const Value& v) {
-  switch (v.type()) {
-    case Value::value_t::null:
-      return "null";
-    case Value::value_t::boolean:
-      return fmt::format("boolean `{}`", v.get<bool>());
-    case Value::value_t::number_integer:
-      return fmt::format("integer `{}`", v.get<std::int64_t>());
-    case Value::value_t::number_unsigned:
-      return fmt::format("integer `{}`", v.get<std::uint64_t>());
-    case Value::value_t::number_float:
-      return fmt::format("floating point `{}`", v.dump());
-    case Value::value_t::string:
-      return "string " + text::quoted(v.get_ref<const std::string&>());
-    case Value::value_t::array:
-      return "sequence";
-    case Value::value_t::object:
-      return "map";
-    default:
-      return "value";
-  }
-}
+constexpr json::FoundForms kFound{"null",      "boolean `{}`", "integer `{}`", "floating point `{}`",
+                                  "string {}", "sequence",     "map"};
 
 std::string expected_name(const Expected& expected) {
   switch (expected.kind) {
@@ -112,11 +89,11 @@ std::string parse_failure_text(ParseFailure::Kind kind) {
 class SettingsWording final : public json::Wording {
  public:
   JsonError wrong_type(const Node& at, const Expected& expected) const override {
-    return {fmt::format("invalid type: {}, expected {}", found(at.value()), expected_name(expected))};
+    return {fmt::format("invalid type: {}, expected {}", json::describe_found(at.value(), kFound), expected_name(expected))};
   }
 
   JsonError invalid_value(const Node& at, const Expected& expected) const override {
-    return {fmt::format("invalid value: {}, expected {}", found(at.value()), expected_name(expected))};
+    return {fmt::format("invalid value: {}, expected {}", json::describe_found(at.value(), kFound), expected_name(expected))};
   }
 
   JsonError wrong_length(const Node& at, const Expected& expected) const override {
