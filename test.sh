@@ -93,6 +93,15 @@ run_leg() {
   total_skipped=$((total_skipped + skipped))
 }
 
+# The folder structure first: no include cycle between folders, and an engine that knows nothing
+# of the layers above it. Quick, and a failure here names the includes to change.
+if tools/include_cycles.py; then
+  summaries+=("include structure: ok")
+else
+  summaries+=("include structure: failed")
+  status=1
+fi
+
 total_passed=0
 total_failed=0
 total_skipped=0

@@ -15,7 +15,7 @@ void BM_LoadAssetsCompleteKit(benchmark::State& state) {
     state.SkipWithError("the kit folder could not be written");
     return;
   }
-  const orv2::DirSource source(folder.path());
+  const orv2::runtime::DirSource source(folder.path());
   for (auto _ : state) {
     auto store = orv2::asset_store::load_assets(source, nullptr);
     if (!store) {

@@ -9,8 +9,8 @@
 namespace {
 
 using orv2::audio::Apu;
-using orv2::audio::ApuWrite;
-using orv2::audio::RegWrite;
+using orv2::audio::queues::ApuWrite;
+using orv2::audio::queues::RegWrite;
 
 ApuWrite music(std::uint8_t tag, std::uint8_t value) {
   ApuWrite w;

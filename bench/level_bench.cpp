@@ -19,7 +19,7 @@ void BM_LevelStep600Frames(benchmark::State& state) {
                                                .camera_start(0x50, 0x148)
                                                .player_start(0x40, 0x164)
                                                .tile_anim_table_value(0x30);
-  orv2::level::Joypad right;
+  orv2::joypad::Joypad right;
   right.right = true;
   right.b = true;
   for (auto _ : state) {

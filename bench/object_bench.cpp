@@ -14,9 +14,9 @@ namespace {
 constexpr int kFrames = 600;
 
 // How many slots are active, reported beside the time to show the load stayed at 16.
-double active_slots(const orv2::level::ObjectWorld& world) {
+double active_slots(const orv2::objects::ObjectWorld& world) {
   return static_cast<double>(std::count_if(world.slots.begin(), world.slots.end(), [](const auto& s) {
-    return s.state == orv2::level::kSlotActive;
+    return s.state == orv2::objects::kSlotActive;
   }));
 }
 
@@ -27,8 +27,8 @@ const std::vector<std::uint32_t> kKeys = {0x586EB, 0x586EE, 0x5A8D2, 0x58100, 0x
 // Sixteen active objects on a 4 x 4 grid around (x, y), out of the player's reach, each with
 // its key's animation and a hit box, so every frame runs the contact tests, the hit
 // processing, the dispatch and the write-back for all of them.
-void place_sixteen(orv2::level::ObjectWorld& world, std::uint16_t x, std::uint16_t y) {
-  for (std::size_t i = 0; i < orv2::level::ObjectWorld::kSlots; ++i) {
+void place_sixteen(orv2::objects::ObjectWorld& world, std::uint16_t x, std::uint16_t y) {
+  for (std::size_t i = 0; i < orv2::objects::ObjectWorld::kSlots; ++i) {
     const auto ox = static_cast<std::uint16_t>(x - 72 + 48 * (i % 4));
     const auto oy = static_cast<std::uint16_t>(y - 100 + 24 * (i / 4));
     world.slots[i] = orv2::test::active_object(ox, oy, static_cast<std::uint8_t>(i % kKeys.size()));
@@ -64,7 +64,7 @@ void BM_LevelStep16Objects(benchmark::State& state) {
                                                .camera_start(0x50, 0x148)
                                                .player_start(0x40, 0x160)
                                                .tile_anim_table_value(0x30);
-  const orv2::level::Joypad idle;
+  const orv2::joypad::Joypad idle;
   const std::vector<std::uint8_t> node_table(256, 0);
   for (auto _ : state) {
     state.PauseTiming();

@@ -64,15 +64,15 @@ BENCHMARK(BM_LevelStepPlayerRunsAndJumps600Frames);
 void BM_PlayerStepRunsAndJumps600Frames(benchmark::State& state) {
   const orv2::level::LevelContext start = running_course().context();
   const auto script = run_and_jump_script();
-  const orv2::level::LayoutView layout = start.layout_view();
+  const orv2::level_docs::LayoutView layout = start.layout_view();
   for (auto _ : state) {
     state.PauseTiming();
-    orv2::level::PlayerSim p = start.player;
+    orv2::player::PlayerSim p = start.player;
     state.ResumeTiming();
     for (const auto& f : script) {
       p.camera_x = static_cast<std::uint16_t>(p.x - 0x10);
       p.sub_frame = (p.sub_frame + 1) & 7;
-      const auto input = orv2::level::FrameInput::from(f.held, f.a, f.b, false, false);
+      const auto input = orv2::joypad::FrameInput::from(f.held, f.a, f.b, false, false);
       p.step(input, f.a, f.b, layout);
       p.bump_1.flag = 0;
       p.collect_coin(false);

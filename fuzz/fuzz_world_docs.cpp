@@ -9,11 +9,11 @@
 #include "core/castle/castle_scripts.hpp"
 #include "core/ending/ending_assets.hpp"
 #include "core/map/overworld_manifest.hpp"
+#include "core/map/room_sprites.hpp"
 #include "core/map/route_patches.hpp"
 #include "core/map/zone_tiles.hpp"
-#include "core/room_sprites.hpp"
-#include "core/scene_transfer.hpp"
-#include "core/tileset.hpp"
+#include "core/scene/scene_transfer.hpp"
+#include "core/scene/tileset.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> bytes(data, size);
@@ -27,20 +27,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       orv2::map::draw_route_patches(*manifest, unlock.screen_id, progress, tilemap);
     }
   }
-  (void)orv2::parse_tilesets(text);
-  if (auto transfers = orv2::parse_scene_transfers(text)) {
+  (void)orv2::scene::parse_tilesets(text);
+  if (auto transfers = orv2::scene::parse_scene_transfers(text)) {
     for (const auto& block : transfers->blocks) (void)transfers->find_source(block.bank, block.address, 64);
   }
   if (auto ending = orv2::ending::load_ending_assets(text)) {
     (void)orv2::ending::ending_transfer_source(*ending, 0x1A, 0x5096, 1024);
   }
-  if (auto scripts = orv2::castle::CastleScripts::load(orv2::Bytes(bytes.begin(), bytes.end()), text)) {
+  if (auto scripts =
+          orv2::castle::CastleScripts::load(orv2::assets::Bytes(bytes.begin(), bytes.end()), text)) {
     for (const auto& blob : scripts->manifest().blobs) (void)scripts->blob(blob.name);
   }
 
   for (std::uint8_t n = 0; n < 242; n += 7) {
-    (void)orv2::room_sprites_in_bank(bytes, n, 0, 0);
-    (void)orv2::RoomSpriteTable(0x4000, bytes).sprites(n, 0, 0);
+    (void)orv2::map::room_sprites_in_bank(bytes, n, 0, 0);
+    (void)orv2::map::RoomSpriteTable(0x4000, bytes).sprites(n, 0, 0);
   }
   orv2::video::TileSet tiles(384);
   orv2::map::ZoneAnimationState state;

@@ -5,7 +5,7 @@
 
 #include "desktop/cli/cli_options.hpp"
 #include "desktop/message_box.hpp"
-#include "desktop/settings/start_settings.hpp"
+#include "desktop/start_settings.hpp"
 #include "platform/arguments.hpp"
 
 namespace {
@@ -15,14 +15,14 @@ using namespace orv2::desktop;
 // The one failure road: the message box (skipped by an unattended validation run, which must
 // never wait for a click), then the standard-error line and status 1.
 int fail(const std::string& text, bool unattended) {
-  if (!unattended) show_error_message_box(kAppTitle, text);
-  const std::string line = error_line(text);
+  if (!unattended) show_error_message_box(cli::kAppTitle, text);
+  const std::string line = cli::error_line(text);
   std::fwrite(line.data(), 1, line.size(), stderr);
   return 1;
 }
 
 // Until the window shell runs the game, a run loads the settings and applies the overrides.
-std::expected<void, std::string> run_app(const CliOptions& options) {
+std::expected<void, std::string> run_app(const cli::CliOptions& options) {
   const StartSettings start = load_start_settings(options);
   (void)start;
   return {};
@@ -32,17 +32,17 @@ std::expected<void, std::string> run_app(const CliOptions& options) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args = orv2::platform::command_line_arguments(argc, argv);
-  const bool unattended = is_unattended(args);
+  const bool unattended = cli::is_unattended(args);
 
-  auto defaults = CliOptions::defaults();
+  auto defaults = cli::CliOptions::defaults();
   if (!defaults) return fail(defaults.error(), unattended);
 
-  auto request = parse_arguments(args, std::move(*defaults));
+  auto request = cli::parse_arguments(args, std::move(*defaults));
   if (!request) return fail(request.error(), unattended);
-  if (std::holds_alternative<ShowUsage>(*request)) {
-    std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
+  if (std::holds_alternative<cli::ShowUsage>(*request)) {
+    std::fwrite(cli::kUsage.data(), 1, cli::kUsage.size(), stdout);
     return 0;
   }
-  if (auto ran = run_app(std::get<CliOptions>(*request)); !ran) return fail(ran.error(), unattended);
+  if (auto ran = run_app(std::get<cli::CliOptions>(*request)); !ran) return fail(ran.error(), unattended);
   return 0;
 }

@@ -3,7 +3,7 @@
 #include <array>
 #include <system_error>
 
-namespace orv2 {
+namespace orv2::runtime {
 
 std::filesystem::path locate_extracted_dir() {
   static constexpr std::array<const char*, 4> kCandidates = {"extracted", "../extracted", "../../extracted",
@@ -17,4 +17,4 @@ std::filesystem::path locate_extracted_dir() {
   return "extracted";
 }
 
-}  // namespace orv2
+}  // namespace orv2::runtime

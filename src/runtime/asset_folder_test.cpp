@@ -4,7 +4,7 @@
 
 #include "tests/support/temp_dir.hpp"
 
-namespace orv2 {
+namespace orv2::runtime {
 namespace {
 
 TEST(AssetFolder, PicksTheFirstCandidateHoldingALevelsFolder) {
@@ -35,4 +35,4 @@ TEST(AssetFolder, PicksTheFirstCandidateHoldingALevelsFolder) {
 }
 
 }  // namespace
-}  // namespace orv2
+}  // namespace orv2::runtime

@@ -12,7 +12,7 @@
 #include "platform/utf8_path.hpp"
 #include "runtime/dir_source.hpp"
 
-namespace orv2 {
+namespace orv2::runtime {
 namespace {
 
 // Every temporary name tried by this process takes the next value.
@@ -68,8 +68,8 @@ std::filesystem::path atomic_temp_path(const std::filesystem::path& target, std:
   return temp;
 }
 
-std::expected<void, IoError> write_file_atomic(const std::filesystem::path& target,
-                                               std::span<const std::uint8_t> bytes) {
+std::expected<void, assets::IoError> write_file_atomic(const std::filesystem::path& target,
+                                                       std::span<const std::uint8_t> bytes) {
   if (const auto parent = target.parent_path(); !parent.empty()) {
     std::error_code error;
     std::filesystem::create_directories(parent, error);
@@ -105,4 +105,4 @@ std::expected<void, IoError> write_file_atomic(const std::filesystem::path& targ
   return {};
 }
 
-}  // namespace orv2
+}  // namespace orv2::runtime

@@ -8,7 +8,7 @@
 #include "platform/file.hpp"
 #include "tests/support/temp_dir.hpp"
 
-namespace orv2 {
+namespace orv2::runtime {
 namespace {
 
 std::vector<std::uint8_t> bytes_of(std::string_view text) { return {text.begin(), text.end()}; }
@@ -122,4 +122,4 @@ TEST(AtomicWrite, FailedFolderCreationCreatesNoFile) {
 }
 
 }  // namespace
-}  // namespace orv2
+}  // namespace orv2::runtime

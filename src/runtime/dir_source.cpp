@@ -3,28 +3,30 @@
 #include "platform/file.hpp"
 #include "platform/utf8_path.hpp"
 
-namespace orv2 {
+namespace orv2::runtime {
 
-IoError io_error_from_system(std::error_code code) {
-  const auto kind = platform::is_not_found(code) ? IoError::Kind::NotFound : IoError::Kind::Other;
-  return IoError{kind, code, code.message()};
+assets::IoError io_error_from_system(std::error_code code) {
+  const auto kind =
+      platform::is_not_found(code) ? assets::IoError::Kind::NotFound : assets::IoError::Kind::Other;
+  return assets::IoError{kind, code, code.message()};
 }
 
-IoError io_error_from_read(std::error_code code, std::uint64_t max_bytes, std::string_view name) {
+assets::IoError io_error_from_read(std::error_code code, std::uint64_t max_bytes, std::string_view name) {
   if (code.category() != platform::read_error_category()) return io_error_from_system(code);
-  return IoError{IoError::Kind::Other, code, std::string(name) + ": " + platform::read_error_message(code, max_bytes)};
+  return assets::IoError{assets::IoError::Kind::Other, code,
+                         std::string(name) + ": " + platform::read_error_message(code, max_bytes)};
 }
 
-std::expected<Bytes, IoError> DirSource::read(std::string_view path) const {
+std::expected<assets::Bytes, assets::IoError> DirSource::read(std::string_view path) const {
   auto bytes = platform::read_file(root_ / platform::path_from_utf8(path), kAssetFileLimit);
   if (!bytes) return std::unexpected(io_error_from_read(bytes.error(), kAssetFileLimit, path));
   return std::move(*bytes);
 }
 
-std::expected<std::string, IoError> DirSource::read_to_string(std::string_view path) const {
+std::expected<std::string, assets::IoError> DirSource::read_to_string(std::string_view path) const {
   auto bytes = read(path);
   if (!bytes) return std::unexpected(std::move(bytes.error()));
-  return utf8_text(std::move(*bytes));
+  return assets::utf8_text(std::move(*bytes));
 }
 
-}  // namespace orv2
+}  // namespace orv2::runtime

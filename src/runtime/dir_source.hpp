@@ -6,17 +6,17 @@
 
 #include "core/assets/asset_source.hpp"
 
-namespace orv2 {
+namespace orv2::runtime {
 
 // The asset source over a folder on disk. It holds no open files, and reads only regular files of
 // at most kAssetFileLimit bytes.
-class DirSource final : public AssetSource {
+class DirSource final : public assets::AssetSource {
  public:
   explicit DirSource(std::filesystem::path root) : root_(std::move(root)) {}
 
   const std::filesystem::path& root() const { return root_; }
-  std::expected<Bytes, IoError> read(std::string_view path) const override;
-  std::expected<std::string, IoError> read_to_string(std::string_view path) const override;
+  std::expected<assets::Bytes, assets::IoError> read(std::string_view path) const override;
+  std::expected<std::string, assets::IoError> read_to_string(std::string_view path) const override;
 
  private:
   std::filesystem::path root_;
@@ -27,10 +27,10 @@ class DirSource final : public AssetSource {
 inline constexpr std::uint64_t kAssetFileLimit = 16u << 20;
 
 // An I/O error of the system, with its kind told apart.
-IoError io_error_from_system(std::error_code code);
+assets::IoError io_error_from_system(std::error_code code);
 
 // The error of a failed bounded read (platform::read_file): the system's, or a refusal of a file
 // that is not a regular one or is longer than `max_bytes`, whose message begins with `name`.
-IoError io_error_from_read(std::error_code code, std::uint64_t max_bytes, std::string_view name);
+assets::IoError io_error_from_read(std::error_code code, std::uint64_t max_bytes, std::string_view name);
 
-}  // namespace orv2
+}  // namespace orv2::runtime

@@ -11,7 +11,7 @@
 
 #include "tests/support/temp_dir.hpp"
 
-namespace orv2 {
+namespace orv2::runtime {
 namespace {
 
 TEST(DirSource, ReadsBytesAndTextByRelativePath) {
@@ -20,7 +20,7 @@ TEST(DirSource, ReadsBytesAndTextByRelativePath) {
   const DirSource source(dir.path());
   const auto bytes = source.read("levels/level01.manifest.json");
   ASSERT_TRUE(bytes);
-  EXPECT_EQ(*bytes, (Bytes{'{', '}'}));
+  EXPECT_EQ(*bytes, (assets::Bytes{'{', '}'}));
   const auto text = source.read_to_string("levels/level01.manifest.json");
   ASSERT_TRUE(text);
   EXPECT_EQ(*text, "{}");
@@ -109,18 +109,20 @@ TEST(DirSource, InvalidUtf8FailsAsTextButReadsAsBytes) {
 }
 
 TEST(AssetError, ShowsExactlyTheMessageItHolds) {
-  const AssetError made(IoError::invalid_data("cartridge_header.bin must contain 24 bytes ($0134..=$014B)"));
+  const assets::AssetError made(
+      assets::IoError::invalid_data("cartridge_header.bin must contain 24 bytes ($0134..=$014B)"));
   EXPECT_EQ(made.message(), "cartridge_header.bin must contain 24 bytes ($0134..=$014B)");
   EXPECT_FALSE(made.is_not_found());
-  const AssetError json(json::JsonError{"$.x: missing field \"y\""});
+  const assets::AssetError json(json::JsonError{"$.x: missing field \"y\""});
   EXPECT_EQ(json.message(), "$.x: missing field \"y\"");
   EXPECT_EQ(json.io(), nullptr);
-  const AssetError text(std::string("layout: expected 12288 bytes, got 5"));
-  const AssetError copy = text;
+  const assets::AssetError text(std::string("layout: expected 12288 bytes, got 5"));
+  const assets::AssetError copy = text;
   EXPECT_EQ(copy.message(), "layout: expected 12288 bytes, got 5");
-  const AssetError missing(io_error_from_system(std::make_error_code(std::errc::no_such_file_or_directory)));
-  EXPECT_TRUE(AssetError(missing).is_not_found());
+  const assets::AssetError missing(
+      io_error_from_system(std::make_error_code(std::errc::no_such_file_or_directory)));
+  EXPECT_TRUE(assets::AssetError(missing).is_not_found());
 }
 
 }  // namespace
-}  // namespace orv2
+}  // namespace orv2::runtime

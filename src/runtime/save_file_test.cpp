@@ -12,7 +12,7 @@
 
 #include "tests/support/temp_dir.hpp"
 
-namespace orv2 {
+namespace orv2::runtime {
 namespace {
 
 TEST(SaveFile, ReadsWhatTheHostJudgesAndRefusesTheRest) {
@@ -57,4 +57,4 @@ TEST(SaveFile, ReadsWhatTheHostJudgesAndRefusesTheRest) {
 }
 
 }  // namespace
-}  // namespace orv2
+}  // namespace orv2::runtime

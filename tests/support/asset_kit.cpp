@@ -3,9 +3,9 @@
 #include <array>
 
 #include "core/json/document.hpp"
-#include "core/level/hud_strip.hpp"
-#include "core/level/level_layout.hpp"
-#include "core/level/object_tables.hpp"
+#include "core/level_docs/hud_strip.hpp"
+#include "core/level_docs/level_layout.hpp"
+#include "core/level_docs/object_tables.hpp"
 #include "platform/utf8_path.hpp"
 #include "tests/support/level_docs.hpp"
 #include "tests/support/music_bank.hpp"
@@ -50,11 +50,11 @@ constexpr std::array<std::string_view, 10> kRequiredPaths{
     "frontend/demo_tapes.bin",
 };
 
-Bytes text_bytes(std::string_view text) {
-  return Bytes(text.begin(), text.end());
+assets::Bytes text_bytes(std::string_view text) {
+  return assets::Bytes(text.begin(), text.end());
 }
 
-Bytes document_bytes(const json::Value& tree) {
+assets::Bytes document_bytes(const json::Value& tree) {
   return text_bytes(json::write_document(tree));
 }
 
@@ -62,7 +62,7 @@ Bytes document_bytes(const json::Value& tree) {
 CastleScriptsFiles castle_scripts_with_metasprites() {
   CastleScriptsFiles files = castle_scripts_files();
   const std::uint64_t offset = files.bytes.size();
-  const Bytes metasprites = pattern_bytes(64, 14);
+  const assets::Bytes metasprites = pattern_bytes(64, 14);
   files.bytes.insert(files.bytes.end(), metasprites.begin(), metasprites.end());
   files.manifest["blobs"].push_back({{"addr", "$5300"},
                                      {"bank", 12},
@@ -84,7 +84,7 @@ AssetKit& AssetKit::leave_out(std::string_view path) {
 AssetKit& AssetKit::break_file(std::string_view path) {
   const auto found = files.find(path);
   if (found == files.end()) return *this;
-  Bytes& bytes = found->second;
+  assets::Bytes& bytes = found->second;
   if (path.ends_with(".json")) {
     bytes.resize(bytes.size() / 2);
   } else if (bytes.empty()) {
@@ -102,7 +102,7 @@ AssetKit& AssetKit::leave_out_optional() {
 
 MemorySource AssetKit::source() const {
   MemorySource source;
-  for (const auto& [path, bytes] : files) source.put(path, Bytes(bytes));
+  for (const auto& [path, bytes] : files) source.put(path, assets::Bytes(bytes));
   return source;
 }
 
@@ -120,7 +120,7 @@ AssetKit asset_kit() {
   f["cartridge_header.bin"] = {'K', 'I', 'T', 'H', 'E', 'A', 'D', 'E',  'R',  '2',  0,    0,
                                0,   0,   0,   0,   0,   0,   0,   0x03, 0x04, 0x02, 0x01, 0x01};
   const MusicBankBuilder music;
-  f["audio/music_bank04.bin"] = Bytes(music.bytes().begin(), music.bytes().end());
+  f["audio/music_bank04.bin"] = assets::Bytes(music.bytes().begin(), music.bytes().end());
 
   f["map/nodes.bin"] = pattern_bytes(302, 20);
   f["map/node_records.bin"] = pattern_bytes(1024, 21);
@@ -139,13 +139,13 @@ AssetKit asset_kit() {
   f["map/castle_reveal_tiles.bin"] = pattern_bytes(6144, 29);
   f["map/castle_reveal_tilemap.bin"] = pattern_bytes(768, 30);
 
-  f["hud.json"] = text_bytes(level::write_hud_strip(valid_hud_strip()));
+  f["hud.json"] = text_bytes(level_docs::write_hud_strip(valid_hud_strip()));
   f["tileanim.bin"] = pattern_bytes(4 * 256, 31);
   f["scenes/script_table.bin"] = pattern_bytes(192, 32);
   f["scenes/transfers.json"] = document_bytes(scene_transfers_tree());
   f["scenes/tilesets.json"] = document_bytes(tilesets_tree());
   f["scenes/arena_layout.bin"] = layout_bytes(0x30);
-  f["objects.json"] = text_bytes(level::write_object_tables(valid_object_tables()));
+  f["objects.json"] = text_bytes(level_docs::write_object_tables(valid_object_tables()));
 
   FrontEndFiles front_end = front_end_files();
   f["frontend/title_vram.bin"] = std::move(front_end.title_vram);

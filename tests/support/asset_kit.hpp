@@ -19,7 +19,7 @@ namespace orv2::test {
 class AssetKit {
  public:
   // Every file, asset-folder path -> bytes.
-  std::map<std::string, Bytes, std::less<>> files;
+  std::map<std::string, assets::Bytes, std::less<>> files;
 
   // Removes one file.
   AssetKit& leave_out(std::string_view path);

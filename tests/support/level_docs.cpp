@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "core/level/level_assets.hpp"
+#include "core/level_docs/level_assets.hpp"
 #include "core/scenery/tile_counts.hpp"
 
 namespace orv2::test {
@@ -36,13 +36,13 @@ std::array<std::uint8_t, 20> header_bytes(std::uint8_t index) {
           0x03};  // +19 time limit
 }
 
-level::TileAnim tile_anim_of(std::uint8_t value) {
+level_docs::TileAnim tile_anim_of(std::uint8_t value) {
   return {value, value != 0xFF, static_cast<std::uint8_t>(value & 0x0F),
           static_cast<std::uint8_t>(((value + 1) & 0xFF) >> 4)};
 }
 
-level::SpawnRecord spawn(std::uint16_t x, std::uint16_t y, std::uint8_t anim, std::uint8_t mode) {
-  level::SpawnRecord r;
+level_docs::SpawnRecord spawn(std::uint16_t x, std::uint16_t y, std::uint8_t anim, std::uint8_t mode) {
+  level_docs::SpawnRecord r;
   r.x = x;
   r.y = y;
   r.anim_index = anim;
@@ -56,8 +56,8 @@ level::SpawnRecord spawn(std::uint16_t x, std::uint16_t y, std::uint8_t anim, st
 
 }  // namespace
 
-level::MetatileTable metatile_table_128() {
-  level::MetatileTable table;
+level_docs::MetatileTable metatile_table_128() {
+  level_docs::MetatileTable table;
   for (unsigned i = 0; i < 128; ++i) {
     table.metatiles.push_back({{static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i + 1),
                                 static_cast<std::uint8_t>(i + 2), static_cast<std::uint8_t>(i + 3)}});
@@ -65,22 +65,22 @@ level::MetatileTable metatile_table_128() {
   return table;
 }
 
-Bytes metatile_table_bytes() {
-  Bytes bytes;
+assets::Bytes metatile_table_bytes() {
+  assets::Bytes bytes;
   for (const auto& metatile : metatile_table_128().metatiles)
     bytes.insert(bytes.end(), metatile.tiles.begin(), metatile.tiles.end());
   return bytes;
 }
 
-Bytes layout_bytes(std::uint8_t fill) {
-  Bytes cells(level::kFileLayoutBytes, fill);
+assets::Bytes layout_bytes(std::uint8_t fill) {
+  assets::Bytes cells(level_docs::kFileLayoutBytes, fill);
   for (std::size_t row = 0; row < 48; ++row) cells[row * 256] = 0x7F;
   for (std::size_t column = 1; column < 256; ++column) cells[47 * 256 + column] = 0x10;
   return cells;
 }
 
-level::MetatileClass importer_class(std::uint8_t id) {
-  using level::MetatileClass;
+level_docs::MetatileClass importer_class(std::uint8_t id) {
+  using level_docs::MetatileClass;
   if (id < 0x38) return MetatileClass::Solid;
   if (id < 0x48) return MetatileClass::Slope;
   if (id < 0x4A) return MetatileClass::Coin;
@@ -91,10 +91,10 @@ level::MetatileClass importer_class(std::uint8_t id) {
   return MetatileClass::Decor;
 }
 
-level::LevelManifest valid_manifest(std::uint8_t index, std::span<const std::uint8_t> layout) {
+level_docs::LevelManifest valid_manifest(std::uint8_t index, std::span<const std::uint8_t> layout) {
   const unsigned nn = index + 1u;
   const auto b = header_bytes(index);
-  level::LevelManifest m;
+  level_docs::LevelManifest m;
   m.schema = "orv2-level-manifest/4";
   m.level_id = index;
   m.header_label = fmt::format("Level_Header_{:02}", nn);
@@ -111,7 +111,7 @@ level::LevelManifest valid_manifest(std::uint8_t index, std::span<const std::uin
   m.header.scene_state = b[18];
   m.header.layout_index = static_cast<std::uint8_t>(b[18] & 0x0F);
   m.header.time_limit = b[19];
-  m.secret_entry = level::LevelStart{112, 1024, 100, 1040};
+  m.secret_entry = level_docs::LevelStart{112, 1024, 100, 1040};
   m.level_data_label = fmt::format("Level_{:02}", nn);
   const std::uint8_t map_index = static_cast<std::uint8_t>(index % 28 + 1);
   m.tileset_map = {map_index, fmt::format("Level_TileMap_{:02}", map_index),
@@ -139,12 +139,12 @@ level::LevelManifest valid_manifest(std::uint8_t index, std::span<const std::uin
   return m;
 }
 
-level::LevelManifest valid_manifest(std::uint8_t index) {
+level_docs::LevelManifest valid_manifest(std::uint8_t index) {
   return valid_manifest(index, layout_bytes());
 }
 
-level::ObjectTables valid_object_tables() {
-  level::ObjectTables t;
+level_docs::ObjectTables valid_object_tables() {
+  level_docs::ObjectTables t;
   t.schema = "orv2-objects/4";
   t.notes = {"Synthetic tables for tests."};
   t.anim_to_sprite_a = {0, 1, 2, 3};
@@ -168,8 +168,8 @@ level::ObjectTables valid_object_tables() {
   return t;
 }
 
-level::HudStrip valid_hud_strip() {
-  level::HudStrip hud;
+level_docs::HudStrip valid_hud_strip() {
+  level_docs::HudStrip hud;
   for (std::uint8_t i = 0; i < 20; ++i) hud.template_tiles.push_back(static_cast<std::uint8_t>(0xD0 + i));
   hud.window_x = 7;
   hud.window_y = 136;
@@ -177,20 +177,22 @@ level::HudStrip valid_hud_strip() {
   return hud;
 }
 
-std::map<std::string, Bytes> level_file_set(std::uint8_t index) {
-  const Bytes layout = layout_bytes();
-  const level::LevelManifest manifest = valid_manifest(index, layout);
-  const std::string text = level::write_level_manifest(manifest);
-  std::map<std::string, Bytes> files;
-  files[level::level_file_path(index, ".manifest.json")] = Bytes(text.begin(), text.end());
+std::map<std::string, assets::Bytes> level_file_set(std::uint8_t index) {
+  const assets::Bytes layout = layout_bytes();
+  const level_docs::LevelManifest manifest = valid_manifest(index, layout);
+  const std::string text = level_docs::write_level_manifest(manifest);
+  std::map<std::string, assets::Bytes> files;
+  files[level_docs::level_file_path(index, ".manifest.json")] = assets::Bytes(text.begin(), text.end());
   files["levels/" + manifest.layout.file] = layout;
-  files[level::level_file_path(index, ".bgblock.bin")] = Bytes(4096, static_cast<std::uint8_t>(index));
-  files[level::level_file_path(index, ".objblock.bin")] =
-      Bytes(4096, static_cast<std::uint8_t>(0x80 | index));
-  Bytes edge(level::kScreenTableBytes, 0);
+  files[level_docs::level_file_path(index, ".bgblock.bin")] =
+      assets::Bytes(4096, static_cast<std::uint8_t>(index));
+  files[level_docs::level_file_path(index, ".objblock.bin")] =
+      assets::Bytes(4096, static_cast<std::uint8_t>(0x80 | index));
+  assets::Bytes edge(level_docs::kScreenTableBytes, 0);
   edge[0] = 0x01;  // left edge of the first screen locked
-  files[level::level_file_path(index, ".edge.bin")] = edge;
-  files[level::level_file_path(index, ".scene.bin")] = Bytes(level::kScreenTableBytes, 0x02);
+  files[level_docs::level_file_path(index, ".edge.bin")] = edge;
+  files[level_docs::level_file_path(index, ".scene.bin")] =
+      assets::Bytes(level_docs::kScreenTableBytes, 0x02);
   return files;
 }
 

@@ -31,7 +31,7 @@ LevelFixture::LevelFixture() {
   manifest_.properties = {};
   player_start(0x40, 0x60);
   camera_start(0x50, 0x48);
-  manifest_.secret_entry = level::LevelStart{0x80, 0x90, 0x48, 0x50};
+  manifest_.secret_entry = level_docs::LevelStart{0x80, 0x90, 0x48, 0x50};
   level(1);
   size(2, 1);
 }
@@ -46,7 +46,7 @@ LevelFixture& LevelFixture::level(std::uint8_t number) {
 LevelFixture& LevelFixture::size(std::uint16_t width, std::uint16_t height, std::uint8_t fill) {
   width_ = width;
   height_ = height;
-  cells_.assign(std::size_t{width} * height * level::kCellsPerScreen, fill);
+  cells_.assign(std::size_t{width} * height * level_docs::kCellsPerScreen, fill);
   edges_.assign(std::size_t{width} * height, 0);
   scenes_.assign(std::size_t{width} * height, 0);
   return *this;
@@ -76,7 +76,7 @@ LevelFixture& LevelFixture::camera_start(std::uint16_t x, std::uint16_t y) {
 
 LevelFixture& LevelFixture::secret_entry(std::uint16_t player_x, std::uint16_t player_y,
                                          std::uint16_t camera_x, std::uint16_t camera_y) {
-  manifest_.secret_entry = level::LevelStart{player_y, player_x, camera_y, camera_x};
+  manifest_.secret_entry = level_docs::LevelStart{player_y, player_x, camera_y, camera_x};
   return *this;
 }
 
@@ -122,7 +122,7 @@ LevelFixture& LevelFixture::properties(std::uint8_t follow, std::uint8_t auto_sc
 }
 
 LevelFixture& LevelFixture::spawn(std::uint16_t x, std::uint16_t y, std::uint8_t anim, std::uint8_t mode) {
-  level::SpawnRecord r;
+  level_docs::SpawnRecord r;
   r.x = x;
   r.y = y;
   r.anim_index = anim;
@@ -153,11 +153,11 @@ LevelFixture& LevelFixture::lives(std::uint8_t bcd) {
   return *this;
 }
 
-level::LevelAssets LevelFixture::assets() const {
-  level::LevelAssets a;
+level_docs::LevelAssets LevelFixture::assets() const {
+  level_docs::LevelAssets a;
   a.manifest = manifest_;
-  const level::LayoutGeometry geometry{width_, height_, 0x0FFF, 1};
-  auto layout = level::LevelLayout::from_cells(geometry, cells_);
+  const level_docs::LayoutGeometry geometry{width_, height_, 0x0FFF, 1};
+  auto layout = level_docs::LevelLayout::from_cells(geometry, cells_);
   if (!layout) std::abort();  // the builder keeps the cell count right
   a.layout = *std::move(layout);
   a.bgblock.assign(4096, 0);
@@ -168,7 +168,7 @@ level::LevelAssets LevelFixture::assets() const {
 }
 
 std::expected<level::LevelContext, std::string> LevelFixture::build(std::uint8_t entry_flags) const {
-  Bytes source(tile_anim_length_);
+  assets::Bytes source(tile_anim_length_);
   for (std::size_t i = 0; i < source.size(); ++i) source[i] = tile_anim_source_byte(i);
   return level::LevelContext::build(level_, assets(), entry_flags, lives_, 0x00, 0x00, 0, 0, {}, replacement_,
                                     std::move(source), valid_hud_strip(), valid_object_tables());

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "core/assets/asset_source.hpp"
-#include "core/level/frame_input.hpp"
-#include "core/level/level_assets.hpp"
+#include "core/joypad/frame_input.hpp"
 #include "core/level/level_context.hpp"
+#include "core/level_docs/level_assets.hpp"
 
 namespace orv2::test {
 
@@ -55,7 +55,7 @@ class LevelFixture {
   LevelFixture& replacement(level::ReplacementLayout layout);
   LevelFixture& lives(std::uint8_t bcd);
 
-  level::LevelAssets assets() const;
+  level_docs::LevelAssets assets() const;
   std::expected<level::LevelContext, std::string> build(std::uint8_t entry_flags = 0) const;
   // build() that must succeed (the fixture's own levels always do).
   level::LevelContext context(std::uint8_t entry_flags = 0) const;
@@ -65,7 +65,7 @@ class LevelFixture {
   std::uint16_t width_ = 2;
   std::uint16_t height_ = 1;
   std::vector<std::uint8_t> cells_;
-  level::LevelManifest manifest_;
+  level_docs::LevelManifest manifest_;
   std::size_t tile_anim_length_ = 4096;
   std::vector<std::uint8_t> edges_;
   std::vector<std::uint8_t> scenes_;
@@ -75,7 +75,7 @@ class LevelFixture {
 
 // One frame of buttons.
 struct JoypadFrame {
-  level::Joypad held;
+  joypad::Joypad held;
   bool a = false, b = false, start = false, select = false;
 };
 

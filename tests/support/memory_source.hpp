@@ -9,17 +9,17 @@
 namespace orv2::test {
 
 // An asset source over files held in memory, path -> bytes. A missing path reads as not found.
-class MemorySource final : public AssetSource {
+class MemorySource final : public assets::AssetSource {
  public:
-  std::map<std::string, Bytes, std::less<>> files;
+  std::map<std::string, assets::Bytes, std::less<>> files;
 
-  void put(std::string_view path, Bytes bytes) { files[std::string(path)] = std::move(bytes); }
+  void put(std::string_view path, assets::Bytes bytes) { files[std::string(path)] = std::move(bytes); }
   void put(std::string_view path, std::string_view text) {
-    files[std::string(path)] = Bytes(text.begin(), text.end());
+    files[std::string(path)] = assets::Bytes(text.begin(), text.end());
   }
 
-  std::expected<Bytes, IoError> read(std::string_view path) const override;
-  std::expected<std::string, IoError> read_to_string(std::string_view path) const override;
+  std::expected<assets::Bytes, assets::IoError> read(std::string_view path) const override;
+  std::expected<std::string, assets::IoError> read_to_string(std::string_view path) const override;
 };
 
 }  // namespace orv2::test

@@ -2,10 +2,13 @@
 
 #include <utility>
 
+#include "core/objects/key_table/key_table.hpp"
+
 namespace orv2::test {
 
-level::ObjectTables harness_tables(const std::vector<std::uint32_t>& keys, level::ExtentRecord box_b) {
-  level::ObjectTables t;
+level_docs::ObjectTables harness_tables(const std::vector<std::uint32_t>& keys,
+                                        level_docs::ExtentRecord box_b) {
+  level_docs::ObjectTables t;
   t.hitbox_records_a = {kHarnessBox};
   t.hitbox_records_b = {box_b};
   for (std::size_t n = 0; n < keys.size(); ++n) {
@@ -19,9 +22,9 @@ level::ObjectTables harness_tables(const std::vector<std::uint32_t>& keys, level
   return t;
 }
 
-level::SpawnRecord harness_record(std::uint16_t x, std::uint16_t y, std::uint8_t anim,
-                                  std::uint8_t mode_flag) {
-  level::SpawnRecord r;
+level_docs::SpawnRecord harness_record(std::uint16_t x, std::uint16_t y, std::uint8_t anim,
+                                       std::uint8_t mode_flag) {
+  level_docs::SpawnRecord r;
   r.x = x;
   r.y = y;
   r.anim_index = anim;
@@ -31,25 +34,25 @@ level::SpawnRecord harness_record(std::uint16_t x, std::uint16_t y, std::uint8_t
   return r;
 }
 
-level::ObjectSlot active_object(std::uint16_t x, std::uint16_t y, std::uint8_t anim, std::size_t parent) {
-  level::ObjectSlot s;
+objects::ObjectSlot active_object(std::uint16_t x, std::uint16_t y, std::uint8_t anim, std::size_t parent) {
+  objects::ObjectSlot s;
   s.set_x(x);
   s.set_y(y);
   s.anim = anim;
   s.sprite = anim;
-  s.set_link(static_cast<std::uint16_t>(level::kSlotBase + 32 * parent));
-  s.state = level::kSlotActive;
+  s.set_link(static_cast<std::uint16_t>(objects::kSlotBase + 32 * parent));
+  s.state = objects::kSlotActive;
   s.extents = {static_cast<std::uint8_t>(kHarnessBox[0]), static_cast<std::uint8_t>(kHarnessBox[1]),
                static_cast<std::uint8_t>(kHarnessBox[2]), static_cast<std::uint8_t>(kHarnessBox[3])};
   return s;
 }
 
-SlotRecord record_of(const level::ObjectSlot& s) {
+SlotRecord record_of(const objects::ObjectSlot& s) {
   return {s.x(), s.y(), s.sprite, s.phase, s.flags, s.state, s.anim, s.hit};
 }
 
 ObjectHarness::ObjectHarness() {
-  world = level::ObjectWorld::build({}, camera_x_);
+  world = objects::ObjectWorld::build({}, camera_x_);
   level(1);
   world.reset();
   world.frame_parity = 1;
@@ -76,7 +79,7 @@ ObjectHarness& ObjectHarness::camera(std::uint16_t x, std::uint16_t y) {
   return *this;
 }
 
-ObjectHarness& ObjectHarness::player(const level::PlayerSnapshot& snapshot) {
+ObjectHarness& ObjectHarness::player(const objects::PlayerSnapshot& snapshot) {
   snapshot_ = snapshot;
   return *this;
 }
@@ -98,7 +101,7 @@ ObjectHarness& ObjectHarness::cell(std::size_t column, std::size_t row, std::uin
   return *this;
 }
 
-ObjectHarness& ObjectHarness::tables(level::ObjectTables t) {
+ObjectHarness& ObjectHarness::tables(level_docs::ObjectTables t) {
   tables_ = std::move(t);
   return *this;
 }
@@ -107,14 +110,14 @@ ObjectHarness& ObjectHarness::keys(const std::vector<std::uint32_t>& keys) {
   return tables(harness_tables(keys));
 }
 
-ObjectHarness& ObjectHarness::slot(std::size_t index, const level::ObjectSlot& image) {
+ObjectHarness& ObjectHarness::slot(std::size_t index, const objects::ObjectSlot& image) {
   world.slots.at(index) = image;
-  if (image.state == level::kSlotParked) ++world.parked_count;
-  if (image.state == level::kSlotActive) ++world.active_count;
+  if (image.state == objects::kSlotParked) ++world.parked_count;
+  if (image.state == objects::kSlotActive) ++world.active_count;
   return *this;
 }
 
-ObjectHarness& ObjectHarness::records(std::vector<level::SpawnRecord> records) {
+ObjectHarness& ObjectHarness::records(std::vector<level_docs::SpawnRecord> records) {
   world.pristine_records = records;
   world.records = std::move(records);
   world.spawned.assign(world.records.size(), 0);
@@ -122,7 +125,7 @@ ObjectHarness& ObjectHarness::records(std::vector<level::SpawnRecord> records) {
 }
 
 void ObjectHarness::step(bool room_mode) {
-  world.step(camera_x_, camera_y_, view(), tables_, snapshot_, room_mode);
+  world.step(camera_x_, camera_y_, view(), tables_, snapshot_, room_mode, objects::key_table::find_behaviour);
 }
 
 std::vector<SlotRecord> ObjectHarness::run(int frames, std::size_t watched) {
@@ -137,19 +140,19 @@ std::vector<SlotRecord> ObjectHarness::run(int frames, std::size_t watched) {
 std::vector<SlotRecord> ObjectHarness::run_behaviour(int runs, std::size_t index) {
   std::vector<SlotRecord> out;
   for (int i = 0; i < runs; ++i) {
-    level::WorkingSlot copy{world.slots.at(index)};
-    world.current_slot = static_cast<std::uint16_t>(level::kSlotBase + 32 * index);
+    objects::WorkingSlot copy{world.slots.at(index)};
+    world.current_slot = static_cast<std::uint16_t>(objects::kSlotBase + 32 * index);
     const bool set_b = world.level >= 10;
     const auto& profiles = set_b ? tables_.anim_profiles_b : tables_.anim_profiles_a;
     const std::uint32_t key = copy.slot.anim < profiles.size() ? profiles[copy.slot.anim].handler : 0;
-    world.dispatch_behaviour(key, copy, view(), tables_);
+    world.dispatch_behaviour(key, copy, view(), tables_, objects::key_table::find_behaviour);
     world.slots.at(index) = copy.slot;
     out.push_back(record_of(copy.slot));
   }
   return out;
 }
 
-level::LayoutView ObjectHarness::view() const {
+level_docs::LayoutView ObjectHarness::view() const {
   return {cells_, dims_};
 }
 

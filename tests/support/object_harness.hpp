@@ -8,28 +8,29 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/level/layout_view.hpp"
-#include "core/level/object_tables.hpp"
-#include "core/level/spawn_record.hpp"
+#include "core/level_docs/layout_view.hpp"
+#include "core/level_docs/object_tables.hpp"
+#include "core/level_docs/spawn_record.hpp"
 #include "core/objects/object_world.hpp"
 
 namespace orv2::test {
 
 // The harness's hit box for every sprite: top, bottom, left, right.
-inline constexpr level::ExtentRecord kHarnessBox = {-8, 7, -8, 7};
+inline constexpr level_docs::ExtentRecord kHarnessBox = {-8, 7, -8, 7};
 
 // Object tables in which animation n runs keys[n] in both table sets, set A maps animation n
 // to sprite n and set B to sprite n + 0x40; every sprite has kHarnessBox (set B: box_b).
-level::ObjectTables harness_tables(const std::vector<std::uint32_t>& keys,
-                                   level::ExtentRecord box_b = kHarnessBox);
+level_docs::ObjectTables harness_tables(const std::vector<std::uint32_t>& keys,
+                                        level_docs::ExtentRecord box_b = kHarnessBox);
 
 // A spawn record at (x, y).
-level::SpawnRecord harness_record(std::uint16_t x, std::uint16_t y, std::uint8_t anim,
-                                  std::uint8_t mode_flag = 0);
+level_docs::SpawnRecord harness_record(std::uint16_t x, std::uint16_t y, std::uint8_t anim,
+                                       std::uint8_t mode_flag = 0);
 
 // An active object at (x, y) running animation `anim`, linked to slot `parent` (a child, so the
 // record rules leave it alone) and with kHarnessBox.
-level::ObjectSlot active_object(std::uint16_t x, std::uint16_t y, std::uint8_t anim, std::size_t parent = 15);
+objects::ObjectSlot active_object(std::uint16_t x, std::uint16_t y, std::uint8_t anim,
+                                  std::size_t parent = 15);
 
 // One frame's view of the watched slot.
 struct SlotRecord {
@@ -49,15 +50,15 @@ class ObjectHarness {
   // The frame count and frame parity the next step starts from.
   ObjectHarness& frame(std::uint8_t count, std::uint8_t parity);
   ObjectHarness& camera(std::uint16_t x, std::uint16_t y);
-  ObjectHarness& player(const level::PlayerSnapshot& snapshot);
+  ObjectHarness& player(const objects::PlayerSnapshot& snapshot);
   // Player position only.
   ObjectHarness& player_at(std::uint16_t x, std::uint16_t y);
   ObjectHarness& layout(std::uint16_t width, std::uint16_t height, std::uint8_t fill = 0x58);
   ObjectHarness& cell(std::size_t column, std::size_t row, std::uint8_t metatile);
-  ObjectHarness& tables(level::ObjectTables t);
+  ObjectHarness& tables(level_docs::ObjectTables t);
   ObjectHarness& keys(const std::vector<std::uint32_t>& keys);
-  ObjectHarness& slot(std::size_t index, const level::ObjectSlot& image);
-  ObjectHarness& records(std::vector<level::SpawnRecord> records);
+  ObjectHarness& slot(std::size_t index, const objects::ObjectSlot& image);
+  ObjectHarness& records(std::vector<level_docs::SpawnRecord> records);
 
   // One frame of the object system.
   void step(bool room_mode = false);
@@ -67,19 +68,19 @@ class ObjectHarness {
   // writing the copy back after each run and recording it.
   std::vector<SlotRecord> run_behaviour(int runs, std::size_t index);
 
-  level::LayoutView view() const;
-  const level::ObjectTables& object_tables() const { return tables_; }
+  level_docs::LayoutView view() const;
+  const level_docs::ObjectTables& object_tables() const { return tables_; }
 
-  level::ObjectWorld world;
+  objects::ObjectWorld world;
 
  private:
   std::uint16_t camera_x_ = 0x100, camera_y_ = 0x100;
-  level::PlayerSnapshot snapshot_;
+  objects::PlayerSnapshot snapshot_;
   std::vector<std::uint8_t> cells_;
-  level::LayoutGeometry dims_{};
-  level::ObjectTables tables_;
+  level_docs::LayoutGeometry dims_{};
+  level_docs::ObjectTables tables_;
 };
 
-SlotRecord record_of(const level::ObjectSlot& s);
+SlotRecord record_of(const objects::ObjectSlot& s);
 
 }  // namespace orv2::test

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/level/level_layout.hpp"
+#include "core/level_docs/level_layout.hpp"
 
 namespace orv2::test {
 namespace {
@@ -81,16 +81,16 @@ constexpr Pattern kSquareSprite = {"33333333", "31222223", "32222223", "32222223
 constexpr Pattern kRingSprite = {"00111100", "01000010", "10000001", "10000001",
                                  "10000001", "10000001", "01000010", "00111100"};
 
-level::Metatile meta(std::uint8_t tl, std::uint8_t tr, std::uint8_t bl, std::uint8_t br) {
-  return level::Metatile{{tl, tr, bl, br}};
+level_docs::Metatile meta(std::uint8_t tl, std::uint8_t tr, std::uint8_t bl, std::uint8_t br) {
+  return level_docs::Metatile{{tl, tr, bl, br}};
 }
 
 }  // namespace
 
 void PictureLevel::resize(std::uint16_t width, std::uint16_t height, std::uint8_t fill) {
-  dims = level::LayoutGeometry{width, height, 0x0FFF, 1};
-  cells.assign(std::size_t{width} * height * level::kCellsPerScreen, fill);
-  bounds.current = level::ScreenRect{0, 0, width * 256, height * 256};
+  dims = level_docs::LayoutGeometry{width, height, 0x0FFF, 1};
+  cells.assign(std::size_t{width} * height * level_docs::kCellsPerScreen, fill);
+  bounds.current = camera::ScreenRect{0, 0, width * 256, height * 256};
   bounds.level_width = width * 256;
   bounds.level_height = height * 256;
 }
@@ -103,7 +103,7 @@ render::LevelPictureInput PictureLevel::input(render::ViewGeometry view) const {
   render::LevelPictureInput in;
   in.metatiles = metatiles;
   in.level_palette = level_palette;
-  in.layout = level::LayoutView{cells, dims};
+  in.layout = level_docs::LayoutView{cells, dims};
   in.overrides = overrides;
   in.background_tiles = background_tiles;
   in.camera_x = camera_x;

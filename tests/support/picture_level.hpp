@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/camera.hpp"
-#include "core/level/hud_strip.hpp"
+#include "core/camera/camera.hpp"
 #include "core/level/level_draw_state.hpp"
-#include "core/level/metatile_table.hpp"
-#include "core/player_sim.hpp"
+#include "core/level_docs/hud_strip.hpp"
+#include "core/level_docs/metatile_table.hpp"
+#include "core/player/player_sim.hpp"
 #include "core/scenery/scenery_canvas.hpp"
 #include "runtime/render/level_picture.hpp"
 #include "runtime/render/motion.hpp"
@@ -57,16 +57,16 @@ inline constexpr std::uint8_t kObjectSprite = 0;  // object metasprite: arrow an
 }  // namespace picture_sprites
 
 struct PictureLevel {
-  std::vector<level::Metatile> metatiles;
+  std::vector<level_docs::Metatile> metatiles;
   std::uint8_t level_palette = 0xE4;
-  level::LayoutGeometry dims{2, 1, 0x0FFF, 1};
+  level_docs::LayoutGeometry dims{2, 1, 0x0FFF, 1};
   std::vector<std::uint8_t> cells;  // 32 x 16 metatile ids
-  std::vector<level::MetatileOverride> overrides;
+  std::vector<player::MetatileOverride> overrides;
   std::vector<std::uint8_t> background_tiles;  // 4096 bytes from console 0x8800
   std::uint16_t camera_x = 120;
   std::uint16_t camera_y = 184;
-  level::CameraBounds bounds;
-  level::HudStrip hud;
+  camera::CameraBounds bounds;
+  level_docs::HudStrip hud;
   std::vector<std::uint8_t> hud_row;  // the strip with its digits written
   bool with_status_bar = true;
   bool hud_apart = false;

@@ -2,8 +2,8 @@
 
 namespace orv2::test {
 
-level::Joypad buttons(bool right, bool left, bool up, bool down, bool a, bool b) {
-  level::Joypad j;
+joypad::Joypad buttons(bool right, bool left, bool up, bool down, bool a, bool b) {
+  joypad::Joypad j;
   j.right = right;
   j.left = left;
   j.up = up;
@@ -29,10 +29,10 @@ PlayerRun::PlayerRun(const LevelFixture& fixture) : context_(fixture.context()) 
   context_.player.music_request = 0;
 }
 
-void PlayerRun::frame(const level::Joypad& held) {
-  using level::FrameInput;
-  level::PlayerSim& p = context_.player;
-  level::ObjectWorld& w = context_.objects;
+void PlayerRun::frame(const joypad::Joypad& held) {
+  using joypad::FrameInput;
+  player::PlayerSim& p = context_.player;
+  objects::ObjectWorld& w = context_.objects;
   const bool a_pressed = held.a && !last_.a;
   const bool b_pressed = held.b && !last_.b;
   last_ = held;
@@ -43,15 +43,15 @@ void PlayerRun::frame(const level::Joypad& held) {
   p.sub_frame = (p.sub_frame + 1) & 7;
   p.frame_counter = static_cast<std::uint8_t>(p.frame_counter + 1);
 
-  FrameInput input = FrameInput::from(held, a_pressed, b_pressed, false, false);
-  if (p.timer >= 2) input = FrameInput{};
+  joypad::FrameInput input = FrameInput::from(held, a_pressed, b_pressed, false, false);
+  if (p.timer >= 2) input = joypad::FrameInput{};
   if (!p.paused && !p.death_flag && !p.level_clear) p.tick_level_timer();
   if ((p.death_flag | p.level_clear | p.paused) != 0) {
     if (p.timer > 0) --p.timer;
     return;
   }
 
-  const bool dying = p.hurt == level::kHurtDying;
+  const bool dying = p.hurt == player::kHurtDying;
   if (!dying) {
     p.step(input, input.pressed(FrameInput::kPressedA), input.pressed(FrameInput::kPressedB),
            context_.layout_view());
@@ -79,7 +79,7 @@ void PlayerRun::frame(const level::Joypad& held) {
   }
 }
 
-void PlayerRun::frames(const level::Joypad& held, int count) {
+void PlayerRun::frames(const joypad::Joypad& held, int count) {
   for (int i = 0; i < count; ++i) frame(held);
 }
 

@@ -18,14 +18,14 @@ class PlayerRun {
  public:
   explicit PlayerRun(const LevelFixture& fixture);
 
-  level::PlayerSim& player() { return context_.player; }
-  level::ObjectWorld& world() { return context_.objects; }
-  level::LayoutView layout() const { return context_.layout_view(); }
+  player::PlayerSim& player() { return context_.player; }
+  objects::ObjectWorld& world() { return context_.objects; }
+  level_docs::LayoutView layout() const { return context_.layout_view(); }
 
   // One frame with these buttons held; A and B count as pressed when they were up the frame
   // before.
-  void frame(const level::Joypad& held);
-  void frames(const level::Joypad& held, int count);
+  void frame(const joypad::Joypad& held);
+  void frames(const joypad::Joypad& held, int count);
   void idle(int count) { frames({}, count); }
 
   // The object world's answer to a bumped coin block: an object sits on it.
@@ -40,7 +40,7 @@ class PlayerRun {
 
  private:
   level::LevelContext context_;
-  level::Joypad last_;
+  joypad::Joypad last_;
 };
 
 // A level of `screens` screens across and one down: air with a floor in cell row 8 (level y
@@ -51,14 +51,14 @@ inline constexpr std::size_t kFloorRow = 8;
 inline constexpr std::uint16_t kStandingY = 0x64;
 
 // Buttons held for a frame.
-level::Joypad buttons(bool right, bool left, bool up, bool down, bool a, bool b);
-inline level::Joypad hold_right(bool b = false) {
+joypad::Joypad buttons(bool right, bool left, bool up, bool down, bool a, bool b);
+inline joypad::Joypad hold_right(bool b = false) {
   return buttons(true, false, false, false, false, b);
 }
-inline level::Joypad hold_left(bool b = false) {
+inline joypad::Joypad hold_left(bool b = false) {
   return buttons(false, true, false, false, false, b);
 }
-inline level::Joypad hold_a() {
+inline joypad::Joypad hold_a() {
   return buttons(false, false, false, false, true, false);
 }
 

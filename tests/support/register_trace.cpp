@@ -17,27 +17,27 @@ void append(std::string& out, unsigned index, std::span<const std::uint8_t> byte
 
 }  // namespace
 
-std::string trace(std::span<const audio::RegWrite> writes) {
+std::string trace(std::span<const audio::queues::RegWrite> writes) {
   std::string out;
-  for (const audio::RegWrite& write : writes) {
+  for (const audio::queues::RegWrite& write : writes) {
     append(out, write.index, std::span<const std::uint8_t>(&write.value, 1));
   }
   return out;
 }
 
-std::string trace(std::span<const audio::WaveWrite> writes) {
+std::string trace(std::span<const audio::queues::WaveWrite> writes) {
   std::string out;
-  for (const audio::WaveWrite& item : writes) {
-    const std::size_t count = item.tag == audio::wave_tag::kPattern ? item.payload.size() : 1;
+  for (const audio::queues::WaveWrite& item : writes) {
+    const std::size_t count = item.tag == audio::queues::wave_tag::kPattern ? item.payload.size() : 1;
     append(out, item.tag, std::span<const std::uint8_t>(item.payload.data(), count));
   }
   return out;
 }
 
-std::string trace(std::span<const audio::ApuWrite> writes) {
+std::string trace(std::span<const audio::queues::ApuWrite> writes) {
   std::string out;
-  for (const audio::ApuWrite& item : writes) {
-    const std::size_t count = item.tag == audio::apu_tag::kWavePattern ? item.payload.size() : 1;
+  for (const audio::queues::ApuWrite& item : writes) {
+    const std::size_t count = item.tag == audio::queues::apu_tag::kWavePattern ? item.payload.size() : 1;
     append(out, item.tag, std::span<const std::uint8_t>(item.payload.data(), count));
   }
   return out;

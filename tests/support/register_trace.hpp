@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "core/audio/sound_writes.hpp"
+#include "core/audio/queues/sound_writes.hpp"
 
 namespace orv2::test {
 
-std::string trace(std::span<const audio::RegWrite> writes);
+std::string trace(std::span<const audio::queues::RegWrite> writes);
 // Wave-queue items: tag 5 is a pattern.
-std::string trace(std::span<const audio::WaveWrite> writes);
+std::string trace(std::span<const audio::queues::WaveWrite> writes);
 // Music-queue items: tag 14 is a pattern.
-std::string trace(std::span<const audio::ApuWrite> writes);
+std::string trace(std::span<const audio::queues::ApuWrite> writes);
 
 // One row of an effect table test: the frames an effect runs, and the exact writes of chosen frames.
 struct EffectCheckpoint {

@@ -8,8 +8,8 @@
 
 namespace orv2::test {
 
-Bytes pattern_bytes(std::size_t n, std::uint8_t seed) {
-  Bytes out(n);
+assets::Bytes pattern_bytes(std::size_t n, std::uint8_t seed) {
+  assets::Bytes out(n);
   for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<std::uint8_t>(seed + 7 * i);
   return out;
 }

@@ -14,7 +14,7 @@
 namespace orv2::test {
 
 // n bytes where byte i is (seed + 7i) mod 256, so a copy taken from the wrong place shows.
-Bytes pattern_bytes(std::size_t n, std::uint8_t seed = 0);
+assets::Bytes pattern_bytes(std::size_t n, std::uint8_t seed = 0);
 
 // A JSON array of decimal byte values.
 json::Value byte_list(std::span<const std::uint8_t> bytes);
@@ -38,7 +38,7 @@ json::Value scene_transfers_tree();
 // "map/castle_scripts.bin" and its manifest: "castle_row_windows" (40 bytes), "coin_room_items"
 // (40) and "castle_congrats_tilemap" (768) back to back, keys as the importer writes them.
 struct CastleScriptsFiles {
-  Bytes bytes;
+  assets::Bytes bytes;
   json::Value manifest;
 };
 CastleScriptsFiles castle_scripts_files();
@@ -48,11 +48,11 @@ json::Value ending_scene_tree();
 
 // The five "frontend" blocks at their exact sizes.
 struct FrontEndFiles {
-  Bytes title_vram;
-  Bytes title_tilemap;
-  Bytes file_select_vram;
-  Bytes file_select_tilemap;
-  Bytes demo_tapes;
+  assets::Bytes title_vram;
+  assets::Bytes title_tilemap;
+  assets::Bytes file_select_vram;
+  assets::Bytes file_select_tilemap;
+  assets::Bytes demo_tapes;
 };
 FrontEndFiles front_end_files();
 

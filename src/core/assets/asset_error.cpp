@@ -1,6 +1,6 @@
 #include "core/assets/asset_error.hpp"
 
-namespace orv2 {
+namespace orv2::assets {
 
 IoError IoError::invalid_data(std::string message) { return IoError{Kind::InvalidData, {}, std::move(message)}; }
 
@@ -35,4 +35,4 @@ bool AssetError::is_not_found() const {
   return io != nullptr && io->is_not_found();
 }
 
-}  // namespace orv2
+}  // namespace orv2::assets

@@ -7,7 +7,7 @@
 
 #include "core/json/document.hpp"
 
-namespace orv2 {
+namespace orv2::assets {
 
 // An I/O failure: a file system error passed on unchanged, or one made by the loader with the
 // kind invalid data and a text of its own.
@@ -45,4 +45,4 @@ class AssetError {
   std::variant<std::unique_ptr<IoError>, json::JsonError, std::string> value_;
 };
 
-}  // namespace orv2
+}  // namespace orv2::assets

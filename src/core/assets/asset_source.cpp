@@ -2,8 +2,7 @@
 
 #include <fmt/format.h>
 
-
-namespace orv2 {
+namespace orv2::assets {
 namespace {
 
 // The length of the valid UTF-8 sequence at `i`, or 0 when none starts there.
@@ -43,4 +42,4 @@ std::expected<std::string, IoError> utf8_text(Bytes bytes) {
   return std::string(bytes.begin(), bytes.end());
 }
 
-}  // namespace orv2
+}  // namespace orv2::assets

@@ -8,7 +8,7 @@
 
 #include "core/assets/asset_error.hpp"
 
-namespace orv2 {
+namespace orv2::assets {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -25,4 +25,4 @@ class AssetSource {
 // Checks that bytes are UTF-8 and makes them text; the failure names the first bad sequence.
 std::expected<std::string, IoError> utf8_text(Bytes bytes);
 
-}  // namespace orv2
+}  // namespace orv2::assets

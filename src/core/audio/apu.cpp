@@ -168,13 +168,13 @@ std::uint16_t channel_gain(float volume) {
 void Apu::apply_frame_writes(const FrameWrites& writes) {
   left_volume = master_left_volume(writes.master_volume);
   right_volume = master_right_volume(writes.master_volume);
-  for (const RegWrite& w : writes.pulse) write_pulse(w);
-  for (const WaveWrite& w : writes.wave) write_wave(w);
-  for (const RegWrite& w : writes.noise) write_noise(w);
-  for (const ApuWrite& w : writes.music) write_music(w);
+  for (const queues::RegWrite& w : writes.pulse) write_pulse(w);
+  for (const queues::WaveWrite& w : writes.wave) write_wave(w);
+  for (const queues::RegWrite& w : writes.noise) write_noise(w);
+  for (const queues::ApuWrite& w : writes.music) write_music(w);
 }
 
-void Apu::write_pulse(const RegWrite& w) {
+void Apu::write_pulse(const queues::RegWrite& w) {
   if (w.index <= 4) {
     pulse1.write(static_cast<PulseRegister>(w.index), w.value);
   } else if (w.index <= 8) {
@@ -183,30 +183,30 @@ void Apu::write_pulse(const RegWrite& w) {
   }
 }
 
-void Apu::write_wave(const WaveWrite& w) {
-  if (w.tag == wave_tag::kPattern) {
+void Apu::write_wave(const queues::WaveWrite& w) {
+  if (w.tag == queues::wave_tag::kPattern) {
     wave.load_pattern(w.payload);
-  } else if (w.tag < wave_tag::kPattern) {
+  } else if (w.tag < queues::wave_tag::kPattern) {
     wave.write(static_cast<WaveRegister>(w.tag), w.value());
   }
 }
 
-void Apu::write_noise(const RegWrite& w) {
+void Apu::write_noise(const queues::RegWrite& w) {
   if (w.index <= 3) noise.write(static_cast<NoiseRegister>(w.index), w.value);
 }
 
-void Apu::write_music(const ApuWrite& w) {
+void Apu::write_music(const queues::ApuWrite& w) {
   const std::uint8_t tag = w.tag;
   if (tag <= 4) {
     pulse1.write(static_cast<PulseRegister>(tag), w.value());
   } else if (tag <= 8) {
     pulse2.write(static_cast<PulseRegister>(tag - 4), w.value());
   } else if (tag <= 13) {
-    wave.write(static_cast<WaveRegister>(tag - apu_tag::kWaveDacEnable), w.value());
-  } else if (tag == apu_tag::kWavePattern) {
+    wave.write(static_cast<WaveRegister>(tag - queues::apu_tag::kWaveDacEnable), w.value());
+  } else if (tag == queues::apu_tag::kWavePattern) {
     wave.load_pattern(w.payload);
-  } else if (tag <= apu_tag::kNoiseControl) {
-    noise.write(static_cast<NoiseRegister>(tag - apu_tag::kNoiseLength), w.value());
+  } else if (tag <= queues::apu_tag::kNoiseControl) {
+    noise.write(static_cast<NoiseRegister>(tag - queues::apu_tag::kNoiseLength), w.value());
   }
   // Tag 19, the noise-effect marker, is the driver's business; the chip ignores it.
 }

@@ -13,7 +13,7 @@
 #include "core/audio/blip.hpp"
 #include "core/audio/noise.hpp"
 #include "core/audio/pulse.hpp"
-#include "core/audio/sound_writes.hpp"
+#include "core/audio/queues/sound_writes.hpp"
 #include "core/audio/wave.hpp"
 
 namespace orv2::audio {
@@ -25,10 +25,10 @@ inline constexpr std::uint16_t kUnityGain = 0x0100;           // 8.8 fixed point
 // One frame's writes as the sound driver leaves them, applied in this order.
 struct FrameWrites {
   std::uint8_t master_volume = 0x77;  // left volume in bits 4-6, right volume in bits 0-2
-  std::span<const RegWrite> pulse{};  // indices 0-4 pulse 1, 5-8 pulse 2
-  std::span<const WaveWrite> wave{};  // wave queue tags
-  std::span<const RegWrite> noise{};  // indices 0-3 noise
-  std::span<const ApuWrite> music{};  // music queue tags
+  std::span<const queues::RegWrite> pulse{};  // indices 0-4 pulse 1, 5-8 pulse 2
+  std::span<const queues::WaveWrite> wave{};  // wave queue tags
+  std::span<const queues::RegWrite> noise{};  // indices 0-3 noise
+  std::span<const queues::ApuWrite> music{};  // music queue tags
 };
 
 // The host's channel gain for a volume setting: 0x0100 from 1.0 up, else round(volume x 256).
@@ -66,10 +66,10 @@ class Apu {
   // Master volume, then the pulse, wave, noise and music queues, each in order of writing.
   void apply_frame_writes(const FrameWrites& writes);
 
-  void write_pulse(const RegWrite& write);
-  void write_wave(const WaveWrite& write);
-  void write_noise(const RegWrite& write);
-  void write_music(const ApuWrite& write);
+  void write_pulse(const queues::RegWrite& write);
+  void write_wave(const queues::WaveWrite& write);
+  void write_noise(const queues::RegWrite& write);
+  void write_music(const queues::ApuWrite& write);
 
   // Runs the frame sequencer for `cycles`: every 8192 cycles the next step clocks lengths (even
   // steps), pulse 1's sweep (steps 2 and 6) and the envelopes (step 7).

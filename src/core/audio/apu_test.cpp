@@ -14,29 +14,29 @@ constexpr std::uint8_t kP2Duty = 5, kP2Envelope = 6, kP2Low = 7, kP2High = 8;
 // Noise queue indices.
 constexpr std::uint8_t kNLength = 0, kNEnvelope = 1, kNPolynomial = 2, kNControl = 3;
 
-WaveWrite wave_write(std::uint8_t tag, std::uint8_t value) {
-  WaveWrite w;
+queues::WaveWrite wave_write(std::uint8_t tag, std::uint8_t value) {
+  queues::WaveWrite w;
   w.tag = tag;
   w.payload[0] = value;
   return w;
 }
 
-WaveWrite wave_pattern(std::uint8_t fill) {
-  WaveWrite w;
-  w.tag = wave_tag::kPattern;
+queues::WaveWrite wave_pattern(std::uint8_t fill) {
+  queues::WaveWrite w;
+  w.tag = queues::wave_tag::kPattern;
   w.payload.fill(fill);
   return w;
 }
 
-ApuWrite music_write(std::uint8_t tag, std::uint8_t value) {
-  ApuWrite w;
+queues::ApuWrite music_write(std::uint8_t tag, std::uint8_t value) {
+  queues::ApuWrite w;
   w.tag = tag;
   w.payload[0] = value;
   return w;
 }
 
 void pulse1_note(Apu& apu, std::uint8_t duty, std::uint8_t envelope, std::uint16_t frequency) {
-  const std::vector<RegWrite> writes = {
+  const std::vector<queues::RegWrite> writes = {
       {kP1Sweep, 0x00},
       {kP1Duty, duty},
       {kP1Envelope, envelope},
@@ -48,9 +48,10 @@ void pulse1_note(Apu& apu, std::uint8_t duty, std::uint8_t envelope, std::uint16
 
 // A wave channel holding 15 (pattern 0xFF at full level): one channel at full amplitude.
 void wave_full_scale(Apu& apu, std::uint8_t master_volume) {
-  const std::vector<WaveWrite> writes = {
-      wave_pattern(0xFF), wave_write(wave_tag::kDacEnable, 0x80), wave_write(wave_tag::kOutputLevel, 0x20),
-      wave_write(wave_tag::kFrequencyLow, 0xFF), wave_write(wave_tag::kFrequencyHigh, 0x87)};
+  const std::vector<queues::WaveWrite> writes = {
+      wave_pattern(0xFF), wave_write(queues::wave_tag::kDacEnable, 0x80),
+      wave_write(queues::wave_tag::kOutputLevel, 0x20), wave_write(queues::wave_tag::kFrequencyLow, 0xFF),
+      wave_write(queues::wave_tag::kFrequencyHigh, 0x87)};
   apu.apply_frame_writes({.master_volume = master_volume, .wave = writes});
 }
 
@@ -94,7 +95,7 @@ TEST(Apu, PowerOnState) {
 TEST(Apu, FrameSequencerFirstStepIsOne) {
   Apu apu;
   pulse1_note(apu, 0x3E, 0xF1, 0x400);  // length counter 2, envelope falling every clock
-  apu.apply_frame_writes({.master_volume = 0x77, .pulse = std::vector<RegWrite>{{kP1High, 0xC4}}});
+  apu.apply_frame_writes({.master_volume = 0x77, .pulse = std::vector<queues::RegWrite>{{kP1High, 0xC4}}});
   ASSERT_EQ(apu.pulse1.length_counter, 2);
 
   apu.clock_frame_sequencer(8192);
@@ -119,16 +120,18 @@ TEST(Apu, FrameSequencerFirstStepIsOne) {
 
 TEST(Apu, WritesApplyQueueByQueueLaterWins) {
   Apu apu;
-  const std::vector<RegWrite> pulse = {{kP1Duty, 0x40}, {kP2Duty, 0x80}, {kP2Envelope, 0x5A},
-                                       {kP2Low, 0x12},  {kP2High, 0x43}, {9, 0xFF}};
-  const std::vector<WaveWrite> wave = {wave_pattern(0x3C), wave_write(wave_tag::kLength, 0x10),
-                                       wave_write(wave_tag::kOutputLevel, 0x40)};
-  const std::vector<RegWrite> noise = {
+  const std::vector<queues::RegWrite> pulse = {{kP1Duty, 0x40}, {kP2Duty, 0x80}, {kP2Envelope, 0x5A},
+                                               {kP2Low, 0x12},  {kP2High, 0x43}, {9, 0xFF}};
+  const std::vector<queues::WaveWrite> wave = {wave_pattern(0x3C),
+                                               wave_write(queues::wave_tag::kLength, 0x10),
+                                               wave_write(queues::wave_tag::kOutputLevel, 0x40)};
+  const std::vector<queues::RegWrite> noise = {
       {kNLength, 0x01}, {kNEnvelope, 0x91}, {kNPolynomial, 0x5B}, {kNControl, 0x40}};
-  std::vector<ApuWrite> music = {music_write(apu_tag::kPulse1Sweep + 1, 0xC0), music_write(12, 0x99),
-                                 music_write(16, 0x22), music_write(apu_tag::kNoiseEffectMarker, 0xFF)};
-  ApuWrite pattern;
-  pattern.tag = apu_tag::kWavePattern;
+  std::vector<queues::ApuWrite> music = {music_write(queues::apu_tag::kPulse1Sweep + 1, 0xC0),
+                                         music_write(12, 0x99), music_write(16, 0x22),
+                                         music_write(queues::apu_tag::kNoiseEffectMarker, 0xFF)};
+  queues::ApuWrite pattern;
+  pattern.tag = queues::apu_tag::kWavePattern;
   for (std::uint8_t i = 0; i < 16; ++i) pattern.payload[i] = i;
   music.push_back(pattern);
 
@@ -181,12 +184,12 @@ TEST(Apu, TimersAdvanceByTheirPeriods) {
   constexpr std::uint32_t kSecond = 4194304;
   Apu apu;
   pulse1_note(apu, 0x80, 0xF0, 0x123);
-  const std::vector<RegWrite> pulse2 = {
+  const std::vector<queues::RegWrite> pulse2 = {
       {kP2Duty, 0x80}, {kP2Envelope, 0x08}, {kP2Low, 0xFF}, {kP2High, 0x87}};
-  const std::vector<WaveWrite> wave = {wave_pattern(0x12), wave_write(wave_tag::kDacEnable, 0x80),
-                                       wave_write(wave_tag::kFrequencyLow, 0x21),
-                                       wave_write(wave_tag::kFrequencyHigh, 0x85)};
-  const std::vector<RegWrite> noise = {{kNEnvelope, 0xF0}, {kNPolynomial, 0x76}, {kNControl, 0x80}};
+  const std::vector<queues::WaveWrite> wave = {
+      wave_pattern(0x12), wave_write(queues::wave_tag::kDacEnable, 0x80),
+      wave_write(queues::wave_tag::kFrequencyLow, 0x21), wave_write(queues::wave_tag::kFrequencyHigh, 0x85)};
+  const std::vector<queues::RegWrite> noise = {{kNEnvelope, 0xF0}, {kNPolynomial, 0x76}, {kNControl, 0x80}};
   apu.apply_frame_writes({.master_volume = 0x77, .pulse = pulse2, .wave = wave, .noise = noise});
   std::vector<float> out;
   for (int f = 0; f < 60; ++f) apu.render(48000, 800, out);
@@ -312,21 +315,22 @@ TEST(Apu, ExactSilenceWhenEveryDacIsOff) {
   Apu apu;
   pulse1_note(apu, 0x80, 0xF0, 0x700);
   wave_full_scale(apu, 0x77);
-  const std::vector<RegWrite> noise = {{kNEnvelope, 0xF0}, {kNPolynomial, 0x21}, {kNControl, 0x80}};
+  const std::vector<queues::RegWrite> noise = {{kNEnvelope, 0xF0}, {kNPolynomial, 0x21}, {kNControl, 0x80}};
   apu.apply_frame_writes({.master_volume = 0x77, .noise = noise});
   std::vector<float> out = render_frames(apu, 48000, 1);
   EXPECT_NE(out[1000], 0.0f);
 
-  const std::vector<RegWrite> pulse_off = {{kP1Envelope, 0x00}, {kP2Envelope, 0x00}};
-  const std::vector<WaveWrite> wave_off = {wave_write(wave_tag::kDacEnable, 0x00)};
-  const std::vector<RegWrite> noise_off = {{kNEnvelope, 0x07}};
+  const std::vector<queues::RegWrite> pulse_off = {{kP1Envelope, 0x00}, {kP2Envelope, 0x00}};
+  const std::vector<queues::WaveWrite> wave_off = {wave_write(queues::wave_tag::kDacEnable, 0x00)};
+  const std::vector<queues::RegWrite> noise_off = {{kNEnvelope, 0x07}};
   apu.apply_frame_writes({.master_volume = 0x77, .pulse = pulse_off, .wave = wave_off, .noise = noise_off});
   EXPECT_FALSE(apu.any_dac_on());
   out = render_frames(apu, 48000, 3);
   for (std::size_t n = 0; n < out.size(); ++n) ASSERT_EQ(out[n], 0.0f) << n;
 
   // Envelope 0x08 turns a DAC on at volume 0: the output is no longer forced to silence.
-  apu.apply_frame_writes({.master_volume = 0x77, .pulse = std::vector<RegWrite>{{kP2Envelope, 0x08}}});
+  apu.apply_frame_writes(
+      {.master_volume = 0x77, .pulse = std::vector<queues::RegWrite>{{kP2Envelope, 0x08}}});
   EXPECT_TRUE(apu.any_dac_on());
 }
 
@@ -397,20 +401,21 @@ TEST(Apu, RenderMatchesThePlainLoopExactly) {
   // panning and master volume changing between frames.
   const auto script = [](Apu& apu, int frame) {
     if (frame % 7 == 0) {
-      const std::vector<RegWrite> pulse = {
+      const std::vector<queues::RegWrite> pulse = {
           {kP1Sweep, 0x2B},    {kP1Duty, 0x80},
           {kP1Envelope, 0xF3}, {kP1Low, static_cast<std::uint8_t>(0x40 + frame)},
           {kP1High, 0x86},     {kP2Duty, 0xC0},
           {kP2Envelope, 0x39}, {kP2Low, 0xE0},
           {kP2High, 0x87}};
-      const std::vector<WaveWrite> wave = {
-          wave_pattern(0x9C), wave_write(wave_tag::kDacEnable, 0x80),
-          wave_write(wave_tag::kOutputLevel, 0x40),
-          wave_write(wave_tag::kFrequencyLow, static_cast<std::uint8_t>(frame)),
-          wave_write(wave_tag::kFrequencyHigh, 0x86)};
-      const std::vector<RegWrite> noise = {{kNEnvelope, 0xA2},
-                                           {kNPolynomial, static_cast<std::uint8_t>(frame % 2 ? 0x21 : 0x0B)},
-                                           {kNControl, 0x80}};
+      const std::vector<queues::WaveWrite> wave = {
+          wave_pattern(0x9C), wave_write(queues::wave_tag::kDacEnable, 0x80),
+          wave_write(queues::wave_tag::kOutputLevel, 0x40),
+          wave_write(queues::wave_tag::kFrequencyLow, static_cast<std::uint8_t>(frame)),
+          wave_write(queues::wave_tag::kFrequencyHigh, 0x86)};
+      const std::vector<queues::RegWrite> noise = {
+          {kNEnvelope, 0xA2},
+          {kNPolynomial, static_cast<std::uint8_t>(frame % 2 ? 0x21 : 0x0B)},
+          {kNControl, 0x80}};
       apu.apply_frame_writes({.master_volume = static_cast<std::uint8_t>(frame % 3 ? 0x77 : 0x35),
                               .pulse = pulse,
                               .wave = wave,
@@ -441,14 +446,15 @@ TEST(Apu, RenderMatchesThePlainLoopAtDenseStepsAndOddRates) {
   // changes of a render pile up as densely as they can. At low rates one output frame holds
   // several sequencer steps; at high rates several output frames pass between two of them.
   const auto dense = [](Apu& apu, std::uint8_t noise_polynomial) {
-    const std::vector<RegWrite> pulse = {{kP1Sweep, 0x00},    {kP1Duty, 0x80}, {kP1Envelope, 0xF0},
-                                         {kP1Low, 0xFF},      {kP1High, 0x87}, {kP2Duty, 0xC0},
-                                         {kP2Envelope, 0xF0}, {kP2Low, 0xFE},  {kP2High, 0x87}};
-    const std::vector<WaveWrite> wave = {wave_pattern(0xF0), wave_write(wave_tag::kDacEnable, 0x80),
-                                         wave_write(wave_tag::kOutputLevel, 0x20),
-                                         wave_write(wave_tag::kFrequencyLow, 0xFF),
-                                         wave_write(wave_tag::kFrequencyHigh, 0x87)};
-    const std::vector<RegWrite> noise = {{kNEnvelope, 0xF0}, {kNPolynomial, noise_polynomial}, {kNControl, 0x80}};
+    const std::vector<queues::RegWrite> pulse = {{kP1Sweep, 0x00},    {kP1Duty, 0x80}, {kP1Envelope, 0xF0},
+                                                 {kP1Low, 0xFF},      {kP1High, 0x87}, {kP2Duty, 0xC0},
+                                                 {kP2Envelope, 0xF0}, {kP2Low, 0xFE},  {kP2High, 0x87}};
+    const std::vector<queues::WaveWrite> wave = {
+        wave_pattern(0xF0), wave_write(queues::wave_tag::kDacEnable, 0x80),
+        wave_write(queues::wave_tag::kOutputLevel, 0x20), wave_write(queues::wave_tag::kFrequencyLow, 0xFF),
+        wave_write(queues::wave_tag::kFrequencyHigh, 0x87)};
+    const std::vector<queues::RegWrite> noise = {
+        {kNEnvelope, 0xF0}, {kNPolynomial, noise_polynomial}, {kNControl, 0x80}};
     apu.apply_frame_writes({.master_volume = 0x77, .pulse = pulse, .wave = wave, .noise = noise});
   };
   for (const std::uint32_t rate : {96000u, 8000u, 100u}) {

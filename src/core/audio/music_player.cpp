@@ -41,8 +41,8 @@ constexpr std::uint8_t kNoiseEffectNote = 0x1F;
 // Length to use when the length table lies past the bank.
 constexpr std::uint8_t kDefaultLength = 24;
 
-void emit(std::vector<ApuWrite>& queue, std::uint8_t tag, std::uint8_t value) {
-  ApuWrite item;
+void emit(std::vector<queues::ApuWrite>& queue, std::uint8_t tag, std::uint8_t value) {
+  queues::ApuWrite item;
   item.tag = tag;
   item.payload[0] = value;
   queue.push_back(item);
@@ -80,7 +80,8 @@ std::uint8_t release_frame_for(std::uint8_t control, std::uint8_t length) {
 
 }  // namespace
 
-void MusicTrack::tick(MusicPlayer& player, const MusicBank& bank, bool muted, std::vector<ApuWrite>& queue) {
+void MusicTrack::tick(MusicPlayer& player, const MusicBank& bank, bool muted,
+                      std::vector<queues::ApuWrite>& queue) {
   if (active == 0) {
     return;
   }
@@ -93,7 +94,7 @@ void MusicTrack::tick(MusicPlayer& player, const MusicBank& bank, bool muted, st
 }
 
 void MusicTrack::sustain(MusicPlayer& player, const MusicBank& bank, bool muted,
-                         std::vector<ApuWrite>& queue) {
+                         std::vector<queues::ApuWrite>& queue) {
   // Bit 7 of the wave instrument halves the level shortly before the next read; the game makes
   // this write even while an effect owns the channel.
   if (channel == track_channel::kWave && countdown == 6 && instrument_halves_early(instrument[2])) {
@@ -165,7 +166,7 @@ void MusicTrack::set_length(const MusicPlayer& player, const MusicBank& bank, st
 }
 
 void MusicTrack::read_event(MusicPlayer& player, const MusicBank& bank, bool muted,
-                            std::vector<ApuWrite>& queue) {
+                            std::vector<queues::ApuWrite>& queue) {
   int budget = kTrackReadBudget;
   const auto next_byte = [&] {
     --budget;
@@ -231,8 +232,8 @@ void MusicTrack::read_event(MusicPlayer& player, const MusicBank& bank, bool mut
           const auto address = static_cast<std::uint16_t>(instrument[1] << 8 | instrument[0]);
           if (channel == track_channel::kWave && !muted && bank.pattern_at(address, pattern)) {
             emit(queue, kWaveTags.first, 0x00);
-            ApuWrite item;
-            item.tag = apu_tag::kWavePattern;
+            queues::ApuWrite item;
+            item.tag = queues::apu_tag::kWavePattern;
             item.payload = pattern;
             queue.push_back(item);
           }
@@ -255,7 +256,7 @@ void MusicTrack::read_event(MusicPlayer& player, const MusicBank& bank, bool mut
 }
 
 void MusicTrack::play_note(MusicPlayer& player, const MusicBank& bank, std::uint8_t note, bool muted,
-                           std::vector<ApuWrite>& queue) {
+                           std::vector<queues::ApuWrite>& queue) {
   countdown = length;
   frames_since_note = 0;
   if (channel == track_channel::kWave && player.wave_fade != wave_fade::kOff) {
@@ -268,7 +269,7 @@ void MusicTrack::play_note(MusicPlayer& player, const MusicBank& bank, std::uint
       return;
     }
     if (note == kNoiseEffectNote) {
-      emit(queue, apu_tag::kNoiseEffectMarker, 0);
+      emit(queue, queues::apu_tag::kNoiseEffectMarker, 0);
       return;
     }
     // Instrument n: envelope at +n, length at +n+2, polynomial at +n+3, control at +n+4.
@@ -353,7 +354,7 @@ void MusicPlayer::start_song(std::uint8_t id, const MusicBank& bank) {
   }
 }
 
-void MusicPlayer::tick(const MusicBank& bank, MuteSet mute, std::vector<ApuWrite>& queue) {
+void MusicPlayer::tick(const MusicBank& bank, MuteSet mute, std::vector<queues::ApuWrite>& queue) {
   if (song_id == 0) {
     return;
   }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/audio/music_bank.hpp"
-#include "core/audio/sound_writes.hpp"
+#include "core/audio/queues/sound_writes.hpp"
 
 namespace orv2::audio {
 
@@ -80,14 +80,15 @@ struct MusicTrack {
   explicit MusicTrack(std::uint8_t track_channel) : channel(track_channel) {}
 
   // One frame of this track.
-  void tick(MusicPlayer& player, const MusicBank& bank, bool muted, std::vector<ApuWrite>& queue);
+  void tick(MusicPlayer& player, const MusicBank& bank, bool muted, std::vector<queues::ApuWrite>& queue);
   // Starts a note, rest or noise instrument with the current length.
   void play_note(MusicPlayer& player, const MusicBank& bank, std::uint8_t note, bool muted,
-                 std::vector<ApuWrite>& queue);
+                 std::vector<queues::ApuWrite>& queue);
 
  private:
-  void sustain(MusicPlayer& player, const MusicBank& bank, bool muted, std::vector<ApuWrite>& queue);
-  void read_event(MusicPlayer& player, const MusicBank& bank, bool muted, std::vector<ApuWrite>& queue);
+  void sustain(MusicPlayer& player, const MusicBank& bank, bool muted, std::vector<queues::ApuWrite>& queue);
+  void read_event(MusicPlayer& player, const MusicBank& bank, bool muted,
+                  std::vector<queues::ApuWrite>& queue);
   bool next_pattern(const MusicBank& bank, int& budget);
   void set_length(const MusicPlayer& player, const MusicBank& bank, std::uint8_t command);
 };
@@ -105,7 +106,7 @@ class MusicPlayer {
   // Starts song 1-42; any other id does nothing.
   void start_song(std::uint8_t id, const MusicBank& bank);
   // One frame of every track; nothing while no song plays.
-  void tick(const MusicBank& bank, MuteSet mute, std::vector<ApuWrite>& queue);
+  void tick(const MusicBank& bank, MuteSet mute, std::vector<queues::ApuWrite>& queue);
 };
 
 }  // namespace orv2::audio

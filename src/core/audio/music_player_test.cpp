@@ -38,7 +38,7 @@ struct Fixture {
     player = MusicPlayer{};
     player.start_song(song_id, bank);
     std::vector<std::string> out;
-    std::vector<ApuWrite> queue;
+    std::vector<queues::ApuWrite> queue;
     for (int i = 0; i < frames; ++i) {
       queue.clear();
       player.tick(bank, mute, queue);
@@ -231,7 +231,7 @@ TEST(MusicPlayer, FastFlagRaisesLaterSongsUntilAnOrdinarySongClearsIt) {
   }
   const MusicBank bank(f.builder.bytes());
   MusicPlayer player;
-  std::vector<ApuWrite> queue;
+  std::vector<queues::ApuWrite> queue;
 
   player.start_song(9, bank);
   player.start_song(1, bank);

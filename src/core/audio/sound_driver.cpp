@@ -40,8 +40,8 @@ constexpr std::size_t kQueueCapacity = 64;
 // The drum hit the music's noise-effect marker starts.
 constexpr std::uint8_t kMusicDrumEffect = 3;
 
-void write(std::vector<RegWrite>& queue, std::uint8_t index, std::uint8_t value) {
-  queue.push_back(RegWrite{index, value});
+void write(std::vector<queues::RegWrite>& queue, std::uint8_t index, std::uint8_t value) {
+  queue.push_back(queues::RegWrite{index, value});
 }
 
 }  // namespace
@@ -61,8 +61,8 @@ void SoundDriver::write_silence() {
   write(pulse_queue, kPulse2Control, kRetrigger);
   write(noise_queue, kNoiseControl, kRetrigger);
   write(pulse_queue, kPulse1Sweep, 0x00);
-  WaveWrite dac_off;
-  dac_off.tag = wave_tag::kDacEnable;
+  queues::WaveWrite dac_off;
+  dac_off.tag = queues::wave_tag::kDacEnable;
   wave_queue.push_back(dac_off);
 }
 
@@ -160,10 +160,10 @@ void SoundDriver::handle_effect_requests() {
 
 void SoundDriver::scan_music_queue() {
   bool drum = false;
-  for (const ApuWrite& item : music_queue) {
-    if (item.tag == apu_tag::kWavePattern) {
+  for (const queues::ApuWrite& item : music_queue) {
+    if (item.tag == queues::apu_tag::kWavePattern) {
       saved_wave_pattern = item.payload;
-    } else if (item.tag == apu_tag::kNoiseEffectMarker) {
+    } else if (item.tag == queues::apu_tag::kNoiseEffectMarker) {
       drum = true;
     }
   }

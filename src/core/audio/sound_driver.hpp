@@ -14,7 +14,7 @@
 #include "core/audio/effects/wave_effect.hpp"
 #include "core/audio/music_bank.hpp"
 #include "core/audio/music_player.hpp"
-#include "core/audio/sound_writes.hpp"
+#include "core/audio/queues/sound_writes.hpp"
 
 namespace orv2::audio {
 
@@ -55,10 +55,10 @@ class SoundDriver {
   const MusicBank& music_bank() const { return bank_; }
 
   // This frame's writes.
-  std::vector<RegWrite> pulse_queue;  // pulse 1 (0-4) and pulse 2 (5-8)
-  std::vector<WaveWrite> wave_queue;  // wave registers and patterns
-  std::vector<RegWrite> noise_queue;  // noise (0-3)
-  std::vector<ApuWrite> music_queue;  // the music tracks' writes
+  std::vector<queues::RegWrite> pulse_queue;  // pulse 1 (0-4) and pulse 2 (5-8)
+  std::vector<queues::WaveWrite> wave_queue;  // wave registers and patterns
+  std::vector<queues::RegWrite> noise_queue;  // noise (0-3)
+  std::vector<queues::ApuWrite> music_queue;  // the music tracks' writes
 
   MusicPlayer music;
 

@@ -44,7 +44,8 @@ bool range_fits(std::uint64_t offset, std::uint64_t len, std::uint64_t size) {
 
 }  // namespace
 
-std::expected<CastleScripts, std::string> CastleScripts::load(Bytes bytes, std::string_view manifest_text) {
+std::expected<CastleScripts, std::string> CastleScripts::load(assets::Bytes bytes,
+                                                              std::string_view manifest_text) {
   auto manifest = json::read_document<Manifest>(manifest_text);
   if (!manifest) return std::unexpected("castle scripts: " + manifest.error().message);
   if (manifest->total_len != bytes.size()) {

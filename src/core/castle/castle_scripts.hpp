@@ -51,7 +51,7 @@ class CastleScripts {
   // Reads the manifest and checks it against the bytes, which are taken over. Failures, in this
   // order: "castle scripts: " and the reader's message; "castle scripts: manifest says {} bytes,
   // blob is {}"; "castle scripts: {} runs past the blob (${:05X}+{})".
-  static std::expected<CastleScripts, std::string> load(Bytes bytes, std::string_view manifest_text);
+  static std::expected<CastleScripts, std::string> load(assets::Bytes bytes, std::string_view manifest_text);
 
   const Manifest& manifest() const { return manifest_; }
   std::span<const std::uint8_t> bytes() const { return bytes_; }
@@ -67,7 +67,7 @@ class CastleScripts {
                                                 std::span<const std::uint8_t> replacement);
 
  private:
-  Bytes bytes_;
+  assets::Bytes bytes_;
   Manifest manifest_;
 };
 

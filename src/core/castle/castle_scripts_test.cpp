@@ -105,7 +105,7 @@ TEST(CastleScripts, ReplaceBlobInACopy) {
   ASSERT_TRUE(loaded);
   CastleScripts copy = *loaded;
 
-  const Bytes replacement(40, 0x5A);
+  const assets::Bytes replacement(40, 0x5A);
   ASSERT_TRUE(castle_blob(copy, "coin_room_items", replacement));
   EXPECT_TRUE(std::ranges::equal(*copy.blob("coin_room_items"), replacement));
   EXPECT_TRUE(std::ranges::equal(*copy.blob("castle_row_windows"), *loaded->blob("castle_row_windows")));
@@ -113,12 +113,12 @@ TEST(CastleScripts, ReplaceBlobInACopy) {
   EXPECT_EQ(copy.manifest(), loaded->manifest());
 
   CastleScripts other = *loaded;
-  const auto short_by_one = castle_blob(other, "coin_room_items", Bytes(39, 0x5A));
+  const auto short_by_one = castle_blob(other, "coin_room_items", assets::Bytes(39, 0x5A));
   ASSERT_FALSE(short_by_one);
   EXPECT_EQ(short_by_one.error(), "castle blob coin_room_items has wrong length");
   EXPECT_TRUE(std::ranges::equal(other.bytes(), loaded->bytes())) << "nothing changes";
 
-  const auto missing = other.replace_blob("castle_congrats_tiles", Bytes(4096, 0));
+  const auto missing = other.replace_blob("castle_congrats_tiles", assets::Bytes(4096, 0));
   ASSERT_FALSE(missing);
   EXPECT_EQ(missing.error(), "missing castle blob castle_congrats_tiles");
 }

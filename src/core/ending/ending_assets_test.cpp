@@ -13,7 +13,7 @@ namespace {
 using json::Value;
 
 void resize(Value& tree, const char* key, std::size_t size) {
-  tree[key] = test::byte_list(Bytes(size, 1));
+  tree[key] = test::byte_list(assets::Bytes(size, 1));
 }
 
 TEST(EndingAssets, ChecksInOrderThenTrailingText) {
@@ -83,17 +83,18 @@ TEST(EndingAssets, TrailingTextFailsASoundDocument) {
 }
 
 TEST(EndingAssets, BuildersMakeAValidFile) {
-  auto file = AssetFile::new_ending(Bytes(6144, 1), Bytes(1024, 2));
+  auto file = AssetFile::new_ending(assets::Bytes(6144, 1), assets::Bytes(1024, 2));
   ASSERT_TRUE(file);
   EXPECT_EQ(file->schema, "orv2-ending/3");
   EXPECT_TRUE(file->transfer_tiles.empty());
-  auto with_sources = std::move(*file).with_transfer_sources(Bytes(2048, 3), Bytes(1024, 4));
+  auto with_sources = std::move(*file).with_transfer_sources(assets::Bytes(2048, 3), assets::Bytes(1024, 4));
   ASSERT_TRUE(with_sources);
-  auto complete = std::move(*with_sources).with_background_transfer(Bytes(4096, 5));
+  auto complete = std::move(*with_sources).with_background_transfer(assets::Bytes(4096, 5));
   ASSERT_TRUE(complete);
   EXPECT_TRUE(AssetFile::validate(*complete));
 
-  const auto short_sources = AssetFile{}.with_transfer_sources(Bytes(2047, 0), Bytes(1024, 0));
+  const auto short_sources =
+      AssetFile{}.with_transfer_sources(assets::Bytes(2047, 0), assets::Bytes(1024, 0));
   ASSERT_FALSE(short_sources);
   EXPECT_EQ(short_sources.error(), "ending transfer sources require 2048 and 1024 bytes, got 2047 and 1024");
 }

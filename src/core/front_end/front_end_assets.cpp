@@ -8,13 +8,14 @@
 
 namespace orv2::front_end {
 
-std::expected<FrontEndAssets, std::string> FrontEndAssets::create(Bytes title_vram, Bytes title_tilemap,
-                                                                  Bytes file_select_vram,
-                                                                  Bytes file_select_tilemap,
-                                                                  Bytes demo_tapes) {
+std::expected<FrontEndAssets, std::string> FrontEndAssets::create(assets::Bytes title_vram,
+                                                                  assets::Bytes title_tilemap,
+                                                                  assets::Bytes file_select_vram,
+                                                                  assets::Bytes file_select_tilemap,
+                                                                  assets::Bytes demo_tapes) {
   struct Block {
     std::string_view name;  // field name used in the message
-    const Bytes& bytes;
+    const assets::Bytes& bytes;
     std::size_t expected;  // exact length
   };
   const std::array<Block, 5> blocks = {{

@@ -22,9 +22,11 @@ class FrontEndAssets {
 
   // Takes the five blocks over, in this order. The first whose length is wrong fails with
   // "{} is {} bytes, expected {}" (its field name, its length, the length it needs).
-  static std::expected<FrontEndAssets, std::string> create(Bytes title_vram, Bytes title_tilemap,
-                                                           Bytes file_select_vram, Bytes file_select_tilemap,
-                                                           Bytes demo_tapes);
+  static std::expected<FrontEndAssets, std::string> create(assets::Bytes title_vram,
+                                                           assets::Bytes title_tilemap,
+                                                           assets::Bytes file_select_vram,
+                                                           assets::Bytes file_select_tilemap,
+                                                           assets::Bytes demo_tapes);
 
   std::span<const std::uint8_t> title_vram() const { return title_vram_; }
   std::span<const std::uint8_t> title_tilemap() const { return title_tilemap_; }
@@ -39,11 +41,11 @@ class FrontEndAssets {
  private:
   FrontEndAssets() = default;
 
-  Bytes title_vram_;           // "frontend/title_vram.bin"
-  Bytes title_tilemap_;        // "frontend/title_tilemap.bin"
-  Bytes file_select_vram_;     // "frontend/file_select_vram.bin"
-  Bytes file_select_tilemap_;  // "frontend/file_select_tilemap.bin"
-  Bytes demo_tapes_;           // "frontend/demo_tapes.bin"
+  assets::Bytes title_vram_;           // "frontend/title_vram.bin"
+  assets::Bytes title_tilemap_;        // "frontend/title_tilemap.bin"
+  assets::Bytes file_select_vram_;     // "frontend/file_select_vram.bin"
+  assets::Bytes file_select_tilemap_;  // "frontend/file_select_tilemap.bin"
+  assets::Bytes demo_tapes_;           // "frontend/demo_tapes.bin"
 };
 
 }  // namespace orv2::front_end

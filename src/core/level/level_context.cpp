@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core/level/start_point.hpp"
+#include "core/level_docs/start_point.hpp"
 
 namespace orv2::level {
 namespace {
@@ -29,14 +29,15 @@ void set_once(LevelEvent& event, std::uint64_t frame) {
 }  // namespace
 
 std::expected<LevelContext, std::string> LevelContext::build(
-    std::uint8_t level, const LevelAssets& assets, std::uint8_t entry_flags, std::uint8_t lives,
+    std::uint8_t level, const level_docs::LevelAssets& assets, std::uint8_t entry_flags, std::uint8_t lives,
     std::uint8_t coins_low, std::uint8_t coins_high, std::uint8_t power, std::uint8_t map_node,
     std::vector<std::uint8_t> scene_script_table, std::optional<ReplacementLayout> replacement,
-    Bytes tile_anim_source, HudStrip hud, ObjectTables object_tables) {
-  const LevelHeader& header = assets.manifest.header;
-  const auto start = resolve_level_start(
-      HeaderStart{header.vello_spawn_x, header.vello_spawn_y, header.camera_start_x, header.camera_start_y},
-      entry_flags, assets.manifest.secret_entry);
+    assets::Bytes tile_anim_source, level_docs::HudStrip hud, level_docs::ObjectTables object_tables) {
+  const level_docs::LevelHeader& header = assets.manifest.header;
+  const auto start =
+      level_docs::resolve_level_start(level_docs::HeaderStart{header.vello_spawn_x, header.vello_spawn_y,
+                                                              header.camera_start_x, header.camera_start_y},
+                                      entry_flags, assets.manifest.secret_entry);
   if (!start) return std::unexpected(start.error());
 
   LevelContext ctx;
@@ -51,19 +52,19 @@ std::expected<LevelContext, std::string> LevelContext::build(
   ctx.replacement = std::move(replacement);
   ctx.scenery = assets.scenery;
 
-  const LayoutGeometry dims = assets.layout.geometry();
-  PlayerSim& p = ctx.player;
+  const level_docs::LayoutGeometry dims = assets.layout.geometry();
+  player::PlayerSim& p = ctx.player;
   p.dims = dims;
   p.x = start->vello_x;
   p.y = start->vello_y;
   p.on_ground = 1;
   p.facing_right = 1;
-  p.speed = PlayerSim::kStandingSpeed;
-  p.vertical_index = PlayerSim::kStartVerticalIndex;
+  p.speed = player::PlayerSim::kStandingSpeed;
+  p.vertical_index = player::PlayerSim::kStartVerticalIndex;
   p.flags = ctx.manifest.properties.space_physics;
   p.time_high = header.time_limit;
   p.time_low = 0;
-  p.second_counter = PlayerSim::kSecondFrames;
+  p.second_counter = player::PlayerSim::kSecondFrames;
   p.level_music = header.music_track;
   p.music_request = header.music_track;
   p.tile_anim_value = static_cast<std::uint8_t>(ctx.manifest.tile_anim.table_value + 1);
@@ -77,8 +78,8 @@ std::expected<LevelContext, std::string> LevelContext::build(
   p.effect_sprites.reserve(16);
   p.fireball_sprites.reserve(2);
 
-  Camera& c = ctx.camera;
-  c = Camera::make(start->camera_x, start->camera_y);
+  camera::Camera& c = ctx.camera;
+  c = camera::Camera::make(start->camera_x, start->camera_y);
   c.dims = dims;
   if (assets.edge_map) c.edge_table = *assets.edge_map;
   if (assets.scene_map) c.scene_table = *assets.scene_map;
@@ -89,7 +90,7 @@ std::expected<LevelContext, std::string> LevelContext::build(
   c.auto_scroll = ctx.manifest.properties.auto_scroll;
   c.room = header.scene_state;
 
-  ctx.objects = ObjectWorld::build(ctx.manifest.spawns.records, start->camera_x);
+  ctx.objects = objects::ObjectWorld::build(ctx.manifest.spawns.records, start->camera_x);
   ctx.objects.level = level;
   ctx.objects.table_set = level >= 10 ? 1 : 0;
   ctx.objects.frame_count = 0;
@@ -100,18 +101,18 @@ std::expected<LevelContext, std::string> LevelContext::build(
   draw.object_tiles = assets.objblock;
   draw.object_tables = std::move(object_tables);
   draw.sprite_level = level;
-  draw.object_sprites.reserve(ObjectWorld::kSlots);
+  draw.object_sprites.reserve(objects::ObjectWorld::kSlots);
   draw.effect_sprites.reserve(16);
   draw.fireball_sprites.reserve(2);
   ctx.draw = std::move(draw);
 
   ctx.phase = LevelPhase{};
   ctx.hud_line = kHudWindowLine;
-  ctx.exit = LevelExit{};
+  ctx.exit = player::LevelExit{};
   return ctx;
 }
 
-bool LevelContext::step(const Joypad& held, bool a_pressed, bool b_pressed, bool start_pressed,
+bool LevelContext::step(const joypad::Joypad& held, bool a_pressed, bool b_pressed, bool start_pressed,
                         bool select_pressed, std::uint8_t divider, std::span<const std::uint8_t> node_table) {
   const bool finished_before = player.finished != 0;
 
@@ -124,8 +125,9 @@ bool LevelContext::step(const Joypad& held, bool a_pressed, bool b_pressed, bool
   player.frame_counter = static_cast<std::uint8_t>(player.frame_counter + 1);
 
   // 2. The clear and death countdowns take the player's buttons away.
-  FrameInput input = FrameInput::from(held, a_pressed, b_pressed, start_pressed, select_pressed);
-  if (player.timer >= 2) input = FrameInput{};
+  joypad::FrameInput input =
+      joypad::FrameInput::from(held, a_pressed, b_pressed, start_pressed, select_pressed);
+  if (player.timer >= 2) input = joypad::FrameInput{};
 
   // 3..4.
   const PhaseResult phase_result = advance_level_phase(scene_script, phase, player, camera, input);
@@ -136,7 +138,7 @@ bool LevelContext::step(const Joypad& held, bool a_pressed, bool b_pressed, bool
 
   // 5.
   if (live) {
-    if (player.hurt != kHurtDying && !busy) {
+    if (player.hurt != player::kHurtDying && !busy) {
       vivid.update(manifest.level_id, objects.target_x, objects.target_y);
     }
     if (busy) settle_busy_player(node_table);
@@ -223,7 +225,7 @@ void LevelContext::settle_busy_player(std::span<const std::uint8_t> node_table) 
 
 // The exit record keeps the first result; later results are dropped.
 void LevelContext::store_exit(std::span<const std::uint8_t> node_table) {
-  const LevelExit result = player.apply_level_clear(node_table);
+  const player::LevelExit result = player.apply_level_clear(node_table);
   if (!exit.decided()) exit = result;
 }
 
@@ -237,20 +239,20 @@ void LevelContext::record_events(std::uint8_t tag, bool busy) {
     clear_started_event.secret_exit = player.secret_exit;
     clear_started_event.hurt = player.hurt;
   }
-  if (phase_tag_live(tag) && !busy && player.hurt == kHurtDying) ++death_fall_frames;
+  if (phase_tag_live(tag) && !busy && player.hurt == player::kHurtDying) ++death_fall_frames;
   if (player.finished) set_once(finished_event, frame_counter);
   if (player.exit_decided == 1) set_once(exit_decided_event, frame_counter);
 }
 
 void LevelContext::relink_layout() {
-  const LayoutGeometry dims = working_layout.geometry();
+  const level_docs::LayoutGeometry dims = working_layout.geometry();
   player.dims = dims;
   camera.dims = dims;
   objects.coordinate_mask = dims.coord_mask;
   if (replacement && replacement->edge_table) {
     camera.edge_table = *replacement->edge_table;
   } else {
-    camera.edge_table.assign(kScreenTableBytes, 0);
+    camera.edge_table.assign(level_docs::kScreenTableBytes, 0);
   }
   if (replacement && replacement->scene_table) {
     camera.scene_table = *replacement->scene_table;

@@ -11,22 +11,22 @@
 #include <vector>
 
 #include "core/assets/asset_source.hpp"
-#include "core/camera.hpp"
-#include "core/level/frame_input.hpp"
-#include "core/level/hud_strip.hpp"
-#include "core/level/layout_view.hpp"
-#include "core/level/level_assets.hpp"
+#include "core/camera/camera.hpp"
+#include "core/joypad/frame_input.hpp"
 #include "core/level/level_draw_state.hpp"
-#include "core/level/level_exit.hpp"
-#include "core/level/level_layout.hpp"
-#include "core/level/level_manifest.hpp"
 #include "core/level/level_phase.hpp"
-#include "core/level/object_tables.hpp"
 #include "core/level/services.hpp"
 #include "core/level/tile_animation.hpp"
 #include "core/level/vivid_palette_state.hpp"
+#include "core/level_docs/hud_strip.hpp"
+#include "core/level_docs/layout_view.hpp"
+#include "core/level_docs/level_assets.hpp"
+#include "core/level_docs/level_layout.hpp"
+#include "core/level_docs/level_manifest.hpp"
+#include "core/level_docs/object_tables.hpp"
 #include "core/objects/object_world.hpp"
-#include "core/player_sim.hpp"
+#include "core/player/level_exit.hpp"
+#include "core/player/player_sim.hpp"
 #include "core/scenery/scenery_canvas.hpp"
 
 namespace orv2::level {
@@ -55,9 +55,9 @@ struct LevelClearEvent {
 
 // A layout a tileset swap installs, with the camera tables that go with it.
 struct ReplacementLayout {
-  LevelLayout layout;
-  std::optional<Bytes> edge_table;   // none: a 48-byte table without edges
-  std::optional<Bytes> scene_table;  // none: an empty table
+  level_docs::LevelLayout layout;
+  std::optional<assets::Bytes> edge_table;   // none: a 48-byte table without edges
+  std::optional<assets::Bytes> scene_table;  // none: an empty table
 
   bool operator==(const ReplacementLayout&) const = default;
 };
@@ -93,39 +93,39 @@ class LevelContext {
   // A context for level `level` entered with `entry_flags` (bit 3: the secret entry). Fails
   // with the start point's error text when the secret entry is asked of a level without one.
   static std::expected<LevelContext, std::string> build(
-      std::uint8_t level, const LevelAssets& assets, std::uint8_t entry_flags, std::uint8_t lives,
+      std::uint8_t level, const level_docs::LevelAssets& assets, std::uint8_t entry_flags, std::uint8_t lives,
       std::uint8_t coins_low, std::uint8_t coins_high, std::uint8_t power, std::uint8_t map_node,
       std::vector<std::uint8_t> scene_script_table, std::optional<ReplacementLayout> replacement,
-      Bytes tile_anim_source, HudStrip hud, ObjectTables object_tables);
+      assets::Bytes tile_anim_source, level_docs::HudStrip hud, level_docs::ObjectTables object_tables);
 
   // The scene services the frame calls (none by default).
   void set_services(const LevelServices& services) { services_ = services; }
 
   // One console frame. Returns whether the tile animation stepped.
-  bool step(const Joypad& held, bool a_pressed, bool b_pressed, bool start_pressed, bool select_pressed,
-            std::uint8_t divider, std::span<const std::uint8_t> node_table);
+  bool step(const joypad::Joypad& held, bool a_pressed, bool b_pressed, bool start_pressed,
+            bool select_pressed, std::uint8_t divider, std::span<const std::uint8_t> node_table);
 
   // The working layout as the player, the camera and the objects read it.
-  LayoutView layout_view() const { return {working_layout.cells(), working_layout.geometry()}; }
+  level_docs::LayoutView layout_view() const { return {working_layout.cells(), working_layout.geometry()}; }
 
   // 1. Events.
   LevelEvent exit_decided_event;
   LevelEvent finished_event;
   LevelClearEvent clear_started_event;
   // 2. The level's manifest.
-  LevelManifest manifest;
+  level_docs::LevelManifest manifest;
   // 3. Level data: layout kept and working, background block kept and working (console 0x8800
   // addressing), the tile-animation source and the status bar.
-  LevelLayout kept_layout;
-  LevelLayout working_layout;
-  Bytes kept_background;
-  Bytes working_background;
-  Bytes tile_anim_source;
-  HudStrip hud;
+  level_docs::LevelLayout kept_layout;
+  level_docs::LevelLayout working_layout;
+  assets::Bytes kept_background;
+  assets::Bytes working_background;
+  assets::Bytes tile_anim_source;
+  level_docs::HudStrip hud;
   // 4..7.
-  PlayerSim player;
-  Camera camera;
-  ObjectWorld objects;
+  player::PlayerSim player;
+  camera::Camera camera;
+  objects::ObjectWorld objects;
   SceneScriptState scene_script;
   // 8. The ending scene's bytes and the scene-script table.
   std::vector<std::uint8_t> ending_bytes;
@@ -146,7 +146,7 @@ class LevelContext {
   // 14..17.
   LevelPhase phase;
   RoomReport room_report;
-  LevelExit exit;
+  player::LevelExit exit;
   TileAnimState tile_anim;
   // 18.
   std::uint8_t blank = 0;                  // picture palettes forced to 0
@@ -158,15 +158,16 @@ class LevelContext {
   std::optional<SceneTransferError> last_transfer_error;
 
  private:
-  FrameReport run_live_frame(const FrameInput& input, std::uint8_t tag, bool busy, std::uint8_t divider);
-  void drive_player(const FrameInput& input);
+  FrameReport run_live_frame(const joypad::FrameInput& input, std::uint8_t tag, bool busy,
+                             std::uint8_t divider);
+  void drive_player(const joypad::FrameInput& input);
   std::optional<std::uint8_t> drive_rooms(std::uint8_t divider);
-  bool drive_objects(const FrameInput& input);
+  bool drive_objects(const joypad::FrameInput& input);
   void run_scene_transfer();
   void relink_layout();
   void fill_player_draw(std::uint8_t pose, bool dying);
   void fill_object_sprites();
-  PlayerSnapshot player_snapshot(const FrameInput& input) const;
+  objects::PlayerSnapshot player_snapshot(const joypad::FrameInput& input) const;
   void settle_busy_player(std::span<const std::uint8_t> node_table);
   void store_exit(std::span<const std::uint8_t> node_table);
   void record_events(std::uint8_t tag, bool busy);

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/level/object_tables.hpp"
+#include "core/level_docs/object_tables.hpp"
 #include "core/objects/object_world.hpp"
-#include "core/player_sim.hpp"
+#include "core/player/player_sim.hpp"
 
 namespace orv2::level {
 
@@ -28,10 +28,10 @@ enum : std::uint8_t { kSplitLeft = 0, kSplitRight = 1, kSplitNone = 2 };
 struct LevelDrawState {
   std::vector<ObjectSprite> object_sprites;    // objects of the ordinary pass, slot order
   std::vector<std::uint8_t> object_tiles;      // object tile block, console 0x8000 addressing
-  ObjectTables object_tables;                  // copy handed over at build
-  std::vector<SpriteEntry> effect_sprites;     // copied from the player
-  std::vector<SpriteEntry> fireball_sprites;   // copied from the player
-  std::vector<RoomSpriteCell> raw_sprites;     // boss-room sprite cells (room byte 16 or more)
+  level_docs::ObjectTables object_tables;      // copy handed over at build
+  std::vector<player::SpriteEntry> effect_sprites;    // copied from the player
+  std::vector<player::SpriteEntry> fireball_sprites;  // copied from the player
+  std::vector<objects::RoomSpriteCell> raw_sprites;   // boss-room sprite cells (room byte 16 or more)
   std::vector<std::uint32_t> room_draw_words;  // boss-room draw words, for the colour picture
   std::uint16_t player_visible = 0;            // 1 = draw the player
   std::uint16_t player_x = 0, player_y = 0;    // level position of the player

@@ -1,18 +1,18 @@
 #include "core/level/level_phase.hpp"
 
-#include "core/camera.hpp"
+#include "core/camera/camera.hpp"
 #include "core/level/services.hpp"
-#include "core/player_sim.hpp"
+#include "core/player/player_sim.hpp"
 
 namespace orv2::level {
 namespace {
 
-void count_down(PlayerSim& player) {
+void count_down(player::PlayerSim& player) {
   if (player.timer > 0) --player.timer;
 }
 
 // The star timer runs while the level is not paused; the level's song returns when it ends.
-void run_star_timer(PlayerSim& player) {
+void run_star_timer(player::PlayerSim& player) {
   if (player.star_high == 0) return;
   if (player.star_low == 0) --player.star_high;
   --player.star_low;
@@ -21,17 +21,17 @@ void run_star_timer(PlayerSim& player) {
 
 // The end of the last level walks the player right, jumps once it reaches x 0xA0 and starts the
 // fade once it has dropped to the bottom band of the screen.
-FrameInput final_walk_input(LevelPhase& phase, const PlayerSim& player) {
-  FrameInput walk;
-  walk.set_held(FrameInput::kRight, true);
+joypad::FrameInput final_walk_input(LevelPhase& phase, const player::PlayerSim& player) {
+  joypad::FrameInput walk;
+  walk.set_held(joypad::FrameInput::kRight, true);
   const std::uint8_t x_low = player.x & 0xFF;
   if (x_low < 0xA0) {
-    walk.set_held(FrameInput::kB, true);
+    walk.set_held(joypad::FrameInput::kB, true);
     return walk;
   }
-  walk.set_held(FrameInput::kA, true);
+  walk.set_held(joypad::FrameInput::kA, true);
   if (x_low < 0xA2) {
-    walk.set_pressed(FrameInput::kPressedA, true);
+    walk.set_pressed(joypad::FrameInput::kPressedA, true);
   } else if ((player.y & 0xE0) == 0xE0) {
     phase.kind = kPhaseFadeOut;
   }
@@ -40,8 +40,8 @@ FrameInput final_walk_input(LevelPhase& phase, const PlayerSim& player) {
 
 }  // namespace
 
-PhaseResult advance_level_phase(const SceneScriptState& script, LevelPhase& phase, PlayerSim& player,
-                                Camera& camera, const FrameInput& input) {
+PhaseResult advance_level_phase(const SceneScriptState& script, LevelPhase& phase, player::PlayerSim& player,
+                                camera::Camera& camera, const joypad::FrameInput& input) {
   if (script.freeze != 0) {
     count_down(player);
     return {kTagFrozen, input};
@@ -55,7 +55,7 @@ PhaseResult advance_level_phase(const SceneScriptState& script, LevelPhase& phas
       if (camera.room_value == kRoomValueFinalWalk) {
         return {kTagLiveRight, final_walk_input(phase, player)};
       }
-      return {input.held(FrameInput::kRight) ? kTagLiveRight : kTagLive, input};
+      return {input.held(joypad::FrameInput::kRight) ? kTagLiveRight : kTagLive, input};
     }
     case kPhaseEndingStart:
       phase.ending = 0;

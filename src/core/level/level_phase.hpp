@@ -7,12 +7,17 @@
 #include <array>
 #include <cstdint>
 
-#include "core/level/frame_input.hpp"
+#include "core/joypad/frame_input.hpp"
+
+namespace orv2::player {
+struct PlayerSim;
+}
+namespace orv2::camera {
+class Camera;
+}
 
 namespace orv2::level {
 
-struct PlayerSim;
-class Camera;
 struct SceneScriptState;
 
 // Phase kinds. Any kind other than play, ending start and ending running fades.
@@ -59,13 +64,13 @@ inline constexpr std::array<std::array<std::uint8_t, 3>, 4> kFadeTable{{
 
 struct PhaseResult {
   std::uint8_t tag = kTagLive;
-  FrameInput input;  // the input to play with (tags 0 and 1)
+  joypad::FrameInput input;  // the input to play with (tags 0 and 1)
 };
 
 // Camera room value that runs the scripted final walk.
 inline constexpr std::uint8_t kRoomValueFinalWalk = 3;
 
-PhaseResult advance_level_phase(const SceneScriptState& script, LevelPhase& phase, PlayerSim& player,
-                                Camera& camera, const FrameInput& input);
+PhaseResult advance_level_phase(const SceneScriptState& script, LevelPhase& phase, player::PlayerSim& player,
+                                camera::Camera& camera, const joypad::FrameInput& input);
 
 }  // namespace orv2::level

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/camera.hpp"
+#include "core/camera/camera.hpp"
 #include "core/level/services.hpp"
-#include "core/player_sim.hpp"
+#include "core/player/player_sim.hpp"
 
 namespace orv2::level {
 namespace {
@@ -12,10 +12,10 @@ namespace {
 struct PhaseRig {
   SceneScriptState script;
   LevelPhase phase;
-  PlayerSim player;
-  Camera camera = Camera::make(0x50, 0x48);
+  player::PlayerSim player;
+  camera::Camera camera = camera::Camera::make(0x50, 0x48);
 
-  PhaseResult advance(const FrameInput& input = {}) {
+  PhaseResult advance(const joypad::FrameInput& input = {}) {
     return advance_level_phase(script, phase, player, camera, input);
   }
 };
@@ -95,24 +95,24 @@ TEST(LevelPhase, FinalWalkMakesUpTheInput) {
     rig.camera.room_value = kRoomValueFinalWalk;
     rig.player.x = k.x;
     rig.player.y = k.y;
-    FrameInput left;
-    left.set_held(FrameInput::kLeft, true);
+    joypad::FrameInput left;
+    left.set_held(joypad::FrameInput::kLeft, true);
     const PhaseResult r = rig.advance(left);
     EXPECT_EQ(r.tag, kTagLiveRight) << k.name;
-    EXPECT_TRUE(r.input.held(FrameInput::kRight)) << k.name;
-    EXPECT_FALSE(r.input.held(FrameInput::kLeft)) << k.name;
-    EXPECT_EQ(r.input.held(FrameInput::kB), k.b_held) << k.name;
-    EXPECT_EQ(r.input.held(FrameInput::kA), k.a_held) << k.name;
-    EXPECT_EQ(r.input.pressed(FrameInput::kPressedA), k.a_pressed) << k.name;
+    EXPECT_TRUE(r.input.held(joypad::FrameInput::kRight)) << k.name;
+    EXPECT_FALSE(r.input.held(joypad::FrameInput::kLeft)) << k.name;
+    EXPECT_EQ(r.input.held(joypad::FrameInput::kB), k.b_held) << k.name;
+    EXPECT_EQ(r.input.held(joypad::FrameInput::kA), k.a_held) << k.name;
+    EXPECT_EQ(r.input.pressed(joypad::FrameInput::kPressedA), k.a_pressed) << k.name;
     EXPECT_EQ(rig.phase.kind, k.kind) << k.name;
   }
 }
 
 TEST(LevelPhase, PlayPassesTheInputOnWithTheRightButtonAsTag) {
   PhaseRig rig;
-  FrameInput right;
-  right.set_held(FrameInput::kRight, true);
-  right.set_held(FrameInput::kA, true);
+  joypad::FrameInput right;
+  right.set_held(joypad::FrameInput::kRight, true);
+  right.set_held(joypad::FrameInput::kA, true);
   const PhaseResult r = rig.advance(right);
   EXPECT_EQ(r.tag, kTagLiveRight);
   EXPECT_EQ(r.input, right);

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "core/level/level_context.hpp"
+#include "core/objects/key_table/key_table.hpp"
 
 namespace orv2::level {
 namespace {
@@ -30,11 +31,13 @@ constexpr std::uint8_t kShieldPose = 0xDC;
 
 }  // namespace
 
-FrameReport LevelContext::run_live_frame(const FrameInput& input, std::uint8_t tag, bool busy,
+FrameReport LevelContext::run_live_frame(const joypad::FrameInput& input, std::uint8_t tag, bool busy,
                                          std::uint8_t divider) {
   FrameReport report;
   const bool live = phase_tag_live(tag);
-  const bool dying = player.hurt == kHurtDying;
+  // Read where each step asks: the player step itself may start the death (a hazard, the timer),
+  // and from then on the frame draws the death pose.
+  const auto dying = [this] { return player.hurt == player::kHurtDying; };
 
   // 1. The ending scene runs inside the level.
   if (tag == kTagEndingRunning && services_.ending && draw) {
@@ -45,7 +48,7 @@ FrameReport LevelContext::run_live_frame(const FrameInput& input, std::uint8_t t
 
   // 2. Player, camera, shake, rooms and objects.
   if (live && !busy) {
-    if (!dying) {
+    if (!dying()) {
       drive_player(input);
       const std::uint8_t transition_before = camera.transition;
       camera.step(player);
@@ -62,7 +65,7 @@ FrameReport LevelContext::run_live_frame(const FrameInput& input, std::uint8_t t
     } else {
       player.scripted_vertical_move(camera.y);
     }
-    const bool shake_held = dying && lo(camera.y - player.y + 0x9D) < 0x20;
+    const bool shake_held = dying() && lo(camera.y - player.y + 0x9D) < 0x20;
     if (camera.shake_counter != 0 && !shake_held) {
       --camera.shake_counter;
       camera.shake_offset = camera.shake_counter & 3;
@@ -90,10 +93,11 @@ FrameReport LevelContext::run_live_frame(const FrameInput& input, std::uint8_t t
 
   // 5. Split scroll.
   if (draw) {
-    if (camera.transition == kTransitionNone) draw->split_mode = kSplitNone;
-    const bool horizontal = camera.transition == kTransitionRight || camera.transition == kTransitionLeft;
+    if (camera.transition == camera::kTransitionNone) draw->split_mode = kSplitNone;
+    const bool horizontal =
+        camera.transition == camera::kTransitionRight || camera.transition == camera::kTransitionLeft;
     if (acts && opcode == kOpcodeSplitScroll && horizontal) {
-      const bool right = camera.transition == kTransitionRight;
+      const bool right = camera.transition == camera::kTransitionRight;
       draw->split_offset_x = camera_x_before - camera.x;
       draw->split_offset_y = camera_y_before - camera.y;
       draw->split_column = right ? ((camera.x + 0x50) & ~0xF) : ((camera.x & ~0xF) - 0x50);
@@ -117,9 +121,9 @@ FrameReport LevelContext::run_live_frame(const FrameInput& input, std::uint8_t t
 
   // 7. Pose, effects and the kill-chain marker.
   std::uint8_t pose = 0;
-  if (!dying) {
+  if (!dying()) {
     const std::uint8_t kept_sound = player.sound_1;
-    const PlayerPose p = player.pose(player.animation_counter);
+    const player::PlayerPose p = player.pose(player.animation_counter);
     pose = p.pose;
     // The skid sound of the pose stands only on a free frame that had no sound of its own.
     if (!(kept_sound == 0 && !busy)) player.sound_1 = kept_sound;
@@ -145,14 +149,15 @@ FrameReport LevelContext::run_live_frame(const FrameInput& input, std::uint8_t t
   }
 
   // 8.
-  if (draw) fill_player_draw(pose, dying);
+  if (draw) fill_player_draw(pose, dying());
 
   // 9. Pause: Start toggles, Select leaves a stage that was cleared before.
-  if (live && player.timer == 0 && camera.transition == kTransitionNone) {
-    if (input.pressed(FrameInput::kPressedStart)) {
+  if (live && player.timer == 0 && camera.transition == camera::kTransitionNone) {
+    if (input.pressed(joypad::FrameInput::kPressedStart)) {
       player.paused = player.paused ? 0 : 1;
       player.pause_sound = player.paused ? 1 : 2;
-    } else if (input.pressed(FrameInput::kPressedSelect) && player.paused && (player.cleared_stage & 0x80)) {
+    } else if (input.pressed(joypad::FrameInput::kPressedSelect) && player.paused &&
+               (player.cleared_stage & 0x80)) {
       player.paused = 0;
       player.pause_sound = 2;
       player.tile_anim_value = 0;
@@ -174,14 +179,14 @@ FrameReport LevelContext::run_live_frame(const FrameInput& input, std::uint8_t t
   return report;
 }
 
-void LevelContext::drive_player(const FrameInput& input) {
-  if (camera.transition != kTransitionNone) {
+void LevelContext::drive_player(const joypad::FrameInput& input) {
+  if (camera.transition != camera::kTransitionNone) {
     count_down(player.timer);
     return;
   }
   camera.nudge_vertical(player, input);
-  player.step(input, input.pressed(FrameInput::kPressedA), input.pressed(FrameInput::kPressedB),
-              layout_view());
+  player.step(input, input.pressed(joypad::FrameInput::kPressedA),
+              input.pressed(joypad::FrameInput::kPressedB), layout_view());
 
   if (player.bump_1.flag) {
     const bool on_block =
@@ -199,12 +204,12 @@ void LevelContext::drive_player(const FrameInput& input) {
     player.star_started = 0;
     objects.kill_chain = 0;
   }
-  FireballHit* hits[] = {&player.fireball_hit_1, &player.fireball_hit_2};
+  player::FireballHit* hits[] = {&player.fireball_hit_1, &player.fireball_hit_2};
   for (std::size_t i = 0; i < 2; ++i) {
-    FireballHit& hit = *hits[i];
+    player::FireballHit& hit = *hits[i];
     if (!hit.flag) continue;
     hit.flag = 0;
-    FireballSlot& ball = player.fireballs[i];
+    player::FireballSlot& ball = player.fireballs[i];
     const std::uint8_t result = objects.hit_by_projectile(hit.screen_y, hit.screen_x, ball.x(), ball.y());
     if (result != 0) ball.active = 0;
     if (result == 2) player.sound_1 = 2;
@@ -239,8 +244,8 @@ std::optional<std::uint8_t> LevelContext::drive_rooms(std::uint8_t divider) {
   return room;
 }
 
-PlayerSnapshot LevelContext::player_snapshot(const FrameInput& input) const {
-  PlayerSnapshot s;
+objects::PlayerSnapshot LevelContext::player_snapshot(const joypad::FrameInput& input) const {
+  objects::PlayerSnapshot s;
   s.player_x = player.x;
   s.player_y = player.y;
   s.hurt = player.hurt;
@@ -253,25 +258,26 @@ PlayerSnapshot LevelContext::player_snapshot(const FrameInput& input) const {
   s.flags = player.flags;
   s.shake_phase = camera.shake_phase;
   s.speed = player.speed;
-  s.crouch = input.held(FrameInput::kDown) ? player.on_ground : 0;
+  s.crouch = input.held(joypad::FrameInput::kDown) ? player.on_ground : 0;
   s.pound = player.pound != 0 ? 1 : 0;
   s.on_ground = player.on_ground;
   s.on_platform = player.on_platform;
   s.facing_right = player.facing_right;
-  s.b_held = input.held(FrameInput::kB) ? 1 : 0;
-  s.a_held = input.held(FrameInput::kA) ? 1 : 0;
+  s.b_held = input.held(joypad::FrameInput::kB) ? 1 : 0;
+  s.a_held = input.held(joypad::FrameInput::kA) ? 1 : 0;
   // Travelling through a pipe the player meets no object.
   s.pipe_flag = player.pipe_state >= 0x10 ? 1 : 0;
   return s;
 }
 
-bool LevelContext::drive_objects(const FrameInput& input) {
+bool LevelContext::drive_objects(const joypad::FrameInput& input) {
   objects.camera_hold = camera.hold;
   objects.step(camera.x, camera.y, layout_view(), draw->object_tables, player_snapshot(input),
-               camera.room >= 16);
-  const bool any_active = std::any_of(objects.slots.begin(), objects.slots.end(),
-                                      [](const ObjectSlot& s) { return s.state >= kSlotActive; });
-  player.absorb_object_events(objects, input.held(FrameInput::kA));
+               camera.room >= 16, objects::key_table::find_behaviour);
+  const bool any_active =
+      std::any_of(objects.slots.begin(), objects.slots.end(),
+                  [](const objects::ObjectSlot& s) { return s.state >= objects::kSlotActive; });
+  player.absorb_object_events(objects, input.held(joypad::FrameInput::kA));
   camera.hold = objects.camera_hold;
   if (const auto shake = objects.shake_request.take()) camera.shake_counter = *shake;
   if (const auto room = objects.room_request.take()) {
@@ -346,9 +352,9 @@ void LevelContext::fill_player_draw(std::uint8_t pose, bool dying) {
 void LevelContext::fill_object_sprites() {
   auto& list = draw->object_sprites;
   list.clear();
-  for (std::size_t i = 0; i < ObjectWorld::kSlots; ++i) {
-    const ObjectSlot& s = objects.slots[i];
-    if (s.state != kSlotActive || objects.slot_hidden[i] == 1) continue;
+  for (std::size_t i = 0; i < objects::ObjectWorld::kSlots; ++i) {
+    const objects::ObjectSlot& s = objects.slots[i];
+    if (s.state != objects::kSlotActive || objects.slot_hidden[i] == 1) continue;
     list.push_back({s.x(), s.y(), s.sprite, s.flip(), static_cast<std::uint8_t>(i)});
   }
 }

@@ -16,9 +16,9 @@ using test::LevelFixture;
 struct FakeScript final : SceneScriptService {
   int calls = 0;
   SceneScriptResult result;
-  std::function<void(Camera&)> act;
+  std::function<void(camera::Camera&)> act;
 
-  SceneScriptResult step(SceneScriptState&, PlayerSim&, Camera& camera,
+  SceneScriptResult step(SceneScriptState&, player::PlayerSim&, camera::Camera& camera,
                          std::span<const std::uint8_t>) override {
     ++calls;
     if (act) act(camera);
@@ -52,7 +52,7 @@ struct FakeSwap final : TilesetSwapService {
   std::uint8_t index = 0;
   std::uint8_t result = kNoTilesetSwap;
 
-  std::uint8_t apply(std::uint8_t swap_index, LevelManifest&, std::span<std::uint8_t>) override {
+  std::uint8_t apply(std::uint8_t swap_index, level_docs::LevelManifest&, std::span<std::uint8_t>) override {
     ++calls;
     index = swap_index;
     return result;
@@ -63,7 +63,7 @@ struct FakeEnding final : EndingService {
   int calls = 0;
   EndingStepResult result{};
 
-  EndingStepResult step(std::vector<std::uint8_t>&, const ObjectTables&) override {
+  EndingStepResult step(std::vector<std::uint8_t>&, const level_docs::ObjectTables&) override {
     ++calls;
     return result;
   }
@@ -143,9 +143,10 @@ TEST(LiveFrame, TransferThatDoesNotFitIsCountedAndTheFrameGoesOn) {
 }
 
 TEST(LiveFrame, TilesetSwapTurnsTheLevelIntoAnArenaAndInstallsTheReplacement) {
-  const LayoutGeometry one_screen{1, 1, 0x0FFF, 0};
-  ReplacementLayout replacement{*LevelLayout::from_cells(one_screen, std::vector<std::uint8_t>(256, 0x20)),
-                                std::nullopt, std::nullopt};
+  const level_docs::LayoutGeometry one_screen{1, 1, 0x0FFF, 0};
+  ReplacementLayout replacement{
+      *level_docs::LevelLayout::from_cells(one_screen, std::vector<std::uint8_t>(256, 0x20)), std::nullopt,
+      std::nullopt};
   LevelContext ctx = LevelFixture().size(2, 1).replacement(replacement).context();
   Services s;
   s.install(ctx);
@@ -188,13 +189,13 @@ TEST(LiveFrame, SplitScrollFollowsAScriptedMoveDuringAHorizontalTransition) {
     std::uint8_t transition;
     std::uint8_t mode;
   };
-  for (const Case& k :
-       {Case{"right", kTransitionRight, kSplitRight}, Case{"left", kTransitionLeft, kSplitLeft}}) {
+  for (const Case& k : {Case{"right", camera::kTransitionRight, kSplitRight},
+                        Case{"left", camera::kTransitionLeft, kSplitLeft}}) {
     LevelContext ctx = LevelFixture().size(4, 1).camera_start(0x180, 0x48).context();
     Services s;
     s.install(ctx);
     s.script.result = {kScriptStatusAct, 0x41};
-    s.script.act = [](Camera& c) { c.x = static_cast<std::uint16_t>(c.x + 8); };
+    s.script.act = [](camera::Camera& c) { c.x = static_cast<std::uint16_t>(c.x + 8); };
     ctx.camera.transition = k.transition;
     test::run_idle(ctx, 1);
     const int x = ctx.camera.x;
@@ -204,7 +205,7 @@ TEST(LiveFrame, SplitScrollFollowsAScriptedMoveDuringAHorizontalTransition) {
     EXPECT_EQ(ctx.draw->split_column, k.mode == kSplitRight ? ((x + 0x50) & ~0xF) : ((x & ~0xF) - 0x50))
         << k.name;
 
-    ctx.camera.transition = kTransitionNone;
+    ctx.camera.transition = camera::kTransitionNone;
     s.script.result = {};
     test::run_idle(ctx, 1);
     EXPECT_EQ(ctx.draw->split_mode, kSplitNone) << k.name;

@@ -12,13 +12,17 @@
 #include <span>
 #include <vector>
 
-#include "core/level/level_manifest.hpp"
-#include "core/level/object_tables.hpp"
+#include "core/level_docs/level_manifest.hpp"
+#include "core/level_docs/object_tables.hpp"
+
+namespace orv2::player {
+struct PlayerSim;
+}
+namespace orv2::camera {
+class Camera;
+}
 
 namespace orv2::level {
-
-struct PlayerSim;
-class Camera;
 
 // A tile transfer a scene script asked for: bytes to write at a console tile address.
 struct SceneTransfer {
@@ -66,7 +70,7 @@ inline constexpr std::uint8_t kNoTilesetSwap = 2;
 class SceneScriptService {
  public:
   virtual ~SceneScriptService() = default;
-  virtual SceneScriptResult step(SceneScriptState& state, PlayerSim& player, Camera& camera,
+  virtual SceneScriptResult step(SceneScriptState& state, player::PlayerSim& player, camera::Camera& camera,
                                  std::span<const std::uint8_t> script_table) = 0;
 };
 
@@ -86,7 +90,7 @@ class TilesetSwapService {
   // Swap `index` of the service's tileset record: may change the manifest's metatile table and
   // the object tile block. Returns the result byte ORed into the level's arena flag
   // (kNoTilesetSwap when nothing was swapped).
-  virtual std::uint8_t apply(std::uint8_t index, LevelManifest& manifest,
+  virtual std::uint8_t apply(std::uint8_t index, level_docs::LevelManifest& manifest,
                              std::span<std::uint8_t> object_tiles) = 0;
 };
 
@@ -94,7 +98,8 @@ class EndingService {
  public:
   virtual ~EndingService() = default;
   // One frame of the ending scene that runs inside the level.
-  virtual EndingStepResult step(std::vector<std::uint8_t>& ending_bytes, const ObjectTables& tables) = 0;
+  virtual EndingStepResult step(std::vector<std::uint8_t>& ending_bytes,
+                                const level_docs::ObjectTables& tables) = 0;
 };
 
 // The services a level calls; null members are skipped. Non-owning: the session keeps them

@@ -7,10 +7,10 @@ namespace {
 
 // Builds T from an exact-size block; every blob type here has one byte vector `bytes_`.
 template <class T>
-std::optional<T> exact(std::span<const std::uint8_t> bytes, std::size_t size, Bytes T::*field) {
+std::optional<T> exact(std::span<const std::uint8_t> bytes, std::size_t size, assets::Bytes T::*field) {
   if (bytes.size() != size) return std::nullopt;
   T out;
-  out.*field = Bytes(bytes.begin(), bytes.end());
+  out.*field = assets::Bytes(bytes.begin(), bytes.end());
   return out;
 }
 
@@ -27,7 +27,7 @@ std::optional<NodeRecords> NodeRecords::from_bytes(std::span<const std::uint8_t>
 std::optional<WalkTable> WalkTable::from_bytes(std::span<const std::uint8_t> bytes) {
   if (bytes.size() < kMinBytes) return std::nullopt;
   WalkTable out;
-  out.bytes_ = Bytes(bytes.begin(), bytes.end());
+  out.bytes_ = assets::Bytes(bytes.begin(), bytes.end());
   return out;
 }
 
@@ -55,8 +55,8 @@ std::span<const std::uint8_t> MapTilemaps::screen_map(std::uint8_t screen) const
   return std::span<const std::uint8_t>(bytes_).subspan(base, kMapBytes);
 }
 
-Bytes MapTilemaps::with_patches(std::uint8_t screen, std::span<const TilemapPatch> patches) const {
-  Bytes out = bytes_;
+assets::Bytes MapTilemaps::with_patches(std::uint8_t screen, std::span<const TilemapPatch> patches) const {
+  assets::Bytes out = bytes_;
   if (!is_zone_screen(screen)) return out;
   const std::size_t base = (screen + kZoneMapOffset) * kMapBytes;
   for (const auto& patch : patches) {
@@ -91,8 +91,8 @@ std::optional<CastleRevealGraphics> CastleRevealGraphics::from_bytes(std::span<c
                                                                      std::span<const std::uint8_t> tilemap) {
   if (tiles.size() != kTileBytes || tilemap.size() != kTilemapBytes) return std::nullopt;
   CastleRevealGraphics out;
-  out.tiles_ = Bytes(tiles.begin(), tiles.end());
-  out.tilemap_ = Bytes(tilemap.begin(), tilemap.end());
+  out.tiles_ = assets::Bytes(tiles.begin(), tiles.end());
+  out.tilemap_ = assets::Bytes(tilemap.begin(), tilemap.end());
   return out;
 }
 

@@ -25,7 +25,7 @@ class MapNodes {
   bool empty() const { return bytes_.empty(); }
 
  private:
-  Bytes bytes_;
+  assets::Bytes bytes_;
 };
 
 // "map/node_records.bin": the overworld node records, exactly 1024 bytes.
@@ -37,7 +37,7 @@ class NodeRecords {
   bool empty() const { return bytes_.empty(); }
 
  private:
-  Bytes bytes_;
+  assets::Bytes bytes_;
 };
 
 // "map/walk.bin": the overworld walk streams, at least 1024 bytes, every byte kept.
@@ -49,7 +49,7 @@ class WalkTable {
   bool empty() const { return bytes_.empty(); }
 
  private:
-  Bytes bytes_;
+  assets::Bytes bytes_;
 };
 
 // One tile-map edit: a byte offset inside a 1024-byte map and the tile number written there.
@@ -76,10 +76,10 @@ class MapTilemaps {
 
   // A copy of the whole block with the patches written into zone screen `screen`'s map (in list
   // order, a later patch of the same offset wins). Screens outside 1..14 give the plain copy.
-  Bytes with_patches(std::uint8_t screen, std::span<const TilemapPatch> patches) const;
+  assets::Bytes with_patches(std::uint8_t screen, std::span<const TilemapPatch> patches) const;
 
  private:
-  Bytes bytes_;
+  assets::Bytes bytes_;
 };
 
 // "map/tiles.bin": 13 tilesets of 6144 bytes (384 tiles of 16 bytes), tileset k at k x 6144.
@@ -100,7 +100,7 @@ class MapTiles {
   video::TileSet decode_tileset(std::uint8_t n) const;
 
  private:
-  Bytes bytes_;
+  assets::Bytes bytes_;
 };
 
 // "map/room_common_tiles.bin": 128 tiles, exactly 2048 bytes.
@@ -112,7 +112,7 @@ class RoomCommonTiles {
   bool empty() const { return bytes_.empty(); }
 
  private:
-  Bytes bytes_;
+  assets::Bytes bytes_;
 };
 
 // "map/castle_reveal_tiles.bin" (384 tiles, 6144 bytes) with "map/castle_reveal_tilemap.bin"
@@ -132,8 +132,8 @@ class CastleRevealGraphics {
   video::TileSet decode_tiles() const;
 
  private:
-  Bytes tiles_;
-  Bytes tilemap_;
+  assets::Bytes tiles_;
+  assets::Bytes tilemap_;
 };
 
 // "map/bell_room_tiles.bin": 256 tiles, exactly 4096 bytes, for tile slots 128..383.
@@ -150,7 +150,7 @@ class BellRoomTiles {
   video::TileSet decode_tiles() const;
 
  private:
-  Bytes bytes_;
+  assets::Bytes bytes_;
 };
 
 }  // namespace orv2::map

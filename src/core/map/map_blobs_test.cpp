@@ -51,13 +51,13 @@ TEST(MapBlobs, CastleRevealNeedsBothBlocks) {
   const auto reveal = CastleRevealGraphics::from_bytes(pattern_bytes(6144, 1), pattern_bytes(768, 2));
   const auto tiles = reveal->decode_tiles();
   ASSERT_EQ(tiles.size(), 384u);
-  const Bytes source = pattern_bytes(6144, 1);
+  const assets::Bytes source = pattern_bytes(6144, 1);
   EXPECT_EQ(tiles[383], video::decode_tiles(std::span(source).subspan(383 * 16))[0]);
   EXPECT_EQ(reveal->tilemap().size(), 768u);
 }
 
 TEST(MapTiles, TilesetsClampToTheLast) {
-  Bytes bytes(MapTiles::kBytes, 0);
+  assets::Bytes bytes(MapTiles::kBytes, 0);
   bytes[12 * 6144] = 0x80;     // tileset 12, tile 0, row 0: leftmost pixel colour 1
   bytes[5 * 6144 + 1] = 0x80;  // tileset 5: colour 2
   const auto tiles = MapTiles::from_bytes(bytes);
@@ -76,7 +76,7 @@ TEST(MapTiles, TilesetsClampToTheLast) {
 }
 
 TEST(MapTilemaps, PatchesGoIntoTheScreensMapOfACopy) {
-  const auto maps = MapTilemaps::from_bytes(Bytes(MapTilemaps::kBytes, 0));
+  const auto maps = MapTilemaps::from_bytes(assets::Bytes(MapTilemaps::kBytes, 0));
   ASSERT_TRUE(maps);
   const std::vector<TilemapPatch> patches = {{0, 1}, {1023, 2}, {1024, 3}, {5, 4}, {5, 6}};
   struct Case {
@@ -84,14 +84,14 @@ TEST(MapTilemaps, PatchesGoIntoTheScreensMapOfACopy) {
     bool writes;
   };
   for (const auto c : {Case{0, false}, Case{15, false}, Case{1, true}, Case{14, true}}) {
-    const Bytes out = maps->with_patches(c.screen, patches);
+    const assets::Bytes out = maps->with_patches(c.screen, patches);
     ASSERT_EQ(out.size(), MapTilemaps::kBytes);
     if (!c.writes) {
-      EXPECT_EQ(out, Bytes(MapTilemaps::kBytes, 0)) << int(c.screen);
+      EXPECT_EQ(out, assets::Bytes(MapTilemaps::kBytes, 0)) << int(c.screen);
       continue;
     }
     const std::size_t base = (c.screen + 3u) * 1024;
-    Bytes expected(MapTilemaps::kBytes, 0);
+    assets::Bytes expected(MapTilemaps::kBytes, 0);
     expected[base + 0] = 1;
     expected[base + 1023] = 2;  // offset 1024 is skipped, not written into the next map
     expected[base + 5] = 6;     // the later patch of an offset wins
@@ -99,7 +99,7 @@ TEST(MapTilemaps, PatchesGoIntoTheScreensMapOfACopy) {
   }
   EXPECT_TRUE(std::ranges::all_of(maps->bytes(), [](std::uint8_t b) { return b == 0; }))
       << "the stored maps stay";
-  EXPECT_EQ(MapTilemaps{}.with_patches(3, patches), Bytes{});
+  EXPECT_EQ(MapTilemaps{}.with_patches(3, patches), assets::Bytes{});
 }
 
 TEST(MapTilemaps, ScreenMapIsTheZoneScreensBlock) {
@@ -113,7 +113,7 @@ TEST(MapTilemaps, ScreenMapIsTheZoneScreensBlock) {
 }
 
 TEST(BellRoomTiles, FillSlots128To383) {
-  Bytes bytes(BellRoomTiles::kBytes, 0);
+  assets::Bytes bytes(BellRoomTiles::kBytes, 0);
   bytes[0] = 0xFF;          // first blob tile: row 0 all colour 1
   bytes[4096 - 15] = 0xFF;  // last blob tile: row 0 all colour 2
   const auto tiles = BellRoomTiles::from_bytes(bytes)->decode_tiles();

@@ -10,11 +10,11 @@ namespace orv2::map {
 namespace {
 
 // Every 16-byte tile of the table decodes to something different from a blank tile.
-Bytes zone_table() {
+assets::Bytes zone_table() {
   return test::pattern_bytes(kZoneAnimationTableBytes, 1);
 }
 
-video::DecodedTile tile_at(const Bytes& table, std::size_t offset) {
+video::DecodedTile tile_at(const assets::Bytes& table, std::size_t offset) {
   return video::decode_tiles(std::span(table).subspan(offset, 16))[0];
 }
 
@@ -26,7 +26,7 @@ ZoneAnimationState state_of(std::size_t pair, std::uint8_t frame) {
 }
 
 TEST(ZoneTiles, WritesTheFramesTilesToTheirSlots) {
-  const Bytes table = zone_table();
+  const assets::Bytes table = zone_table();
   struct Case {
     std::uint8_t screen;
     std::size_t pair;
@@ -76,7 +76,7 @@ TEST(ZoneTiles, RefusesWithoutWriting) {
   };
   for (const auto& c : cases) {
     video::TileSet tiles(c.tiles);
-    const Bytes sized = test::pattern_bytes(c.table_bytes, 1);
+    const assets::Bytes sized = test::pattern_bytes(c.table_bytes, 1);
     EXPECT_EQ(patch_map_state_tiles(c.state, c.screen, tiles, sized), c.result) << c.name;
     EXPECT_EQ(tiles, video::TileSet(c.tiles)) << c.name;
   }

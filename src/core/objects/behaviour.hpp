@@ -1,16 +1,16 @@
 #pragma once
 
 // What a behaviour routine receives. Every routine has the same shape, so adding a behaviour is
-// writing the routine and adding its one line to the key table (behaviour_table.cpp).
+// writing the routine and adding its one line to the key table (objects/key_table/).
 
 #include <cstdint>
 
-#include "core/level/layout_view.hpp"
-#include "core/level/object_tables.hpp"
+#include "core/level_docs/layout_view.hpp"
+#include "core/level_docs/object_tables.hpp"
 #include "core/objects/object_slot.hpp"
 #include "core/objects/object_world.hpp"
 
-namespace orv2::level {
+namespace orv2::objects {
 
 // The constants of a key's table row that select the variant of a shared routine.
 struct BehaviourArgs {
@@ -21,8 +21,8 @@ struct BehaviourArgs {
 
 // The run's inputs besides the world and the working copy.
 struct BehaviourContext {
-  const LayoutView& layout;    // for the probes
-  const ObjectTables& tables;  // sprites, hit boxes, the boss tables
+  const level_docs::LayoutView& layout;    // for the probes
+  const level_docs::ObjectTables& tables;  // sprites, hit boxes, the boss tables
   std::uint32_t key;           // the key that selected the routine, for reporting
   BehaviourArgs args;          // the row's constants
 };
@@ -37,7 +37,4 @@ struct BehaviourEntry {
   BehaviourArgs args{};
 };
 
-// The routine registered for a key, or none (the table is an exact match on the key).
-const BehaviourEntry* find_behaviour(std::uint32_t key);
-
-}  // namespace orv2::level
+}  // namespace orv2::objects

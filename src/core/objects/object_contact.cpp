@@ -5,7 +5,7 @@
 #include "core/objects/object_helpers.hpp"
 #include "core/objects/slot_bytes.hpp"
 
-namespace orv2::level {
+namespace orv2::objects {
 
 namespace {
 
@@ -57,7 +57,7 @@ bool beyond_contact_window(const ObjectWorld& world, std::uint16_t x, std::uint1
   return distance(x, cx) > kContactReach || distance(y, cy) > kContactReach;
 }
 
-void run_contact_pass(ObjectWorld& w, const LayoutView& layout) {
+void run_contact_pass(ObjectWorld& w, const level_docs::LayoutView& layout) {
   const PlayerSnapshot& p = w.snapshot;
   const std::uint16_t px = p.player_x, py = p.player_y;
   const bool big = p.power != 0;
@@ -114,7 +114,8 @@ void run_contact_pass(ObjectWorld& w, const LayoutView& layout) {
   }
 }
 
-void kick_push(WorkingSlot& copy, ObjectWorld& world, std::uint8_t facing, const LayoutView& layout) {
+void kick_push(WorkingSlot& copy, ObjectWorld& world, std::uint8_t facing,
+               const level_docs::LayoutView& layout) {
   ObjectSlot& s = copy.slot;
   const std::uint16_t x = s.x();
   if (facing != 0) {
@@ -131,4 +132,4 @@ void kick_push(WorkingSlot& copy, ObjectWorld& world, std::uint8_t facing, const
   }
 }
 
-}  // namespace orv2::level
+}  // namespace orv2::objects

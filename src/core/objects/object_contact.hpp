@@ -5,11 +5,11 @@
 
 #include <cstdint>
 
-#include "core/level/layout_view.hpp"
+#include "core/level_docs/layout_view.hpp"
 #include "core/objects/object_slot.hpp"
 #include "core/objects/object_world.hpp"
 
-namespace orv2::level {
+namespace orv2::objects {
 
 // hit bits: written by the contact tests, read by ObjectWorld::process_hit on the next run.
 inline constexpr std::uint8_t kHitStomped = 0x01;
@@ -36,10 +36,11 @@ bool beyond_contact_window(const ObjectWorld& world, std::uint16_t x, std::uint1
                            std::uint16_t cy);
 
 // The player against every slot: stomps, side hits, shields, stars, platforms and pickups.
-void run_contact_pass(ObjectWorld& world, const LayoutView& layout);
+void run_contact_pass(ObjectWorld& world, const level_docs::LayoutView& layout);
 
 // Pushes a kicked object 16 pixels in the facing direction; a wall stops it and starts it
 // sliding the other way as a hazard.
-void kick_push(WorkingSlot& copy, ObjectWorld& world, std::uint8_t facing, const LayoutView& layout);
+void kick_push(WorkingSlot& copy, ObjectWorld& world, std::uint8_t facing,
+               const level_docs::LayoutView& layout);
 
-}  // namespace orv2::level
+}  // namespace orv2::objects

@@ -5,7 +5,7 @@
 #include "core/objects/object_world.hpp"
 #include "tests/support/object_harness.hpp"
 
-namespace orv2::level {
+namespace orv2::objects {
 namespace {
 
 using test::active_object;
@@ -385,4 +385,4 @@ TEST(ObjectContact, DebugHitBoxes) {
 }
 
 }  // namespace
-}  // namespace orv2::level
+}  // namespace orv2::objects

@@ -5,10 +5,10 @@
 
 #include "core/objects/slot_bytes.hpp"
 
-namespace orv2::level {
+namespace orv2::objects {
 
-std::optional<std::uint8_t> metatile_at(std::uint16_t mask, const LayoutView& layout, std::uint16_t x,
-                                        std::uint16_t y) {
+std::optional<std::uint8_t> metatile_at(std::uint16_t mask, const level_docs::LayoutView& layout,
+                                        std::uint16_t x, std::uint16_t y) {
   const std::size_t column = static_cast<std::size_t>(x & mask) >> 4;
   const std::size_t row = static_cast<std::size_t>(y & mask) >> 4;
   const std::size_t columns = std::size_t{layout.dims.width} * 16;
@@ -19,7 +19,8 @@ std::optional<std::uint8_t> metatile_at(std::uint16_t mask, const LayoutView& la
   return layout.cells[index];
 }
 
-std::uint8_t tile_at(std::uint16_t mask, const LayoutView& layout, std::uint16_t x, std::uint16_t y) {
+std::uint8_t tile_at(std::uint16_t mask, const level_docs::LayoutView& layout, std::uint16_t x,
+                     std::uint16_t y) {
   return metatile_at(mask, layout, lo16(x - 8), lo16(y - 16)).value_or(0);
 }
 
@@ -33,12 +34,14 @@ struct WallProbe {
 };
 
 // A wall probe point is open when its cell lies inside the layout and is not a solid metatile.
-bool wall_open(const ObjectWorld& world, const LayoutView& layout, std::uint16_t x, std::uint16_t y) {
+bool wall_open(const ObjectWorld& world, const level_docs::LayoutView& layout, std::uint16_t x,
+               std::uint16_t y) {
   const auto m = metatile_at(world.coordinate_mask, layout, x, y);
   return m && *m >= kFirstOpenMetatile;
 }
 
-void run_wall_probe(const WallProbe& p, ObjectWorld& world, WorkingSlot& copy, const LayoutView& layout) {
+void run_wall_probe(const WallProbe& p, ObjectWorld& world, WorkingSlot& copy,
+                    const level_docs::LayoutView& layout) {
   world.probe_flags = p.right ? kProbeRightBlocked : kProbeLeftBlocked;
   const std::uint16_t x = lo16(copy.slot.x() + p.dx);
   copy.probe_x = x;
@@ -51,33 +54,33 @@ void run_wall_probe(const WallProbe& p, ObjectWorld& world, WorkingSlot& copy, c
 
 }  // namespace
 
-void probe_left_7_11(ObjectWorld& w, WorkingSlot& c, const LayoutView& l) {
+void probe_left_7_11(ObjectWorld& w, WorkingSlot& c, const level_docs::LayoutView& l) {
   run_wall_probe({-7, 11, 5, false}, w, c, l);
 }
-void probe_right_7_11(ObjectWorld& w, WorkingSlot& c, const LayoutView& l) {
+void probe_right_7_11(ObjectWorld& w, WorkingSlot& c, const level_docs::LayoutView& l) {
   run_wall_probe({7, 11, 5, true}, w, c, l);
 }
-void probe_left_7_8(ObjectWorld& w, WorkingSlot& c, const LayoutView& l) {
+void probe_left_7_8(ObjectWorld& w, WorkingSlot& c, const level_docs::LayoutView& l) {
   run_wall_probe({-7, 8, 5, false}, w, c, l);
 }
-void probe_right_7_8(ObjectWorld& w, WorkingSlot& c, const LayoutView& l) {
+void probe_right_7_8(ObjectWorld& w, WorkingSlot& c, const level_docs::LayoutView& l) {
   run_wall_probe({7, 8, 5, true}, w, c, l);
 }
-void probe_left_11_19(ObjectWorld& w, WorkingSlot& c, const LayoutView& l) {
+void probe_left_11_19(ObjectWorld& w, WorkingSlot& c, const level_docs::LayoutView& l) {
   run_wall_probe({-11, 19, 4, false}, w, c, l);
 }
-void probe_right_11_19(ObjectWorld& w, WorkingSlot& c, const LayoutView& l) {
+void probe_right_11_19(ObjectWorld& w, WorkingSlot& c, const level_docs::LayoutView& l) {
   run_wall_probe({11, 19, 4, true}, w, c, l);
 }
-void probe_left_19_11(ObjectWorld& w, WorkingSlot& c, const LayoutView& l) {
+void probe_left_19_11(ObjectWorld& w, WorkingSlot& c, const level_docs::LayoutView& l) {
   run_wall_probe({-19, 11, 5, false}, w, c, l);
 }
-void probe_right_19_11(ObjectWorld& w, WorkingSlot& c, const LayoutView& l) {
+void probe_right_19_11(ObjectWorld& w, WorkingSlot& c, const level_docs::LayoutView& l) {
   run_wall_probe({19, 11, 5, true}, w, c, l);
 }
 
-bool ground_probe(ObjectWorld& world, WorkingSlot& copy, const LayoutView& layout, std::uint16_t x,
-                  std::uint16_t y) {
+bool ground_probe(ObjectWorld& world, WorkingSlot& copy, const level_docs::LayoutView& layout,
+                  std::uint16_t x, std::uint16_t y) {
   world.probe_flags = kProbeGround;
   copy.probe_y = y;
   if ((y & 0x0C) != 0) {
@@ -95,7 +98,7 @@ bool ground_probe(ObjectWorld& world, WorkingSlot& copy, const LayoutView& layou
 }
 
 KnockedResult knocked_motion(WorkingSlot& copy, std::uint16_t target_x, ObjectWorld& world,
-                             const LayoutView& layout) {
+                             const level_docs::LayoutView& layout) {
   ObjectSlot& s = copy.slot;
   std::uint8_t& counter = slot_byte(s, kByteStep);
   if (s.phase == 0) {
@@ -171,8 +174,8 @@ void draw_boss_metasprite(std::span<const std::uint8_t> record, std::uint32_t pl
   const bool mirror_y = (flip & 0x40) != 0;
   const bool mirror_x = (flip & 0x20) != 0;
   std::size_t i = 0;
-  while (i < record.size() && record[i] != kBossRecordEnd) {
-    if (record[i] == kBossRecordOrigin) {
+  while (i < record.size() && record[i] != level_docs::kBossRecordEnd) {
+    if (record[i] == level_docs::kBossRecordOrigin) {
       if (i + 1 >= record.size()) break;
       if (mirror_y) base_y = lo8(base_y + record[i + 1]);
       i += 2;
@@ -192,4 +195,4 @@ void draw_boss_metasprite(std::span<const std::uint8_t> record, std::uint32_t pl
   }
 }
 
-}  // namespace orv2::level
+}  // namespace orv2::objects

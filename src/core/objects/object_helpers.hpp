@@ -11,12 +11,12 @@
 #include <utility>
 #include <vector>
 
-#include "core/level/layout_view.hpp"
-#include "core/level/object_tables.hpp"
+#include "core/level_docs/layout_view.hpp"
+#include "core/level_docs/object_tables.hpp"
 #include "core/objects/object_slot.hpp"
 #include "core/objects/object_world.hpp"
 
-namespace orv2::level {
+namespace orv2::objects {
 
 // Metatile classes of the object probes.
 inline constexpr std::uint8_t kFirstOpenMetatile = 0x38;      // below: a solid wall
@@ -39,29 +39,30 @@ inline constexpr std::array<std::uint8_t, 16> kRiseSteps = {3, 3, 2, 3, 2, 1, 2,
 inline constexpr std::array<std::int8_t, 4> kWalkCycle = {-2, 1, -1, 2};
 
 // The metatile of the cell holding pixel (x & mask, y & mask); none outside the layout.
-std::optional<std::uint8_t> metatile_at(std::uint16_t mask, const LayoutView& layout, std::uint16_t x,
-                                        std::uint16_t y);
+std::optional<std::uint8_t> metatile_at(std::uint16_t mask, const level_docs::LayoutView& layout,
+                                        std::uint16_t x, std::uint16_t y);
 // The metatile under a sprite-space point: ((x - 8) & mask, (y - 16) & mask); 0 outside.
-std::uint8_t tile_at(std::uint16_t mask, const LayoutView& layout, std::uint16_t x, std::uint16_t y);
+std::uint8_t tile_at(std::uint16_t mask, const level_docs::LayoutView& layout, std::uint16_t x,
+                     std::uint16_t y);
 
 // Wall probes: probe_flags = the side's blocked value, raised to open only when both points
 // (x + dx, y - first) and (x + dx, y - second) are open. The name gives |dx| and the first y.
-void probe_left_7_11(ObjectWorld& world, WorkingSlot& copy, const LayoutView& layout);
-void probe_right_7_11(ObjectWorld& world, WorkingSlot& copy, const LayoutView& layout);
-void probe_left_7_8(ObjectWorld& world, WorkingSlot& copy, const LayoutView& layout);
-void probe_right_7_8(ObjectWorld& world, WorkingSlot& copy, const LayoutView& layout);
-void probe_left_11_19(ObjectWorld& world, WorkingSlot& copy, const LayoutView& layout);
-void probe_right_11_19(ObjectWorld& world, WorkingSlot& copy, const LayoutView& layout);
-void probe_left_19_11(ObjectWorld& world, WorkingSlot& copy, const LayoutView& layout);
-void probe_right_19_11(ObjectWorld& world, WorkingSlot& copy, const LayoutView& layout);
+void probe_left_7_11(ObjectWorld& world, WorkingSlot& copy, const level_docs::LayoutView& layout);
+void probe_right_7_11(ObjectWorld& world, WorkingSlot& copy, const level_docs::LayoutView& layout);
+void probe_left_7_8(ObjectWorld& world, WorkingSlot& copy, const level_docs::LayoutView& layout);
+void probe_right_7_8(ObjectWorld& world, WorkingSlot& copy, const level_docs::LayoutView& layout);
+void probe_left_11_19(ObjectWorld& world, WorkingSlot& copy, const level_docs::LayoutView& layout);
+void probe_right_11_19(ObjectWorld& world, WorkingSlot& copy, const level_docs::LayoutView& layout);
+void probe_left_19_11(ObjectWorld& world, WorkingSlot& copy, const level_docs::LayoutView& layout);
+void probe_right_19_11(ObjectWorld& world, WorkingSlot& copy, const level_docs::LayoutView& layout);
 // Whether the last wall probe found the way blocked.
 inline bool probe_blocked(const ObjectWorld& world) {
   return (world.probe_flags & 0x03) != 0;
 }
 
 // Ground probe at (x, y); true when there is ground. Rows whose y has bits 2..3 set never do.
-bool ground_probe(ObjectWorld& world, WorkingSlot& copy, const LayoutView& layout, std::uint16_t x,
-                  std::uint16_t y);
+bool ground_probe(ObjectWorld& world, WorkingSlot& copy, const level_docs::LayoutView& layout,
+                  std::uint16_t x, std::uint16_t y);
 
 // Result of one run of the knocked motion.
 struct KnockedResult {
@@ -77,7 +78,7 @@ struct KnockedResult {
 // The motion of an object knocked from below (knocked byte 1 or 2): a hop away from the target
 // x, then a fall with the fall table until ground.
 KnockedResult knocked_motion(WorkingSlot& copy, std::uint16_t target_x, ObjectWorld& world,
-                             const LayoutView& layout);
+                             const level_docs::LayoutView& layout);
 
 // Spawns the world's spawn request into the first empty slot at the parent's position, with a
 // link of (link_hi, link_lo & 0xF0). Clears the request either way; returns the slot, if any.
@@ -92,4 +93,4 @@ void walk_cycle_step(std::uint8_t& counter, std::uint8_t& sprite);
 void draw_boss_metasprite(std::span<const std::uint8_t> record, std::uint32_t placement,
                           std::vector<RoomSpriteCell>& sprites);
 
-}  // namespace orv2::level
+}  // namespace orv2::objects

@@ -5,7 +5,7 @@
 #include "core/objects/object_world.hpp"
 #include "tests/support/object_harness.hpp"
 
-namespace orv2::level {
+namespace orv2::objects {
 namespace {
 
 using test::active_object;
@@ -17,7 +17,7 @@ constexpr std::uint32_t kInert = 0x58100;
 TEST(ObjectHelpers, TileAtTakesSpriteSpaceAndMasksTheCoordinates) {
   ObjectHarness h;
   h.layout(2, 1).cell(3, 2, 0x10).cell(31, 15, 0x11);
-  const LayoutView v = h.view();
+  const level_docs::LayoutView v = h.view();
   EXPECT_EQ(tile_at(0x0FFF, v, 3 * 16 + 8, 2 * 16 + 16), 0x10);
   EXPECT_EQ(tile_at(0x0FFF, v, 3 * 16 + 8 + 15, 2 * 16 + 16 + 15), 0x10);
   EXPECT_EQ(tile_at(0x0FFF, v, 31 * 16 + 8, 15 * 16 + 16), 0x11);
@@ -29,7 +29,7 @@ TEST(ObjectHelpers, TileAtTakesSpriteSpaceAndMasksTheCoordinates) {
 TEST(ObjectHelpers, WallProbesTestTheSecondPointOnlyWhenTheFirstIsOpen) {
   struct Case {
     const char* name;
-    void (*probe)(ObjectWorld&, WorkingSlot&, const LayoutView&);
+    void (*probe)(ObjectWorld&, WorkingSlot&, const level_docs::LayoutView&);
     int dx, first, second;  // the probe's geometry
     bool right;
   };
@@ -183,7 +183,7 @@ TEST(ObjectHelpers, KnockedObjectLandsThroughTheWorld) {
 }
 
 TEST(ObjectHelpers, RespawnFromLinkReadsTheOrigin) {
-  const ObjectTables tables = test::harness_tables({kInert, kInert, kInert, kInert});
+  const level_docs::ObjectTables tables = test::harness_tables({kInert, kInert, kInert, kInert});
   {
     ObjectWorld w;
     w.records = {harness_record(0x100, 0x80, 0), harness_record(0x150, 0x90, 3, 2)};
@@ -331,4 +331,4 @@ TEST(ObjectHelpers, BossMetaspriteCells) {
 }
 
 }  // namespace
-}  // namespace orv2::level
+}  // namespace orv2::objects

@@ -1,13 +1,13 @@
 // What a contact does to the object: the hit processing at the start of its run, bumps from
 // below, the player's projectiles, and the debug panel's view of the contact boxes.
 
+#include "core/objects/child_spawning.hpp"
 #include "core/objects/object_contact.hpp"
 #include "core/objects/object_tables_lookup.hpp"
 #include "core/objects/object_world.hpp"
 #include "core/objects/slot_bytes.hpp"
-#include "core/objects/spawning/child_spawning.hpp"
 
-namespace orv2::level {
+namespace orv2::objects {
 
 namespace {
 
@@ -23,7 +23,7 @@ constexpr std::uint8_t kBoxPowerSprite = 0x1A;
 
 // Starts the object over as animation s.anim: a record's object takes that animation's sprite
 // and loses its behaviour bytes.
-void restart_with_anim(ObjectWorld& w, ObjectSlot& s, const ObjectTables& tables) {
+void restart_with_anim(ObjectWorld& w, ObjectSlot& s, const level_docs::ObjectTables& tables) {
   if (s.linked_to_record()) {
     s.sprite = anim_sprite(tables, uses_table_set_b(w.level), s.anim);
     clear_slot_bytes(s, 14, 30);
@@ -47,7 +47,7 @@ void set_knocked(ObjectSlot& s, std::uint8_t value) {
 
 }  // namespace
 
-void ObjectWorld::process_hit(WorkingSlot& copy, const ObjectTables& tables) {
+void ObjectWorld::process_hit(WorkingSlot& copy, const level_docs::ObjectTables& tables) {
   ObjectSlot& s = copy.slot;
   if (s.hit == 0) return;
   if (s.hit & kHitStomped) {
@@ -92,7 +92,7 @@ void ObjectWorld::process_hit(WorkingSlot& copy, const ObjectTables& tables) {
   }
 }
 
-void ObjectWorld::take_bump(WorkingSlot& copy, const ObjectTables& tables) {
+void ObjectWorld::take_bump(WorkingSlot& copy, const level_docs::ObjectTables& tables) {
   ObjectSlot& s = copy.slot;
   clear_hit = 1;
   if (s.flags & kFlagsPickup) {
@@ -194,4 +194,4 @@ std::optional<std::array<std::int32_t, 4>> ObjectWorld::slot_hitbox(std::size_t 
   return std::array<std::int32_t, 4>{x + left, y + top, x + right, y + bottom};
 }
 
-}  // namespace orv2::level
+}  // namespace orv2::objects

@@ -3,12 +3,12 @@
 
 #include <optional>
 
+#include "core/objects/child_spawning.hpp"
 #include "core/objects/object_tables_lookup.hpp"
 #include "core/objects/object_world.hpp"
 #include "core/objects/slot_bytes.hpp"
-#include "core/objects/spawning/child_spawning.hpp"
 
-namespace orv2::level {
+namespace orv2::objects {
 
 namespace {
 
@@ -23,7 +23,7 @@ void set_extents(ObjectSlot& s, const std::optional<std::array<std::uint8_t, 4>>
 }
 
 // Byte b (0..5) of record n's console view: x high, x low, flags byte, y high, y low, anim.
-std::uint8_t record_view_byte(const SpawnRecord& r, std::size_t b) {
+std::uint8_t record_view_byte(const level_docs::SpawnRecord& r, std::size_t b) {
   switch (b) {
     case 0:
       return static_cast<std::uint8_t>(r.x >> 8);
@@ -57,7 +57,7 @@ std::optional<std::uint8_t> console_byte(const ObjectWorld& w, std::uint16_t add
 
 }  // namespace
 
-void ObjectWorld::despawn(WorkingSlot& copy, const ObjectTables& tables) {
+void ObjectWorld::despawn(WorkingSlot& copy, const level_docs::ObjectTables& tables) {
   ObjectSlot& s = copy.slot;
   if (defeat_mode == 0 && s.linked_to_record()) {
     const std::size_t n = static_cast<std::uint16_t>(s.link() - kRecordBase) / 6;
@@ -78,11 +78,12 @@ void ObjectWorld::despawn(WorkingSlot& copy, const ObjectTables& tables) {
   defeat_mode = 0;
 }
 
-bool ObjectWorld::spawn_from_record(std::size_t n, std::uint16_t record_address, const ObjectTables& tables) {
+bool ObjectWorld::spawn_from_record(std::size_t n, std::uint16_t record_address,
+                                    const level_docs::ObjectTables& tables) {
   if (n >= records.size()) return false;
   for (ObjectSlot& s : slots) {
     if (s.state != kSlotEmpty) continue;
-    const SpawnRecord& r = records[n];
+    const level_docs::SpawnRecord& r = records[n];
     const bool set_b = uses_table_set_b(level);
     s = ObjectSlot{};
     s.set_x(r.x);
@@ -123,7 +124,7 @@ void ObjectWorld::spawn_room_object(WorkingSlot& copy) {
   spawn_anim = spawn_sprite = spawn_facing = 0;
 }
 
-RespawnResult ObjectWorld::respawn_from_link(WorkingSlot& copy, const ObjectTables& tables) {
+RespawnResult ObjectWorld::respawn_from_link(WorkingSlot& copy, const level_docs::ObjectTables& tables) {
   if (records.size() >= kMaxLinkableRecords) return {RespawnResult::kNotSupported};
   ObjectSlot& s = copy.slot;
   const std::uint16_t link = s.link();
@@ -155,4 +156,4 @@ RespawnResult ObjectWorld::respawn_from_link(WorkingSlot& copy, const ObjectTabl
   return {};
 }
 
-}  // namespace orv2::level
+}  // namespace orv2::objects

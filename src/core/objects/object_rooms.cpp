@@ -2,7 +2,7 @@
 
 #include "core/objects/slot_bytes.hpp"
 
-namespace orv2::level {
+namespace orv2::objects {
 
 namespace {
 
@@ -93,6 +93,6 @@ void ObjectWorld::load_room(std::uint8_t number) {
 
 // The boss-room pass comes with the boss behaviours; until then a room's objects stand where
 // the room placed them.
-void run_room_pass(ObjectWorld&, const LayoutView&, const ObjectTables&) {}
+void run_room_pass(ObjectWorld&, const level_docs::LayoutView&, const level_docs::ObjectTables&) {}
 
-}  // namespace orv2::level
+}  // namespace orv2::objects

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <span>
 
-#include "core/level/layout_view.hpp"
-#include "core/level/object_tables.hpp"
+#include "core/level_docs/layout_view.hpp"
+#include "core/level_docs/object_tables.hpp"
 #include "core/objects/object_world.hpp"
 
-namespace orv2::level {
+namespace orv2::objects {
 
 // One room object as the non-zero slot bytes 5..22 that the room layout gives it.
 struct RoomObject {
@@ -35,6 +35,7 @@ struct RoomLayout {
 const RoomLayout& room_layout(std::uint8_t room);
 
 // The objects of a boss room, run in place of the slot pass while the camera is in room mode.
-void run_room_pass(ObjectWorld& world, const LayoutView& layout, const ObjectTables& tables);
+void run_room_pass(ObjectWorld& world, const level_docs::LayoutView& layout,
+                   const level_docs::ObjectTables& tables);
 
-}  // namespace orv2::level
+}  // namespace orv2::objects

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace orv2::level {
+namespace orv2::objects {
 
 // Slot states.
 enum : std::uint8_t { kSlotEmpty = 0, kSlotParked = 1, kSlotActive = 2 };
@@ -94,4 +94,4 @@ struct WorkingSlot {
   std::uint16_t probe_y = 0;
 };
 
-}  // namespace orv2::level
+}  // namespace orv2::objects

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace orv2::level {
+namespace orv2::objects {
 
 namespace {
 
@@ -21,7 +21,7 @@ bool record_eligible(const ObjectWorld& w, std::size_t n) {
   return (w.records[n].mode_flag & (w.easy_mode | 0x0E)) == 0 && w.spawned[n] == 0;
 }
 
-void scan_spawn_stream(ObjectWorld& w, const ObjectTables& tables) {
+void scan_spawn_stream(ObjectWorld& w, const level_docs::ObjectTables& tables) {
   if (w.scroll_dir == 0 || w.spawn_column >= kNoColumn) return;
   if (w.stream_off != 0) {
     w.note_unported(kStreamOffKey);
@@ -60,7 +60,7 @@ void scan_spawn_stream(ObjectWorld& w, const ObjectTables& tables) {
   }
 }
 
-void spawn_wide_bands(ObjectWorld& w, const ObjectTables& tables) {
+void spawn_wide_bands(ObjectWorld& w, const level_docs::ObjectTables& tables) {
   const int mx = w.view_margin_x;
   if (mx == 0) {
     w.band_valid = 0;
@@ -87,4 +87,4 @@ void spawn_wide_bands(ObjectWorld& w, const ObjectTables& tables) {
   }
 }
 
-}  // namespace orv2::level
+}  // namespace orv2::objects

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-namespace orv2::level {
+namespace orv2::objects {
 
-ObjectWorld ObjectWorld::build(std::vector<SpawnRecord> spawn_records, std::uint16_t camera_x) {
+ObjectWorld ObjectWorld::build(std::vector<level_docs::SpawnRecord> spawn_records, std::uint16_t camera_x) {
   ObjectWorld world;
   world.pristine_records = spawn_records;
   world.records = std::move(spawn_records);
@@ -67,4 +67,4 @@ void ObjectWorld::note_unported(std::uint32_t key) {
   }
 }
 
-}  // namespace orv2::level
+}  // namespace orv2::objects

@@ -9,12 +9,17 @@
 #include <optional>
 #include <vector>
 
-#include "core/level/layout_view.hpp"
-#include "core/level/object_tables.hpp"
-#include "core/level/spawn_record.hpp"
+#include "core/level_docs/layout_view.hpp"
+#include "core/level_docs/object_tables.hpp"
+#include "core/level_docs/spawn_record.hpp"
 #include "core/objects/object_slot.hpp"
 
-namespace orv2::level {
+namespace orv2::objects {
+
+struct BehaviourEntry;
+// The key table's lookup: the row of a behaviour key, or none. The level hands it to the world,
+// so the world needs none of the behaviour families it runs.
+using BehaviourLookup = const BehaviourEntry* (*)(std::uint32_t key);
 
 // The player values the level frame hands to the object step each frame (22 bytes).
 struct PlayerSnapshot {
@@ -99,14 +104,15 @@ class ObjectWorld {
   static constexpr std::uint32_t kRoomUnportedKey = 0x0EB0;
 
   // A world for a level: records as given, slots zero, camera at camera_x.
-  static ObjectWorld build(std::vector<SpawnRecord> records, std::uint16_t camera_x);
+  static ObjectWorld build(std::vector<level_docs::SpawnRecord> records, std::uint16_t camera_x);
   // Restarts all objects of the level.
   void reset();
   // Clears the object system for boss room `room` and places its objects.
   void load_room(std::uint8_t room);
   // One frame of the object system.
-  void step(std::uint16_t camera_x, std::uint16_t camera_y, const LayoutView& layout,
-            const ObjectTables& tables, const PlayerSnapshot& snapshot, bool room_mode);
+  void step(std::uint16_t camera_x, std::uint16_t camera_y, const level_docs::LayoutView& layout,
+            const level_docs::ObjectTables& tables, const PlayerSnapshot& snapshot, bool room_mode,
+            BehaviourLookup behaviours);
   // A block bumped from below at a cell; true when an object standing on it was a coin box
   // (flags exactly 0x80). The bases are the camera's scroll registers.
   bool bump_from_below(std::uint16_t cell_y, std::uint16_t cell_x, std::uint8_t screen_y_base,
@@ -121,20 +127,20 @@ class ObjectWorld {
 
   // --- The object system's operations (object behaviour files under core/objects/). ---
   // Contact result of one object, at the start of its run.
-  void process_hit(WorkingSlot& copy, const ObjectTables& tables);
+  void process_hit(WorkingSlot& copy, const level_docs::ObjectTables& tables);
   // Reaction to a bump from below (hit 0x20).
-  void take_bump(WorkingSlot& copy, const ObjectTables& tables);
+  void take_bump(WorkingSlot& copy, const level_docs::ObjectTables& tables);
   // Runs the behaviour that `key` selects on the copy; a key without one is noted as unported.
-  void dispatch_behaviour(std::uint32_t key, WorkingSlot& copy, const LayoutView& layout,
-                          const ObjectTables& tables);
+  void dispatch_behaviour(std::uint32_t key, WorkingSlot& copy, const level_docs::LayoutView& layout,
+                          const level_docs::ObjectTables& tables, BehaviourLookup behaviours);
   // Removes the object of the copy, giving its spawn record back unless defeat_mode is set.
-  void despawn(WorkingSlot& copy, const ObjectTables& tables);
+  void despawn(WorkingSlot& copy, const level_docs::ObjectTables& tables);
   // Spawns record n into the first empty slot as a parked object; false when no slot is free.
-  bool spawn_from_record(std::size_t n, std::uint16_t record_address, const ObjectTables& tables);
+  bool spawn_from_record(std::size_t n, std::uint16_t record_address, const level_docs::ObjectTables& tables);
   // Places the spawn request as the next boss-room object.
   void spawn_room_object(WorkingSlot& copy);
   // Puts the object back where its link says (a spawn record or a parent slot), parked.
-  RespawnResult respawn_from_link(WorkingSlot& copy, const ObjectTables& tables);
+  RespawnResult respawn_from_link(WorkingSlot& copy, const level_docs::ObjectTables& tables);
   // Debug panel: the slot lies outside the wide view's 95-pixel contact window.
   bool slot_outside_window(std::size_t slot) const;
   // Debug panel: the slot's hit box in view pixels (left, top, right, bottom), when it has one.
@@ -144,8 +150,8 @@ class ObjectWorld {
   bool wide_view() const { return view_margin_x != 0 || view_margin_y != 0; }
 
   // 1. Spawn records.
-  std::vector<SpawnRecord> records;           // working copy; mode_flag is the flags byte
-  std::vector<SpawnRecord> pristine_records;  // as built
+  std::vector<level_docs::SpawnRecord> records;           // working copy; mode_flag is the flags byte
+  std::vector<level_docs::SpawnRecord> pristine_records;  // as built
   std::vector<std::uint8_t> spawned;          // per record: 1 while its object is parked or active
   // 2. Behaviour keys met without a behaviour.
   std::vector<std::uint32_t> unported_keys;
@@ -263,4 +269,4 @@ class ObjectWorld {
   LevelFrameInputs frame_inputs;
 };
 
-}  // namespace orv2::level
+}  // namespace orv2::objects

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "core/objects/behaviour.hpp"
 #include "core/objects/object_contact.hpp"
 #include "core/objects/object_helpers.hpp"
 #include "core/objects/object_rooms.hpp"
@@ -11,7 +12,7 @@
 #include "core/objects/object_world.hpp"
 #include "core/objects/slot_bytes.hpp"
 
-namespace orv2::level {
+namespace orv2::objects {
 
 namespace {
 
@@ -60,8 +61,9 @@ std::uint16_t toward(std::uint16_t target, std::uint16_t from) {
 
 }  // namespace
 
-void ObjectWorld::step(std::uint16_t cam_x, std::uint16_t cam_y, const LayoutView& layout,
-                       const ObjectTables& tables, const PlayerSnapshot& player, bool room_mode) {
+void ObjectWorld::step(std::uint16_t cam_x, std::uint16_t cam_y, const level_docs::LayoutView& layout,
+                       const level_docs::ObjectTables& tables, const PlayerSnapshot& player, bool room_mode,
+                       BehaviourLookup behaviours) {
   // 1. The frame's camera and player.
   camera_x = cam_x;
   camera_y = cam_y;
@@ -185,7 +187,7 @@ void ObjectWorld::step(std::uint16_t cam_x, std::uint16_t cam_y, const LayoutVie
             }
           }
         } else {
-          dispatch_behaviour(anim_handler(tables, set_b, s.anim), copy, layout, tables);
+          dispatch_behaviour(anim_handler(tables, set_b, s.anim), copy, layout, tables, behaviours);
         }
       }
     }
@@ -215,4 +217,15 @@ void ObjectWorld::step(std::uint16_t cam_x, std::uint16_t cam_y, const LayoutVie
   prev_camera_x = camera_x;
 }
 
-}  // namespace orv2::level
+void ObjectWorld::dispatch_behaviour(std::uint32_t key, WorkingSlot& copy,
+                                     const level_docs::LayoutView& layout,
+                                     const level_docs::ObjectTables& tables, BehaviourLookup behaviours) {
+  const BehaviourEntry* entry = behaviours == nullptr ? nullptr : behaviours(key);
+  if (entry == nullptr) {
+    note_unported(key);
+    return;
+  }
+  entry->routine(*this, copy, BehaviourContext{layout, tables, key, entry->args});
+}
+
+}  // namespace orv2::objects

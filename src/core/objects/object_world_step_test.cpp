@@ -4,7 +4,7 @@
 #include "core/objects/object_world.hpp"
 #include "tests/support/object_harness.hpp"
 
-namespace orv2::level {
+namespace orv2::objects {
 namespace {
 
 using test::active_object;
@@ -23,7 +23,7 @@ TEST(ObjectWorldStep, LevelNineReadsTableSetAAndLevelTenSetB) {
     std::uint8_t flags;   // after its first run
   };
   for (const Case c : {Case{9, 0x01, 0x85}, Case{10, 0x41, 0x89}}) {
-    ObjectTables t = test::harness_tables({kInert, kPickup5});
+    level_docs::ObjectTables t = test::harness_tables({kInert, kPickup5});
     t.anim_profiles_b[1].handler = kPickup9;
     ObjectHarness h;
     h.level(c.level).tables(t).records({harness_record(0x170, 0x100, 1)});
@@ -303,4 +303,4 @@ TEST(ObjectWorldStep, ADyingPlayerStopsEveryObject) {
 }
 
 }  // namespace
-}  // namespace orv2::level
+}  // namespace orv2::objects

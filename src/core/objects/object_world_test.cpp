@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orv2::level {
+namespace orv2::objects {
 namespace {
 
 TEST(ObjectSlot, BytesSitAtTheirConsoleOffsets) {
@@ -40,7 +40,7 @@ TEST(ObjectSlot, BytesSitAtTheirConsoleOffsets) {
 }
 
 TEST(ObjectWorld, BuildAndResetStartTheLevelsObjects) {
-  SpawnRecord r;
+  level_docs::SpawnRecord r;
   r.x = 0x100;
   r.mode_flag = 1;
   ObjectWorld w = ObjectWorld::build({r, r}, 0x150);
@@ -90,4 +90,4 @@ TEST(ObjectWorld, UnportedKeysAreListedOnceInOrder) {
 }
 
 }  // namespace
-}  // namespace orv2::level
+}  // namespace orv2::objects

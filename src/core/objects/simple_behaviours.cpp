@@ -2,7 +2,7 @@
 
 #include "core/objects/slot_bytes.hpp"
 
-namespace orv2::level {
+namespace orv2::objects {
 
 namespace {
 
@@ -57,4 +57,4 @@ void phase_switch_once(ObjectWorld& world, WorkingSlot& copy, const BehaviourCon
   }
 }
 
-}  // namespace orv2::level
+}  // namespace orv2::objects

@@ -5,7 +5,7 @@
 
 #include "core/objects/behaviour.hpp"
 
-namespace orv2::level {
+namespace orv2::objects {
 
 // Does nothing (the console routine is a bare return).
 void inert(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run);
@@ -27,4 +27,4 @@ inline void flash_toggle(const ObjectWorld& world, ObjectSlot& s) {
   s.flip_c ^= world.vivid != 0 ? 8 : 16;
 }
 
-}  // namespace orv2::level
+}  // namespace orv2::objects

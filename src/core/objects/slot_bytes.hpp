@@ -9,7 +9,7 @@
 
 #include "core/objects/object_slot.hpp"
 
-namespace orv2::level {
+namespace orv2::objects {
 
 // Slot byte offsets that behaviours use as counters.
 inline constexpr std::size_t kByteStep = 16;   // step counter of the knocked motion and tables
@@ -48,4 +48,4 @@ inline std::uint8_t bcd_increment(std::uint8_t v) {
   return static_cast<std::uint8_t>(high << 4 | low);
 }
 
-}  // namespace orv2::level
+}  // namespace orv2::objects

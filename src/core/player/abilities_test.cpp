@@ -5,7 +5,7 @@
 
 #include "tests/support/player_run.hpp"
 
-namespace orv2::level {
+namespace orv2::player {
 namespace {
 
 using test::PlayerRun;
@@ -165,4 +165,4 @@ TEST(PlayerConveyor, MovesThePlayerOnOddSubFrames) {
 }
 
 }  // namespace
-}  // namespace orv2::level
+}  // namespace orv2::player

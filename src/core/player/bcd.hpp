@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace orv2::level::player {
+namespace orv2::player {
 
 // +1; 0x99 wraps to 0x00.
 constexpr std::uint8_t bcd_increment(std::uint8_t v) {
@@ -39,4 +39,4 @@ constexpr Coins coins_add(Coins c, unsigned amount) {
   return {static_cast<std::uint8_t>((rest / 10) << 4 | (rest % 10)), static_cast<std::uint8_t>(hundreds)};
 }
 
-}  // namespace orv2::level::player
+}  // namespace orv2::player

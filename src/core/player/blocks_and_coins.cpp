@@ -6,10 +6,8 @@
 #include "core/player/metatiles.hpp"
 #include "core/player/movement.hpp"
 
-namespace orv2::level {
+namespace orv2::player {
 namespace {
-
-using namespace player;
 
 constexpr std::uint8_t kSoundCoin = 0x07;
 constexpr std::uint8_t kSoundBump = 0x02;
@@ -55,7 +53,7 @@ void add_sprite(PlayerSim& p, const EffectSlot& e, int dx, int dy, std::uint8_t 
 
 }  // namespace
 
-SideProbe PlayerSim::probe_side(const LayoutView& layout, std::uint16_t px) {
+SideProbe PlayerSim::probe_side(const level_docs::LayoutView& layout, std::uint16_t px) {
   static constexpr std::array<int, 3> kHeights{4, 16, 24};
   const bool tall = power != 0 && ducking == 0;
   for (std::size_t i = tall ? 0 : 1; i < kHeights.size(); ++i) {
@@ -175,8 +173,6 @@ void PlayerSim::step_effects() {
   }
 }
 
-namespace player {
-
 bool start_effect(PlayerSim& p, std::uint8_t kind, int px, int py) {
   for (EffectSlot& e : p.effects) {
     if (e.kind != 0) continue;
@@ -190,5 +186,4 @@ bool start_effect(PlayerSim& p, std::uint8_t kind, int px, int py) {
   return false;
 }
 
-}  // namespace player
-}  // namespace orv2::level
+}  // namespace orv2::player

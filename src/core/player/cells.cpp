@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace orv2::level::player {
+namespace orv2::player {
 namespace {
 
 constexpr int kWrapStart = 0x300;  // first masked y read from the wrapped copy
@@ -11,7 +11,7 @@ constexpr int kWrapRows = 32;
 
 }  // namespace
 
-std::optional<std::uint32_t> cell_index(const LayoutGeometry& dims, int px, int py, bool wrap) {
+std::optional<std::uint32_t> cell_index(const level_docs::LayoutGeometry& dims, int px, int py, bool wrap) {
   const int mx = px & dims.coord_mask;
   const int my = py & dims.coord_mask;
   const int column = mx >> 4;
@@ -25,8 +25,9 @@ std::optional<std::uint32_t> cell_index(const LayoutGeometry& dims, int px, int 
   return static_cast<std::uint32_t>(row * columns + column);
 }
 
-std::optional<std::uint8_t> cell_at(const std::vector<MetatileOverride>& overrides, const LayoutView& layout,
-                                    const LayoutGeometry& dims, int px, int py) {
+std::optional<std::uint8_t> cell_at(const std::vector<MetatileOverride>& overrides,
+                                    const level_docs::LayoutView& layout,
+                                    const level_docs::LayoutGeometry& dims, int px, int py) {
   const auto index = cell_index(dims, px, py, true);
   if (!index) return std::nullopt;
   for (const MetatileOverride& o : overrides) {
@@ -46,4 +47,4 @@ void set_override(std::vector<MetatileOverride>& overrides, std::uint32_t cell, 
   }
 }
 
-}  // namespace orv2::level::player
+}  // namespace orv2::player

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-namespace orv2::level::player {
+namespace orv2::player {
 
 // Debris piece height above its cell (pixels), column = effect frame 3..39.
 inline constexpr std::array<std::int8_t, 40> kDebrisArc{
@@ -39,4 +39,4 @@ inline constexpr std::array<std::int8_t, 96> kDeathFall{
     // 72..95 still
     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
-}  // namespace orv2::level::player
+}  // namespace orv2::player

@@ -6,7 +6,7 @@
 #include "core/player/movement.hpp"
 #include "core/player/physics_tables.hpp"
 
-namespace orv2::level::player {
+namespace orv2::player {
 namespace {
 
 constexpr std::uint8_t kSoundThrow = 0x0B;
@@ -123,4 +123,4 @@ void list_fireballs(PlayerSim& p) {
   }
 }
 
-}  // namespace orv2::level::player
+}  // namespace orv2::player

@@ -3,7 +3,7 @@
 #include "core/player/bcd.hpp"
 #include "core/player/movement.hpp"
 
-namespace orv2::level::player {
+namespace orv2::player {
 namespace {
 
 constexpr std::uint8_t kSoundHurtSmall = 0x0F;
@@ -102,4 +102,4 @@ std::uint8_t take_item(PlayerSim& p) {
   return item;
 }
 
-}  // namespace orv2::level::player
+}  // namespace orv2::player

@@ -5,7 +5,7 @@
 
 #include "tests/support/player_run.hpp"
 
-namespace orv2::level {
+namespace orv2::player {
 namespace {
 
 using test::PlayerRun;
@@ -114,4 +114,4 @@ TEST(PlayerHurt, DeathFallRisesThenLeavesTheScreen) {
 }
 
 }  // namespace
-}  // namespace orv2::level
+}  // namespace orv2::player

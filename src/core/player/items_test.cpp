@@ -6,7 +6,7 @@
 #include "core/player/cells.hpp"
 #include "tests/support/player_run.hpp"
 
-namespace orv2::level {
+namespace orv2::player {
 namespace {
 
 using test::PlayerRun;
@@ -22,7 +22,7 @@ TEST(PlayerCoins, CountInDecimalAndStopAt999) {
       {0x98, 9, 1, 0x99, 9}, {0x99, 9, 1, 0x99, 9}, {0x60, 0, 50, 0x10, 1}, {0x80, 9, 50, 0x99, 9},
   };
   for (const Case& c : cases) {
-    const player::Coins got = player::coins_add({c.low, c.high}, c.add);
+    const Coins got = coins_add({c.low, c.high}, c.add);
     EXPECT_EQ(got.low, c.want_low) << int(c.high) << std::hex << int(c.low) << " + " << c.add;
     EXPECT_EQ(got.high, c.want_high) << int(c.high) << std::hex << int(c.low) << " + " << c.add;
   }
@@ -39,7 +39,7 @@ TEST(PlayerCoins, WalkingThroughCoinCellsCollectsAndClearsThem) {
   EXPECT_EQ(run.player().coins_low, 0x99);
   EXPECT_EQ(run.player().coins_high, 9);
   auto cell = [&](int x) {
-    return *player::cell_at(run.player().overrides, run.layout(), run.player().dims, x, 0x78);
+    return *cell_at(run.player().overrides, run.layout(), run.player().dims, x, 0x78);
   };
   EXPECT_EQ(cell(0x230), 0x60);
   EXPECT_EQ(cell(0x240), 0x7F);
@@ -174,10 +174,10 @@ TEST(PlayerFire, FireballBreaksAFireBrick) {
   EXPECT_EQ(run.player().sound_3, 0x01);
   run.idle(45);
   const auto broken = [&](int row) {
-    return *player::cell_at(run.player().overrides, run.layout(), run.player().dims, 0x260, row * 16);
+    return *cell_at(run.player().overrides, run.layout(), run.player().dims, 0x260, row * 16);
   };
   EXPECT_EQ(broken(6) == 0x60 || broken(7) == 0x60, true);
 }
 
 }  // namespace
-}  // namespace orv2::level
+}  // namespace orv2::player

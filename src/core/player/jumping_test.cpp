@@ -5,7 +5,7 @@
 #include "core/player/cells.hpp"
 #include "tests/support/player_run.hpp"
 
-namespace orv2::level {
+namespace orv2::player {
 namespace {
 
 using test::PlayerRun;
@@ -18,11 +18,11 @@ struct Jump {
 };
 
 // Jumps with A held for the whole arc after `approach` frames of `run_up` buttons.
-Jump jump(PlayerRun& run, Joypad run_up, int approach, bool up) {
+Jump jump(PlayerRun& run, joypad::Joypad run_up, int approach, bool up) {
   run.frames(run_up, approach);
   const int start = run.player().y;
   run.player().sound_1 = 0;
-  Joypad held = run_up;
+  joypad::Joypad held = run_up;
   held.a = true;
   held.up = up;
   run.frame(held);
@@ -42,7 +42,7 @@ Jump jump(PlayerRun& run, Joypad run_up, int approach, bool up) {
 TEST(PlayerJump, LowJumpWhileWalkingFullJumpRunningOrWithUp) {
   struct Case {
     const char* name;
-    Joypad run_up;
+    joypad::Joypad run_up;
     bool up;
     Jump want;
   };
@@ -189,10 +189,10 @@ TEST(PlayerJump, HeadBumpsBlocks) {
       run.frame(test::hold_a());
       ++frames;
     }
-    const auto index = player::cell_index(run.player().dims, 0x208, 0x58, true);
+    const auto index = cell_index(run.player().dims, 0x208, 0x58, true);
     ASSERT_TRUE(index.has_value());
     auto cell = [&] {
-      return *player::cell_at(run.player().overrides, run.layout(), run.player().dims, 0x208, 0x58);
+      return *cell_at(run.player().overrides, run.layout(), run.player().dims, 0x208, 0x58);
     };
     run.frames(test::hold_a(), 3);
     EXPECT_EQ(cell(), c.during) << c.name;
@@ -206,4 +206,4 @@ TEST(PlayerJump, HeadBumpsBlocks) {
 }
 
 }  // namespace
-}  // namespace orv2::level
+}  // namespace orv2::player

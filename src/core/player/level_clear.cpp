@@ -7,10 +7,8 @@
 #include "core/player/movement.hpp"
 #include "core/player/shards.hpp"
 
-namespace orv2::level {
+namespace orv2::player {
 namespace {
-
-using namespace player;
 
 constexpr std::size_t kNodeStageOffset = 130;  // node table byte 130 + node: the stage's byte
 constexpr std::uint8_t kCleared = 0x80;        // progress bit: the stage was cleared
@@ -194,4 +192,4 @@ save::SaveSlot PlayerSim::to_save_slot(std::uint8_t fifth) const {
   return save::SaveSlot::build(map_node, progress, coins_low, coins_high, stage_counter, lives, fifth);
 }
 
-}  // namespace orv2::level
+}  // namespace orv2::player

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/objects/object_world.hpp"
-#include "core/player_sim.hpp"
+#include "core/player/player_sim.hpp"
 
-namespace orv2::level {
+namespace orv2::player {
 namespace {
 
 // A node table whose byte 130 + node gives each listed node's progress byte.
@@ -192,7 +192,7 @@ TEST(PlayerObjectEvents, BossBeatenGivesItsShardAndClearsTheLevel) {
   };
   for (const Case& c : cases) {
     PlayerSim p;
-    ObjectWorld w;
+    objects::ObjectWorld w;
     p.stage_counter = 0x04;
     p.map_node = c.node;
     p.cleared_stage = c.cleared_stage;
@@ -210,7 +210,7 @@ TEST(PlayerObjectEvents, BossBeatenGivesItsShardAndClearsTheLevel) {
   }
   // The sixth shard plays its own song.
   PlayerSim p;
-  ObjectWorld w;
+  objects::ObjectWorld w;
   for (const std::size_t b : {5u, 9u, 14u, 17u, 23u}) p.progress[b] = 0x80;
   w.level = 13;
   w.boss_defeated = 1;
@@ -221,7 +221,7 @@ TEST(PlayerObjectEvents, BossBeatenGivesItsShardAndClearsTheLevel) {
 
 TEST(PlayerObjectEvents, MailboxRequestsAreTakenInOrder) {
   PlayerSim p;
-  ObjectWorld w;
+  objects::ObjectWorld w;
   p.flags = 0x05;
   p.blink_timer = 0;
   w.sfx_request = 3;
@@ -258,7 +258,7 @@ TEST(PlayerObjectEvents, MailboxRequestsAreTakenInOrder) {
 
   // Copies equal to what the snapshot handed over change nothing.
   PlayerSim q;
-  ObjectWorld same;
+  objects::ObjectWorld same;
   q.flags = 0x09;
   q.blink_timer = 0x30;
   q.absorb_object_events(same, false);
@@ -291,4 +291,4 @@ TEST(PlayerSaveSlot, BuiltFromTheProgressAndCounters) {
 }
 
 }  // namespace
-}  // namespace orv2::level
+}  // namespace orv2::player

@@ -4,10 +4,8 @@
 #include "core/player/effect_tables.hpp"
 #include "core/player/movement.hpp"
 
-namespace orv2::level {
+namespace orv2::player {
 namespace {
-
-using namespace player;
 
 constexpr std::uint8_t kSoundTimeUp = 0x0F;
 constexpr std::uint8_t kSoundTimeWarning = 0x0E;
@@ -84,4 +82,4 @@ void PlayerSim::scripted_vertical_move(std::uint16_t camera_y_now) {
   blink_timer = 0;
 }
 
-}  // namespace orv2::level
+}  // namespace orv2::player

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/player_sim.hpp"
+#include "core/player/player_sim.hpp"
 #include "tests/support/player_run.hpp"
 
-namespace orv2::level {
+namespace orv2::player {
 namespace {
 
 // One due tick of the level time (second counter at 1).
@@ -104,4 +104,4 @@ TEST(PlayerLevelTimer, TimeRunningOutKillsAStandingPlayer) {
 }
 
 }  // namespace
-}  // namespace orv2::level
+}  // namespace orv2::player

@@ -5,13 +5,13 @@
 #include "core/player/cells.hpp"
 #include "tests/support/player_run.hpp"
 
-namespace orv2::level {
+namespace orv2::player {
 namespace {
 
 TEST(PlayerInLevel, ExitCellClearsTheLevelAndDecidesTheExit) {
   auto level = test::flat_ground(4, 0x200);
   level.cell(0x24, 7, 0x4A);
-  LevelContext ctx = level.context();
+  level::LevelContext ctx = level.context();
   std::vector<test::JoypadFrame> walk(60);
   for (auto& f : walk) f.held.right = true;
   test::run_script(ctx, walk);
@@ -33,7 +33,7 @@ TEST(PlayerInLevel, ExitCellClearsTheLevelAndDecidesTheExit) {
 TEST(PlayerInLevel, RunningAndJumpingMovesTheCameraAlong) {
   auto level = test::flat_ground(8, 0x60);
   level.camera_start(0x50, 0x48);
-  LevelContext ctx = level.context();
+  level::LevelContext ctx = level.context();
   std::vector<test::JoypadFrame> script(300);
   for (std::size_t i = 0; i < script.size(); ++i) {
     script[i].held.right = true;
@@ -51,7 +51,7 @@ TEST(PlayerInLevel, RunningAndJumpingMovesTheCameraAlong) {
 TEST(PlayerInLevel, CoinBlockBumpedThroughTheFrameGivesACoin) {
   auto level = test::flat_ground(4, 0x200);
   level.cell(0x20, 5, 0x01);
-  LevelContext ctx = level.context();
+  level::LevelContext ctx = level.context();
   std::vector<test::JoypadFrame> jump(40);
   for (auto& f : jump) f.held.a = true;
   jump[0].a = true;
@@ -59,9 +59,9 @@ TEST(PlayerInLevel, CoinBlockBumpedThroughTheFrameGivesACoin) {
   EXPECT_EQ(ctx.player.coins_low, 0x01);
   EXPECT_EQ(ctx.player.coin_pending, 0);
   test::run_idle(ctx, 60);
-  EXPECT_EQ(*player::cell_at(ctx.player.overrides, ctx.layout_view(), ctx.player.dims, 0x208, 0x58), 0x07);
+  EXPECT_EQ(*cell_at(ctx.player.overrides, ctx.layout_view(), ctx.player.dims, 0x208, 0x58), 0x07);
   EXPECT_TRUE(ctx.player.effect_sprites.empty());
 }
 
 }  // namespace
-}  // namespace orv2::level
+}  // namespace orv2::player

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace orv2::level::player {
+namespace orv2::player {
 
 enum : std::uint8_t {
   kCellBrick = 0x00,      // breaks with power, bounces while small
@@ -64,4 +64,4 @@ constexpr bool is_pipe_side(std::uint8_t c) {
   return c >= kCellPipeSide && c <= 0x0F;
 }
 
-}  // namespace orv2::level::player
+}  // namespace orv2::player

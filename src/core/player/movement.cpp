@@ -9,7 +9,7 @@
 #include "core/player/metatiles.hpp"
 #include "core/player/physics_tables.hpp"
 
-namespace orv2::level::player {
+namespace orv2::player {
 namespace {
 
 constexpr std::uint8_t kSoundJump = 0x01;
@@ -106,7 +106,7 @@ bool travel_pipe(PlayerSim& p, const StepInput& in) {
 
 void use_abilities(PlayerSim& p, const StepInput& in) {
   if (p.flags == 0 || p.auto_walk != 0) return;
-  const bool a_held = in.held(FrameInput::kA);
+  const bool a_held = in.held(joypad::FrameInput::kA);
   const bool in_air = p.on_ground == 0;
   if (p.flags & kFlagSpace) {
     if (a_held && in_air) {
@@ -180,7 +180,7 @@ std::uint8_t test_body_cells(PlayerSim& p, const StepInput& in) {
       if (p.speed > kWalkMax) p.speed = kWalkMax;
       p.vertical_index = kLeaveWater;
       p.jumping = 1;
-      if (in.held(FrameInput::kUp)) p.lift_flag = 1;
+      if (in.held(joypad::FrameInput::kUp)) p.lift_flag = 1;
     }
   }
   return kHurtNone;
@@ -228,7 +228,7 @@ void land(PlayerSim& p, const StepInput& in) {
       if (p.pound != 0) {
         p.bump_block(c);
         if (p.block_bounce != 0) {
-          p.vertical_index = in.held(FrameInput::kA) ? kFullJump : kLowJump;
+          p.vertical_index = in.held(joypad::FrameInput::kA) ? kFullJump : kLowJump;
           p.on_ground = 0;
           p.jumping = 1;
           return;
@@ -260,7 +260,7 @@ void push_out_of_walls(PlayerSim& p, const StepInput& in) {
 }
 
 void duck_and_pound(PlayerSim& p, const StepInput& in) {
-  if (!in.held(FrameInput::kDown)) {
+  if (!in.held(joypad::FrameInput::kDown)) {
     p.ducking = 0;
     p.pound = 0;
     return;
@@ -275,7 +275,7 @@ void duck_and_pound(PlayerSim& p, const StepInput& in) {
 }
 
 void jump(PlayerSim& p, const StepInput& in) {
-  const bool button = in.a_pressed || (p.power == 2 && in.held(FrameInput::kA));
+  const bool button = in.a_pressed || (p.power == 2 && in.held(joypad::FrameInput::kA));
   if (p.shake_copy != 0 || (p.on_ground == 0 && p.in_slow_cell == 0) || p.auto_walk != 0 || !button) {
     return;
   }
@@ -289,7 +289,7 @@ void jump(PlayerSim& p, const StepInput& in) {
   p.jumping = 1;
   p.hop_flag = 0;
   p.vertical_index = kFullJump;
-  const bool up = in.held(FrameInput::kUp);
+  const bool up = in.held(joypad::FrameInput::kUp);
   if (up && p.power != 2) {
     p.sound_1 = 0;
   } else if (!up && walking_speed(p.speed)) {
@@ -305,7 +305,7 @@ void flap_ears(PlayerSim& p, const StepInput& in) {
   if (in.a_pressed) {
     p.hop_flag = 1;
     flap = true;
-  } else if (in.held(FrameInput::kA) && p.on_ground == 0 && p.hop_flag != 0) {
+  } else if (in.held(joypad::FrameInput::kA) && p.on_ground == 0 && p.hop_flag != 0) {
     p.ear_flap_counter = u8(p.ear_flap_counter + 1);
     if (p.ear_flap_counter >= kEarFlapFrames) {
       p.ear_flap_counter = 0;
@@ -325,7 +325,7 @@ void move_vertically(PlayerSim& p, const StepInput& in) {
   }
   if (p.on_ground != 0) return;
 
-  if (!in.held(FrameInput::kA) && p.lift_flag == 0 && p.vertical_index > kShortJumpCut) {
+  if (!in.held(joypad::FrameInput::kA) && p.lift_flag == 0 && p.vertical_index > kShortJumpCut) {
     p.vertical_index = kShortJumpCut;
   } else if (p.vertical_index != 0) {
     --p.vertical_index;
@@ -354,4 +354,4 @@ void move_vertically(PlayerSim& p, const StepInput& in) {
   if (is_pipe_bottom(c)) p.pipe_state = kPipeAtBottom;
 }
 
-}  // namespace orv2::level::player
+}  // namespace orv2::player

@@ -5,19 +5,19 @@
 
 #include <cstdint>
 
-#include "core/level/frame_input.hpp"
-#include "core/level/layout_view.hpp"
-#include "core/player_sim.hpp"
+#include "core/joypad/frame_input.hpp"
+#include "core/level_docs/layout_view.hpp"
+#include "core/player/player_sim.hpp"
 
-namespace orv2::level::player {
+namespace orv2::player {
 
 struct StepInput {
-  const FrameInput& input;
+  const joypad::FrameInput& input;
   bool a_pressed = false;
   bool b_pressed = false;
-  const LayoutView& layout;
+  const level_docs::LayoutView& layout;
 
-  bool held(FrameInput::Held b) const { return input.held(b); }
+  bool held(joypad::FrameInput::Held b) const { return input.held(b); }
 };
 
 constexpr std::uint16_t u16(int v) {
@@ -77,4 +77,4 @@ void list_fireballs(PlayerSim& p);
 // Takes the first free effect slot for `kind` at probe point (px, py); false when none is free.
 bool start_effect(PlayerSim& p, std::uint8_t kind, int px, int py);
 
-}  // namespace orv2::level::player
+}  // namespace orv2::player

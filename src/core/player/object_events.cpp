@@ -5,10 +5,8 @@
 #include "core/player/movement.hpp"
 #include "core/player/shards.hpp"
 
-namespace orv2::level {
+namespace orv2::player {
 namespace {
-
-using namespace player;
 
 constexpr std::uint8_t kMusicBossBeaten = 15;
 constexpr std::uint8_t kMusicAllShards = 0x1A;
@@ -17,7 +15,7 @@ constexpr std::uint8_t kLowJump = 0x30;
 
 }  // namespace
 
-void PlayerSim::absorb_object_events(ObjectWorld& world, bool a_held) {
+void PlayerSim::absorb_object_events(objects::ObjectWorld& world, bool a_held) {
   // 1. Sounds.
   std::uint8_t* requests[] = {&world.sfx_request, &world.sfx_request_2, &world.sfx_request_3};
   std::uint8_t* sounds[] = {&sound_1, &sound_2, &sound_3};
@@ -74,4 +72,4 @@ void PlayerSim::absorb_object_events(ObjectWorld& world, bool a_held) {
   }
 }
 
-}  // namespace orv2::level
+}  // namespace orv2::player

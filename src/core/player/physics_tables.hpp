@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-namespace orv2::level::player {
+namespace orv2::player {
 
 // Vertical index values: 0x00..0x18 fall (0x18 is the apex, 0 the fastest fall), 0x19 and up
 // rise. Only 0..75 occur.
@@ -106,4 +106,4 @@ inline constexpr std::uint8_t kWalkMax = 0xBF;  // fastest rightwards walk
 inline constexpr std::uint8_t kRunMax = 0xF3;   // fastest rightwards run
 inline constexpr std::uint8_t kRunMin = 0x08;   // fastest leftwards run
 
-}  // namespace orv2::level::player
+}  // namespace orv2::player

@@ -3,10 +3,8 @@
 #include "core/player/effect_tables.hpp"
 #include "core/player/movement.hpp"
 
-namespace orv2::level {
+namespace orv2::player {
 namespace {
-
-using namespace player;
 
 constexpr std::uint8_t kSoundSkid = 0x04;
 
@@ -70,4 +68,4 @@ PlayerPose PlayerSim::pose(std::uint8_t animation) {
   }
 }
 
-}  // namespace orv2::level
+}  // namespace orv2::player

@@ -1,6 +1,6 @@
 #include "core/player/shards.hpp"
 
-namespace orv2::level::player {
+namespace orv2::player {
 
 std::uint8_t pack_shards(std::span<const std::uint8_t> progress) {
   std::uint8_t mask = 0;
@@ -27,4 +27,4 @@ std::uint8_t stage_of_boss_node(std::uint8_t node) {
   return 0;
 }
 
-}  // namespace orv2::level::player
+}  // namespace orv2::player

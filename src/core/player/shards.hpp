@@ -7,7 +7,7 @@
 #include <optional>
 #include <span>
 
-namespace orv2::level::player {
+namespace orv2::player {
 
 inline constexpr std::uint8_t kAllShards = 0x3F;
 
@@ -37,4 +37,4 @@ std::optional<std::uint8_t> shard_byte_of_stage(std::uint8_t stage);
 // 0 when the node is not a boss stage's.
 std::uint8_t stage_of_boss_node(std::uint8_t node);
 
-}  // namespace orv2::level::player
+}  // namespace orv2::player

@@ -5,7 +5,7 @@
 #include "core/player/movement.hpp"
 #include "core/player/physics_tables.hpp"
 
-namespace orv2::level::player {
+namespace orv2::player {
 namespace {
 
 constexpr std::uint8_t kAcceleration = 8;
@@ -36,8 +36,8 @@ void steer(PlayerSim& p, const StepInput& in) {
     return;
   }
   if (p.pushed != 0 || p.ducking != 0 || p.shake_copy != 0) return;
-  const bool run = in.held(FrameInput::kB) && p.flags == 0;
-  if (in.held(FrameInput::kRight)) {
+  const bool run = in.held(joypad::FrameInput::kB) && p.flags == 0;
+  if (in.held(joypad::FrameInput::kRight)) {
     p.facing_right = 1;
     p.speed = u8(p.speed + kAcceleration);
     if (in_the_air_outside_slow(p)) {
@@ -48,7 +48,7 @@ void steer(PlayerSim& p, const StepInput& in) {
       const std::uint8_t cap = run ? kRunMax : kWalkMax;
       if (p.speed > cap) p.speed = cap;
     }
-  } else if (in.held(FrameInput::kLeft)) {
+  } else if (in.held(joypad::FrameInput::kLeft)) {
     p.facing_right = 0;
     p.speed = u8(p.speed - kAcceleration);
     if (in_the_air_outside_slow(p)) {
@@ -101,8 +101,8 @@ void clamp_to_view(PlayerSim& p) {
 
 void enter_pipe(PlayerSim& p, const StepInput& in) {
   const bool grounded = p.on_ground != 0;
-  const bool right = p.push_direction == 1 || (in.held(FrameInput::kRight) && grounded);
-  const bool left = p.push_direction == 0xFF || (in.held(FrameInput::kLeft) && grounded);
+  const bool right = p.push_direction == 1 || (in.held(joypad::FrameInput::kRight) && grounded);
+  const bool left = p.push_direction == 0xFF || (in.held(joypad::FrameInput::kLeft) && grounded);
   const bool over_mouth = (p.x & 0x10) != 0 && (p.x & 15) >= 5 && (p.x & 15) <= 11;
   std::uint8_t entered = 0;
   switch (p.pipe_state) {
@@ -113,10 +113,10 @@ void enter_pipe(PlayerSim& p, const StepInput& in) {
       entered = left ? kPipeLeft : 0;
       break;
     case kPipeAtTop:
-      if (over_mouth && in.held(FrameInput::kDown)) entered = kPipeDown;
+      if (over_mouth && in.held(joypad::FrameInput::kDown)) entered = kPipeDown;
       break;
     case kPipeAtBottom:
-      if (over_mouth && in.held(FrameInput::kUp)) {
+      if (over_mouth && in.held(joypad::FrameInput::kUp)) {
         entered = kPipeUp;
         p.y = u16(p.y - 2);
       }
@@ -131,4 +131,4 @@ void enter_pipe(PlayerSim& p, const StepInput& in) {
   p.speed = 0x80;
 }
 
-}  // namespace orv2::level::player
+}  // namespace orv2::player

@@ -4,7 +4,7 @@
 
 #include "tests/support/player_run.hpp"
 
-namespace orv2::level {
+namespace orv2::player {
 namespace {
 
 using test::PlayerRun;
@@ -14,7 +14,7 @@ using test::PlayerRun;
 TEST(PlayerWalk, SpeedsComeFromTheTables) {
   struct Case {
     const char* name;
-    Joypad held;
+    joypad::Joypad held;
     std::uint8_t speed;  // steady speed byte
     int moved;           // pixels in 64 frames at that speed
   };
@@ -72,4 +72,4 @@ TEST(PlayerWalk, ViewClampKeepsThePlayerOnScreen) {
 }
 
 }  // namespace
-}  // namespace orv2::level
+}  // namespace orv2::player

@@ -11,7 +11,7 @@
 #include "platform/utf8_path.hpp"
 #include "runtime/asset_folder.hpp"
 
-namespace orv2::desktop {
+namespace orv2::desktop::cli {
 namespace {
 
 // Options that take the next argument as their value, whatever it looks like.
@@ -42,10 +42,10 @@ constexpr std::uint64_t kMaxU64 = std::numeric_limits<std::uint64_t>::max();
 }  // namespace
 
 std::expected<CliOptions, std::string> CliOptions::defaults() {
-  auto paths = settings_paths();
+  auto paths = desktop::settings::settings_paths();
   if (!paths) return std::unexpected(paths.error());
   CliOptions options;
-  options.assets = default_assets_dir();
+  options.assets = runtime::default_assets_dir();
   options.config = paths->settings;
   options.save = paths->save;
   return options;
@@ -84,7 +84,7 @@ std::expected<CliRequest, std::string> parse_arguments(std::span<const std::stri
       options.reveal = true;
       options.play = true;
     } else if (arg == "--filter") {
-      auto filter = Filter::from_cli(*value);
+      auto filter = desktop::settings::Filter::from_cli(*value);
       if (!filter) return std::unexpected(filter.error());
       options.filter = *filter;
     } else if (arg == "--scale") {
@@ -121,4 +121,4 @@ bool is_unattended(std::span<const std::string> args) {
 
 std::string error_line(std::string_view text) { return "Error: " + text::quoted(text) + "\n"; }
 
-}  // namespace orv2::desktop
+}  // namespace orv2::desktop::cli

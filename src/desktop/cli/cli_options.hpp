@@ -13,7 +13,7 @@
 
 #include "desktop/settings/filter.hpp"
 
-namespace orv2::desktop {
+namespace orv2::desktop::cli {
 
 // The window title, also the title of the failure message box.
 inline constexpr std::string_view kAppTitle = "Six Ember Shards";
@@ -37,7 +37,7 @@ struct CliOptions {
   bool file_select = false;                   // start on the file-select screen
   std::optional<std::uint8_t> room;           // castle room 9..14 to enter
   bool reveal = false;                        // start with the castle reveal
-  std::optional<Filter> filter;               // overrides the settings' filter
+  std::optional<desktop::settings::Filter> filter;  // overrides the settings' filter
   std::optional<std::uint8_t> scale;          // window scale 1..8, overrides the settings' zoom
   bool fullscreen = false;                    // only ever turns fullscreen on
   bool audio = true;
@@ -63,4 +63,4 @@ bool is_unattended(std::span<const std::string> args);
 // escaped, and a line feed.
 std::string error_line(std::string_view text);
 
-}  // namespace orv2::desktop
+}  // namespace orv2::desktop::cli

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orv2::desktop {
+namespace orv2::desktop::cli {
 namespace {
 
 std::expected<CliRequest, std::string> parse(std::vector<std::string> args) {
@@ -47,7 +47,7 @@ TEST(CliOptions, ValuesAndImpliedPlay) {
   EXPECT_FALSE(o.play);
   EXPECT_EQ(o.save, "b");
   EXPECT_EQ(o.config, "c.json");
-  EXPECT_EQ(o.filter, (Filter{FilterKind::Amber, 0}));
+  EXPECT_EQ(o.filter, (desktop::settings::Filter{desktop::settings::FilterKind::Amber, 0}));
   EXPECT_EQ(o.scale, 8);
   EXPECT_FALSE(o.audio);
   EXPECT_TRUE(o.fullscreen);
@@ -128,4 +128,4 @@ TEST(CliOptions, ErrorLineEscapes) {
 }
 
 }  // namespace
-}  // namespace orv2::desktop
+}  // namespace orv2::desktop::cli

@@ -21,7 +21,7 @@
 
 extern char** environ;
 
-namespace orv2::desktop {
+namespace orv2::desktop::cli {
 namespace {
 
 struct ProgramRun {
@@ -193,6 +193,6 @@ TEST(ProgramEntry, WithoutPerUserFoldersEvenHelpFails) {
 }
 
 }  // namespace
-}  // namespace orv2::desktop
+}  // namespace orv2::desktop::cli
 
 #endif

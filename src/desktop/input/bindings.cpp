@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-namespace orv2::desktop {
+namespace orv2::desktop::input {
 namespace {
 
 constexpr std::array<std::string_view, kPadButtonCount> kPadButtonNames = {
@@ -129,4 +129,4 @@ std::expected<void, std::string> Bindings::validate() const {
   return {};
 }
 
-}  // namespace orv2::desktop
+}  // namespace orv2::desktop::input

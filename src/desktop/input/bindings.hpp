@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace orv2::desktop {
+namespace orv2::desktop::input {
 
 // A gamepad button or a direction of the left stick; the value is the code.
 enum class PadButton : std::uint8_t {
@@ -110,4 +110,4 @@ struct Bindings {
   friend bool operator==(const Bindings&, const Bindings&) = default;
 };
 
-}  // namespace orv2::desktop
+}  // namespace orv2::desktop::input

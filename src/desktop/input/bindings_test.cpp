@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orv2::desktop {
+namespace orv2::desktop::input {
 namespace {
 
 Button key(const char* name) { return Button::key_named(name); }
@@ -118,4 +118,4 @@ TEST(Bindings, ValidateFindsTheFirstFault) {
 }
 
 }  // namespace
-}  // namespace orv2::desktop
+}  // namespace orv2::desktop::input

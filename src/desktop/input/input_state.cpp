@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-namespace orv2::desktop {
+namespace orv2::desktop::input {
 
 bool ButtonSet::contains(const Button& button) const {
   return std::find(items_.begin(), items_.end(), button) != items_.end();
@@ -69,4 +69,4 @@ ActionStates InputState::action_states(const Bindings& bindings) {
   return states;
 }
 
-}  // namespace orv2::desktop
+}  // namespace orv2::desktop::input

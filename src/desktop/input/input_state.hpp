@@ -7,7 +7,7 @@
 
 #include "desktop/input/bindings.hpp"
 
-namespace orv2::desktop {
+namespace orv2::desktop::input {
 
 // The action flags of one tick. Opposite directions held together cancel out.
 struct ActionStates {
@@ -67,4 +67,4 @@ class InputState {
   ButtonSet blocked_;  // ignored until released
 };
 
-}  // namespace orv2::desktop
+}  // namespace orv2::desktop::input

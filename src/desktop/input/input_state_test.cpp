@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orv2::desktop {
+namespace orv2::desktop::input {
 namespace {
 
 const Button kRight = Button::key_named("ArrowRight");
@@ -118,4 +118,4 @@ TEST(InputState, EveryFlagFollowsItsAction) {
 }
 
 }  // namespace
-}  // namespace orv2::desktop
+}  // namespace orv2::desktop::input

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-namespace orv2::desktop {
+namespace orv2::desktop::settings {
 namespace {
 
 // kind, settings-file name, label, command-line name (Vqt: its preset 0 spelling)
@@ -48,4 +48,4 @@ std::string Filter::label() const {
   return std::string(kKinds[static_cast<std::size_t>(kind)].label);
 }
 
-}  // namespace orv2::desktop
+}  // namespace orv2::desktop::settings

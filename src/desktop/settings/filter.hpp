@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace orv2::desktop {
+namespace orv2::desktop::settings {
 
 enum class FilterKind : std::uint8_t {
   Gray = 0,
@@ -38,4 +38,4 @@ struct Filter {
 // The variant name of a kind in the settings file ("Gray", "Vqt", ...).
 std::string_view filter_kind_name(FilterKind kind);
 
-}  // namespace orv2::desktop
+}  // namespace orv2::desktop::settings

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orv2::desktop {
+namespace orv2::desktop::settings {
 namespace {
 
 TEST(Filter, FromCliAcceptsTheNamesAndPresets) {
@@ -48,4 +48,4 @@ TEST(Filter, Labels) {
 }
 
 }  // namespace
-}  // namespace orv2::desktop
+}  // namespace orv2::desktop::settings

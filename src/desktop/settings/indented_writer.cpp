@@ -8,7 +8,7 @@
 
 #include "core/text/format.hpp"
 
-namespace orv2::desktop {
+namespace orv2::desktop::settings {
 
 void IndentedWriter::begin(std::string_view key) {
   if (depth_ > 0) {
@@ -99,4 +99,4 @@ std::string float_text(float value) {
   return mantissa + "e" + (negative ? "-" : "") + exponent;
 }
 
-}  // namespace orv2::desktop
+}  // namespace orv2::desktop::settings

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace orv2::desktop {
+namespace orv2::desktop::settings {
 
 class IndentedWriter {
  public:
@@ -40,4 +40,4 @@ class IndentedWriter {
 // or an exponent ("800.0", "0.7", "1e-7").
 std::string float_text(float value);
 
-}  // namespace orv2::desktop
+}  // namespace orv2::desktop::settings

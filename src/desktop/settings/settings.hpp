@@ -13,7 +13,7 @@
 #include "desktop/input/bindings.hpp"
 #include "desktop/settings/filter.hpp"
 
-namespace orv2::desktop {
+namespace orv2::desktop::settings {
 
 // Window scale: fit to the window, or a whole-number factor (1..8 once validated).
 struct Zoom {
@@ -72,7 +72,7 @@ struct Settings {
   bool muted = false;
   float dead_zone = 0.3f;                                   // left stick, 0.1..0.8
   std::optional<std::string> preferred_controller;          // a gamepad's identity, 32 hex digits
-  Bindings bindings = Bindings::defaults();
+  desktop::input::Bindings bindings = desktop::input::Bindings::defaults();
   std::optional<CacheKey> vivid_installation;
   bool vivid_mode = false;
   Character character = Character::Vello;
@@ -111,4 +111,4 @@ std::expected<SettingsPaths, std::string> settings_paths();
 // The settings document for a record, in the file's exact layout (no newline at the end).
 std::string write_settings(const Settings& settings);
 
-}  // namespace orv2::desktop
+}  // namespace orv2::desktop::settings

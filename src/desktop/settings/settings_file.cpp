@@ -14,7 +14,7 @@
 #include "platform/file.hpp"
 #include "runtime/atomic_write.hpp"
 
-namespace orv2::desktop {
+namespace orv2::desktop::settings {
 namespace {
 
 // Window sizes a window can plausibly have, in logical units.
@@ -78,10 +78,10 @@ std::expected<void, std::string> Settings::save(const std::filesystem::path& pat
   if (auto valid = copy.validate(); !valid) return valid;
   const std::string text = write_settings(copy);
   const auto* data = reinterpret_cast<const std::uint8_t*>(text.data());
-  if (auto written = write_file_atomic(path, std::span(data, text.size())); !written) {
+  if (auto written = runtime::write_file_atomic(path, std::span(data, text.size())); !written) {
     return std::unexpected(written.error().message);
   }
   return {};
 }
 
-}  // namespace orv2::desktop
+}  // namespace orv2::desktop::settings

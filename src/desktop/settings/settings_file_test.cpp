@@ -11,10 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "desktop/settings/settings.hpp"
-#include "desktop/settings/start_settings.hpp"
 #include "tests/support/temp_dir.hpp"
 
-namespace orv2::desktop {
+namespace orv2::desktop::settings {
 namespace {
 
 using test::TempDir;
@@ -68,15 +67,25 @@ TEST(SettingsLoad, MigrationClampsAndMessages) {
       {"version in quotes is not migrated", R"({"version": "2"})", unchanged,
        "invalid type: string \"2\", expected u32"},
       {"an array is not migrated", R"([2])", unchanged, "Settings version 2 is unsupported"},
-      {"small window", R"({"window_size": [100, 100]})", [](Settings& s) { s.window_size = {480.0f, 400.0f}; }},
+      {"small window", R"({"window_size": [100, 100]})",
+       [](Settings& s) {
+         s.window_size = {480.0f, 400.0f};
+       }},
       {"large window", R"({"window_size": [10000, 10000]})",
-       [](Settings& s) { s.window_size = {7680.0f, 7680.0f}; }},
+       [](Settings& s) {
+         s.window_size = {7680.0f, 7680.0f};
+       }},
       {"window keeps its fraction", R"({"window_size": [1000.5, 600.25]})",
-       [](Settings& s) { s.window_size = {1000.5f, 600.25f}; }},
+       [](Settings& s) {
+         s.window_size = {1000.5f, 600.25f};
+       }},
       {"window beyond 32-bit floats", R"({"window_size": [1e39, 600]})", unchanged, "Invalid window size"},
-      {"window height beyond 32-bit floats", R"({"window_size": [600, -1e39]})", unchanged, "Invalid window size"},
+      {"window height beyond 32-bit floats", R"({"window_size": [600, -1e39]})", unchanged,
+       "Invalid window size"},
       {"largest float is finite", R"({"window_size": [3.4028235e38, 600]})",
-       [](Settings& s) { s.window_size = {7680.0f, 600.0f}; }},
+       [](Settings& s) {
+         s.window_size = {7680.0f, 600.0f};
+       }},
       {"zoom 0", R"({"zoom": {"Integer": 0}})", [](Settings& s) { s.zoom = Zoom::integer(1); }},
       {"zoom 200", R"({"zoom": {"Integer": 200}})", [](Settings& s) { s.zoom = Zoom::integer(8); }},
       {"dead zone 0", R"({"dead_zone": 0})", [](Settings& s) { s.dead_zone = 0.1f; }},
@@ -87,7 +96,8 @@ TEST(SettingsLoad, MigrationClampsAndMessages) {
          s.music_volume = 1.0f;
          s.effects_volume = 0.5f;
        }},
-      {"volume beyond 32-bit floats", R"({"music_volume": 1e39})", unchanged, "Invalid audio or controller setting"},
+      {"volume beyond 32-bit floats", R"({"music_volume": 1e39})", unchanged,
+       "Invalid audio or controller setting"},
       {"dead zone beyond 32-bit floats", R"({"dead_zone": -1e300})", unchanged,
        "Invalid audio or controller setting"},
       {"Vqt 32", R"({"filter": {"Vqt": 32}})", unchanged, "VQT preset must be in 1-A through 4-H"},
@@ -102,15 +112,16 @@ TEST(SettingsLoad, MigrationClampsAndMessages) {
                         [{"Key": "C"}, {"Pad": "LeftTrigger"}], [{"Key": "X"}], [{"Key": "Enter"}],
                         [{"Key": "Backspace"}]]})",
        [](Settings& s) {
-         s.bindings.lists = {{{Button::key_named("D")},
-                              {Button::key_named("A")},
-                              {Button::key_named("W")},
-                              {Button::key_named("S")},
-                              {Button::key_named("C"), Button::pad_button(PadButton::LeftTrigger)},
-                              {Button::key_named("X")},
-                              {Button::key_named("Enter")},
-                              {Button::key_named("Backspace")},
-                              {Button::pad_button(PadButton::RightTrigger)},
+         s.bindings.lists = {{{desktop::input::Button::key_named("D")},
+                              {desktop::input::Button::key_named("A")},
+                              {desktop::input::Button::key_named("W")},
+                              {desktop::input::Button::key_named("S")},
+                              {desktop::input::Button::key_named("C"),
+                               desktop::input::Button::pad_button(desktop::input::PadButton::LeftTrigger)},
+                              {desktop::input::Button::key_named("X")},
+                              {desktop::input::Button::key_named("Enter")},
+                              {desktop::input::Button::key_named("Backspace")},
+                              {desktop::input::Button::pad_button(desktop::input::PadButton::RightTrigger)},
                               {}}};
        }},
       {"completion after a stray element",
@@ -270,38 +281,6 @@ TEST(SettingsSave, WritesTheValidatedCopyAndCreatesTheFolder) {
   EXPECT_EQ(*loaded, expected);
 }
 
-TEST(StartSettings, OverridesApplyOverTheLoadedFile) {
-  TempDir dir;
-  CliOptions options;
-  options.config = dir.write("settings.json", R"({"zoom": {"Integer": 2}, "fullscreen": true, "filter": "Amber"})");
-  StartSettings start = load_start_settings(options);
-  EXPECT_FALSE(start.load_error.has_value());
-  EXPECT_TRUE(start.may_save());
-  EXPECT_EQ(start.settings.zoom, Zoom::integer(2));
-  EXPECT_TRUE(start.settings.fullscreen);  // --fullscreen absent never turns it off
-
-  options.scale = 5;
-  options.filter = Filter::vqt(12);
-  start = load_start_settings(options);
-  EXPECT_EQ(start.settings.zoom, Zoom::integer(5));
-  EXPECT_EQ(start.settings.filter, Filter::vqt(12));
-}
-
-TEST(StartSettings, UnusableFileGivesDefaultsAndIsProtected) {
-  TempDir dir;
-  const std::string text = "{\"volume\": oops}";
-  CliOptions options;
-  options.config = dir.write("settings.json", text);
-  options.fullscreen = true;
-  const StartSettings start = load_start_settings(options);
-  ASSERT_TRUE(start.load_error.has_value());
-  EXPECT_FALSE(start.may_save());
-  Settings expected;
-  expected.fullscreen = true;
-  EXPECT_EQ(start.settings, expected);
-  EXPECT_EQ(test::read_text(options.config), text);
-}
-
 TEST(SettingsViewSize, ByZoomWidescreenAndWindow) {
   struct Case {
     CameraZoom zoom;
@@ -348,4 +327,4 @@ TEST(SettingsViewSize, StoredWindowSizeIsTruncated) {
 }
 
 }  // namespace
-}  // namespace orv2::desktop
+}  // namespace orv2::desktop::settings

@@ -10,7 +10,7 @@
 #include "core/json/document.hpp"
 #include "desktop/settings/settings.hpp"
 
-namespace orv2::desktop {
+namespace orv2::desktop::settings {
 
 // Parses one JSON value. Unlike the asset documents, a key repeated in an object counts once, with
 // its last value. A failure names where reading stopped: "... at line 3 column 7".
@@ -23,6 +23,6 @@ std::expected<Settings, std::string> read_settings(const json::Value& value);
 std::expected<Settings, std::string> settings_from_text(std::string_view text);
 
 // The JSON form of one button, as the file stores it: {"Key": name} or {"Pad": name}.
-json::Value button_json(const Button& button);
+json::Value button_json(const desktop::input::Button& button);
 
-}  // namespace orv2::desktop
+}  // namespace orv2::desktop::settings

@@ -8,7 +8,7 @@
 #include "desktop/settings/settings.hpp"
 #include "desktop/settings/settings_json.hpp"
 
-namespace orv2::desktop {
+namespace orv2::desktop::settings {
 namespace {
 
 // Layouts 1 and 2 differ from 3 only in the filter; a missing version is an early layout too.
@@ -40,8 +40,8 @@ void complete_binding_lists(json::Value& tree) {
   if (!tree.is_object()) return;
   const auto bindings = tree.find("bindings");
   if (bindings == tree.end() || !bindings->is_array()) return;
-  const Bindings defaults = Bindings::defaults();
-  while (bindings->size() < kInputActionCount) {
+  const desktop::input::Bindings defaults = desktop::input::Bindings::defaults();
+  while (bindings->size() < desktop::input::kInputActionCount) {
     const std::size_t action = bindings->size();
     // The bound buttons are looked at where they stand: they may hold anything, however deep.
     std::vector<const json::Value*> bound;
@@ -50,7 +50,7 @@ void complete_binding_lists(json::Value& tree) {
       for (const auto& button : list) bound.push_back(&button);
     }
     json::Value added = json::Value::array();
-    for (const Button& button : defaults.lists[action]) {
+    for (const desktop::input::Button& button : defaults.lists[action]) {
       json::Value form = button_json(button);
       const auto same = [&](const json::Value* b) { return *b == form; };
       if (std::none_of(bound.begin(), bound.end(), same)) added.push_back(std::move(form));
@@ -59,4 +59,4 @@ void complete_binding_lists(json::Value& tree) {
   }
 }
 
-}  // namespace orv2::desktop
+}  // namespace orv2::desktop::settings

@@ -5,7 +5,7 @@
 
 #include "core/json/document.hpp"
 
-namespace orv2::desktop {
+namespace orv2::desktop::settings {
 
 // Versions 1 and 2 (and a document without a version) become 3; their bare "Vqt" filter becomes
 // preset 1-A. Other versions and documents that are not objects are left alone.
@@ -15,4 +15,4 @@ void migrate_settings_tree(json::Value& tree);
 // buttons, leaving out those that an earlier list already holds.
 void complete_binding_lists(json::Value& tree);
 
-}  // namespace orv2::desktop
+}  // namespace orv2::desktop::settings

@@ -1,7 +1,7 @@
 #include "desktop/settings/settings_json.hpp"
 #include "desktop/settings/settings_wording.hpp"
 
-namespace orv2::desktop {
+namespace orv2::desktop::settings {
 
 std::expected<json::Value, std::string> parse_settings_text(std::string_view text) {
   // A repeated key counts with its last value, as the settings file has always been read.
@@ -10,4 +10,4 @@ std::expected<json::Value, std::string> parse_settings_text(std::string_view tex
   return std::move(*tree);
 }
 
-}  // namespace orv2::desktop
+}  // namespace orv2::desktop::settings

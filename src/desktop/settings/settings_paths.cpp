@@ -1,7 +1,7 @@
 #include "desktop/settings/settings.hpp"
 #include "platform/folders.hpp"
 
-namespace orv2::desktop {
+namespace orv2::desktop::settings {
 
 std::expected<SettingsPaths, std::string> settings_paths() {
   const auto roaming = platform::roaming_app_data_dir();
@@ -14,4 +14,4 @@ std::expected<SettingsPaths, std::string> settings_paths() {
   return paths;
 }
 
-}  // namespace orv2::desktop
+}  // namespace orv2::desktop::settings

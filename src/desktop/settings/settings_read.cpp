@@ -12,9 +12,12 @@
 #include "desktop/settings/settings_json.hpp"
 #include "desktop/settings/settings_wording.hpp"
 
-namespace orv2::desktop {
+namespace orv2::desktop::settings {
 
+using input::Button;
+using input::PadButton;
 using json::EnumName;
+using json::Expected;
 using json::JsonResult;
 using json::Node;
 
@@ -52,6 +55,58 @@ JsonResult<std::uint8_t> read_number_data(const Node& node, const json::TaggedVa
   std::uint8_t number = 0;
   if (auto r = json::read_json(Node(**data, node, variant.name), number); !r) return std::unexpected(r.error());
   return number;
+}
+
+JsonResult<void> read_pad_button(const Node& node, PadButton& out) {
+  auto variant = json::read_tagged(node);
+  if (!variant) return std::unexpected(std::move(variant.error()));
+  const auto& names = input::pad_button_names();
+  const auto name = std::find(names.begin(), names.end(), variant->name);
+  if (name == names.end()) return std::unexpected(node.wording().unknown_variant(node, variant->name, names));
+  if (auto r = json::expect_no_data(node, *variant); !r) return r;
+  out = static_cast<PadButton>(name - names.begin());
+  return {};
+}
+
+JsonResult<void> read_button(const Node& node, Button& out) {
+  auto variant = json::read_tagged(node);
+  if (!variant) return std::unexpected(std::move(variant.error()));
+  auto kind = json::enum_value(node, variant->name, kButtonNames);
+  if (!kind) return std::unexpected(std::move(kind.error()));
+  auto data = json::expect_data(node, *variant);
+  if (!data) return std::unexpected(std::move(data.error()));
+  const Node data_node(**data, node, variant->name);
+  if (*kind == Button::Kind::Key) {
+    std::string name;
+    if (auto r = json::read_json(data_node, name); !r) return r;
+    out = Button::key_named(std::move(name));
+  } else {
+    PadButton pad{};
+    if (auto r = read_pad_button(data_node, pad); !r) return r;
+    out = Button::pad_button(pad);
+  }
+  return {};
+}
+
+// The buttons of the ten actions: an array of ten lists. (The input types' own folder knows
+// nothing of this file, so the lists are read here rather than found by the JSON layer.)
+JsonResult<void> read_bindings(const Node& node, Settings& out) {
+  constexpr auto kExpected = Expected::array_of(input::kInputActionCount);
+  if (!node->is_array()) return std::unexpected(node.wording().wrong_type(node, kExpected));
+  if (node->size() != input::kInputActionCount) return std::unexpected(node.wording().wrong_length(node, kExpected));
+  input::Bindings bindings;
+  for (std::size_t action = 0; action < input::kInputActionCount; ++action) {
+    const Node list(node.value()[action], node, action);
+    if (!list->is_array()) {
+      return std::unexpected(list.wording().wrong_type(list, Expected::of(Expected::Kind::List)));
+    }
+    bindings.lists[action].resize(list->size());
+    for (std::size_t i = 0; i < list->size(); ++i) {
+      if (auto r = read_button(Node(list.value()[i], list, i), bindings.lists[action][i]); !r) return r;
+    }
+  }
+  out.bindings = std::move(bindings);
+  return {};
 }
 
 constexpr json::RecordShape kSettingsShape{"struct Settings", json::UnknownKeys::Skip, false};
@@ -117,39 +172,6 @@ JsonResult<void> read_json(const Node& node, CameraZoom& out) {
   return json::read_unit_variant(node, out, kCameraZoomNames);
 }
 
-JsonResult<void> read_json(const Node& node, PadButton& out) {
-  auto variant = json::read_tagged(node);
-  if (!variant) return std::unexpected(std::move(variant.error()));
-  const auto& names = pad_button_names();
-  const auto name = std::find(names.begin(), names.end(), variant->name);
-  if (name == names.end()) return std::unexpected(node.wording().unknown_variant(node, variant->name, names));
-  if (auto r = json::expect_no_data(node, *variant); !r) return r;
-  out = static_cast<PadButton>(name - names.begin());
-  return {};
-}
-
-JsonResult<void> read_json(const Node& node, Button& out) {
-  auto variant = json::read_tagged(node);
-  if (!variant) return std::unexpected(std::move(variant.error()));
-  auto kind = json::enum_value(node, variant->name, kButtonNames);
-  if (!kind) return std::unexpected(std::move(kind.error()));
-  auto data = json::expect_data(node, *variant);
-  if (!data) return std::unexpected(std::move(data.error()));
-  const Node data_node(**data, node, variant->name);
-  if (*kind == Button::Kind::Key) {
-    std::string name;
-    if (auto r = json::read_json(data_node, name); !r) return r;
-    out = Button::key_named(std::move(name));
-  } else {
-    PadButton pad{};
-    if (auto r = read_json(data_node, pad); !r) return r;
-    out = Button::pad_button(pad);
-  }
-  return {};
-}
-
-JsonResult<void> read_json(const Node& node, Bindings& out) { return json::read_json(node, out.lists); }
-
 JsonResult<void> read_json(const Node& node, CacheKey& out) {
   return json::read_keyed_record(node, out, kCacheKeyFields, kCacheKeyShape);
 }
@@ -175,7 +197,7 @@ constexpr std::array<json::Field<Settings>, 23> kSettingsFields = {{
     json::field<&Settings::muted>("muted"),
     json::field<&Settings::dead_zone>("dead_zone"),
     json::field<&Settings::preferred_controller>("preferred_controller"),
-    json::field<&Settings::bindings>("bindings"),
+    {"bindings", &read_bindings},
     json::field<&Settings::vivid_installation>("vivid_installation"),
     json::field<&Settings::vivid_mode>("vivid_mode"),
     json::field<&Settings::character>("character"),
@@ -198,14 +220,14 @@ std::expected<Settings, std::string> read_settings(const json::Value& value) {
   return settings;
 }
 
-json::Value button_json(const Button& button) {
+json::Value button_json(const input::Button& button) {
   json::Value out = json::Value::object();
   if (button.is_key()) {
     out["Key"] = button.key;
   } else {
-    out["Pad"] = std::string(pad_button_name(button.pad));
+    out["Pad"] = std::string(input::pad_button_name(button.pad));
   }
   return out;
 }
 
-}  // namespace orv2::desktop
+}  // namespace orv2::desktop::settings

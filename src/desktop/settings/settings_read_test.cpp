@@ -6,7 +6,7 @@
 
 #include "desktop/settings/settings_json.hpp"
 
-namespace orv2::desktop {
+namespace orv2::desktop::settings {
 namespace {
 
 std::expected<Settings, std::string> read_text(const std::string& text) {
@@ -31,7 +31,10 @@ TEST(SettingsRead, DocumentsThatRead) {
       {"Vqt 31", R"({"filter": {"Vqt": 31}})", [](Settings& s) { s.filter = Filter::vqt(31); }},
       {"Vqt 32 reads, validation refuses it later", R"({"filter": {"Vqt": 32}})",
        [](Settings& s) { s.filter = Filter::vqt(32); }},
-      {"Amber as a map", R"({"filter": {"Amber": null}})", [](Settings& s) { s.filter = {FilterKind::Amber, 0}; }},
+      {"Amber as a map", R"({"filter": {"Amber": null}})",
+       [](Settings& s) {
+         s.filter = {FilterKind::Amber, 0};
+       }},
       {"integer volume", R"({"volume": 1})", [](Settings& s) { s.volume = 1.0f; }},
       {"last of a repeated key", R"({"volume": 0.2, "volume": 0.5})", [](Settings& s) { s.volume = 0.5f; }},
       {"null controller", R"({"preferred_controller": null})", [](Settings&) {}},
@@ -41,26 +44,34 @@ TEST(SettingsRead, DocumentsThatRead) {
        R"({"bindings": [[{"Key": "D"}], [{"Key": "A"}], [{"Key": "W"}], [{"Key": "S"}], [{"Pad": "South"}],
                         [{"Pad": {"West": null}}], [{"Key": "Enter"}], [], [], [{"Key": "T"}]]})",
        [](Settings& s) {
-         s.bindings.lists = {{{Button::key_named("D")},
-                              {Button::key_named("A")},
-                              {Button::key_named("W")},
-                              {Button::key_named("S")},
-                              {Button::pad_button(PadButton::South)},
-                              {Button::pad_button(PadButton::West)},
-                              {Button::key_named("Enter")},
+         s.bindings.lists = {{{desktop::input::Button::key_named("D")},
+                              {desktop::input::Button::key_named("A")},
+                              {desktop::input::Button::key_named("W")},
+                              {desktop::input::Button::key_named("S")},
+                              {desktop::input::Button::pad_button(desktop::input::PadButton::South)},
+                              {desktop::input::Button::pad_button(desktop::input::PadButton::West)},
+                              {desktop::input::Button::key_named("Enter")},
                               {},
                               {},
-                              {Button::key_named("T")}}};
+                              {desktop::input::Button::key_named("T")}}};
        }},
       {"vanilla with a third key", R"({"vanilla": {"sha256": "ab", "revision": "r1", "note": 5}})",
-       [](Settings& s) { s.vanilla = VanillaInstall{"r1", "ab"}; }},
+       [](Settings& s) {
+         s.vanilla = VanillaInstall{"r1", "ab"};
+       }},
       {"vanilla as an array", R"({"vanilla": ["r1", "ab"]})",
-       [](Settings& s) { s.vanilla = VanillaInstall{"r1", "ab"}; }},
+       [](Settings& s) {
+         s.vanilla = VanillaInstall{"r1", "ab"};
+       }},
       {"cache key in any order",
        R"({"vivid_installation": {"schema_version": 2, "importer_version": 1, "base_sha256": "b", "source_sha256": "a"}})",
-       [](Settings& s) { s.vivid_installation = CacheKey{"a", "b", 1, 2}; }},
+       [](Settings& s) {
+         s.vivid_installation = CacheKey{"a", "b", 1, 2};
+       }},
       {"cache key as an array", R"({"vivid_installation": ["a", "b", 1, 2]})",
-       [](Settings& s) { s.vivid_installation = CacheKey{"a", "b", 1, 2}; }},
+       [](Settings& s) {
+         s.vivid_installation = CacheKey{"a", "b", 1, 2};
+       }},
       {"array form, short", R"([3, [900, 700.5], true])",
        [](Settings& s) {
          s.window_size = {900.0f, 700.5f};
@@ -179,4 +190,4 @@ TEST(SettingsRead, ParseFailuresNameLineAndColumn) {
 }
 
 }  // namespace
-}  // namespace orv2::desktop
+}  // namespace orv2::desktop::settings

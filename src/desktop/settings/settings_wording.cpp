@@ -7,7 +7,7 @@
 #include "core/json/node.hpp"
 #include "core/text/format.hpp"
 
-namespace orv2::desktop {
+namespace orv2::desktop::settings {
 namespace {
 
 using json::Expected;
@@ -132,4 +132,4 @@ const json::Wording& settings_wording() {
   return wording;
 }
 
-}  // namespace orv2::desktop
+}  // namespace orv2::desktop::settings

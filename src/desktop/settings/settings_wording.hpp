@@ -11,8 +11,8 @@
 
 #include "core/json/wording.hpp"
 
-namespace orv2::desktop {
+namespace orv2::desktop::settings {
 
 const json::Wording& settings_wording();
 
-}  // namespace orv2::desktop
+}  // namespace orv2::desktop::settings

@@ -1,7 +1,7 @@
 #include "desktop/settings/indented_writer.hpp"
 #include "desktop/settings/settings.hpp"
 
-namespace orv2::desktop {
+namespace orv2::desktop::settings {
 namespace {
 
 std::string_view hud_style_name(HudStyle style) { return style == HudStyle::Classic ? "Classic" : "Modern"; }
@@ -76,12 +76,12 @@ std::string write_settings(const Settings& s) {
   w.open_array("bindings");
   for (const auto& list : s.bindings.lists) {
     w.open_array();
-    for (const Button& button : list) {
+    for (const desktop::input::Button& button : list) {
       w.open_object();
       if (button.is_key()) {
         w.text("Key", button.key);
       } else {
-        w.text("Pad", pad_button_name(button.pad));
+        w.text("Pad", desktop::input::pad_button_name(button.pad));
       }
       w.close_object();
     }
@@ -118,4 +118,4 @@ std::string write_settings(const Settings& s) {
   return w.str();
 }
 
-}  // namespace orv2::desktop
+}  // namespace orv2::desktop::settings

@@ -6,7 +6,7 @@
 #include "desktop/settings/settings.hpp"
 #include "desktop/settings/settings_json.hpp"
 
-namespace orv2::desktop {
+namespace orv2::desktop::settings {
 namespace {
 
 constexpr const char* kDefaultText = R"({
@@ -146,8 +146,8 @@ TEST(SettingsWrite, ValuesWithDataAndOptionalRecords) {
   s.preferred_controller = "0123456789abcdef0123456789abcdef";
   s.vivid_installation = CacheKey{"aa", "bb", 4, 5};
   s.vanilla = VanillaInstall{"rev \"A\"\\", "cc"};
-  s.bindings = Bindings{};
-  s.bindings.lists[9] = {Button::key_named("Tab")};
+  s.bindings = desktop::input::Bindings{};
+  s.bindings.lists[9] = {desktop::input::Button::key_named("Tab")};
   s.character = Character::Tammo;
   s.widescreen = Widescreen::Wide21x9;
   s.camera_zoom = CameraZoom::Zoom200;
@@ -215,4 +215,4 @@ TEST(SettingsWrite, StringEscapes) {
 }
 
 }  // namespace
-}  // namespace orv2::desktop
+}  // namespace orv2::desktop::settings

@@ -4,7 +4,7 @@
 
 #include "desktop/settings/settings.hpp"
 
-namespace orv2::desktop {
+namespace orv2::desktop::settings {
 namespace {
 
 // The view's height in console pixels for each camera zoom.
@@ -63,4 +63,4 @@ std::pair<std::uint32_t, std::uint32_t> Settings::view_size() const {
   return view_size_for_window(window_side(window_size[0]), window_side(window_size[1]));
 }
 
-}  // namespace orv2::desktop
+}  // namespace orv2::desktop::settings

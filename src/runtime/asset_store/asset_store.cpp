@@ -2,20 +2,20 @@
 
 #include <fmt/format.h>
 
-#include "core/level/level_recipe_level.hpp"
+#include "core/level_docs/level_recipe_level.hpp"
 
 namespace orv2::asset_store {
 
-std::expected<std::reference_wrapper<const level::LevelAssets>, std::string> AssetStore::level(
+std::expected<std::reference_wrapper<const level_docs::LevelAssets>, std::string> AssetStore::level(
     std::uint8_t index) const {
   const auto found = levels.find(index);
   if (found == levels.end()) return std::unexpected(fmt::format("level {} is not loaded", index));
   if (const auto* error = std::get_if<std::string>(&found->second)) return std::unexpected(*error);
-  return std::cref(std::get<level::LevelAssets>(found->second));
+  return std::cref(std::get<level_docs::LevelAssets>(found->second));
 }
 
-void AssetStore::replace_level(std::uint8_t index, level::LevelAssets level) {
-  levels.insert_or_assign(index, level::LevelEntry(std::in_place_index<0>, std::move(level)));
+void AssetStore::replace_level(std::uint8_t index, level_docs::LevelAssets level) {
+  levels.insert_or_assign(index, level_docs::LevelEntry(std::in_place_index<0>, std::move(level)));
 }
 
 std::expected<PlayLevel, std::string> AssetStore::level_for_play(
@@ -24,11 +24,11 @@ std::expected<PlayLevel, std::string> AssetStore::level_for_play(
   auto stored = level(index);
   if (!stored) return std::unexpected(std::move(stored.error()));
 
-  std::optional<level::LevelAssets> changed;
+  std::optional<level_docs::LevelAssets> changed;
   if (index < vivid_levels.size()) {
     const VividLevelRecord& record = vivid_levels[index];
     changed = stored->get();
-    auto layout = level::LevelLayout::from_bytes(record.layout);
+    auto layout = level_docs::LevelLayout::from_bytes(record.layout);
     if (!layout) return std::unexpected(std::move(layout.error()));
     changed->layout = std::move(*layout);
     auto& records = changed->manifest.spawns.records;
@@ -47,8 +47,8 @@ std::expected<PlayLevel, std::string> AssetStore::level_for_play(
   }
 
   if (expanded) {
-    const level::LevelAssets& current = changed ? *changed : stored->get();
-    auto applied = level::apply_matching_recipe(recipes, current);
+    const level_docs::LevelAssets& current = changed ? *changed : stored->get();
+    auto applied = level_docs::apply_matching_recipe(recipes, current);
     if (!applied) {
       if (notes) notes(fmt::format("note: {}; the original layout loads instead", applied.error()));
     } else if (*applied) {

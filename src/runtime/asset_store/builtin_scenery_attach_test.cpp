@@ -12,7 +12,7 @@ namespace {
 TEST(BuiltinSceneryAttach, ExpandedSceneryNeedsARecipe) {
   AssetStore store = load_assets(test::asset_kit().source(), nullptr).value();
   for (const std::uint8_t index : {2, 3}) {
-    level::LevelAssets bare = store.level(index)->get();
+    level_docs::LevelAssets bare = store.level(index)->get();
     bare.expanded_scenery.reset();
     store.replace_level(index, std::move(bare));
   }
@@ -29,7 +29,7 @@ TEST(BuiltinSceneryAttach, ExpandedSceneryNeedsARecipe) {
 
 TEST(BuiltinSceneryAttach, LevelSceneryReplacesTheEntries) {
   AssetStore store = load_assets(test::asset_kit().source(), nullptr).value();
-  level::LevelAssets bare = store.level(5)->get();
+  level_docs::LevelAssets bare = store.level(5)->get();
   bare.scenery = {};
   store.replace_level(5, std::move(bare));
   ASSERT_TRUE(attach_level_scenery(store));

@@ -17,16 +17,16 @@ constexpr std::string_view kEdgeColumnsScenery = R"({
   ]
 })";
 
-using Kind = render::SceneryScene::Kind;
+using Kind = scenery::SceneryScene::Kind;
 
-constexpr std::array<render::ScenerySource, 2> kFixedSceneScenery{{
+constexpr std::array<scenery::ScenerySource, 2> kFixedSceneScenery{{
     {{Kind::Arena, 5, 0}, kEdgeColumnsScenery},  // arena of level 5, area 0
     {{Kind::Map, 2, 0}, kEdgeColumnsScenery},    // overworld map screen 2
 }};
 
 }  // namespace
 
-std::span<const render::ScenerySource> builtin_fixed_scene_scenery() {
+std::span<const scenery::ScenerySource> builtin_fixed_scene_scenery() {
   return kFixedSceneScenery;
 }
 

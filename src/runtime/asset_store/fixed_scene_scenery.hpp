@@ -4,10 +4,10 @@
 
 #include <span>
 
-#include "runtime/render/scene_scenery.hpp"
+#include "core/scenery/scene_scenery.hpp"
 
 namespace orv2::asset_store {
 
-std::span<const render::ScenerySource> builtin_fixed_scene_scenery();
+std::span<const scenery::ScenerySource> builtin_fixed_scene_scenery();
 
 }  // namespace orv2::asset_store

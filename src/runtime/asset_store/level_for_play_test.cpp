@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/level/level_recipe.hpp"
+#include "core/level_docs/level_recipe.hpp"
 #include "runtime/asset_store/asset_store.hpp"
 #include "tests/support/asset_kit.hpp"
 #include "tests/support/level_docs.hpp"
@@ -18,7 +18,7 @@ class LevelForPlay : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     test::AssetKit kit = test::asset_kit();
-    kit.leave_out(level::level_file_path(9, ".manifest.json"));
+    kit.leave_out(level_docs::level_file_path(9, ".manifest.json"));
     loaded_ = new AssetStore(load_assets(kit.source(), nullptr).value());
   }
   static void TearDownTestSuite() {
@@ -126,7 +126,7 @@ TEST_F(LevelForPlay, VividRecordErrors) {
 
 TEST_F(LevelForPlay, ExpandedLevelsApplyTheMatchingRecipe) {
   AssetStore store = *loaded_;
-  store.recipes[0].sources.push_back(level::layout_id(store.level(2)->get().layout.cells()));
+  store.recipes[0].sources.push_back(level_docs::layout_id(store.level(2)->get().layout.cells()));
 
   auto level = store.level_for_play({}, false, 2, sink());
   ASSERT_TRUE(level);
@@ -150,7 +150,7 @@ TEST_F(LevelForPlay, ExpandedLevelsApplyTheMatchingRecipe) {
 
 TEST_F(LevelForPlay, FailingRecipeIsNotedAndLeftOut) {
   AssetStore store = *loaded_;
-  store.recipes[0].sources.push_back(level::layout_id(store.level(2)->get().layout.cells()));
+  store.recipes[0].sources.push_back(level_docs::layout_id(store.level(2)->get().layout.cells()));
   store.recipes[0].fill = 200;
   const auto level = store.level_for_play({}, true, 2, sink());
   ASSERT_TRUE(level) << level.error();

@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "core/level/level_recipe_builtin.hpp"
+#include "core/level_docs/level_recipe_builtin.hpp"
 #include "runtime/asset_store/asset_store.hpp"
 #include "runtime/asset_store/builtin_scenery_attach.hpp"
 #include "runtime/asset_store/fixed_scene_scenery.hpp"
@@ -27,19 +27,19 @@ constexpr std::array<std::uint8_t, kCartridgeHeaderBytes> kDefaultCartridgeHeade
 
 // Errors are built in the result itself: moving an AssetError temporary through
 // std::unexpected trips a false uninitialised-use warning in MinGW's g++ 12.
-using StoreResult = std::expected<AssetStore, AssetError>;
+using StoreResult = std::expected<AssetStore, assets::AssetError>;
 
 template <class T>
-std::expected<T, AssetError> invalid_data(std::string text) {
-  return std::expected<T, AssetError>(std::unexpect, IoError::invalid_data(std::move(text)));
+std::expected<T, assets::AssetError> invalid_data(std::string text) {
+  return std::expected<T, assets::AssetError>(std::unexpect, assets::IoError::invalid_data(std::move(text)));
 }
 
-std::expected<std::array<std::uint8_t, kCartridgeHeaderBytes>, AssetError> load_cartridge_header(
-    const AssetSource& source) {
+std::expected<std::array<std::uint8_t, kCartridgeHeaderBytes>, assets::AssetError> load_cartridge_header(
+    const assets::AssetSource& source) {
   auto bytes = source.read("cartridge_header.bin");
   if (!bytes) {
     if (bytes.error().is_not_found()) return kDefaultCartridgeHeader;
-    return std::unexpected(AssetError(std::move(bytes.error())));
+    return std::unexpected(assets::AssetError(std::move(bytes.error())));
   }
   if (bytes->size() != kCartridgeHeaderBytes) {
     return invalid_data<std::array<std::uint8_t, kCartridgeHeaderBytes>>(
@@ -50,40 +50,41 @@ std::expected<std::array<std::uint8_t, kCartridgeHeaderBytes>, AssetError> load_
   return header;
 }
 
-std::expected<Bytes, AssetError> load_music_bank(const AssetSource& source) {
+std::expected<assets::Bytes, assets::AssetError> load_music_bank(const assets::AssetSource& source) {
   auto bytes = source.read("audio/music_bank04.bin");
-  if (!bytes) return std::unexpected(AssetError(std::move(bytes.error())));
+  if (!bytes) return std::unexpected(assets::AssetError(std::move(bytes.error())));
   if (bytes->size() != kMusicBankBytes) {
-    return invalid_data<Bytes>("audio/music_bank04.bin must contain 16384 bytes");
+    return invalid_data<assets::Bytes>("audio/music_bank04.bin must contain 16384 bytes");
   }
   return std::move(*bytes);
 }
 
-std::expected<level::HudStrip, AssetError> load_hud(const AssetSource& source) {
+std::expected<level_docs::HudStrip, assets::AssetError> load_hud(const assets::AssetSource& source) {
   auto text = source.read_to_string("hud.json");
-  if (!text) return std::unexpected(AssetError(std::move(text.error())));
-  auto hud = level::read_hud_strip(*text);
-  if (!hud) return std::unexpected(AssetError(std::move(hud.error())));
+  if (!text) return std::unexpected(assets::AssetError(std::move(text.error())));
+  auto hud = level_docs::read_hud_strip(*text);
+  if (!hud) return std::unexpected(assets::AssetError(std::move(hud.error())));
   return std::move(*hud);
 }
 
-std::expected<level::ObjectTables, AssetError> load_objects(const AssetSource& source) {
+std::expected<level_docs::ObjectTables, assets::AssetError> load_objects(const assets::AssetSource& source) {
   auto text = source.read_to_string("objects.json");
-  if (!text) return std::unexpected(AssetError(std::move(text.error())));
-  auto tables = level::read_object_tables(*text);
-  if (!tables) return std::unexpected(AssetError(std::move(tables.error())));
+  if (!text) return std::unexpected(assets::AssetError(std::move(text.error())));
+  auto tables = level_docs::read_object_tables(*text);
+  if (!tables) return std::unexpected(assets::AssetError(std::move(tables.error())));
   return std::move(*tables);
 }
 
 // All five files are read before any size is judged.
-std::expected<front_end::FrontEndAssets, AssetError> load_front_end(const AssetSource& source) {
+std::expected<front_end::FrontEndAssets, assets::AssetError> load_front_end(
+    const assets::AssetSource& source) {
   static constexpr std::array<std::string_view, 5> kFiles{
       "frontend/title_vram.bin", "frontend/title_tilemap.bin", "frontend/file_select_vram.bin",
       "frontend/file_select_tilemap.bin", "frontend/demo_tapes.bin"};
-  std::array<Bytes, 5> blocks;
+  std::array<assets::Bytes, 5> blocks;
   for (std::size_t i = 0; i < kFiles.size(); ++i) {
     auto bytes = source.read(kFiles[i]);
-    if (!bytes) return std::unexpected(AssetError(std::move(bytes.error())));
+    if (!bytes) return std::unexpected(assets::AssetError(std::move(bytes.error())));
     blocks[i] = std::move(*bytes);
   }
   auto assets =
@@ -95,7 +96,8 @@ std::expected<front_end::FrontEndAssets, AssetError> load_front_end(const AssetS
 
 }  // namespace
 
-std::expected<AssetStore, AssetError> AssetStore::load(const AssetSource& source, const NoteSink& notes) {
+std::expected<AssetStore, assets::AssetError> AssetStore::load(const assets::AssetSource& source,
+                                                               const NoteSink& notes) {
   auto header = load_cartridge_header(source);  // step 1
   if (!header) return StoreResult(std::unexpect, std::move(header.error()));
   auto music_bank = load_music_bank(source);  // step 2
@@ -110,7 +112,8 @@ std::expected<AssetStore, AssetError> AssetStore::load(const AssetSource& source
   auto map_tiles = load_map_tiles(source, notes);
   auto castle_scripts = load_castle_scripts(source, notes);
   const auto metasprite_blob = castle_scripts.blob("sprite_metasprites");
-  Bytes metasprites = metasprite_blob ? Bytes(metasprite_blob->begin(), metasprite_blob->end()) : Bytes{};
+  assets::Bytes metasprites =
+      metasprite_blob ? assets::Bytes(metasprite_blob->begin(), metasprite_blob->end()) : assets::Bytes{};
   auto ending = load_ending(source);
   auto credits = load_any_bytes(source, "ending/credits.bin");
   auto zone_animations = load_any_bytes(source, "map/zone_animations.bin");
@@ -132,11 +135,11 @@ std::expected<AssetStore, AssetError> AssetStore::load(const AssetSource& source
   auto front_end = load_front_end(source);  // step 23
   if (!front_end) return StoreResult(std::unexpect, std::move(front_end.error()));
 
-  auto levels = level::load_level_table(source, 0, level::kLevelCount);  // step 24: never fails
+  auto levels = level_docs::load_level_table(source, 0, level_docs::kLevelCount);  // step 24: never fails
 
-  auto scenery_registry = render::build_scenery_registry(builtin_fixed_scene_scenery());  // step 25
+  auto scenery_registry = scenery::build_scenery_registry(builtin_fixed_scene_scenery());  // step 25
   if (!scenery_registry) return invalid_data<AssetStore>(std::move(scenery_registry.error()));
-  auto recipes = level::parse_builtin_recipes();  // step 26
+  auto recipes = level_docs::parse_builtin_recipes();  // step 26
   if (!recipes) return invalid_data<AssetStore>(std::move(recipes.error()));
 
   AssetStore store{
@@ -177,7 +180,8 @@ std::expected<AssetStore, AssetError> AssetStore::load(const AssetSource& source
   return store;
 }
 
-std::expected<AssetStore, AssetError> load_assets(const AssetSource& source, const NoteSink& notes) {
+std::expected<AssetStore, assets::AssetError> load_assets(const assets::AssetSource& source,
+                                                          const NoteSink& notes) {
   return AssetStore::load(source, notes);
 }
 

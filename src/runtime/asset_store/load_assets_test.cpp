@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/level/level_assets.hpp"
+#include "core/level_docs/level_assets.hpp"
 #include "runtime/asset_store/asset_store.hpp"
 #include "runtime/dir_source.hpp"
 #include "tests/support/asset_kit.hpp"
@@ -16,11 +16,11 @@ namespace orv2::asset_store {
 namespace {
 
 struct Loaded {
-  std::expected<AssetStore, AssetError> store;
+  std::expected<AssetStore, assets::AssetError> store;
   std::vector<std::string> notes;
 };
 
-Loaded load(const AssetSource& source) {
+Loaded load(const assets::AssetSource& source) {
   std::vector<std::string> notes;
   auto store = load_assets(source, [&](std::string_view line) { notes.emplace_back(line); });
   return {std::move(store), std::move(notes)};
@@ -31,20 +31,22 @@ Loaded load(const test::AssetKit& kit) {
 }
 
 // Fails one path with an error other than "not found".
-class DeniedSource final : public AssetSource {
+class DeniedSource final : public assets::AssetSource {
  public:
-  DeniedSource(const AssetSource& inner, std::string path) : inner_(inner), path_(std::move(path)) {}
-  std::expected<Bytes, IoError> read(std::string_view path) const override {
-    if (path == path_) return std::unexpected(IoError{IoError::Kind::Other, {}, "Permission denied"});
+  DeniedSource(const assets::AssetSource& inner, std::string path) : inner_(inner), path_(std::move(path)) {}
+  std::expected<assets::Bytes, assets::IoError> read(std::string_view path) const override {
+    if (path == path_)
+      return std::unexpected(assets::IoError{assets::IoError::Kind::Other, {}, "Permission denied"});
     return inner_.read(path);
   }
-  std::expected<std::string, IoError> read_to_string(std::string_view path) const override {
-    if (path == path_) return std::unexpected(IoError{IoError::Kind::Other, {}, "Permission denied"});
+  std::expected<std::string, assets::IoError> read_to_string(std::string_view path) const override {
+    if (path == path_)
+      return std::unexpected(assets::IoError{assets::IoError::Kind::Other, {}, "Permission denied"});
     return inner_.read_to_string(path);
   }
 
  private:
-  const AssetSource& inner_;
+  const assets::AssetSource& inner_;
   std::string path_;
 };
 
@@ -205,7 +207,7 @@ TEST(LoadAssets, BrokenDocumentsFailWithTheReadersMessage) {
 // message, long before the stack would.
 TEST(LoadAssets, ADeeplyNestedDocumentFailsWithItsPlace) {
   test::AssetKit kit = test::asset_kit();
-  Bytes& objects = kit.files.at("objects.json");
+  assets::Bytes& objects = kit.files.at("objects.json");
   ASSERT_EQ(objects.front(), '{');
   const std::string deep = "\"deep\": " + std::string(100'000, '[') + std::string(100'000, ']') + ",";
   objects.insert(objects.begin() + 1, deep.begin(), deep.end());
@@ -241,8 +243,8 @@ TEST(LoadAssets, NotesBeforeTheFailureStayPrinted) {
 
 TEST(LoadAssets, BrokenLevelsStayAsTheirErrors) {
   test::AssetKit kit = test::asset_kit();
-  kit.leave_out(level::level_file_path(4, ".manifest.json"));     // a level with built-in scenery
-  kit.leave_out(level::level_file_path(2, ".manifest.json"));     // a level with expanded scenery
+  kit.leave_out(level_docs::level_file_path(4, ".manifest.json"));  // a level with built-in scenery
+  kit.leave_out(level_docs::level_file_path(2, ".manifest.json"));  // a level with expanded scenery
   kit.files.at("levels/level12.decompressed.bin").resize(12287);  // index 11
   const auto [store, notes] = load(kit);
   ASSERT_TRUE(store) << store.error().message();
@@ -261,7 +263,7 @@ TEST(LoadAssets, BrokenLevelsStayAsTheirErrors) {
 TEST(LoadAssets, FromAFolderOnDisk) {
   const test::TempDir folder;
   ASSERT_TRUE(test::asset_kit().write_to(folder.path()));
-  const DirSource source(folder.path());
+  const runtime::DirSource source(folder.path());
   const auto [store, notes] = load(source);
   ASSERT_TRUE(store) << store.error().message();
   EXPECT_TRUE(notes.empty());
@@ -270,13 +272,13 @@ TEST(LoadAssets, FromAFolderOnDisk) {
 
 TEST(AssetStoreLevel, LookupAndReplace) {
   test::AssetKit kit = test::asset_kit();
-  kit.leave_out(level::level_file_path(7, ".manifest.json"));
+  kit.leave_out(level_docs::level_file_path(7, ".manifest.json"));
   auto [store, notes] = load(kit);
   ASSERT_TRUE(store);
   EXPECT_EQ(store->level(32).error(), "level 32 is not loaded");
   EXPECT_EQ(store->level(255).error(), "level 255 is not loaded");
 
-  level::LevelAssets copy = store->level(6)->get();
+  level_docs::LevelAssets copy = store->level(6)->get();
   store->replace_level(7, std::move(copy));
   ASSERT_TRUE(store->level(7));
   EXPECT_EQ(store->level(7)->get().manifest.level_id, 6);

@@ -93,7 +93,7 @@ TEST(OptionalAssets, OneBrokenItemGivesItsNote) {
                          .value();
          tree["schema"] = "orv2-scene-transfers/2";
          const std::string text = json::write_document(tree);
-         k.files.at("scenes/transfers.json") = Bytes(text.begin(), text.end());
+         k.files.at("scenes/transfers.json") = assets::Bytes(text.begin(), text.end());
        },
        {"note: scene transfer graphics missing — unsupported scene transfer asset schema"}},
       {"broken tilesets",
@@ -110,7 +110,7 @@ TEST(OptionalAssets, SceneScriptTableKeepsItsBytesWithoutTransfers) {
   test::AssetKit kit = test::asset_kit();
   kit.leave_out("scenes/transfers.json");
   Capture capture;
-  const SceneScriptTable table = load_scene_scripts(kit.source(), capture.sink());
+  const scene::SceneScriptTable table = load_scene_scripts(kit.source(), capture.sink());
   EXPECT_EQ(table.blob().size(), 192u);
   EXPECT_TRUE(table.transfers().blocks.empty());
   EXPECT_EQ(capture.lines.size(), 1u);
@@ -132,7 +132,7 @@ TEST(OptionalAssets, MetaspritesNeedTheirBlob) {
   tree["blobs"].erase(3);
   tree["total_len"] = 848;
   const std::string text = json::write_document(tree);
-  kit.files.at("map/castle_scripts.json") = Bytes(text.begin(), text.end());
+  kit.files.at("map/castle_scripts.json") = assets::Bytes(text.begin(), text.end());
   kit.files.at("map/castle_scripts.bin").resize(848);
   Capture capture;
   const auto store = load_assets(kit.source(), capture.sink());

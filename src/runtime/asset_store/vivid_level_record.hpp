@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "core/assets/asset_source.hpp"
-#include "core/level/spawn_record.hpp"
+#include "core/level_docs/spawn_record.hpp"
 
 namespace orv2::asset_store {
 
 struct VividLevelRecord {
-  Bytes layout;                            // 16 x 3-screen layout, 12288 bytes expected
-  std::vector<level::SpawnRecord> spawns;  // in the order of the level manifest's records
+  assets::Bytes layout;                         // 16 x 3-screen layout, 12288 bytes expected
+  std::vector<level_docs::SpawnRecord> spawns;  // in the order of the level manifest's records
 };
 
 }  // namespace orv2::asset_store

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace orv2::audio {
+namespace orv2::audio_output {
 
 namespace {
 // The soft saturation applied on the way in, on the game thread.
@@ -65,4 +65,4 @@ std::vector<float> AudioQueue::snapshot() const {
   return out;
 }
 
-}  // namespace orv2::audio
+}  // namespace orv2::audio_output

@@ -11,7 +11,7 @@
 #include <span>
 #include <vector>
 
-namespace orv2::audio {
+namespace orv2::audio_output {
 
 // One (left, right) pair taken from the queue. A sample the queue did not have reads 0.0 and
 // is not counted in `taken`.
@@ -62,4 +62,4 @@ class AudioQueue {
   std::size_t size_ = 0;        // samples waiting
 };
 
-}  // namespace orv2::audio
+}  // namespace orv2::audio_output

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orv2::audio {
+namespace orv2::audio_output {
 namespace {
 
 std::vector<float> ramp(std::size_t n, float start) {
@@ -97,4 +97,4 @@ TEST(AudioQueue, ZeroCapacityHoldsNothing) {
 }
 
 }  // namespace
-}  // namespace orv2::audio
+}  // namespace orv2::audio_output

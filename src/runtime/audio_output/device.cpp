@@ -4,7 +4,7 @@
 
 #include "runtime/audio_output/device_fill.hpp"
 
-namespace orv2::audio {
+namespace orv2::audio_output {
 
 namespace {
 
@@ -52,4 +52,4 @@ std::unique_ptr<AudioOutput> AudioOutput::open(AudioBackend& backend, std::ostre
   return output;
 }
 
-}  // namespace orv2::audio
+}  // namespace orv2::audio_output

@@ -15,7 +15,7 @@
 
 #include "runtime/audio_output/audio_queue.hpp"
 
-namespace orv2::audio {
+namespace orv2::audio_output {
 
 enum class SampleFormat : std::uint8_t { F32, I16, U16, Other };
 
@@ -77,4 +77,4 @@ class AudioOutput {
   std::uint32_t sample_rate_ = 0;
 };
 
-}  // namespace orv2::audio
+}  // namespace orv2::audio_output

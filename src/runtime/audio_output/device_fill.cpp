@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace orv2::audio {
+namespace orv2::audio_output {
 
 namespace {
 
@@ -75,4 +75,4 @@ void fill_u16(std::span<std::uint16_t> buffer, std::uint16_t channels, AudioQueu
   fill<U16Format>(buffer, channels, queue);
 }
 
-}  // namespace orv2::audio
+}  // namespace orv2::audio_output

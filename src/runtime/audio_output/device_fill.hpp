@@ -9,7 +9,7 @@
 
 #include "runtime/audio_output/audio_queue.hpp"
 
-namespace orv2::audio {
+namespace orv2::audio_output {
 
 // `channels` is the device's channel count; 0 is treated as 1.
 void fill_f32(std::span<float> buffer, std::uint16_t channels, AudioQueue& queue);
@@ -20,4 +20,4 @@ void fill_u16(std::span<std::uint16_t> buffer, std::uint16_t channels, AudioQueu
 std::int16_t to_i16(float v);
 std::uint16_t to_u16(float v);
 
-}  // namespace orv2::audio
+}  // namespace orv2::audio_output

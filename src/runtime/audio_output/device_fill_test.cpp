@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orv2::audio {
+namespace orv2::audio_output {
 namespace {
 
 // Fills the queue so that it holds the given values: the push's tanh(2.2 x) is undone first.
@@ -93,4 +93,4 @@ TEST(DeviceFill, EmptyQueueIsSilenceInEachFormat) {
 }
 
 }  // namespace
-}  // namespace orv2::audio
+}  // namespace orv2::audio_output

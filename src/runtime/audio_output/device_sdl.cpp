@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-namespace orv2::audio {
+namespace orv2::audio_output {
 
 namespace {
 
@@ -160,4 +160,4 @@ std::unique_ptr<AudioBackend> make_sdl_audio_backend() {
   return std::make_unique<SdlBackend>();
 }
 
-}  // namespace orv2::audio
+}  // namespace orv2::audio_output

@@ -6,8 +6,8 @@
 
 #include "runtime/audio_output/device.hpp"
 
-namespace orv2::audio {
+namespace orv2::audio_output {
 
 std::unique_ptr<AudioBackend> make_sdl_audio_backend();
 
-}  // namespace orv2::audio
+}  // namespace orv2::audio_output

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orv2::audio {
+namespace orv2::audio_output {
 namespace {
 
 // A backend that plays nothing: it records the stream it was asked for and lets the test run
@@ -93,4 +93,4 @@ TEST(AudioOutput, CallbackFillsInTheDeviceFormat) {
 }
 
 }  // namespace
-}  // namespace orv2::audio
+}  // namespace orv2::audio_output

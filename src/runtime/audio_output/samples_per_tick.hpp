@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace orv2::audio {
+namespace orv2::audio_output {
 
 // The rate the host renders at when no device is open: the samples are made and dropped.
 inline constexpr std::uint32_t kRateWithoutDevice = 44100;
@@ -26,4 +26,4 @@ class SamplesPerTick {
   std::uint32_t remainder_ = 0;  // rate x ticks not yet turned into a frame, 0-59
 };
 
-}  // namespace orv2::audio
+}  // namespace orv2::audio_output

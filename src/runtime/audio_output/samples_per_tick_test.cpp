@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orv2::audio {
+namespace orv2::audio_output {
 namespace {
 
 TEST(SamplesPerTick, SixtyTicksMakeTheRateExactly) {
@@ -33,4 +33,4 @@ TEST(SamplesPerTick, SixtyTicksMakeTheRateExactly) {
 }
 
 }  // namespace
-}  // namespace orv2::audio
+}  // namespace orv2::audio_output

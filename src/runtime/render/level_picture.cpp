@@ -13,7 +13,7 @@ constexpr std::int32_t kMinRing = 256;  // the console's background map
 constexpr std::int32_t kSmoothingBorder = 8;
 constexpr std::int32_t kApartShift = 8;
 
-BoundsRect rect_of(const level::ScreenRect& rect) {
+BoundsRect rect_of(const camera::ScreenRect& rect) {
   return {rect.min_x, rect.min_y, rect.max_x, rect.max_y};
 }
 
@@ -40,7 +40,7 @@ std::string scenery_metatile_error(unsigned id) {
 
 }  // namespace level_picture
 
-ViewBounds view_bounds(const level::CameraBounds& bounds) {
+ViewBounds view_bounds(const camera::CameraBounds& bounds) {
   ViewBounds out;
   out.kind = bounds.kind == 1 ? ViewBounds::Kind::Transition : ViewBounds::Kind::Still;
   out.from = rect_of(bounds.from);

@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
-#include "core/camera.hpp"
-#include "core/level/hud_strip.hpp"
-#include "core/level/layout_view.hpp"
+#include "core/camera/camera.hpp"
 #include "core/level/level_draw_state.hpp"
-#include "core/level/metatile_table.hpp"
-#include "core/player_sim.hpp"
+#include "core/level_docs/hud_strip.hpp"
+#include "core/level_docs/layout_view.hpp"
+#include "core/level_docs/metatile_table.hpp"
+#include "core/player/player_sim.hpp"
 #include "core/scenery/scenery_canvas.hpp"
 #include "core/video/picture.hpp"
 #include "runtime/render/layers.hpp"
@@ -42,14 +42,14 @@ struct StatusBarInput {
 };
 
 struct LevelPictureInput {
-  std::span<const level::Metatile> metatiles;          // the level's metatile table
+  std::span<const level_docs::Metatile> metatiles;     // the level's metatile table
   std::uint8_t level_palette = 0xE4;                   // background palette register byte (BGP)
-  level::LayoutView layout;                            // metatile ids with the dimension word
-  std::span<const level::MetatileOverride> overrides;  // in recording order; the first per cell wins
+  level_docs::LayoutView layout;                       // metatile ids with the dimension word
+  std::span<const player::MetatileOverride> overrides;  // in recording order; the first per cell wins
   std::span<const std::uint8_t> background_tiles;      // tile block from console 0x8800
   std::uint16_t camera_x = 0;                          // camera centre, level pixels
   std::uint16_t camera_y = 0;
-  level::CameraBounds bounds;                       // this frame's bounds
+  camera::CameraBounds bounds;                      // this frame's bounds
   ViewGeometry view;                                // view size, console pixels
   std::optional<StatusBarInput> status_bar;         // none: no status bar
   bool hud_apart = false;                           // status bar as outlined top-corner groups
@@ -73,7 +73,7 @@ struct LevelPictureBuffers {
 };
 
 // Converts the camera's bounds record into the view's.
-ViewBounds view_bounds(const level::CameraBounds& bounds);
+ViewBounds view_bounds(const camera::CameraBounds& bounds);
 
 // The frame, (scale x width) by (scale x height) pixels, or the error text of a metatile
 // outside the table or a missing player metasprite. No partial picture is returned.
@@ -84,7 +84,7 @@ std::expected<void, std::string> render_level_frame_into(const LevelPictureInput
 
 // The status bar row: the strip's template with up to ten digit cells written from the six
 // bytes of `value` (byte 0 lowest).
-std::vector<std::uint8_t> write_hud_digits(const level::HudStrip& strip, std::uint64_t value);
+std::vector<std::uint8_t> write_hud_digits(const level_docs::HudStrip& strip, std::uint64_t value);
 
 // A status bar tile shown apart from the strip: the strip cell, and its column and row in the
 // group.

@@ -17,7 +17,7 @@ std::int32_t fold(std::int32_t value, std::int32_t size) {
 
 // The first override record of each cell, found by binary search in an index of
 // (cell << 32 | record index) kept sorted; the lowest index of a cell is its first record.
-void build_override_index(std::span<const level::MetatileOverride> overrides,
+void build_override_index(std::span<const player::MetatileOverride> overrides,
                           std::vector<std::uint64_t>& index) {
   index.resize(overrides.size());
   for (std::size_t i = 0; i < overrides.size(); ++i) {

@@ -5,7 +5,7 @@ namespace {
 
 constexpr std::uint8_t kLastScrollingRoom = 15;
 
-MotionPoint placed_point(const level::SpriteEntry& entry, std::int32_t view_y_bias) {
+MotionPoint placed_point(const player::SpriteEntry& entry, std::int32_t view_y_bias) {
   const auto x = static_cast<std::int16_t>(entry.position & 0xFFFF);
   const auto y = static_cast<std::int16_t>(entry.position >> 16);
   return {x, static_cast<std::int16_t>(y - view_y_bias)};
@@ -23,11 +23,11 @@ std::optional<MotionSnapshot> motion_snapshot(const level::LevelContext& context
   const std::int32_t sprite_bias = draw.view_y_bias + draw.sprite_y_bias;
   MotionSnapshot out;
   out.fireballs.reserve(draw.fireball_sprites.size());
-  for (const level::SpriteEntry& entry : draw.fireball_sprites) {
+  for (const player::SpriteEntry& entry : draw.fireball_sprites) {
     out.fireballs.push_back(placed_point(entry, view_bias));
   }
   out.effects.reserve(draw.effect_sprites.size());
-  for (const level::SpriteEntry& entry : draw.effect_sprites) {
+  for (const player::SpriteEntry& entry : draw.effect_sprites) {
     out.effects.push_back(placed_point(entry, view_bias));
   }
   out.objects.reserve(draw.object_sprites.size());

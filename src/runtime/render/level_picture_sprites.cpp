@@ -17,10 +17,10 @@ std::uint8_t low(std::uint32_t value) {
 }
 
 // x and y of a placed sprite's position word (y << 16 | x).
-std::uint16_t placed_x(const level::SpriteEntry& entry) {
+std::uint16_t placed_x(const player::SpriteEntry& entry) {
   return static_cast<std::uint16_t>(entry.position & 0xFFFF);
 }
-std::uint16_t placed_y(const level::SpriteEntry& entry) {
+std::uint16_t placed_y(const player::SpriteEntry& entry) {
   return static_cast<std::uint16_t>(entry.position >> 16);
 }
 
@@ -69,14 +69,14 @@ class SpritePainter {
       paint_biased(draw_.player_x, draw_.player_y, motion.player);
     }
     for (std::size_t i = 0; i < draw_.fireball_sprites.size(); ++i) {
-      const level::SpriteEntry& fireball = draw_.fireball_sprites[i];
+      const player::SpriteEntry& fireball = draw_.fireball_sprites[i];
       if (!emit_placed(player_table, fireball)) {
         return std::unexpected(fmt::format("fireball mapping {} has no entry", low(fireball.tile)));
       }
       paint_placed(fireball, motion.fireball(i));
     }
     for (std::size_t i = 0; i < draw_.effect_sprites.size(); ++i) {
-      const level::SpriteEntry& effect = draw_.effect_sprites[i];
+      const player::SpriteEntry& effect = draw_.effect_sprites[i];
       if (!emit_placed(player_table, effect)) {
         return std::unexpected(fmt::format("bump frame {} has no mapping", low(effect.tile)));
       }
@@ -101,7 +101,7 @@ class SpritePainter {
                                 entries());
   }
 
-  bool emit_placed(MetaspriteTable table, const level::SpriteEntry& entry) const {
+  bool emit_placed(MetaspriteTable table, const player::SpriteEntry& entry) const {
     return emit_at(table, low(entry.tile), placed_x(entry), placed_y(entry), 0, false);
   }
 
@@ -140,7 +140,7 @@ class SpritePainter {
     }
   }
 
-  void paint_placed(const level::SpriteEntry& sprite, MotionOffset offset) const {
+  void paint_placed(const player::SpriteEntry& sprite, MotionOffset offset) const {
     for (const video::OamEntry& entry : entries()) {
       if (exact_) {
         paint(entry.x - 8, entry.y - 16, entry, offset);
@@ -175,7 +175,7 @@ class SpritePainter {
       const MotionOffset offset = frame_.motion.object(record.slot);
       const bool flip_x = video::attr_flip_x(record.flip);
       const bool flip_y = video::attr_flip_y(record.flip);
-      for (const level::MappingEntry& cell : table[record.sprite]) {
+      for (const level_docs::MappingEntry& cell : table[record.sprite]) {
         // A mirrored cell is placed at the mirror image of its 8-pixel span.
         const std::int32_t oy = flip_y ? signed_byte(-cell.y - 8) : cell.y;
         const std::int32_t ox = flip_x ? signed_byte(-cell.x - 8) : cell.x;
@@ -187,7 +187,7 @@ class SpritePainter {
 
   void paint_raw() const {
     const std::int32_t dy = exact_ ? 0 : margin_y_;
-    for (const level::RoomSpriteCell& cell : draw_.raw_sprites) {
+    for (const objects::RoomSpriteCell& cell : draw_.raw_sprites) {
       const video::OamEntry entry{cell.y, cell.x, cell.tile, cell.attr};
       paint(cell.x - 8 + margin_x_, cell.y - 16 + dy, entry, MotionOffset{});
     }

@@ -47,7 +47,7 @@ std::uint8_t digit(unsigned nibble) {
 
 }  // namespace
 
-std::vector<std::uint8_t> write_hud_digits(const level::HudStrip& strip, std::uint64_t value) {
+std::vector<std::uint8_t> write_hud_digits(const level_docs::HudStrip& strip, std::uint64_t value) {
   std::array<std::uint8_t, 6> b{};
   for (std::size_t i = 0; i < b.size(); ++i) {
     b[i] = static_cast<std::uint8_t>(value >> (8 * i));

@@ -45,7 +45,7 @@ test::PictureLevel sprite_level() {
 }
 
 TEST(HudDigits, WritesTheTenDigitRolesAtTheirColumns) {
-  level::HudStrip strip;
+  level_docs::HudStrip strip;
   strip.template_tiles.assign(20, 0x2F);
   strip.digit_columns = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};  // an eleventh column is not used
   const std::vector<std::uint8_t> row = write_hud_digits(strip, 0x9B05'6789'3442ULL);
@@ -343,7 +343,7 @@ TEST(LevelPicture, ReusedBuffersGiveTheSameFrameAtAnyScale) {
 }
 
 TEST(LevelPicture, CameraBoundsBecomeViewBounds) {
-  level::CameraBounds camera;
+  camera::CameraBounds camera;
   camera.kind = 1;
   camera.from = {1, 2, 3, 4};
   camera.to = {5, 6, 7, 8};

@@ -56,12 +56,12 @@ MarginGrid collect_view_metatiles(ViewGeometry view, std::uint16_t camera_x, std
   return grid;
 }
 
-void apply_margin_overrides_in_place(MarginGrid& grid, std::span<const level::MetatileOverride> overrides) {
+void apply_margin_overrides_in_place(MarginGrid& grid, std::span<const player::MetatileOverride> overrides) {
   if (grid.level_columns <= 0) {
     return;  // no level row to place a record on
   }
   const auto level_columns = static_cast<std::uint32_t>(grid.level_columns);
-  for (const level::MetatileOverride& record : overrides) {
+  for (const player::MetatileOverride& record : overrides) {
     const std::uint32_t row = record.cell / level_columns;
     const std::uint32_t column = record.cell % level_columns;
     if (row >= static_cast<std::uint32_t>(std::max(grid.level_rows, 0))) {
@@ -79,7 +79,7 @@ void apply_margin_overrides_in_place(MarginGrid& grid, std::span<const level::Me
   }
 }
 
-MarginGrid apply_margin_overrides(MarginGrid grid, std::span<const level::MetatileOverride> overrides) {
+MarginGrid apply_margin_overrides(MarginGrid grid, std::span<const player::MetatileOverride> overrides) {
   apply_margin_overrides_in_place(grid, overrides);
   return grid;
 }

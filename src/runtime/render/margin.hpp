@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "core/player_sim.hpp"
+#include "core/player/player_sim.hpp"
 #include "core/scenery/scenery_canvas.hpp"
 #include "runtime/render/view.hpp"
 
@@ -50,7 +50,7 @@ void collect_view_metatiles_into(ViewGeometry view, std::uint16_t camera_x, std:
 
 // Marks each overridden level cell inside the grid (the first record for a cell wins) and hides
 // the scenery there. Records on rows below the level are ignored.
-MarginGrid apply_margin_overrides(MarginGrid grid, std::span<const level::MetatileOverride> overrides);
-void apply_margin_overrides_in_place(MarginGrid& grid, std::span<const level::MetatileOverride> overrides);
+MarginGrid apply_margin_overrides(MarginGrid grid, std::span<const player::MetatileOverride> overrides);
+void apply_margin_overrides_in_place(MarginGrid& grid, std::span<const player::MetatileOverride> overrides);
 
 }  // namespace orv2::render

@@ -49,7 +49,7 @@ TEST(MarginGrid, CoversTheViewAndItsPadInWholeCells) {
 TEST(MarginGrid, TheFirstOverrideOfACellWinsAndHidesTheScenery) {
   const scenery::SceneryCanvas scenery = canvas({{2, 1, 7}, {3, 1, 7}});
   MarginGrid grid = collect_view_metatiles({160, 144}, 80, 72, 0, level_bounds(512, 256), 0, scenery);
-  const std::vector<level::MetatileOverride> overrides = {
+  const std::vector<player::MetatileOverride> overrides = {
       {1 * 32 + 2, 5},   // cell (2, 1)
       {1 * 32 + 2, 6},   // the same cell again: ignored
       {16 * 32 + 0, 4},  // row 16 is below the level: ignored

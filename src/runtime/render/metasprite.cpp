@@ -36,7 +36,7 @@ bool emit_metasprite_into(MetaspriteTable table, std::uint8_t n, std::uint8_t x,
   }
   const int dy = y - base_y + kEmitOriginY;
   const int dx = x - base_x + kEmitOriginX;
-  for (const level::MappingEntry& cell : table[n]) {
+  for (const level_docs::MappingEntry& cell : table[n]) {
     out.push_back({byte(dy + static_cast<std::uint8_t>(cell.y)), byte(dx + static_cast<std::uint8_t>(cell.x)),
                    cell.tile, emitted_attr(cell.attr, palette, behind)});
   }
@@ -74,7 +74,7 @@ void emit_metasprite_190_into(MetaspriteTable table, std::uint8_t rise, std::uin
   if (table.size() <= kMarkerMetasprite) {
     return;
   }
-  for (const level::MappingEntry& cell : table[kMarkerMetasprite]) {
+  for (const level_docs::MappingEntry& cell : table[kMarkerMetasprite]) {
     out.push_back({byte(static_cast<std::uint8_t>(cell.y) + y0), byte(static_cast<std::uint8_t>(cell.x) + x0),
                    cell.tile, cell.attr});
   }
@@ -93,7 +93,7 @@ bool append_metasprite(MetaspriteTable table, std::uint8_t n, std::uint8_t x, st
   if (n >= table.size()) {
     return false;
   }
-  for (const level::MappingEntry& cell : table[n]) {
+  for (const level_docs::MappingEntry& cell : table[n]) {
     list.push_back({byte(y + static_cast<std::uint8_t>(cell.y)), byte(x + static_cast<std::uint8_t>(cell.x)),
                     cell.tile, emitted_attr(cell.attr, palette, behind)});
   }
@@ -143,7 +143,7 @@ std::vector<video::OamEntry> table_metasprite_sprites(std::span<const std::uint8
     if (n == kNone || n >= table.size()) {
       continue;
     }
-    for (const level::MappingEntry& cell : table[n]) {
+    for (const level_docs::MappingEntry& cell : table[n]) {
       if (out.size() == kTableSpriteLimit) {
         return out;
       }
@@ -177,7 +177,7 @@ std::vector<video::OamEntry> expand_map_object_sprites(std::span<const std::uint
           y < u16(window_y + 200))) {
       continue;
     }
-    for (const level::MappingEntry& cell : table[n]) {
+    for (const level_docs::MappingEntry& cell : table[n]) {
       out.push_back({byte(y_low - scroll_y + 16 + static_cast<std::uint8_t>(cell.y)),
                      byte(x_low - scroll_x + 8 + static_cast<std::uint8_t>(cell.x)), cell.tile, cell.attr});
     }

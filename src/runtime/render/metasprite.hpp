@@ -11,14 +11,14 @@
 #include <utility>
 #include <vector>
 
-#include "core/level/object_tables.hpp"
+#include "core/level_docs/object_tables.hpp"
 #include "core/video/picture.hpp"
 #include "runtime/render/layers.hpp"
 
 namespace orv2::render {
 
 // A metasprite table: metasprite n is entry n, a list of cells relative to a base position.
-using MetaspriteTable = std::span<const level::SpriteMapping>;
+using MetaspriteTable = std::span<const level_docs::SpriteMapping>;
 
 // The player's marker uses this metasprite for the kinds above 4.
 inline constexpr std::uint8_t kMarkerMetasprite = 190;

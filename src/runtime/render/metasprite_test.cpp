@@ -9,8 +9,8 @@ namespace {
 
 using video::OamEntry;
 
-std::vector<level::SpriteMapping> table_of(std::size_t size) {
-  std::vector<level::SpriteMapping> table(size);
+std::vector<level_docs::SpriteMapping> table_of(std::size_t size) {
+  std::vector<level_docs::SpriteMapping> table(size);
   table[0] = {{0, 0, 0x10, 0x00}, {-8, 4, 0x11, 0x20}};
   return table;
 }
@@ -55,7 +55,7 @@ TEST(Metasprite, EmitsCellsFromTheScreenAnchorWithByteWrap) {
 }
 
 TEST(Metasprite, MarkerDrawsADigitUpToKindFourElseMetasprite190) {
-  std::vector<level::SpriteMapping> table(191);
+  std::vector<level_docs::SpriteMapping> table(191);
   table[190] = {{0, 0, 0x50, 0x10}, {1, 8, 0x51, 0x00}};
   // y0 = y + rise / 2 - base_y + 66, x0 = x - base_x + 92.
   EXPECT_EQ(emit_metasprite_190(table, 9, 3, 0x20, 0x10, 0x20, 0x10),
@@ -126,7 +126,7 @@ TEST(Metasprite, ATileBeyondTheObjectBlockDrawsNothing) {
 }
 
 TEST(Metasprite, TableRecordsStopAt36Entries) {
-  std::vector<level::SpriteMapping> table(3);
+  std::vector<level_docs::SpriteMapping> table(3);
   table[1] = {{0, 0, 1, 0}, {0, 8, 2, 0}, {8, 0, 3, 0}, {8, 8, 4, 0x20}};
   // Record numbers 255, beyond the table and of an empty metasprite add nothing.
   std::vector<std::uint8_t> records = {10, 20, 255, 10, 20, 7, 10, 20, 0, 0xFC, 0x05, 1};
@@ -144,7 +144,7 @@ TEST(Metasprite, TableRecordsStopAt36Entries) {
 }
 
 TEST(Metasprite, MapObjectsUsePageBitsAndTheScrollWindow) {
-  std::vector<level::SpriteMapping> table(2);
+  std::vector<level_docs::SpriteMapping> table(2);
   table[1] = {{0, 0, 7, 0}, {-1, 8, 8, 0x40}};
   const auto word = [](std::uint8_t pages, std::uint8_t x, std::uint8_t y, std::uint8_t n) {
     return std::uint32_t{pages} | std::uint32_t{x} << 8 | std::uint32_t{y} << 16 | std::uint32_t{n} << 24;

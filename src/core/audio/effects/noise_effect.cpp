@@ -111,31 +111,31 @@ constexpr NoiseTuple kDrumTail = {0x00, 0x42, 0x02, 0xC0};
 // The silence written before effects 8 and 10 end.
 constexpr NoiseTuple kSilence = {0x00, 0x00, 0x00, 0x00};
 
-void write(std::vector<RegWrite>& queue, std::uint8_t index, std::uint8_t value) {
-  queue.push_back(RegWrite{index, value});
+void write(std::vector<queues::RegWrite>& queue, std::uint8_t index, std::uint8_t value) {
+  queue.push_back(queues::RegWrite{index, value});
 }
 
-void write_tuple(std::vector<RegWrite>& queue, const NoiseTuple& tuple) {
+void write_tuple(std::vector<queues::RegWrite>& queue, const NoiseTuple& tuple) {
   write(queue, kLength, tuple.length);
   write(queue, kEnvelope, tuple.envelope);
   write(queue, kPolynomial, tuple.polynomial);
   write(queue, kControl, tuple.control);
 }
 
-void write_polynomial(std::vector<RegWrite>& queue, const PolynomialRow& row, std::uint8_t& timer) {
+void write_polynomial(std::vector<queues::RegWrite>& queue, const PolynomialRow& row, std::uint8_t& timer) {
   write(queue, kPolynomial, row.polynomial);
   write(queue, kControl, row.control);
   timer = row.frames;
 }
 
-void play(std::vector<RegWrite>& queue, const TimedTuple& row, std::uint8_t& timer) {
+void play(std::vector<queues::RegWrite>& queue, const TimedTuple& row, std::uint8_t& timer) {
   write_tuple(queue, row.registers);
   timer = row.frames;
 }
 
 }  // namespace
 
-void NoiseEffect::start(std::vector<RegWrite>& queue) {
+void NoiseEffect::start(std::vector<queues::RegWrite>& queue) {
   if (id == 0 || id >= kStarts.size()) {
     return;
   }
@@ -154,7 +154,7 @@ void NoiseEffect::start(std::vector<RegWrite>& queue) {
   play(queue, kStarts[id], timer);
 }
 
-void NoiseEffect::step(std::vector<RegWrite>& queue) {
+void NoiseEffect::step(std::vector<queues::RegWrite>& queue) {
   if (active_id == 0) {
     return;
   }
@@ -174,7 +174,7 @@ void NoiseEffect::end() {
 }
 
 // The effect's action when its timer runs out.
-void NoiseEffect::act(std::vector<RegWrite>& queue) {
+void NoiseEffect::act(std::vector<queues::RegWrite>& queue) {
   ++script_step;
   const std::uint8_t s = script_step;
   switch (active_id) {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/audio/sound_writes.hpp"
+#include "core/audio/queues/sound_writes.hpp"
 
 namespace orv2::audio {
 
@@ -17,14 +17,14 @@ struct NoiseEffect {
   std::uint8_t counter = 0;      // unused by the current effects; cleared at the end
 
   // Starts effect `id` (stored by the driver beforehand) writing to the noise queue.
-  void start(std::vector<RegWrite>& queue);
+  void start(std::vector<queues::RegWrite>& queue);
   // One frame of the running effect.
-  void step(std::vector<RegWrite>& queue);
+  void step(std::vector<queues::RegWrite>& queue);
 
   bool active() const { return active_id != 0; }
 
  private:
-  void act(std::vector<RegWrite>& queue);
+  void act(std::vector<queues::RegWrite>& queue);
   void end();
 };
 

@@ -17,7 +17,7 @@ struct EffectRun {
 
 EffectRun run(std::uint8_t id) {
   EffectRun result;
-  std::vector<RegWrite> queue;
+  std::vector<queues::RegWrite> queue;
   result.state.id = id;
   result.state.start(queue);
   result.frames.push_back(test::trace(queue));
@@ -108,7 +108,7 @@ TEST(NoiseEffect, EffectsFourAndSevenDoNotRestartWhileTheyRun) {
   };
   for (const Case c : {Case{4, false}, Case{7, false}, Case{1, true}, Case{3, true}}) {
     NoiseEffect effect;
-    std::vector<RegWrite> queue;
+    std::vector<queues::RegWrite> queue;
     effect.id = c.id;
     effect.start(queue);
     queue.clear();
@@ -119,7 +119,7 @@ TEST(NoiseEffect, EffectsFourAndSevenDoNotRestartWhileTheyRun) {
 
 TEST(NoiseEffect, DrumHitKeepsTheStepOfAnInterruptedEffect) {
   NoiseEffect effect;
-  std::vector<RegWrite> queue;
+  std::vector<queues::RegWrite> queue;
   effect.id = 1;
   effect.start(queue);
   effect.step(queue);
@@ -136,7 +136,7 @@ TEST(NoiseEffect, DrumHitKeepsTheStepOfAnInterruptedEffect) {
 TEST(NoiseEffect, IdsOutsideTheTableDoNothing) {
   for (const std::uint8_t id : {std::uint8_t{0}, std::uint8_t{12}, std::uint8_t{255}}) {
     NoiseEffect effect;
-    std::vector<RegWrite> queue;
+    std::vector<queues::RegWrite> queue;
     effect.id = id;
     effect.start(queue);
     EXPECT_TRUE(queue.empty()) << int{id};

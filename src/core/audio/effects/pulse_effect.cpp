@@ -128,11 +128,11 @@ constexpr std::array<std::int16_t, 20> kWalk24 = {-128, -128, -128, -128, -128, 
 // The two-frame click that ends effects 11 and 22: duty 0, length 63, silent.
 constexpr PulseTuple kClick = {0x00, 0x3F, 0x00, 0x00, 0xC1};
 
-void write(std::vector<RegWrite>& queue, std::uint8_t index, std::uint8_t value) {
-  queue.push_back(RegWrite{index, value});
+void write(std::vector<queues::RegWrite>& queue, std::uint8_t index, std::uint8_t value) {
+  queue.push_back(queues::RegWrite{index, value});
 }
 
-void write_tuple(std::vector<RegWrite>& queue, const PulseTuple& tuple) {
+void write_tuple(std::vector<queues::RegWrite>& queue, const PulseTuple& tuple) {
   write(queue, kSweep, tuple.sweep);
   write(queue, kDutyLength, tuple.duty_length);
   write(queue, kEnvelope, tuple.envelope);
@@ -141,7 +141,7 @@ void write_tuple(std::vector<RegWrite>& queue, const PulseTuple& tuple) {
 }
 
 // Effect 12's second voice on pulse 2.
-void write_pulse2_note(std::vector<RegWrite>& queue) {
+void write_pulse2_note(std::vector<queues::RegWrite>& queue) {
   write(queue, kPulse2DutyLength, 0x80);
   write(queue, kPulse2DutyLength + 1, 0x94);
   write(queue, kPulse2DutyLength + 2, 0xCC);
@@ -227,7 +227,7 @@ bool PulseEffect::walk_frequency(PulseEffectIo io, std::span<const std::int16_t>
 
 // The effect's action when its timer runs out (every frame for the continuous walks).
 void PulseEffect::act(PulseEffectIo io) {
-  std::vector<RegWrite>& queue = io.queue;
+  std::vector<queues::RegWrite>& queue = io.queue;
   switch (active_id) {
     case 1:
       end(io);

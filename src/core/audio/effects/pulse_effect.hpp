@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "core/audio/sound_writes.hpp"
+#include "core/audio/queues/sound_writes.hpp"
 
 namespace orv2::audio {
 
@@ -15,7 +15,7 @@ namespace orv2::audio {
 struct PulseEffectIo {
   std::uint8_t& override_flag;   // the driver's flag that lets requests past a protected effect
   std::uint8_t parameter;        // the session's effect parameter (effect 16 uses 1-4)
-  std::vector<RegWrite>& queue;  // the driver's pulse queue
+  std::vector<queues::RegWrite>& queue;  // the driver's pulse queue
 };
 
 struct PulseEffect {

@@ -19,7 +19,7 @@ struct EffectRun {
 
 EffectRun run(std::uint8_t id, std::uint8_t parameter = 1) {
   EffectRun result;
-  std::vector<RegWrite> queue;
+  std::vector<queues::RegWrite> queue;
   result.state.id = id;
   result.state.start({result.override_flag, parameter, queue});
   result.frames.push_back(test::trace(queue));
@@ -123,7 +123,7 @@ TEST(PulseEffect, ProtectedAndOverrideFlagsHoldWhileTheEffectRuns) {
        {Flags{1, 0, 0}, Flags{5, 1, 0}, Flags{8, 1, 0}, Flags{15, 1, 1}, Flags{16, 1, 1}, Flags{24, 1, 0}}) {
     PulseEffect effect;
     std::uint8_t override_flag = 0;
-    std::vector<RegWrite> queue;
+    std::vector<queues::RegWrite> queue;
     effect.id = f.id;
     effect.start({override_flag, 2, queue});
     EXPECT_EQ(effect.is_protected, f.is_protected) << int{f.id};
@@ -134,7 +134,7 @@ TEST(PulseEffect, ProtectedAndOverrideFlagsHoldWhileTheEffectRuns) {
 TEST(PulseEffect, InterruptedFlagsCarryIntoAStartThatDoesNotSetThem) {
   PulseEffect effect;
   std::uint8_t override_flag = 0;
-  std::vector<RegWrite> queue;
+  std::vector<queues::RegWrite> queue;
   effect.id = 8;
   effect.start({override_flag, 0, queue});
   effect.id = 1;
@@ -147,7 +147,7 @@ TEST(PulseEffect, EffectThreeDoesNotRestartButEffectFourDoes) {
   for (const std::uint8_t id : {std::uint8_t{3}, std::uint8_t{4}}) {
     PulseEffect effect;
     std::uint8_t override_flag = 0;
-    std::vector<RegWrite> queue;
+    std::vector<queues::RegWrite> queue;
     effect.id = id;
     effect.start({override_flag, 0, queue});
     effect.step({override_flag, 0, queue});
@@ -182,7 +182,7 @@ TEST(PulseEffect, EffectSixteenFollowsTheParameter) {
   for (const Case& c : cases) {
     PulseEffect effect;
     std::uint8_t override_flag = 0;
-    std::vector<RegWrite> queue;
+    std::vector<queues::RegWrite> queue;
     effect.id = 16;
     effect.start({override_flag, c.start_parameter, queue});
     EXPECT_EQ(test::trace(queue), c.start) << int{c.start_parameter};
@@ -197,7 +197,7 @@ TEST(PulseEffect, IdsWithoutAnEffectLeaveTheRunningOneAlone) {
   for (const std::uint8_t id : {std::uint8_t{10}, std::uint8_t{25}, std::uint8_t{255}}) {
     PulseEffect effect;
     std::uint8_t override_flag = 0;
-    std::vector<RegWrite> queue;
+    std::vector<queues::RegWrite> queue;
     effect.id = 2;
     effect.start({override_flag, 0, queue});
     queue.clear();

@@ -179,26 +179,26 @@ constexpr std::array<std::int16_t, 2> kDeltas23 = {32, -24};
 // The note that silences the channel before a soft end.
 constexpr WaveTuple kSilentNote = {0x80, 0x00, 0x00, 0x00, 0x81};
 
-void write(std::vector<WaveWrite>& queue, std::uint8_t tag, std::uint8_t value) {
-  WaveWrite item;
+void write(std::vector<queues::WaveWrite>& queue, std::uint8_t tag, std::uint8_t value) {
+  queues::WaveWrite item;
   item.tag = tag;
   item.payload[0] = value;
   queue.push_back(item);
 }
 
-void write_pattern(std::vector<WaveWrite>& queue, const Pattern& pattern) {
-  WaveWrite item;
-  item.tag = wave_tag::kPattern;
+void write_pattern(std::vector<queues::WaveWrite>& queue, const Pattern& pattern) {
+  queues::WaveWrite item;
+  item.tag = queues::wave_tag::kPattern;
   item.payload = pattern;
   queue.push_back(item);
 }
 
-void write_tuple(std::vector<WaveWrite>& queue, const WaveTuple& tuple) {
-  write(queue, wave_tag::kDacEnable, tuple.dac);
-  write(queue, wave_tag::kLength, tuple.length);
-  write(queue, wave_tag::kOutputLevel, tuple.output_level);
-  write(queue, wave_tag::kFrequencyLow, tuple.frequency_low);
-  write(queue, wave_tag::kFrequencyHigh, tuple.frequency_high);
+void write_tuple(std::vector<queues::WaveWrite>& queue, const WaveTuple& tuple) {
+  write(queue, queues::wave_tag::kDacEnable, tuple.dac);
+  write(queue, queues::wave_tag::kLength, tuple.length);
+  write(queue, queues::wave_tag::kOutputLevel, tuple.output_level);
+  write(queue, queues::wave_tag::kFrequencyLow, tuple.frequency_low);
+  write(queue, queues::wave_tag::kFrequencyHigh, tuple.frequency_high);
 }
 
 bool every_frame(std::uint8_t id) {
@@ -229,9 +229,9 @@ void WaveEffect::start(WaveEffectIo io) {
     return;
   }
   const WaveStart& row = kStarts[id];
-  write(io.queue, wave_tag::kDacEnable, 0x00);
+  write(io.queue, queues::wave_tag::kDacEnable, 0x00);
   write_pattern(io.queue, kPatterns[row.pattern - 1]);
-  write(io.queue, wave_tag::kDacEnable, 0x00);
+  write(io.queue, queues::wave_tag::kDacEnable, 0x00);
   active_id = id;
   timer = 0;
   script_step = 0;
@@ -265,7 +265,7 @@ void WaveEffect::plain_end(WaveEffectIo io) {
   active_id = 0;
   timer = 0;
   lock = 0;
-  write(io.queue, wave_tag::kDacEnable, 0x00);
+  write(io.queue, queues::wave_tag::kDacEnable, 0x00);
   write_pattern(io.queue, io.saved_pattern);
 }
 
@@ -276,24 +276,24 @@ void WaveEffect::soft_end(WaveEffectIo io) {
 
 void WaveEffect::add_frequency(WaveEffectIo io, int delta) {
   frequency = static_cast<std::uint16_t>(frequency + delta);
-  write(io.queue, wave_tag::kFrequencyLow, static_cast<std::uint8_t>(frequency & 0xFF));
-  write(io.queue, wave_tag::kFrequencyHigh, static_cast<std::uint8_t>(frequency >> 8));
+  write(io.queue, queues::wave_tag::kFrequencyLow, static_cast<std::uint8_t>(frequency & 0xFF));
+  write(io.queue, queues::wave_tag::kFrequencyHigh, static_cast<std::uint8_t>(frequency >> 8));
 }
 
 namespace {
 
 // Plays one script row and sets the timer.
-void play_row(std::vector<WaveWrite>& queue, const WaveRow& row, std::uint8_t& timer) {
+void play_row(std::vector<queues::WaveWrite>& queue, const WaveRow& row, std::uint8_t& timer) {
   if (row.whole_note) {
     write_tuple(queue, row.registers);
   } else {
-    write(queue, wave_tag::kFrequencyLow, row.registers.frequency_low);
-    write(queue, wave_tag::kFrequencyHigh, row.registers.frequency_high);
+    write(queue, queues::wave_tag::kFrequencyLow, row.registers.frequency_low);
+    write(queue, queues::wave_tag::kFrequencyHigh, row.registers.frequency_high);
   }
   timer = row.frames;
 }
 
-void play_note(std::vector<WaveWrite>& queue, const WaveTuple& note, std::uint8_t frames,
+void play_note(std::vector<queues::WaveWrite>& queue, const WaveTuple& note, std::uint8_t frames,
                std::uint8_t& timer) {
   write_tuple(queue, note);
   timer = frames;
@@ -303,7 +303,7 @@ void play_note(std::vector<WaveWrite>& queue, const WaveTuple& note, std::uint8_
 
 // The effect's action when its timer runs out (every frame for the continuous ones).
 void WaveEffect::act(WaveEffectIo io) {
-  std::vector<WaveWrite>& queue = io.queue;
+  std::vector<queues::WaveWrite>& queue = io.queue;
   switch (active_id) {
     case 1: {
       std::uint8_t row = script_step++;

@@ -7,14 +7,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/audio/sound_writes.hpp"
+#include "core/audio/queues/sound_writes.hpp"
 
 namespace orv2::audio {
 
 // What a wave effect reads and writes besides its own state.
 struct WaveEffectIo {
   const std::array<std::uint8_t, 16>& saved_pattern;  // the music's last wave pattern
-  std::vector<WaveWrite>& queue;                      // the driver's wave queue
+  std::vector<queues::WaveWrite>& queue;              // the driver's wave queue
 };
 
 struct WaveEffect {

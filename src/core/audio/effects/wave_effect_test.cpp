@@ -36,7 +36,7 @@ struct EffectRun {
 
 EffectRun run(std::uint8_t id, WaveEffect state = {}) {
   EffectRun result{{}, state};
-  std::vector<WaveWrite> queue;
+  std::vector<queues::WaveWrite> queue;
   result.state.id = id;
   result.state.start({kSaved, queue});
   result.frames.push_back(test::trace(queue));
@@ -225,7 +225,7 @@ TEST(WaveEffect, RepeatRequestsOfSixAndTwentyFourWhileBusyDoNothing) {
   for (const Case c :
        {Case{6, 6, false}, Case{2, 24, false}, Case{21, 24, false}, Case{6, 2, true}, Case{2, 21, true}}) {
     WaveEffect effect;
-    std::vector<WaveWrite> queue;
+    std::vector<queues::WaveWrite> queue;
     effect.id = c.running;
     effect.start({kSaved, queue});
     effect.step({kSaved, queue});
@@ -240,7 +240,7 @@ TEST(WaveEffect, RepeatRequestsOfSixAndTwentyFourWhileBusyDoNothing) {
 TEST(WaveEffect, LockedEffectsSetTheLockUntilTheyEnd) {
   for (const std::uint8_t id : {std::uint8_t{9}, std::uint8_t{20}}) {
     WaveEffect effect;
-    std::vector<WaveWrite> queue;
+    std::vector<queues::WaveWrite> queue;
     effect.id = id;
     effect.start({kSaved, queue});
     EXPECT_EQ(effect.lock, 1) << int{id};

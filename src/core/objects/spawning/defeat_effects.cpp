@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 
+#include "core/objects/child_spawning.hpp"
 #include "core/objects/object_helpers.hpp"
 #include "core/objects/simple_behaviours.hpp"
 #include "core/objects/slot_bytes.hpp"
-#include "core/objects/spawning/child_spawning.hpp"
 
-namespace orv2::level {
+namespace orv2::objects::spawning {
 
 namespace {
 
@@ -148,4 +148,4 @@ void spawn_pending_request(ObjectWorld& world, WorkingSlot& copy, const Behaviou
   spawn_dynamic(world, copy.slot);
 }
 
-}  // namespace orv2::level
+}  // namespace orv2::objects::spawning

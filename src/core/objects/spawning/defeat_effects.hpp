@@ -5,7 +5,7 @@
 
 #include "core/objects/behaviour.hpp"
 
-namespace orv2::level {
+namespace orv2::objects::spawning {
 
 // A defeated body flips over, rises 16 pixels and falls out of the picture (counts a defeat).
 void tumble(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run);
@@ -16,4 +16,4 @@ void flash_and_burst(ObjectWorld& world, WorkingSlot& copy, const BehaviourConte
 // Spawns the pending spawn request every run.
 void spawn_pending_request(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run);
 
-}  // namespace orv2::level
+}  // namespace orv2::objects::spawning
