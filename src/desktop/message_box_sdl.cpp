@@ -1,4 +1,3 @@
-#include <cstdlib>
 #include <string>
 
 #include <SDL.h>
@@ -6,26 +5,28 @@
 #include "desktop/message_box.hpp"
 
 namespace orv2::desktop {
+
 namespace {
 
-// Without a display server there is no box to show. SDL would still try its helper programs,
-// whose complaints about the missing display would land on our standard error before the
-// failure's own line.
-bool has_display() {
+// On X11 and Wayland desktops a box needs a display to connect to. Without one, SDL would fall
+// back to helper programs that print their own complaints over the error line that follows.
+bool display_available() {
 #if defined(_WIN32) || defined(__APPLE__)
   return true;
 #else
-  return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+  const char* x11 = SDL_getenv("DISPLAY");
+  const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+  return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
 #endif
 }
 
 }  // namespace
 
 void show_error_message_box(std::string_view title, std::string_view text) {
-  if (!has_display()) return;
+  if (!display_available()) return;
   const std::string title_text(title);
   const std::string body(text);
-  // Works without SDL_Init; a failure is not worth reporting over the failure shown.
+  // A failure here is not worth reporting over the failure being shown.
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title_text.c_str(), body.c_str(), nullptr);
 }
 

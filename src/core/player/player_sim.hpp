@@ -215,6 +215,7 @@ struct PlayerSim {
   std::uint8_t music_request = 0;
   std::uint8_t pause_sound = 0;      // 1 pause, 2 resume
   std::uint8_t tile_anim_value = 0;  // row and speed of the animated tiles; 0 none
+  std::uint8_t arrival_handled = 0;  // the map handled the arrival at its zone node (map byte)
 
   // Per-frame physics on the layout bytes and the override list.
   void step(const joypad::FrameInput& input, bool a_pressed, bool b_pressed,
