@@ -11,6 +11,7 @@ namespace {
 using orv2::audio::Apu;
 using orv2::audio::queues::ApuWrite;
 using orv2::audio::queues::RegWrite;
+namespace apu_tag = orv2::audio::queues::apu_tag;
 
 ApuWrite music(std::uint8_t tag, std::uint8_t value) {
   ApuWrite w;
@@ -28,17 +29,24 @@ std::vector<ApuWrite> note_writes(int frame, std::uint8_t noise_polynomial) {
   const std::uint16_t lead = kMelody[(frame / 8) % 4];
   const auto harmony = static_cast<std::uint16_t>(lead + 100 > 2040 ? 1900 : lead + 100);
   std::vector<ApuWrite> w = {
-      music(1, 0x80),           music(2, 0xF0),
-      music(3, lead & 0xFF),    music(4, 0x80 | (lead >> 8)),
-      music(5, 0x40),           music(6, 0xC0),
-      music(7, harmony & 0xFF), music(8, 0x80 | (harmony >> 8)),
-      music(9, 0x80),           music(11, 0x20),
-      music(12, 0x00),          music(13, 0x87),
-      music(16, 0xA0),          music(17, noise_polynomial),
-      music(18, 0x80),
+      music(apu_tag::kPulse1DutyLength, 0x80),
+      music(apu_tag::kPulse1Envelope, 0xF0),
+      music(apu_tag::kPulse1FrequencyLow, lead & 0xFF),
+      music(apu_tag::kPulse1FrequencyHigh, 0x80 | (lead >> 8)),
+      music(apu_tag::kPulse2DutyLength, 0x40),
+      music(apu_tag::kPulse2Envelope, 0xC0),
+      music(apu_tag::kPulse2FrequencyLow, harmony & 0xFF),
+      music(apu_tag::kPulse2FrequencyHigh, 0x80 | (harmony >> 8)),
+      music(apu_tag::kWaveDacEnable, 0x80),
+      music(apu_tag::kWaveOutputLevel, 0x20),
+      music(apu_tag::kWaveFrequencyLow, 0x00),
+      music(apu_tag::kWaveFrequencyHigh, 0x87),
+      music(apu_tag::kNoiseEnvelope, 0xA0),
+      music(apu_tag::kNoisePolynomial, noise_polynomial),
+      music(apu_tag::kNoiseControl, 0x80),
   };
   ApuWrite pattern;
-  pattern.tag = 14;
+  pattern.tag = apu_tag::kWavePattern;
   pattern.payload = {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF,
                      0xFE, 0xDC, 0xBA, 0x98, 0x76, 0x54, 0x32, 0x10};
   w.insert(w.begin() + 8, pattern);

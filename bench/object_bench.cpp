@@ -34,7 +34,7 @@ void place_sixteen(orv2::objects::ObjectWorld& world, std::uint16_t x, std::uint
     world.slots[i] = orv2::test::active_object(ox, oy, static_cast<std::uint8_t>(i % kKeys.size()));
     world.slots[i].flags = 0x41;
   }
-  world.active_count = 16;
+  world.counts.active_count = 16;
 }
 
 // The object system alone: 16 active objects, 600 frames per iteration. "frame" is the time of

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <span>
 
 #include "core/save/save_image.hpp"
@@ -17,27 +18,27 @@ using orv2::save::SaveSlot;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> bytes(data, size);
   auto image = SaveImage::from_bytes(bytes);
-  if (image.has_value() != (size == kImageBytes)) __builtin_trap();
+  if (image.has_value() != (size == kImageBytes)) std::abort();
   if (image) {
     const auto back = image->to_bytes();
-    if (!std::equal(back.begin(), back.end(), bytes.begin(), bytes.end())) __builtin_trap();
+    if (!std::equal(back.begin(), back.end(), bytes.begin(), bytes.end())) std::abort();
     const std::uint32_t validity = image->validity();
     SaveImage repaired = *image;
-    if (repaired.repair() != validity) __builtin_trap();
+    if (repaired.repair() != validity) std::abort();
     for (std::size_t i = 0; i < kSlotCount; ++i) {
       const bool valid = (validity >> (8 * i)) & 1;
       const auto slot = repaired.slots[i];
-      if (valid ? slot != image->slots[i] : slot != SaveSlot::make_default()) __builtin_trap();
-      if (SaveSlot::is_valid(slot.to_bytes()) != valid) __builtin_trap();
+      if (valid ? slot != image->slots[i] : slot != SaveSlot::make_default()) std::abort();
+      if (SaveSlot::is_valid(slot.to_bytes()) != valid) std::abort();
     }
-    if (repaired.validity() != validity) __builtin_trap();
+    if (repaired.validity() != validity) std::abort();
   }
   SaveImage upgraded;
-  if (upgraded.store_slot(0, bytes) != (size >= kSlotBytes)) __builtin_trap();
+  if (upgraded.store_slot(0, bytes) != (size >= kSlotBytes)) std::abort();
   if (size >= kSlotBytes) {
     const auto slot = upgraded.slots[0].to_bytes();
-    if (!std::equal(slot.begin(), slot.end(), bytes.begin())) __builtin_trap();
-    if (SaveSlot::is_valid(bytes.first(kSlotBytes)) != ((upgraded.validity() & 1) != 0)) __builtin_trap();
+    if (!std::equal(slot.begin(), slot.end(), bytes.begin())) std::abort();
+    if (SaveSlot::is_valid(bytes.first(kSlotBytes)) != ((upgraded.validity() & 1) != 0)) std::abort();
   }
   return 0;
 }

@@ -3,6 +3,7 @@
 // record: a saved file always reads again.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -13,11 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   auto settings = orv2::desktop::settings::settings_from_text(text);
   if (!settings) {
-    if (settings.error().empty()) __builtin_trap();
+    if (settings.error().empty()) std::abort();
     return 0;
   }
   const std::string written = orv2::desktop::settings::write_settings(*settings);
   const auto again = orv2::desktop::settings::settings_from_text(written);
-  if (!again || *again != *settings) __builtin_trap();
+  if (!again || *again != *settings) std::abort();
   return 0;
 }

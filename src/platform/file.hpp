@@ -1,7 +1,8 @@
 #pragma once
 
 // The operating system's file services that the standard library does not offer: creating a
-// file only when new, flushing it to storage, and replacing one file by another.
+// file only when new, flushing it to storage, replacing one file by another, and telling a link
+// from what it leads to.
 
 #include <cstdint>
 #include <expected>
@@ -19,11 +20,14 @@ std::uint64_t process_id();
 // Whether a process of that id is running now (one that cannot be asked about counts as running).
 bool process_running(std::uint64_t id);
 
-// A file opened for writing that did not exist before. Closed when destroyed.
+// A file opened for writing from its start. Closed when destroyed.
 class NewFile {
  public:
-  // Fails with std::errc::file_exists when a file of that name is there already.
+  // A file that did not exist before: fails with std::errc::file_exists when one of that name
+  // is there already.
   static std::expected<NewFile, std::error_code> create(const std::filesystem::path& path);
+  // A new file, or an existing one emptied.
+  static std::expected<NewFile, std::error_code> overwrite(const std::filesystem::path& path);
 
   NewFile(NewFile&& other) noexcept;
   NewFile& operator=(NewFile&& other) noexcept;
@@ -37,11 +41,40 @@ class NewFile {
   std::error_code close();
 
  private:
-  friend std::error_code write_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
-
   explicit NewFile(std::intptr_t handle) : handle_(handle) {}
   std::intptr_t handle_ = -1;
 };
+
+// A file opened for reading. Closed when destroyed.
+class InputFile {
+ public:
+  // A named pipe or device opens without waiting for a writer; reading it then simply ends.
+  static std::expected<InputFile, std::error_code> open(const std::filesystem::path& path);
+
+  InputFile(InputFile&& other) noexcept;
+  InputFile& operator=(InputFile&& other) noexcept;
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+  ~InputFile();
+
+  // Reads up to `buffer.size()` bytes; 0 only at the end of the file.
+  std::expected<std::size_t, std::error_code> read_some(std::span<std::uint8_t> buffer);
+
+ private:
+  explicit InputFile(std::intptr_t handle) : handle_(handle) {}
+  void close();
+  std::intptr_t handle_ = -1;
+};
+
+// Creates the file or empties an existing one, writes all bytes and closes it (no flush), through
+// the system's wide-character calls on Windows like every other file access (for the importer's
+// output, tools and tests; the program's own files go through the atomic write).
+std::error_code write_whole_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+// Whether the path itself is a link: a symbolic link, or on Windows any reparse point that stands
+// for another name (symbolic links, junctions, mount points). The path's own metadata is read; a
+// link is never followed.
+std::expected<bool, std::error_code> is_link(const std::filesystem::path& path);
 
 // Failures of a read of an outside file that the system itself does not report.
 enum class ReadError {
@@ -64,11 +97,6 @@ std::expected<std::vector<std::uint8_t>, std::error_code> read_file_start(const 
 
 // The text of a failed read for a user: the system's, or one that names the limit.
 std::string read_error_message(std::error_code error, std::uint64_t max_bytes);
-
-// Writes a whole file, replacing one of that name, through the system's wide-character calls on
-// Windows like every other file access (for tools and tests; the program's own files go through
-// the atomic write).
-std::error_code write_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
 // Kinds of failure that callers tell apart, whatever the system's own codes.
 bool is_not_found(std::error_code error);

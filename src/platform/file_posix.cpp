@@ -33,6 +33,12 @@ std::expected<NewFile, std::error_code> NewFile::create(const std::filesystem::p
   return NewFile(fd);
 }
 
+std::expected<NewFile, std::error_code> NewFile::overwrite(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return std::unexpected(last_error());
+  return NewFile(fd);
+}
+
 NewFile::NewFile(NewFile&& other) noexcept : handle_(other.handle_) { other.handle_ = -1; }
 
 NewFile& NewFile::operator=(NewFile&& other) noexcept {
@@ -72,6 +78,25 @@ std::error_code NewFile::close() {
   return {};
 }
 
+std::expected<InputFile, std::error_code> InputFile::open(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::unexpected(last_error());
+  return InputFile(fd);
+}
+
+void InputFile::close() {
+  if (handle_ >= 0) ::close(static_cast<int>(handle_));
+  handle_ = -1;
+}
+
+std::expected<std::size_t, std::error_code> InputFile::read_some(std::span<std::uint8_t> buffer) {
+  for (;;) {
+    const ssize_t n = ::read(static_cast<int>(handle_), buffer.data(), buffer.size());
+    if (n >= 0) return static_cast<std::size_t>(n);
+    if (errno != EINTR) return std::unexpected(last_error());
+  }
+}
+
 std::expected<std::vector<std::uint8_t>, std::error_code> read_file_start(const std::filesystem::path& path,
                                                                           std::uint64_t max_bytes) {
   // Without O_NONBLOCK the open of a pipe would wait for a writer; the type is judged before any read.
@@ -107,12 +132,10 @@ std::expected<std::vector<std::uint8_t>, std::error_code> read_file_start(const 
   return bytes;
 }
 
-std::error_code write_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return last_error();
-  NewFile file(fd);
-  if (const auto error = file.write_all(bytes)) return error;
-  return file.close();
+std::expected<bool, std::error_code> is_link(const std::filesystem::path& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return std::unexpected(last_error());
+  return S_ISLNK(info.st_mode);
 }
 
 bool is_not_found(std::error_code error) { return error == std::errc::no_such_file_or_directory; }

@@ -176,6 +176,44 @@ TEST(PlatformFile, ErrorsFromTheStandardLibraryAreToldApartToo) {
   EXPECT_FALSE(is_not_found(std::error_code{}));
 }
 
+TEST(PlatformFile, WholeFileWritesReplaceAndShortenExistingFiles) {
+  test::TempDir dir;
+  const auto path = dir / "f.bin";
+  const std::uint8_t longer[] = {1, 2, 3, 4, 5};
+  const std::uint8_t shorter[] = {9};
+  ASSERT_FALSE(write_whole_file(path, longer));
+  ASSERT_FALSE(write_whole_file(path, shorter));
+  EXPECT_EQ(read_file(path, kTestLimit).value(), (std::vector<std::uint8_t>{9}));
+  ASSERT_FALSE(write_whole_file(path, {}));
+  EXPECT_TRUE(read_file(path, kTestLimit).value().empty());
+
+  EXPECT_TRUE(write_whole_file(dir / "missing/f.bin", shorter)) << "no folders are created";
+  std::filesystem::create_directory(dir / "folder");
+  EXPECT_TRUE(write_whole_file(dir / "folder", shorter)) << "a folder is not replaced";
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "folder"));
+}
+
+// A link is told apart from what it leads to, whether that is a folder, a file or nothing.
+TEST(PlatformFile, LinksAreSeenWithoutFollowingThem) {
+  test::TempDir dir;
+  dir.write("folder/file.txt", "x");
+  EXPECT_EQ(is_link(dir / "folder"), false);
+  EXPECT_EQ(is_link(dir / "folder/file.txt"), false);
+  EXPECT_TRUE(is_not_found(is_link(dir / "missing").error()));
+
+  std::error_code error;
+  std::filesystem::create_directory_symlink(dir / "folder", dir / "folder-link", error);
+  if (error) GTEST_SKIP() << "links cannot be made here: " << error.message();
+  std::filesystem::create_symlink(dir / "folder/file.txt", dir / "file-link", error);
+  ASSERT_FALSE(error) << error.message();
+  std::filesystem::create_symlink(dir / "nowhere", dir / "dangling-link", error);
+  ASSERT_FALSE(error) << error.message();
+  EXPECT_EQ(is_link(dir / "folder-link"), true);
+  EXPECT_EQ(is_link(dir / "file-link"), true);
+  EXPECT_EQ(is_link(dir / "dangling-link"), true);
+  EXPECT_EQ(is_link(dir / "folder-link/file.txt"), false) << "only the last name is judged";
+}
+
 #ifdef _WIN32
 
 // Names differ only in case: on Windows they are the same file, and replacing one replaces it.

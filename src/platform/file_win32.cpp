@@ -34,6 +34,13 @@ std::expected<NewFile, std::error_code> NewFile::create(const std::filesystem::p
   return NewFile(reinterpret_cast<std::intptr_t>(h));
 }
 
+std::expected<NewFile, std::error_code> NewFile::overwrite(const std::filesystem::path& path) {
+  const HANDLE h =
+      ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return std::unexpected(last_error());
+  return NewFile(reinterpret_cast<std::intptr_t>(h));
+}
+
 NewFile::NewFile(NewFile&& other) noexcept : handle_(other.handle_) { other.handle_ = -1; }
 
 NewFile& NewFile::operator=(NewFile&& other) noexcept {
@@ -68,6 +75,25 @@ std::error_code NewFile::close() {
   handle_ = -1;
   if (!::CloseHandle(h)) return last_error();
   return {};
+}
+
+std::expected<InputFile, std::error_code> InputFile::open(const std::filesystem::path& path) {
+  const HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return std::unexpected(last_error());
+  return InputFile(reinterpret_cast<std::intptr_t>(h));
+}
+
+void InputFile::close() {
+  if (handle_ != -1) ::CloseHandle(as_handle(handle_));
+  handle_ = -1;
+}
+
+std::expected<std::size_t, std::error_code> InputFile::read_some(std::span<std::uint8_t> buffer) {
+  const DWORD chunk = buffer.size() > 0x40000000u ? 0x40000000u : static_cast<DWORD>(buffer.size());
+  DWORD n = 0;
+  if (!::ReadFile(as_handle(handle_), buffer.data(), chunk, &n, nullptr)) return std::unexpected(last_error());
+  return static_cast<std::size_t>(n);
 }
 
 std::expected<std::vector<std::uint8_t>, std::error_code> read_file_start(const std::filesystem::path& path,
@@ -105,12 +131,17 @@ std::expected<std::vector<std::uint8_t>, std::error_code> read_file_start(const 
   return bytes;
 }
 
-std::error_code write_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-  const HANDLE h = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return last_error();
-  NewFile file(reinterpret_cast<std::intptr_t>(h));
-  if (const auto error = file.write_all(bytes)) return error;
-  return file.close();
+std::expected<bool, std::error_code> is_link(const std::filesystem::path& path) {
+  const DWORD attributes = ::GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return std::unexpected(last_error());
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return false;
+  // The reparse tag tells a name surrogate (link, junction, mount point) from other reparse
+  // points, such as files kept by a cloud storage service, which are ordinary entries.
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = ::FindFirstFileW(path.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return std::unexpected(last_error());
+  ::FindClose(search);
+  return IsReparseTagNameSurrogate(found.dwReserved0) != 0;
 }
 
 bool is_not_found(std::error_code error) {

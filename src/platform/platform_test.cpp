@@ -11,7 +11,7 @@
 
 #include "platform/file.hpp"
 #include "platform/folders.hpp"
-#include "platform/sha256.hpp"
+#include "platform/digest.hpp"
 #include "platform/utf8_path.hpp"
 #include "tests/support/temp_dir.hpp"
 

@@ -9,6 +9,7 @@
 #include "platform/utf8_path.hpp"
 #include "tests/support/level_docs.hpp"
 #include "tests/support/music_bank.hpp"
+#include "tests/support/script_blob.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/world_docs.hpp"
 
@@ -72,6 +73,12 @@ CastleScriptsFiles castle_scripts_with_metasprites() {
                                      {"offset", offset}});
   files.manifest["total_len"] = files.bytes.size();
   return files;
+}
+
+// Script 2, which every screen of the kit's levels selects: a $B3 transfer of the 1024 bytes of
+// bank 11 at 0x4000 to 0x8B00, a swap to tileset 2, the end.
+assets::Bytes kit_script_blob() {
+  return ScriptBlob().script(2, 0x4160, {0xB3, 0x0B, 0x00, 0x40, 0x62, 0xFF}).bytes();
 }
 
 }  // namespace
@@ -141,7 +148,7 @@ AssetKit asset_kit() {
 
   f["hud.json"] = text_bytes(level_docs::write_hud_strip(valid_hud_strip()));
   f["tileanim.bin"] = pattern_bytes(4 * 256, 31);
-  f["scenes/script_table.bin"] = pattern_bytes(192, 32);
+  f["scenes/script_table.bin"] = kit_script_blob();
   f["scenes/transfers.json"] = document_bytes(scene_transfers_tree());
   f["scenes/tilesets.json"] = document_bytes(tilesets_tree());
   f["scenes/arena_layout.bin"] = layout_bytes(0x30);

@@ -1,7 +1,9 @@
 #pragma once
 
 // A complete, valid asset folder of synthetic data: every required item, every optional item and
-// all 32 level file sets (128 metatiles, a plain 16 x 3-screen layout, two spawns). A test leaves
+// all 32 level file sets (128 metatiles, a plain 16 x 3-screen layout, two spawns). Every screen
+// of every level selects scene script 2, which transfers the kit's 1024 bytes of bank 11 to
+// tile memory 0x8B00 and then swaps in tileset 2. A test leaves
 // out or breaks single files before handing the kit to a source or writing it to a folder.
 
 #include <filesystem>
@@ -27,7 +29,7 @@ class AssetKit {
   // short (one byte long when it was empty). Files accepted at any length ("tileanim.bin",
   // "ending/credits.bin", "map/zone_animations.bin", the levels' tile blocks) still load after it.
   AssetKit& break_file(std::string_view path);
-  // Removes every optional file of the load's steps 3 to 16 and 19 to 21.
+  // Removes every optional file: the overworld, castle and ending items and the scene items.
   AssetKit& leave_out_optional();
 
   MemorySource source() const;

@@ -6,6 +6,7 @@
 
 #include "core/level_docs/level_assets.hpp"
 #include "core/scenery/tile_counts.hpp"
+#include "extract/metatile_classes.hpp"
 
 namespace orv2::test {
 namespace {
@@ -79,18 +80,6 @@ assets::Bytes layout_bytes(std::uint8_t fill) {
   return cells;
 }
 
-level_docs::MetatileClass importer_class(std::uint8_t id) {
-  using level_docs::MetatileClass;
-  if (id < 0x38) return MetatileClass::Solid;
-  if (id < 0x48) return MetatileClass::Slope;
-  if (id < 0x4A) return MetatileClass::Coin;
-  if (id < 0x4C) return MetatileClass::Exit;
-  if (id < 0x50) return MetatileClass::Water;
-  if (id < 0x52) return MetatileClass::Hazard;
-  if (id < 0x58) return MetatileClass::Moon;
-  return MetatileClass::Decor;
-}
-
 level_docs::LevelManifest valid_manifest(std::uint8_t index, std::span<const std::uint8_t> layout) {
   const unsigned nn = index + 1u;
   const auto b = header_bytes(index);
@@ -119,8 +108,7 @@ level_docs::LevelManifest valid_manifest(std::uint8_t index, std::span<const std
   m.graphics = {fmt::format("Level_Gfx_{:02}", nn), 0x0D, fmt::format("gfx/levels/{:02}.2bpp", nn)};
   m.enemy_graphics = {fmt::format("Enemy_Gfx_{:02}", nn), 0x0E, fmt::format("gfx/enemies/{:02}.2bpp", nn)};
   m.metatiles = metatile_table_128();
-  for (unsigned id = 0; id < 128; ++id)
-    m.metatile_classes.push_back(importer_class(static_cast<std::uint8_t>(id)));
+  m.metatile_classes = extract::classify_metatiles(0, 128);
   m.sprite_map_index = index < 10 ? 0 : 1;
   m.tile_anim = tile_anim_of(index % 2 == 0 ? 0x2F : 0xFF);
   m.layout.file = fmt::format("level{:02}.decompressed.bin", nn);

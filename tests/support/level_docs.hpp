@@ -26,9 +26,6 @@ assets::Bytes metatile_table_bytes();
 // metatile 0x10 (solid ground) and column 0 of every row metatile 0x7F.
 assets::Bytes layout_bytes(std::uint8_t fill = 0x58);
 
-// The collision class the importer gives metatile id `id`.
-level_docs::MetatileClass importer_class(std::uint8_t id);
-
 // A manifest for level `index` as the importer writes it for `layout` (the header decoded from
 // its raw bytes, a secret entry, 128 metatiles and classes, the layout summary of `layout`, one
 // spawn in the mode the index selects).

@@ -55,21 +55,21 @@ ObjectHarness::ObjectHarness() {
   world = objects::ObjectWorld::build({}, camera_x_);
   level(1);
   world.reset();
-  world.frame_parity = 1;
+  world.clock.frame_parity = 1;
   layout(2, 1);
   player_at(camera_x_, camera_y_);
 }
 
 ObjectHarness& ObjectHarness::level(std::uint8_t number) {
-  world.level = number;
-  world.table_set = number >= 10 ? 1 : 0;
+  world.setup.level = number;
+  world.setup.table_set = number >= 10 ? 1 : 0;
   return *this;
 }
 
 ObjectHarness& ObjectHarness::frame(std::uint8_t count, std::uint8_t parity) {
-  world.frame_count = count;
-  world.frame_parity = parity;
-  world.count_parity = count & 1;
+  world.clock.frame_count = count;
+  world.clock.frame_parity = parity;
+  world.clock.count_parity = count & 1;
   return *this;
 }
 
@@ -112,8 +112,8 @@ ObjectHarness& ObjectHarness::keys(const std::vector<std::uint32_t>& keys) {
 
 ObjectHarness& ObjectHarness::slot(std::size_t index, const objects::ObjectSlot& image) {
   world.slots.at(index) = image;
-  if (image.state == objects::kSlotParked) ++world.parked_count;
-  if (image.state == objects::kSlotActive) ++world.active_count;
+  if (image.state == objects::kSlotParked) ++world.counts.parked_count;
+  if (image.state == objects::kSlotActive) ++world.counts.active_count;
   return *this;
 }
 
@@ -141,13 +141,22 @@ std::vector<SlotRecord> ObjectHarness::run_behaviour(int runs, std::size_t index
   std::vector<SlotRecord> out;
   for (int i = 0; i < runs; ++i) {
     objects::WorkingSlot copy{world.slots.at(index)};
-    world.current_slot = static_cast<std::uint16_t>(objects::kSlotBase + 32 * index);
-    const bool set_b = world.level >= 10;
+    world.run.current_slot = static_cast<std::uint16_t>(objects::kSlotBase + 32 * index);
+    const bool set_b = world.setup.level >= 10;
     const auto& profiles = set_b ? tables_.anim_profiles_b : tables_.anim_profiles_a;
     const std::uint32_t key = copy.slot.anim < profiles.size() ? profiles[copy.slot.anim].handler : 0;
     world.dispatch_behaviour(key, copy, view(), tables_, objects::key_table::find_behaviour);
     world.slots.at(index) = copy.slot;
     out.push_back(record_of(copy.slot));
+  }
+  return out;
+}
+
+std::vector<SlotRecord> ObjectHarness::run_counting(int runs, std::size_t index) {
+  std::vector<SlotRecord> out;
+  for (int i = 0; i < runs; ++i) {
+    out.push_back(run_behaviour(1, index).front());
+    ++world.clock.frame_count;
   }
   return out;
 }

@@ -67,6 +67,8 @@ class ObjectHarness {
   // Runs the behaviour of slot `index` `runs` times on its own (no contact, windows or parity),
   // writing the copy back after each run and recording it.
   std::vector<SlotRecord> run_behaviour(int runs, std::size_t index);
+  // run_behaviour with frame_count going up by one after each run, as a half-rate object sees it.
+  std::vector<SlotRecord> run_counting(int runs, std::size_t index);
 
   level_docs::LayoutView view() const;
   const level_docs::ObjectTables& object_tables() const { return tables_; }

@@ -6,26 +6,12 @@
 #include <string_view>
 
 #include "core/level_docs/level_layout.hpp"
+#include "tests/support/tile_pattern.hpp"
 
 namespace orv2::test {
 namespace {
 
-using Pattern = std::array<std::string_view, 8>;
-
-// 2 bits per pixel: row r is byte 2r (low bits) and 2r + 1 (high bits), leftmost pixel in bit 7.
-void put_tile(std::vector<std::uint8_t>& block, std::size_t offset, const Pattern& rows) {
-  for (std::size_t r = 0; r < 8; ++r) {
-    std::uint8_t low = 0;
-    std::uint8_t high = 0;
-    for (std::size_t c = 0; c < 8; ++c) {
-      const int colour = rows[r][c] - '0';
-      low = static_cast<std::uint8_t>(low | ((colour & 1) << (7 - c)));
-      high = static_cast<std::uint8_t>(high | (((colour >> 1) & 1) << (7 - c)));
-    }
-    block[offset + 2 * r] = low;
-    block[offset + 2 * r + 1] = high;
-  }
-}
+using Pattern = TilePattern;
 
 std::size_t offset_8800(std::uint8_t tile) {
   return tile < 0x80 ? 0x800u + 16u * tile : 16u * (tile - 0x80u);
@@ -72,14 +58,6 @@ void put_digit(std::vector<std::uint8_t>& block, std::size_t offset, std::size_t
   }
   put_tile(block, offset, pattern);
 }
-
-// Object tiles.
-constexpr Pattern kArrowSprite = {"33330000", "33000000", "30100000", "30010000",
-                                  "00001000", "00000100", "00000010", "00000002"};
-constexpr Pattern kSquareSprite = {"33333333", "31222223", "32222223", "32222223",
-                                   "32222223", "32222223", "32222223", "33333333"};
-constexpr Pattern kRingSprite = {"00111100", "01000010", "10000001", "10000001",
-                                 "10000001", "10000001", "01000010", "00111100"};
 
 level_docs::Metatile meta(std::uint8_t tl, std::uint8_t tr, std::uint8_t bl, std::uint8_t br) {
   return level_docs::Metatile{{tl, tr, bl, br}};
@@ -182,9 +160,9 @@ level::LevelDrawState picture_draw_state() {
   namespace s = picture_sprites;
   level::LevelDrawState draw;
   draw.object_tiles.assign(4096, 0);
-  put_tile(draw.object_tiles, 16u * s::kArrow, kArrowSprite);
-  put_tile(draw.object_tiles, 16u * s::kSquare, kSquareSprite);
-  put_tile(draw.object_tiles, 16u * s::kRing, kRingSprite);
+  put_tile(draw.object_tiles, 16u * s::kArrow, kArrowTile);
+  put_tile(draw.object_tiles, 16u * s::kSquare, kSquareTile);
+  put_tile(draw.object_tiles, 16u * s::kRing, kRingTile);
 
   auto& player = draw.object_tables.player_mappings;
   player.assign(191, {});

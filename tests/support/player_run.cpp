@@ -70,8 +70,8 @@ void PlayerRun::frame(const joypad::Joypad& held) {
   // and blink timer.
   w.snapshot.flags = p.flags;
   w.snapshot.blink_timer = p.blink_timer;
-  w.shield_bits = p.flags;
-  w.guard = p.blink_timer;
+  w.mailbox.shield_bits = p.flags;
+  w.mailbox.guard = p.blink_timer;
   p.absorb_object_events(w, held.a);
   if (!dying) {
     p.pose(p.animation_counter);

@@ -52,7 +52,7 @@ std::string read_text(const std::filesystem::path& path) {
 bool write_bytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
   std::error_code error;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), error);
-  return !error && !platform::write_file(path, bytes);
+  return !error && !platform::write_whole_file(path, bytes);
 }
 
 ScopedWorkingDir::ScopedWorkingDir(const std::filesystem::path& folder)

@@ -2,42 +2,14 @@
 
 #include <fmt/format.h>
 
+#include "core/text/utf8.hpp"
+
 namespace orv2::assets {
-namespace {
-
-// The length of the valid UTF-8 sequence at `i`, or 0 when none starts there.
-std::size_t sequence_length(const Bytes& b, std::size_t i) {
-  const auto at = [&](std::size_t k) { return i + k < b.size() ? b[i + k] : 0; };
-  const auto continuation = [&](std::size_t k) { return (at(k) & 0xC0) == 0x80 && i + k < b.size(); };
-  const std::uint8_t lead = b[i];
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) return continuation(1) ? 2 : 0;
-  if (lead >= 0xE0 && lead <= 0xEF) {
-    const std::uint8_t second = at(1);
-    if (lead == 0xE0 && second < 0xA0) return 0;  // overlong
-    if (lead == 0xED && second > 0x9F) return 0;  // surrogates
-    return continuation(1) && continuation(2) ? 3 : 0;
-  }
-  if (lead >= 0xF0 && lead <= 0xF4) {
-    const std::uint8_t second = at(1);
-    if (lead == 0xF0 && second < 0x90) return 0;  // overlong
-    if (lead == 0xF4 && second > 0x8F) return 0;  // past U+10FFFF
-    return continuation(1) && continuation(2) && continuation(3) ? 4 : 0;
-  }
-  return 0;
-}
-
-}  // namespace
 
 std::expected<std::string, IoError> utf8_text(Bytes bytes) {
-  for (std::size_t i = 0; i < bytes.size();) {
-    const std::size_t n = sequence_length(bytes, i);
-    if (n == 0) {
-      return std::unexpected(IoError::invalid_data(fmt::format("stream did not contain valid UTF-8 (invalid byte "
-                                                               "sequence at offset {})",
-                                                               i)));
-    }
-    i += n;
+  if (const auto invalid_at = text::first_invalid_utf8(bytes)) {
+    return std::unexpected(IoError::invalid_data(
+        fmt::format("stream did not contain valid UTF-8 (invalid byte sequence at offset {})", *invalid_at)));
   }
   return std::string(bytes.begin(), bytes.end());
 }

@@ -175,11 +175,10 @@ void Apu::apply_frame_writes(const FrameWrites& writes) {
 }
 
 void Apu::write_pulse(const queues::RegWrite& w) {
-  if (w.index <= 4) {
+  if (w.index <= queues::pulse_index::kPulse1FrequencyHigh) {
     pulse1.write(static_cast<PulseRegister>(w.index), w.value);
-  } else if (w.index <= 8) {
-    // Pulse 2 has no sweep register: its indices start at duty/length.
-    pulse2.write(static_cast<PulseRegister>(w.index - 4), w.value);
+  } else if (w.index <= queues::pulse_index::kPulse2FrequencyHigh) {
+    pulse2.write(static_cast<PulseRegister>(w.index - queues::pulse_index::kPulse2Shift), w.value);
   }
 }
 
@@ -192,23 +191,23 @@ void Apu::write_wave(const queues::WaveWrite& w) {
 }
 
 void Apu::write_noise(const queues::RegWrite& w) {
-  if (w.index <= 3) noise.write(static_cast<NoiseRegister>(w.index), w.value);
+  if (w.index <= queues::noise_index::kControl) noise.write(static_cast<NoiseRegister>(w.index), w.value);
 }
 
 void Apu::write_music(const queues::ApuWrite& w) {
   const std::uint8_t tag = w.tag;
-  if (tag <= 4) {
+  if (tag <= queues::apu_tag::kPulse1FrequencyHigh) {
     pulse1.write(static_cast<PulseRegister>(tag), w.value());
-  } else if (tag <= 8) {
-    pulse2.write(static_cast<PulseRegister>(tag - 4), w.value());
-  } else if (tag <= 13) {
+  } else if (tag <= queues::apu_tag::kPulse2FrequencyHigh) {
+    pulse2.write(static_cast<PulseRegister>(tag - queues::pulse_index::kPulse2Shift), w.value());
+  } else if (tag <= queues::apu_tag::kWaveFrequencyHigh) {
     wave.write(static_cast<WaveRegister>(tag - queues::apu_tag::kWaveDacEnable), w.value());
   } else if (tag == queues::apu_tag::kWavePattern) {
     wave.load_pattern(w.payload);
   } else if (tag <= queues::apu_tag::kNoiseControl) {
     noise.write(static_cast<NoiseRegister>(tag - queues::apu_tag::kNoiseLength), w.value());
   }
-  // Tag 19, the noise-effect marker, is the driver's business; the chip ignores it.
+  // The noise-effect marker is the driver's business; the chip ignores it.
 }
 
 void Apu::clock_frame_sequencer(std::uint32_t cycles) {

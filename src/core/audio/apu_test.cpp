@@ -8,11 +8,9 @@
 namespace orv2::audio {
 namespace {
 
-// Pulse queue indices.
-constexpr std::uint8_t kP1Sweep = 0, kP1Duty = 1, kP1Envelope = 2, kP1Low = 3, kP1High = 4;
-constexpr std::uint8_t kP2Duty = 5, kP2Envelope = 6, kP2Low = 7, kP2High = 8;
-// Noise queue indices.
-constexpr std::uint8_t kNLength = 0, kNEnvelope = 1, kNPolynomial = 2, kNControl = 3;
+namespace apu_tag = queues::apu_tag;
+namespace noise_index = queues::noise_index;
+namespace pulse_index = queues::pulse_index;
 
 queues::WaveWrite wave_write(std::uint8_t tag, std::uint8_t value) {
   queues::WaveWrite w;
@@ -37,11 +35,11 @@ queues::ApuWrite music_write(std::uint8_t tag, std::uint8_t value) {
 
 void pulse1_note(Apu& apu, std::uint8_t duty, std::uint8_t envelope, std::uint16_t frequency) {
   const std::vector<queues::RegWrite> writes = {
-      {kP1Sweep, 0x00},
-      {kP1Duty, duty},
-      {kP1Envelope, envelope},
-      {kP1Low, static_cast<std::uint8_t>(frequency & 0xFF)},
-      {kP1High, static_cast<std::uint8_t>(0x80 | (frequency >> 8))},
+      {pulse_index::kPulse1Sweep, 0x00},
+      {pulse_index::kPulse1DutyLength, duty},
+      {pulse_index::kPulse1Envelope, envelope},
+      {pulse_index::kPulse1FrequencyLow, static_cast<std::uint8_t>(frequency & 0xFF)},
+      {pulse_index::kPulse1FrequencyHigh, static_cast<std::uint8_t>(0x80 | (frequency >> 8))},
   };
   apu.apply_frame_writes({.master_volume = 0x77, .pulse = writes});
 }
@@ -95,7 +93,8 @@ TEST(Apu, PowerOnState) {
 TEST(Apu, FrameSequencerFirstStepIsOne) {
   Apu apu;
   pulse1_note(apu, 0x3E, 0xF1, 0x400);  // length counter 2, envelope falling every clock
-  apu.apply_frame_writes({.master_volume = 0x77, .pulse = std::vector<queues::RegWrite>{{kP1High, 0xC4}}});
+  apu.apply_frame_writes({.master_volume = 0x77,
+                          .pulse = std::vector<queues::RegWrite>{{pulse_index::kPulse1FrequencyHigh, 0xC4}}});
   ASSERT_EQ(apu.pulse1.length_counter, 2);
 
   apu.clock_frame_sequencer(8192);
@@ -120,18 +119,25 @@ TEST(Apu, FrameSequencerFirstStepIsOne) {
 
 TEST(Apu, WritesApplyQueueByQueueLaterWins) {
   Apu apu;
-  const std::vector<queues::RegWrite> pulse = {{kP1Duty, 0x40}, {kP2Duty, 0x80}, {kP2Envelope, 0x5A},
-                                               {kP2Low, 0x12},  {kP2High, 0x43}, {9, 0xFF}};
+  const std::vector<queues::RegWrite> pulse = {
+      {pulse_index::kPulse1DutyLength, 0x40},
+      {pulse_index::kPulse2DutyLength, 0x80},
+      {pulse_index::kPulse2Envelope, 0x5A},
+      {pulse_index::kPulse2FrequencyLow, 0x12},
+      {pulse_index::kPulse2FrequencyHigh, 0x43},
+      {pulse_index::kPulse2FrequencyHigh + 1, 0xFF}};  // past pulse 2: ignored
   const std::vector<queues::WaveWrite> wave = {wave_pattern(0x3C),
                                                wave_write(queues::wave_tag::kLength, 0x10),
                                                wave_write(queues::wave_tag::kOutputLevel, 0x40)};
-  const std::vector<queues::RegWrite> noise = {
-      {kNLength, 0x01}, {kNEnvelope, 0x91}, {kNPolynomial, 0x5B}, {kNControl, 0x40}};
-  std::vector<queues::ApuWrite> music = {music_write(queues::apu_tag::kPulse1Sweep + 1, 0xC0),
-                                         music_write(12, 0x99), music_write(16, 0x22),
-                                         music_write(queues::apu_tag::kNoiseEffectMarker, 0xFF)};
+  const std::vector<queues::RegWrite> noise = {{noise_index::kLength, 0x01},
+                                               {noise_index::kEnvelope, 0x91},
+                                               {noise_index::kPolynomial, 0x5B},
+                                               {noise_index::kControl, 0x40}};
+  std::vector<queues::ApuWrite> music = {
+      music_write(apu_tag::kPulse1DutyLength, 0xC0), music_write(apu_tag::kWaveFrequencyLow, 0x99),
+      music_write(apu_tag::kNoiseEnvelope, 0x22), music_write(apu_tag::kNoiseEffectMarker, 0xFF)};
   queues::ApuWrite pattern;
-  pattern.tag = queues::apu_tag::kWavePattern;
+  pattern.tag = apu_tag::kWavePattern;
   for (std::uint8_t i = 0; i < 16; ++i) pattern.payload[i] = i;
   music.push_back(pattern);
 
@@ -184,12 +190,15 @@ TEST(Apu, TimersAdvanceByTheirPeriods) {
   constexpr std::uint32_t kSecond = 4194304;
   Apu apu;
   pulse1_note(apu, 0x80, 0xF0, 0x123);
-  const std::vector<queues::RegWrite> pulse2 = {
-      {kP2Duty, 0x80}, {kP2Envelope, 0x08}, {kP2Low, 0xFF}, {kP2High, 0x87}};
+  const std::vector<queues::RegWrite> pulse2 = {{pulse_index::kPulse2DutyLength, 0x80},
+                                                {pulse_index::kPulse2Envelope, 0x08},
+                                                {pulse_index::kPulse2FrequencyLow, 0xFF},
+                                                {pulse_index::kPulse2FrequencyHigh, 0x87}};
   const std::vector<queues::WaveWrite> wave = {
       wave_pattern(0x12), wave_write(queues::wave_tag::kDacEnable, 0x80),
       wave_write(queues::wave_tag::kFrequencyLow, 0x21), wave_write(queues::wave_tag::kFrequencyHigh, 0x85)};
-  const std::vector<queues::RegWrite> noise = {{kNEnvelope, 0xF0}, {kNPolynomial, 0x76}, {kNControl, 0x80}};
+  const std::vector<queues::RegWrite> noise = {
+      {noise_index::kEnvelope, 0xF0}, {noise_index::kPolynomial, 0x76}, {noise_index::kControl, 0x80}};
   apu.apply_frame_writes({.master_volume = 0x77, .pulse = pulse2, .wave = wave, .noise = noise});
   std::vector<float> out;
   for (int f = 0; f < 60; ++f) apu.render(48000, 800, out);
@@ -315,14 +324,16 @@ TEST(Apu, ExactSilenceWhenEveryDacIsOff) {
   Apu apu;
   pulse1_note(apu, 0x80, 0xF0, 0x700);
   wave_full_scale(apu, 0x77);
-  const std::vector<queues::RegWrite> noise = {{kNEnvelope, 0xF0}, {kNPolynomial, 0x21}, {kNControl, 0x80}};
+  const std::vector<queues::RegWrite> noise = {
+      {noise_index::kEnvelope, 0xF0}, {noise_index::kPolynomial, 0x21}, {noise_index::kControl, 0x80}};
   apu.apply_frame_writes({.master_volume = 0x77, .noise = noise});
   std::vector<float> out = render_frames(apu, 48000, 1);
   EXPECT_NE(out[1000], 0.0f);
 
-  const std::vector<queues::RegWrite> pulse_off = {{kP1Envelope, 0x00}, {kP2Envelope, 0x00}};
+  const std::vector<queues::RegWrite> pulse_off = {{pulse_index::kPulse1Envelope, 0x00},
+                                                   {pulse_index::kPulse2Envelope, 0x00}};
   const std::vector<queues::WaveWrite> wave_off = {wave_write(queues::wave_tag::kDacEnable, 0x00)};
-  const std::vector<queues::RegWrite> noise_off = {{kNEnvelope, 0x07}};
+  const std::vector<queues::RegWrite> noise_off = {{noise_index::kEnvelope, 0x07}};
   apu.apply_frame_writes({.master_volume = 0x77, .pulse = pulse_off, .wave = wave_off, .noise = noise_off});
   EXPECT_FALSE(apu.any_dac_on());
   out = render_frames(apu, 48000, 3);
@@ -330,7 +341,7 @@ TEST(Apu, ExactSilenceWhenEveryDacIsOff) {
 
   // Envelope 0x08 turns a DAC on at volume 0: the output is no longer forced to silence.
   apu.apply_frame_writes(
-      {.master_volume = 0x77, .pulse = std::vector<queues::RegWrite>{{kP2Envelope, 0x08}}});
+      {.master_volume = 0x77, .pulse = std::vector<queues::RegWrite>{{pulse_index::kPulse2Envelope, 0x08}}});
   EXPECT_TRUE(apu.any_dac_on());
 }
 
@@ -402,20 +413,24 @@ TEST(Apu, RenderMatchesThePlainLoopExactly) {
   const auto script = [](Apu& apu, int frame) {
     if (frame % 7 == 0) {
       const std::vector<queues::RegWrite> pulse = {
-          {kP1Sweep, 0x2B},    {kP1Duty, 0x80},
-          {kP1Envelope, 0xF3}, {kP1Low, static_cast<std::uint8_t>(0x40 + frame)},
-          {kP1High, 0x86},     {kP2Duty, 0xC0},
-          {kP2Envelope, 0x39}, {kP2Low, 0xE0},
-          {kP2High, 0x87}};
+          {pulse_index::kPulse1Sweep, 0x2B},
+          {pulse_index::kPulse1DutyLength, 0x80},
+          {pulse_index::kPulse1Envelope, 0xF3},
+          {pulse_index::kPulse1FrequencyLow, static_cast<std::uint8_t>(0x40 + frame)},
+          {pulse_index::kPulse1FrequencyHigh, 0x86},
+          {pulse_index::kPulse2DutyLength, 0xC0},
+          {pulse_index::kPulse2Envelope, 0x39},
+          {pulse_index::kPulse2FrequencyLow, 0xE0},
+          {pulse_index::kPulse2FrequencyHigh, 0x87}};
       const std::vector<queues::WaveWrite> wave = {
           wave_pattern(0x9C), wave_write(queues::wave_tag::kDacEnable, 0x80),
           wave_write(queues::wave_tag::kOutputLevel, 0x40),
           wave_write(queues::wave_tag::kFrequencyLow, static_cast<std::uint8_t>(frame)),
           wave_write(queues::wave_tag::kFrequencyHigh, 0x86)};
       const std::vector<queues::RegWrite> noise = {
-          {kNEnvelope, 0xA2},
-          {kNPolynomial, static_cast<std::uint8_t>(frame % 2 ? 0x21 : 0x0B)},
-          {kNControl, 0x80}};
+          {noise_index::kEnvelope, 0xA2},
+          {noise_index::kPolynomial, static_cast<std::uint8_t>(frame % 2 ? 0x21 : 0x0B)},
+          {noise_index::kControl, 0x80}};
       apu.apply_frame_writes({.master_volume = static_cast<std::uint8_t>(frame % 3 ? 0x77 : 0x35),
                               .pulse = pulse,
                               .wave = wave,
@@ -446,15 +461,19 @@ TEST(Apu, RenderMatchesThePlainLoopAtDenseStepsAndOddRates) {
   // changes of a render pile up as densely as they can. At low rates one output frame holds
   // several sequencer steps; at high rates several output frames pass between two of them.
   const auto dense = [](Apu& apu, std::uint8_t noise_polynomial) {
-    const std::vector<queues::RegWrite> pulse = {{kP1Sweep, 0x00},    {kP1Duty, 0x80}, {kP1Envelope, 0xF0},
-                                                 {kP1Low, 0xFF},      {kP1High, 0x87}, {kP2Duty, 0xC0},
-                                                 {kP2Envelope, 0xF0}, {kP2Low, 0xFE},  {kP2High, 0x87}};
+    const std::vector<queues::RegWrite> pulse = {
+        {pulse_index::kPulse1Sweep, 0x00},         {pulse_index::kPulse1DutyLength, 0x80},
+        {pulse_index::kPulse1Envelope, 0xF0},      {pulse_index::kPulse1FrequencyLow, 0xFF},
+        {pulse_index::kPulse1FrequencyHigh, 0x87}, {pulse_index::kPulse2DutyLength, 0xC0},
+        {pulse_index::kPulse2Envelope, 0xF0},      {pulse_index::kPulse2FrequencyLow, 0xFE},
+        {pulse_index::kPulse2FrequencyHigh, 0x87}};
     const std::vector<queues::WaveWrite> wave = {
         wave_pattern(0xF0), wave_write(queues::wave_tag::kDacEnable, 0x80),
         wave_write(queues::wave_tag::kOutputLevel, 0x20), wave_write(queues::wave_tag::kFrequencyLow, 0xFF),
         wave_write(queues::wave_tag::kFrequencyHigh, 0x87)};
-    const std::vector<queues::RegWrite> noise = {
-        {kNEnvelope, 0xF0}, {kNPolynomial, noise_polynomial}, {kNControl, 0x80}};
+    const std::vector<queues::RegWrite> noise = {{noise_index::kEnvelope, 0xF0},
+                                                 {noise_index::kPolynomial, noise_polynomial},
+                                                 {noise_index::kControl, 0x80}};
     apu.apply_frame_writes({.master_volume = 0x77, .pulse = pulse, .wave = wave, .noise = noise});
   };
   for (const std::uint32_t rate : {96000u, 8000u, 100u}) {

@@ -5,7 +5,10 @@
 #include <limits>
 #include <numbers>
 
-#if defined(__SSE2__)
+// Every x86-64 processor has SSE2, but one major Windows compiler says so only by its
+// architecture macro, never by __SSE2__.
+#if defined(__SSE2__) || defined(__x86_64__) || defined(_M_X64) || defined(_M_AMD64)
+#define ORV2_BLIP_SSE2 1
 #include <emmintrin.h>
 #endif
 
@@ -166,7 +169,7 @@ void BlipLevelSteps::add_step_at(std::uint64_t position, std::int32_t level_delt
   const auto w_b = static_cast<std::int16_t>(frac * level_delta);
   const std::int16_t* k = kernel_[phase * kLanes + layout].data();
   std::int32_t* out = sums_.data() + start;
-#if defined(__SSE2__)
+#if defined(ORV2_BLIP_SSE2)
   // pmaddwd forms exactly the two 16-bit products and their 32-bit sum, four taps at a time.
   const auto w = static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint16_t>(w_a)) |
                                            (static_cast<std::uint32_t>(static_cast<std::uint16_t>(w_b)) << 16));

@@ -10,12 +10,12 @@ struct NoteTags {
   std::uint8_t frequency;  // frequency low; frequency high and control follows
 };
 
-constexpr NoteTags kPulse1Tags{0, 2, 3};
-constexpr NoteTags kPulse2Tags{5, 6, 7};
-constexpr NoteTags kWaveTags{9, 11, 12};
-
-constexpr std::uint8_t kWaveOutputLevelTag = 11;
-constexpr std::uint8_t kNoiseLengthTag = 15;
+constexpr NoteTags kPulse1Tags{queues::apu_tag::kPulse1Sweep, queues::apu_tag::kPulse1Envelope,
+                               queues::apu_tag::kPulse1FrequencyLow};
+constexpr NoteTags kPulse2Tags{queues::apu_tag::kPulse2DutyLength, queues::apu_tag::kPulse2Envelope,
+                               queues::apu_tag::kPulse2FrequencyLow};
+constexpr NoteTags kWaveTags{queues::apu_tag::kWaveDacEnable, queues::apu_tag::kWaveOutputLevel,
+                             queues::apu_tag::kWaveFrequencyLow};
 
 // Pattern command bytes.
 constexpr std::uint8_t kEndOfPattern = 0x00;
@@ -98,7 +98,7 @@ void MusicTrack::sustain(MusicPlayer& player, const MusicBank& bank, bool muted,
   // Bit 7 of the wave instrument halves the level shortly before the next read; the game makes
   // this write even while an effect owns the channel.
   if (channel == track_channel::kWave && countdown == 6 && instrument_halves_early(instrument[2])) {
-    emit(queue, kWaveOutputLevelTag, 0x40);
+    emit(queue, queues::apu_tag::kWaveOutputLevel, 0x40);
   }
   if (muted || rest != 0) {
     return;
@@ -108,17 +108,17 @@ void MusicTrack::sustain(MusicPlayer& player, const MusicBank& bank, bool muted,
       ++fade_counter;
       switch (fade_counter) {
         case 3:
-          emit(queue, kWaveOutputLevelTag, 0x40);
+          emit(queue, queues::apu_tag::kWaveOutputLevel, 0x40);
           break;
         case 5:
-          emit(queue, kWaveOutputLevelTag, 0x60);
+          emit(queue, queues::apu_tag::kWaveOutputLevel, 0x60);
           break;
         case 7:
-          emit(queue, kWaveOutputLevelTag, 0x00);
+          emit(queue, queues::apu_tag::kWaveOutputLevel, 0x00);
           break;
         case 13:
           player.wave_fade = wave_fade::kDone;
-          emit(queue, kWaveOutputLevelTag, 0x00);
+          emit(queue, queues::apu_tag::kWaveOutputLevel, 0x00);
           break;
         default:
           break;
@@ -277,10 +277,11 @@ void MusicTrack::play_note(MusicPlayer& player, const MusicBank& bank, std::uint
     if (base + 4 >= kMusicBankSize) {
       return;
     }
-    emit(queue, kNoiseLengthTag, bank.byte_at_offset(base + 2));
-    emit(queue, kNoiseLengthTag + 1, bank.byte_at_offset(base));
-    emit(queue, kNoiseLengthTag + 2, bank.byte_at_offset(base + 3));
-    emit(queue, kNoiseLengthTag + 3, static_cast<std::uint8_t>(bank.byte_at_offset(base + 4) | 0x80));
+    emit(queue, queues::apu_tag::kNoiseLength, bank.byte_at_offset(base + 2));
+    emit(queue, queues::apu_tag::kNoiseLength + 1, bank.byte_at_offset(base));
+    emit(queue, queues::apu_tag::kNoiseLength + 2, bank.byte_at_offset(base + 3));
+    emit(queue, queues::apu_tag::kNoiseLength + 3,
+         static_cast<std::uint8_t>(bank.byte_at_offset(base + 4) | 0x80));
     return;
   }
 

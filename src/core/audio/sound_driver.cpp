@@ -3,17 +3,8 @@
 namespace orv2::audio {
 namespace {
 
-// Pulse queue indices used by the driver itself.
-constexpr std::uint8_t kPulse1Sweep = 0;
-constexpr std::uint8_t kPulse1Envelope = 2;
-constexpr std::uint8_t kPulse1Control = 4;
-constexpr std::uint8_t kPulse2DutyLength = 5;
-constexpr std::uint8_t kPulse2Envelope = 6;
-constexpr std::uint8_t kPulse2FrequencyLow = 7;
-constexpr std::uint8_t kPulse2Control = 8;
-// Noise queue indices.
-constexpr std::uint8_t kNoiseEnvelope = 1;
-constexpr std::uint8_t kNoiseControl = 3;
+namespace noise_index = queues::noise_index;
+namespace pulse_index = queues::pulse_index;
 
 // Volume 0 with the DAC on, and the retrigger bit: together they silence a channel.
 constexpr std::uint8_t kSilentEnvelope = 0x08;
@@ -54,13 +45,13 @@ SoundDriver::SoundDriver(std::span<const std::uint8_t, kMusicBankSize> music_ban
 }
 
 void SoundDriver::write_silence() {
-  write(pulse_queue, kPulse1Envelope, kSilentEnvelope);
-  write(pulse_queue, kPulse2Envelope, kSilentEnvelope);
-  write(noise_queue, kNoiseEnvelope, kSilentEnvelope);
-  write(pulse_queue, kPulse1Control, kRetrigger);
-  write(pulse_queue, kPulse2Control, kRetrigger);
-  write(noise_queue, kNoiseControl, kRetrigger);
-  write(pulse_queue, kPulse1Sweep, 0x00);
+  write(pulse_queue, pulse_index::kPulse1Envelope, kSilentEnvelope);
+  write(pulse_queue, pulse_index::kPulse2Envelope, kSilentEnvelope);
+  write(noise_queue, noise_index::kEnvelope, kSilentEnvelope);
+  write(pulse_queue, pulse_index::kPulse1FrequencyHigh, kRetrigger);
+  write(pulse_queue, pulse_index::kPulse2FrequencyHigh, kRetrigger);
+  write(noise_queue, noise_index::kControl, kRetrigger);
+  write(pulse_queue, pulse_index::kPulse1Sweep, 0x00);
   queues::WaveWrite dac_off;
   dac_off.tag = queues::wave_tag::kDacEnable;
   wave_queue.push_back(dac_off);
@@ -68,14 +59,14 @@ void SoundDriver::write_silence() {
 
 void SoundDriver::stop_all() {
   write_silence();
-  pulse_effect = PulseEffect{};
+  pulse_effect = effects::PulseEffect{};
   const std::uint8_t alternation = wave_effect.alternation;
-  wave_effect = WaveEffect{};
+  wave_effect = effects::WaveEffect{};
   wave_effect.alternation = alternation;
   pause_request = pause_request::kNone;
   quiet = 0;
   pulse_override = 0;
-  noise_effect = NoiseEffect{};
+  noise_effect = effects::NoiseEffect{};
   jingle_timer = 0;
   jingle_step = 0;
   music.wave_fade = wave_fade::kOff;
@@ -91,10 +82,10 @@ void SoundDriver::play_jingle_note(std::uint8_t note) {
     return;
   }
   const JingleNote& row = kJingle[note - 1];
-  write(pulse_queue, kPulse2DutyLength, 0x80);
-  write(pulse_queue, kPulse2Envelope, 0xA1);
-  write(pulse_queue, kPulse2FrequencyLow, row.frequency_low);
-  write(pulse_queue, kPulse2Control, 0xC7);
+  write(pulse_queue, pulse_index::kPulse2DutyLength, 0x80);
+  write(pulse_queue, pulse_index::kPulse2Envelope, 0xA1);
+  write(pulse_queue, pulse_index::kPulse2FrequencyLow, row.frequency_low);
+  write(pulse_queue, pulse_index::kPulse2FrequencyHigh, 0xC7);
   jingle_timer = row.frames;
 }
 

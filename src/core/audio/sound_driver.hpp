@@ -63,7 +63,7 @@ class SoundDriver {
   MusicPlayer music;
 
   std::uint8_t pulse_override = 0;  // set by pulse effects 15 and 16 while they run
-  NoiseEffect noise_effect;
+  effects::NoiseEffect noise_effect;
   std::uint8_t paused = 0;                  // 1 while the game is paused
   std::uint8_t quiet = 0;                   // written by the session: lower master volume
   std::uint8_t noise_started_by_music = 0;  // 1: the running noise effect is the music's drum
@@ -79,8 +79,8 @@ class SoundDriver {
 
   std::uint8_t master_volume = kMasterVolumeNormal;  // 0x77, or 0x33 while quiet
 
-  PulseEffect pulse_effect;
-  WaveEffect wave_effect;
+  effects::PulseEffect pulse_effect;
+  effects::WaveEffect wave_effect;
   std::array<std::uint8_t, 16> saved_wave_pattern{};  // the last pattern the music loaded
   std::uint8_t jingle_timer = 0;                      // frames left of the pause-jingle note
   std::uint8_t jingle_step = 0;                       // pause-jingle note number
@@ -92,8 +92,8 @@ class SoundDriver {
   void handle_effect_requests();
   void scan_music_queue();
 
-  PulseEffectIo pulse_io() { return {pulse_override, effect_parameter, pulse_queue}; }
-  WaveEffectIo wave_io() { return {saved_wave_pattern, wave_queue}; }
+  effects::PulseEffectIo pulse_io() { return {pulse_override, effect_parameter, pulse_queue}; }
+  effects::WaveEffectIo wave_io() { return {saved_wave_pattern, wave_queue}; }
 
   MusicBank bank_;
 };

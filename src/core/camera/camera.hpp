@@ -46,7 +46,10 @@ struct ScreenRect {
 
 // The clamp rectangle of a frame, or the two rectangles and progress of a screen transition.
 struct CameraBounds {
-  std::uint32_t kind = 0;         // 0 still, 1 transition
+  static constexpr std::uint32_t kStill = 0;
+  static constexpr std::uint32_t kTransition = 1;
+
+  std::uint32_t kind = kStill;    // kStill or kTransition
   ScreenRect from;                // rectangle where the transition started
   ScreenRect to;                  // rectangle where it ends
   std::int32_t direction_x = 0;   // -1, 0 or +1
@@ -58,6 +61,16 @@ struct CameraBounds {
   std::int32_t level_height = 0;  // height in screens x 256
 
   bool operator==(const CameraBounds&) const = default;
+};
+
+// The signals a scene script gives the level: raised when the refresh delay after a screen jump
+// has run; the previous one is kept when a script ends or no script is selected.
+struct ScriptSignals {
+  std::uint8_t signal = 0;    // 1 after a script's refresh delay
+  std::uint8_t previous = 0;  // the signal before the last reset
+  std::uint8_t third = 0;     // the third script flag, cleared with the signal
+
+  bool operator==(const ScriptSignals&) const = default;
 };
 
 class Camera {
@@ -100,7 +113,7 @@ class Camera {
   std::uint8_t room = 0;                      // 1..15 boss room after the next transition; 16+ room mode
   std::uint8_t room_value = 0;                // room number of the next room change; 3 final walk
   std::uint8_t hold = 0;                      // 1..15 holds the camera still
-  std::uint8_t pending_scene = 0;             // set by scene_at
+  std::uint8_t pending_scene = 0;             // scene-script number, set by scene_at; 0 none
   std::uint8_t scene_marker = 0;              // 0xFF once scene_at ran
   std::uint8_t transition_end_counter = 0;    // 5 when a transition ends
   std::uint8_t shake_counter = 0;
@@ -109,6 +122,7 @@ class Camera {
   std::uint8_t scy = 0, scx = 0;  // console scroll registers
   std::uint8_t push_right = 0;    // pixels owed to the right (conveyors, objects)
   std::uint8_t push_left = 0;     // pixels owed to the left
+  ScriptSignals script_signals;   // written by the scene scripts
 
  private:
   std::uint8_t edge_by_index(std::size_t index) const;

@@ -4,7 +4,7 @@
 
 #include "core/castle/shard_slots.hpp"
 #include "core/joypad/joypad_byte.hpp"
-#include "core/player/bcd.hpp"
+#include "core/bcd/bcd.hpp"
 
 namespace orv2::castle {
 namespace {
@@ -142,7 +142,7 @@ void step_menu(CastleDoor& door, std::uint8_t pressed, std::uint8_t frame, DoorR
 
 void step_placement_start(CastleDoor& door) {
   if ((door.flags & kPlacedFlag) == 0 && door.keep_stages == 0)
-    door.stages = player::bcd_increment(door.stages);
+    door.stages = bcd::increment(door.stages);
   door.menu = 0;
   door.flight_phase = 0;
   const auto slot = shard_slot_of_level(door.slot);

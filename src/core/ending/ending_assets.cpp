@@ -21,6 +21,17 @@ json::JsonResult<void> read_json(const Node& node, AssetFile& out) {
   return r.finish();
 }
 
+json::Value write_json(const AssetFile& file) {
+  json::Value v = json::Value::object();
+  v["schema"] = file.schema;
+  v["tiles"] = file.tiles;
+  v["tilemap"] = file.tilemap;
+  v["transfer_tiles"] = file.transfer_tiles;
+  v["transfer_tilemap"] = file.transfer_tilemap;
+  v["transfer_background"] = file.transfer_background;
+  return v;
+}
+
 std::expected<AssetFile, std::string> AssetFile::new_ending(std::vector<std::uint8_t> tiles,
                                                             std::vector<std::uint8_t> tilemap) {
   if (tiles.size() != kTileBytes || tilemap.size() != kTilemapBytes) {

@@ -52,6 +52,7 @@ struct AssetFile {
 };
 
 json::JsonResult<void> read_json(const json::Node& node, AssetFile& out);
+json::Value write_json(const AssetFile& file);
 
 // An AssetFile that passed validate: every block has its exact size.
 using EndingAssets = AssetFile;

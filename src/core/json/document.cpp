@@ -99,10 +99,22 @@ Value& set_member(Value& object, std::string_view key, Value value) {
 
 std::string write_document(const Value& value) { return value.dump(2) + "\n"; }
 
-std::string write_document_sorted(const Value& value) {
-  // nlohmann::json keeps object keys in a std::map, ordered by byte value.
-  const nlohmann::json sorted = nlohmann::json::parse(value.dump());
-  return sorted.dump(2) + "\n";
+Value with_sorted_keys(const Value& value) {
+  if (value.is_array()) {
+    Value list = Value::array();
+    for (const Value& item : value) list.push_back(with_sorted_keys(item));
+    return list;
+  }
+  if (!value.is_object()) return value;
+  std::vector<const std::string*> keys;
+  for (const auto& [key, item] : value.items()) keys.push_back(&key);
+  // std::string compares as unsigned bytes, so UTF-8 text sorts by byte value.
+  std::ranges::sort(keys, [](const std::string* a, const std::string* b) { return *a < *b; });
+  Value sorted = Value::object();
+  for (const std::string* key : keys) sorted[*key] = with_sorted_keys(value.at(*key));
+  return sorted;
 }
+
+std::string write_document_sorted(const Value& value) { return write_document(with_sorted_keys(value)); }
 
 }  // namespace orv2::json

@@ -23,14 +23,23 @@ struct JsonError {
 template <class T>
 using JsonResult = std::expected<T, JsonError>;
 
+// A list of records, each written by its own write_json (found by argument-dependent lookup).
+template <class Range>
+Value write_list(const Range& items) {
+  Value list = Value::array();
+  for (const auto& item : items) list.push_back(write_json(item));
+  return list;
+}
+
 // Arrays and objects nested deeper than this fail to parse. Every document this program reads
 // stays within a handful of levels; the limit keeps the tree (whose copies and comparisons recurse)
 // and the stack of whatever walks it bounded, whatever the file holds.
 inline constexpr std::size_t kMaxNesting = 128;
 
 enum class DuplicateKeys {
-  Reject,    // a key twice in one object fails the parse
-  LastWins,  // the last occurrence counts, in the place of the first
+  Reject,       // a key twice in one object fails the parse
+  LastWins,     // the last occurrence counts, in the place of the first
+  RejectAtTop,  // refused in the top object; below it the last occurrence counts
 };
 
 struct ParseRules {
@@ -57,7 +66,11 @@ Value& set_member(Value& object, std::string_view key, Value value);
 // Pretty-prints with a two-space indent and a trailing newline, keys in the tree's order.
 std::string write_document(const Value& value);
 
-// The same, with every object's keys in ascending byte order (for the documents that say so).
+// The tree with every object's keys in ascending byte order, at every depth (inside lists too):
+// the form of the documents that are assembled as generic values.
+Value with_sorted_keys(const Value& value);
+
+// The same as write_document, with every object's keys in ascending byte order.
 std::string write_document_sorted(const Value& value);
 
 }  // namespace orv2::json

@@ -18,7 +18,9 @@ bool TreeBuilder::binary(binary_t&) {
 
 bool TreeBuilder::key(string_t& k) {
   Value& object = *stack_.back();
-  if (duplicates_ == DuplicateKeys::Reject && object.contains(k)) {
+  const bool refused = duplicates_ == DuplicateKeys::Reject ||
+                       (duplicates_ == DuplicateKeys::RejectAtTop && stack_.size() == 1);
+  if (refused && object.contains(k)) {
     failure_ = ParseFailure::of(ParseFailure::Kind::DuplicateKey, k, path());
     return false;
   }

@@ -2,23 +2,11 @@
 
 #include <utility>
 
+#include "core/bcd/bcd.hpp"
 #include "core/level_docs/start_point.hpp"
 
 namespace orv2::level {
 namespace {
-
-// BCD decrement of a lives byte: 0x10 becomes 0x09.
-std::uint8_t bcd_decrement(std::uint8_t v) {
-  if ((v & 0x0F) != 0) return static_cast<std::uint8_t>(v - 1);
-  return static_cast<std::uint8_t>(((v >> 4) - 1) << 4 | 0x09);
-}
-
-// BCD increment that wraps 0x99 to 0.
-std::uint8_t bcd_increment(std::uint8_t v) {
-  if (v == 0x99) return 0;
-  if ((v & 0x0F) == 9) return static_cast<std::uint8_t>(((v >> 4) + 1) << 4);
-  return static_cast<std::uint8_t>(v + 1);
-}
 
 void set_once(LevelEvent& event, std::uint64_t frame) {
   if (event.set) return;
@@ -31,8 +19,8 @@ void set_once(LevelEvent& event, std::uint64_t frame) {
 std::expected<LevelContext, std::string> LevelContext::build(
     std::uint8_t level, const level_docs::LevelAssets& assets, std::uint8_t entry_flags, std::uint8_t lives,
     std::uint8_t coins_low, std::uint8_t coins_high, std::uint8_t power, std::uint8_t map_node,
-    std::vector<std::uint8_t> scene_script_table, std::optional<ReplacementLayout> replacement,
-    assets::Bytes tile_anim_source, level_docs::HudStrip hud, level_docs::ObjectTables object_tables) {
+    LevelScenes scenes, std::optional<ReplacementLayout> replacement, assets::Bytes tile_anim_source,
+    level_docs::HudStrip hud, level_docs::ObjectTables object_tables) {
   const level_docs::LevelHeader& header = assets.manifest.header;
   const auto start =
       level_docs::resolve_level_start(level_docs::HeaderStart{header.vello_spawn_x, header.vello_spawn_y,
@@ -48,7 +36,7 @@ std::expected<LevelContext, std::string> LevelContext::build(
   ctx.working_background = assets.bgblock;
   ctx.tile_anim_source = std::move(tile_anim_source);
   ctx.hud = std::move(hud);
-  ctx.scene_script_table = std::move(scene_script_table);
+  ctx.scenes = std::move(scenes);
   ctx.replacement = std::move(replacement);
   ctx.scenery = assets.scenery;
 
@@ -91,9 +79,9 @@ std::expected<LevelContext, std::string> LevelContext::build(
   c.room = header.scene_state;
 
   ctx.objects = objects::ObjectWorld::build(ctx.manifest.spawns.records, start->camera_x);
-  ctx.objects.level = level;
-  ctx.objects.table_set = level >= 10 ? 1 : 0;
-  ctx.objects.frame_count = 0;
+  ctx.objects.setup.level = level;
+  ctx.objects.setup.table_set = level >= 10 ? 1 : 0;
+  ctx.objects.clock.frame_count = 0;
   ctx.objects.coordinate_mask = dims.coord_mask;
   ctx.objects.reset();
 
@@ -116,7 +104,7 @@ bool LevelContext::step(const joypad::Joypad& held, bool a_pressed, bool b_press
                         bool select_pressed, std::uint8_t divider, std::span<const std::uint8_t> node_table) {
   const bool finished_before = player.finished != 0;
 
-  // 1. Counters and the camera copy.
+  // Counters and the camera copy.
   ++frame_counter;
   player.camera_x = camera.x;
   player.camera_y = camera.y;
@@ -124,13 +112,13 @@ bool LevelContext::step(const joypad::Joypad& held, bool a_pressed, bool b_press
   player.sub_frame = (player.sub_frame + 1) & 7;
   player.frame_counter = static_cast<std::uint8_t>(player.frame_counter + 1);
 
-  // 2. The clear and death countdowns take the player's buttons away.
+  // The clear and death countdowns take the player's buttons away.
   joypad::FrameInput input =
       joypad::FrameInput::from(held, a_pressed, b_pressed, start_pressed, select_pressed);
   if (player.timer >= 2) input = joypad::FrameInput{};
 
   // 3..4.
-  const PhaseResult phase_result = advance_level_phase(scene_script, phase, player, camera, input);
+  const PhaseResult phase_result = advance_level_phase(scene_freeze != 0, phase, player, camera, input);
   const std::uint8_t tag = phase_result.tag;
   const bool live = phase_tag_live(tag);
   bool busy = (player.death_flag | player.level_clear | player.paused) != 0;
@@ -139,7 +127,7 @@ bool LevelContext::step(const joypad::Joypad& held, bool a_pressed, bool b_press
   // 5.
   if (live) {
     if (player.hurt != player::kHurtDying && !busy) {
-      vivid.update(manifest.level_id, objects.target_x, objects.target_y);
+      vivid.update(manifest.level_id, objects.scan.target_x, objects.scan.target_y);
     }
     if (busy) settle_busy_player(node_table);
     // A finished level computes its exit on the next live frame, busy or not: Select on a
@@ -195,6 +183,12 @@ bool LevelContext::step(const joypad::Joypad& held, bool a_pressed, bool b_press
   return report.tile_anim_stepped;
 }
 
+void LevelContext::start_ending(const ending::AssetFile& assets,
+                                std::span<const std::uint8_t> ending_credits) {
+  ending_display.start(assets);
+  credits.assign(ending_credits.begin(), ending_credits.end());
+}
+
 void LevelContext::settle_busy_player(std::span<const std::uint8_t> node_table) {
   if (player.level_clear) {
     if (player.timer > 0) {
@@ -202,7 +196,7 @@ void LevelContext::settle_busy_player(std::span<const std::uint8_t> node_table) 
       if (player.timer == 0) {
         // A stage cleared before, or left by its secret exit, is not counted again.
         if (!(player.cleared_stage & 0x80) && !player.secret_exit) {
-          player.stage_counter = bcd_increment(player.stage_counter);
+          player.stage_counter = bcd::increment(player.stage_counter);
         }
         player.finished = 1;
       }
@@ -215,7 +209,7 @@ void LevelContext::settle_busy_player(std::span<const std::uint8_t> node_table) 
           player.lives = 0x99;
           player.game_over = 1;
         } else {
-          player.lives = bcd_decrement(player.lives);
+          player.lives = bcd::decrement(player.lives);
         }
       }
     }

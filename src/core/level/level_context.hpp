@@ -12,6 +12,9 @@
 
 #include "core/assets/asset_source.hpp"
 #include "core/camera/camera.hpp"
+#include "core/ending/ending_assets.hpp"
+#include "core/ending/ending_display.hpp"
+#include "core/ending/ending_scene.hpp"
 #include "core/joypad/frame_input.hpp"
 #include "core/level/level_draw_state.hpp"
 #include "core/level/level_phase.hpp"
@@ -27,6 +30,9 @@
 #include "core/objects/object_world.hpp"
 #include "core/player/level_exit.hpp"
 #include "core/player/player_sim.hpp"
+#include "core/scene/scene_script.hpp"
+#include "core/scene/scene_script_table.hpp"
+#include "core/scene/tileset.hpp"
 #include "core/scenery/scenery_canvas.hpp"
 
 namespace orv2::level {
@@ -83,6 +89,15 @@ struct FrameReport {
   bool tile_anim_stepped = false;
 };
 
+// What a level's scene scripts read: the script blob with the sources of its tile transfers,
+// and the tileset swaps.
+struct LevelScenes {
+  scene::SceneScriptTable scripts;  // empty: no script runs
+  scene::Tilesets tilesets;         // empty: no swap is made
+
+  bool operator==(const LevelScenes&) const = default;
+};
+
 // Palettes of the paused level by bit 4 of the player's frame counter.
 inline constexpr std::uint8_t kPausePaletteLit = 0x93;
 inline constexpr std::uint8_t kPausePaletteDim = 0xE7;
@@ -95,11 +110,16 @@ class LevelContext {
   static std::expected<LevelContext, std::string> build(
       std::uint8_t level, const level_docs::LevelAssets& assets, std::uint8_t entry_flags, std::uint8_t lives,
       std::uint8_t coins_low, std::uint8_t coins_high, std::uint8_t power, std::uint8_t map_node,
-      std::vector<std::uint8_t> scene_script_table, std::optional<ReplacementLayout> replacement,
-      assets::Bytes tile_anim_source, level_docs::HudStrip hud, level_docs::ObjectTables object_tables);
+      LevelScenes scenes, std::optional<ReplacementLayout> replacement, assets::Bytes tile_anim_source,
+      level_docs::HudStrip hud, level_docs::ObjectTables object_tables);
 
-  // The scene services the frame calls (none by default).
+  // The scene services the frame calls (the engine's own by default).
   void set_services(const LevelServices& services) { services_ = services; }
+
+  // Readies the ending that runs when this level's phase reaches it: a copy of the ending
+  // assets in the ending display, with its start values, and a copy of the credits text (empty:
+  // none).
+  void start_ending(const ending::AssetFile& assets, std::span<const std::uint8_t> credits);
 
   // One console frame. Returns whether the tile animation stepped.
   bool step(const joypad::Joypad& held, bool a_pressed, bool b_pressed, bool start_pressed,
@@ -108,13 +128,13 @@ class LevelContext {
   // The working layout as the player, the camera and the objects read it.
   level_docs::LayoutView layout_view() const { return {working_layout.cells(), working_layout.geometry()}; }
 
-  // 1. Events.
+  // Events.
   LevelEvent exit_decided_event;
   LevelEvent finished_event;
   LevelClearEvent clear_started_event;
-  // 2. The level's manifest.
+  // The level's manifest.
   level_docs::LevelManifest manifest;
-  // 3. Level data: layout kept and working, background block kept and working (console 0x8800
+  // Level data: layout kept and working, background block kept and working (console 0x8800
   // addressing), the tile-animation source and the status bar.
   level_docs::LevelLayout kept_layout;
   level_docs::LevelLayout working_layout;
@@ -122,40 +142,42 @@ class LevelContext {
   assets::Bytes working_background;
   assets::Bytes tile_anim_source;
   level_docs::HudStrip hud;
-  // 4..7.
+  // The actors and the scene script.
   player::PlayerSim player;
   camera::Camera camera;
   objects::ObjectWorld objects;
-  SceneScriptState scene_script;
-  // 8. The ending scene's bytes and the scene-script table.
-  std::vector<std::uint8_t> ending_bytes;
-  std::vector<std::uint8_t> scene_script_table;
-  // 9.
+  scene::SceneScript scene_script;
+  std::uint8_t scene_freeze = 0;  // non-zero freezes the level; no scene opcode sets it
+  // The scene-script table and the tileset swaps.
+  LevelScenes scenes;
+  // Colour edition palette switching.
   VividPaletteState vivid;
-  // 10. Always present once built.
+  // Always present once built.
   std::optional<LevelDrawState> draw;
-  // 11. Record handed to the ending scene (none when built).
-  std::optional<std::vector<std::uint8_t>> ending_record;
-  // 12. Replacement layout and tables; the level's scenery until a tileset swap happened.
+  // The ending, stepped once the phase reaches it, its video state and its credits text.
+  ending::EndingScene ending_scene;
+  ending::EndingDisplay ending_display;
+  assets::Bytes credits;
+  // Replacement layout and tables; the level's scenery until a tileset swap happened.
   std::optional<ReplacementLayout> replacement;
   scenery::SceneryCanvas scenery;
-  // 13. Counters.
+  // Counters.
   std::uint64_t frame_counter = 0;         // +1 per step
   std::uint64_t active_object_frames = 0;  // frames with an active object slot
   std::uint64_t death_fall_frames = 0;     // frames of the death fall
-  // 14..17.
+  // Phase, room and exit state.
   LevelPhase phase;
   RoomReport room_report;
   player::LevelExit exit;
   TileAnimState tile_anim;
-  // 18.
+  // Picture flags.
   std::uint8_t blank = 0;                  // picture palettes forced to 0
   std::uint8_t tile_anim_ran = 0;          // ORed with each frame's tile-animation step
   std::uint8_t arena = 0;                  // ORed with each tileset swap result
   std::uint8_t hud_line = kHudWindowLine;  // window line of the status bar
-  // Scene transfers that did not fit the tile blocks, and the last of them.
+  // Scene transfer bursts that did not fit the tile blocks, and the message of the last.
   std::uint32_t failed_transfers = 0;
-  std::optional<SceneTransferError> last_transfer_error;
+  std::optional<std::string> last_transfer_error;
 
  private:
   FrameReport run_live_frame(const joypad::FrameInput& input, std::uint8_t tag, bool busy,
@@ -164,6 +186,7 @@ class LevelContext {
   std::optional<std::uint8_t> drive_rooms(std::uint8_t divider);
   bool drive_objects(const joypad::FrameInput& input);
   void run_scene_transfer();
+  std::optional<std::span<std::uint8_t>> object_tile_block();
   void relink_layout();
   void fill_player_draw(std::uint8_t pose, bool dying);
   void fill_object_sprites();

@@ -60,12 +60,12 @@ TEST(LevelContext, BuildSetsTheStartValues) {
   EXPECT_EQ(c.scy, 0x00);
   EXPECT_EQ(c.scx, 0x00);
 
-  EXPECT_EQ(ctx.objects.level, 12);
-  EXPECT_EQ(ctx.objects.table_set, 1);
+  EXPECT_EQ(ctx.objects.setup.level, 12);
+  EXPECT_EQ(ctx.objects.setup.table_set, 1);
   EXPECT_EQ(ctx.objects.records.size(), 1u);
-  EXPECT_EQ(ctx.objects.camera_x, 0x50);
-  EXPECT_EQ(ctx.objects.frame_parity, 1);
-  EXPECT_EQ(ctx.objects.current_slot, 0);  // reset after build
+  EXPECT_EQ(ctx.objects.view.camera_x, 0x50);
+  EXPECT_EQ(ctx.objects.clock.frame_parity, 1);
+  EXPECT_EQ(ctx.objects.run.current_slot, 0);  // reset after build
 
   ASSERT_TRUE(ctx.draw);
   EXPECT_EQ(ctx.draw->sprite_level, 12);
@@ -143,7 +143,7 @@ TEST(LevelContext, StartIsIgnoredDuringATransitionOrACountdown) {
 
   // With the buttons kept, a timer an object sets in the same frame still blocks Start.
   LevelContext requested = LevelFixture().context();
-  requested.objects.timer_request.set(0x40);
+  requested.objects.requests.timer_request.set(0x40);
   test::press_start(requested);
   EXPECT_EQ(requested.player.timer, 0x40);
   EXPECT_EQ(requested.player.paused, 0);

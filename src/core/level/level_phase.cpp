@@ -40,9 +40,9 @@ joypad::FrameInput final_walk_input(LevelPhase& phase, const player::PlayerSim& 
 
 }  // namespace
 
-PhaseResult advance_level_phase(const SceneScriptState& script, LevelPhase& phase, player::PlayerSim& player,
+PhaseResult advance_level_phase(bool frozen, LevelPhase& phase, player::PlayerSim& player,
                                 camera::Camera& camera, const joypad::FrameInput& input) {
-  if (script.freeze != 0) {
+  if (frozen) {
     count_down(player);
     return {kTagFrozen, input};
   }

@@ -1,6 +1,6 @@
 #pragma once
 
-// The level phase: each frame it decides whether the level plays, is frozen by a scene script,
+// The level phase: each frame it decides whether the level plays, is frozen,
 // fades out or hands over to the ending, and which input the player gets (including the scripted
 // walk at the end of the last level).
 
@@ -17,8 +17,6 @@ class Camera;
 }
 
 namespace orv2::level {
-
-struct SceneScriptState;
 
 // Phase kinds. Any kind other than play, ending start and ending running fades.
 enum : std::uint8_t {
@@ -70,7 +68,8 @@ struct PhaseResult {
 // Camera room value that runs the scripted final walk.
 inline constexpr std::uint8_t kRoomValueFinalWalk = 3;
 
-PhaseResult advance_level_phase(const SceneScriptState& script, LevelPhase& phase, player::PlayerSim& player,
+// `frozen`: the level's scene freeze byte is set.
+PhaseResult advance_level_phase(bool frozen, LevelPhase& phase, player::PlayerSim& player,
                                 camera::Camera& camera, const joypad::FrameInput& input);
 
 }  // namespace orv2::level

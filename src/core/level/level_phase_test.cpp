@@ -3,20 +3,19 @@
 #include <gtest/gtest.h>
 
 #include "core/camera/camera.hpp"
-#include "core/level/services.hpp"
 #include "core/player/player_sim.hpp"
 
 namespace orv2::level {
 namespace {
 
 struct PhaseRig {
-  SceneScriptState script;
+  std::uint8_t freeze = 0;
   LevelPhase phase;
   player::PlayerSim player;
   camera::Camera camera = camera::Camera::make(0x50, 0x48);
 
   PhaseResult advance(const joypad::FrameInput& input = {}) {
-    return advance_level_phase(script, phase, player, camera, input);
+    return advance_level_phase(freeze != 0, phase, player, camera, input);
   }
 };
 
@@ -121,7 +120,7 @@ TEST(LevelPhase, PlayPassesTheInputOnWithTheRightButtonAsTag) {
 
 TEST(LevelPhase, FrozenSceneCountsTheTimerDownAndStops) {
   PhaseRig rig;
-  rig.script.freeze = 1;
+  rig.freeze = 1;
   rig.player.timer = 1;
   rig.player.star_high = 1;
   EXPECT_EQ(rig.advance().tag, kTagFrozen);

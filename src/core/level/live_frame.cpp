@@ -6,6 +6,8 @@
 
 #include "core/level/level_context.hpp"
 #include "core/objects/key_table/key_table.hpp"
+#include "core/scene/script_opcodes.hpp"
+#include "core/scene/tile_blocks.hpp"
 
 namespace orv2::level {
 namespace {
@@ -39,14 +41,17 @@ FrameReport LevelContext::run_live_frame(const joypad::FrameInput& input, std::u
   // and from then on the frame draws the death pose.
   const auto dying = [this] { return player.hurt == player::kHurtDying; };
 
-  // 1. The ending scene runs inside the level.
-  if (tag == kTagEndingRunning && services_.ending && draw) {
-    const EndingStepResult ending = services_.ending->step(ending_bytes, draw->object_tables);
-    if (ending[6] != 0) player.sound_1 = ending[6];
-    if (ending[7] != 0) player.sound_2 = ending[7];
+  // The ending scene runs inside the level; its sprite groups come from the player's
+  // sprite lists.
+  if (tag == kTagEndingRunning && services_.ending) {
+    const ending::SpriteLists lists =
+        draw ? ending::SpriteLists(draw->object_tables.player_mappings) : ending::SpriteLists();
+    const ending::EndingSounds sounds = services_.ending->step(ending_scene, ending_display, credits, lists);
+    if (sounds.pulse != 0) player.sound_1 = sounds.pulse;
+    if (sounds.wave != 0) player.sound_2 = sounds.wave;
   }
 
-  // 2. Player, camera, shake, rooms and objects.
+  // Player, camera, shake, rooms and objects.
   if (live && !busy) {
     if (!dying()) {
       drive_player(input);
@@ -78,25 +83,23 @@ FrameReport LevelContext::run_live_frame(const joypad::FrameInput& input, std::u
     }
   }
 
-  // 3. Scene script.
-  SceneScriptResult script;
+  // Scene script, and the tile transfer burst it made this frame.
+  scene::ScriptStep script;
   const std::uint16_t camera_x_before = camera.x;
   const std::uint16_t camera_y_before = camera.y;
   if ((live || tag == kTagFrozen) && services_.scene_script) {
-    script = services_.scene_script->step(scene_script, player, camera, scene_script_table);
+    script = services_.scene_script->step(scene_script, player, camera, scenes.scripts);
+    run_scene_transfer();
   }
-  const bool acts = script.status == kScriptStatusAct;
+  const bool acts = script.status == scene::ScriptStatus::Applied;
   const std::uint8_t opcode = script.opcode & 0xF0;
 
-  // 4.
-  run_scene_transfer();
-
-  // 5. Split scroll.
+  // Split scroll.
   if (draw) {
     if (camera.transition == camera::kTransitionNone) draw->split_mode = kSplitNone;
     const bool horizontal =
         camera.transition == camera::kTransitionRight || camera.transition == camera::kTransitionLeft;
-    if (acts && opcode == kOpcodeSplitScroll && horizontal) {
+    if (acts && opcode == scene::kOpcodeScreenJump && horizontal) {
       const bool right = camera.transition == camera::kTransitionRight;
       draw->split_offset_x = camera_x_before - camera.x;
       draw->split_offset_y = camera_y_before - camera.y;
@@ -105,11 +108,13 @@ FrameReport LevelContext::run_live_frame(const joypad::FrameInput& input, std::u
     }
   }
 
-  // 6. Tileset swap.
-  if (acts && opcode == kOpcodeTilesetSwap) {
+  // Tileset swap.
+  if (acts && opcode == scene::kOpcodeTilesetSwap) {
     report.swap_index = player.tileset;
-    if (draw && services_.tileset_swap) {
-      report.swap_result = services_.tileset_swap->apply(player.tileset, manifest, draw->object_tiles);
+    if (services_.tileset_swap &&
+        services_.tileset_swap->apply(scenes.tilesets, player.tileset, working_background,
+                                      object_tile_block(), manifest.metatiles)) {
+      report.swap_result = kTilesetSwapped;
     }
     if (replacement) {
       working_layout = replacement->layout;
@@ -119,7 +124,7 @@ FrameReport LevelContext::run_live_frame(const joypad::FrameInput& input, std::u
     }
   }
 
-  // 7. Pose, effects and the kill-chain marker.
+  // Pose, effects and the kill-chain marker.
   std::uint8_t pose = 0;
   if (!dying()) {
     const std::uint8_t kept_sound = player.sound_1;
@@ -130,11 +135,11 @@ FrameReport LevelContext::run_live_frame(const joypad::FrameInput& input, std::u
     if (draw) {
       if (live) {
         player.step_effects();
-        if (objects.chain_marker != 0) {
-          --objects.chain_marker;
+        if (objects.mailbox.chain_marker != 0) {
+          --objects.mailbox.chain_marker;
           draw->marker_visible = 1;
-          draw->marker_rise = objects.chain_marker;
-          draw->marker_kind = objects.kill_chain;
+          draw->marker_rise = objects.mailbox.chain_marker;
+          draw->marker_kind = objects.mailbox.kill_chain;
         } else {
           draw->marker_visible = 0;
           draw->marker_rise = 0;
@@ -148,10 +153,10 @@ FrameReport LevelContext::run_live_frame(const joypad::FrameInput& input, std::u
     }
   }
 
-  // 8.
+  // The player's picture.
   if (draw) fill_player_draw(pose, dying());
 
-  // 9. Pause: Start toggles, Select leaves a stage that was cleared before.
+  // Pause: Start toggles, Select leaves a stage that was cleared before.
   if (live && player.timer == 0 && camera.transition == camera::kTransitionNone) {
     if (input.pressed(joypad::FrameInput::kPressedStart)) {
       player.paused = player.paused ? 0 : 1;
@@ -166,12 +171,12 @@ FrameReport LevelContext::run_live_frame(const joypad::FrameInput& input, std::u
     }
   }
 
-  // 10.
+  // The pause palettes.
   report.paused = player.paused != 0;
   report.pause_palette = (player.frame_counter & 0x10) ? kPausePaletteLit : kPausePaletteDim;
   if (draw) draw->obp0 = report.paused ? report.pause_palette : manifest.header.palettes[1];
 
-  // 11. Tile animation.
+  // Tile animation.
   if (const auto anim = step_tile_anim(tile_anim, player.tile_anim_value, camera.pending_scene != 0)) {
     copy_tile_anim_frame(tile_anim_source, anim->row, tile_anim.phase, working_background);
     report.tile_anim_stepped = true;
@@ -202,7 +207,7 @@ void LevelContext::drive_player(const joypad::FrameInput& input) {
   }
   if (player.star_started) {
     player.star_started = 0;
-    objects.kill_chain = 0;
+    objects.mailbox.kill_chain = 0;
   }
   player::FireballHit* hits[] = {&player.fireball_hit_1, &player.fireball_hit_2};
   for (std::size_t i = 0; i < 2; ++i) {
@@ -271,40 +276,42 @@ objects::PlayerSnapshot LevelContext::player_snapshot(const joypad::FrameInput& 
 }
 
 bool LevelContext::drive_objects(const joypad::FrameInput& input) {
-  objects.camera_hold = camera.hold;
+  objects.view.camera_hold = camera.hold;
   objects.step(camera.x, camera.y, layout_view(), draw->object_tables, player_snapshot(input),
                camera.room >= 16, objects::key_table::find_behaviour);
   const bool any_active =
       std::any_of(objects.slots.begin(), objects.slots.end(),
                   [](const objects::ObjectSlot& s) { return s.state >= objects::kSlotActive; });
   player.absorb_object_events(objects, input.held(joypad::FrameInput::kA));
-  camera.hold = objects.camera_hold;
-  if (const auto shake = objects.shake_request.take()) camera.shake_counter = *shake;
-  if (const auto room = objects.room_request.take()) {
+  camera.hold = objects.view.camera_hold;
+  if (const auto shake = objects.requests.shake_request.take()) camera.shake_counter = *shake;
+  if (const auto room = objects.requests.room_request.take()) {
     camera.room_value = *room;
     camera.room = 0;
   }
-  camera.push_right = lo(camera.push_right + objects.camera_nudge_right);
-  camera.push_left = lo(camera.push_left + objects.camera_nudge_left);
-  objects.camera_nudge_right = 0;
-  objects.camera_nudge_left = 0;
+  camera.push_right = lo(camera.push_right + objects.view.camera_nudge_right);
+  camera.push_left = lo(camera.push_left + objects.view.camera_nudge_left);
+  objects.view.camera_nudge_right = 0;
+  objects.view.camera_nudge_left = 0;
   return any_active;
 }
 
-// A transfer that does not fit the tile blocks can only come from inconsistent assets: it is
-// counted and kept for the debug panel, and the frame goes on.
+// A burst that does not fit the tile blocks can only come from inconsistent assets: it is
+// counted and its message kept for the debug panel, and the frame goes on.
 void LevelContext::run_scene_transfer() {
-  if (!scene_script.pending_transfer) return;
-  const SceneTransfer transfer = std::move(*scene_script.pending_transfer);
-  scene_script.pending_transfer.reset();
-  if (!services_.scene_transfer) return;
-  std::optional<std::span<std::uint8_t>> object_tiles;
-  if (draw) object_tiles = std::span<std::uint8_t>(draw->object_tiles);
-  const auto applied = services_.scene_transfer->apply(transfer, working_background, object_tiles);
+  if (scene_script.burst_output.empty() || !services_.scene_transfer) return;
+  const auto applied = services_.scene_transfer->apply(
+      scene_script.burst_output, scene_script.burst_destination, working_background, object_tile_block());
   if (!applied) {
     ++failed_transfers;
     last_transfer_error = applied.error();
   }
+}
+
+// The object tile block takes part in transfers and swaps only when it is a whole block.
+std::optional<std::span<std::uint8_t>> LevelContext::object_tile_block() {
+  if (!draw || draw->object_tiles.size() < scene::kTileBlockBytes) return std::nullopt;
+  return std::span<std::uint8_t>(draw->object_tiles);
 }
 
 void LevelContext::fill_player_draw(std::uint8_t pose, bool dying) {

@@ -14,45 +14,44 @@ namespace {
 using test::LevelFixture;
 
 struct FakeScript final : SceneScriptService {
-  int calls = 0;
-  SceneScriptResult result;
-  std::function<void(camera::Camera&)> act;
+  mutable int calls = 0;
+  scene::ScriptStep result;
+  std::function<void(scene::SceneScript&, camera::Camera&)> act;
 
-  SceneScriptResult step(SceneScriptState&, player::PlayerSim&, camera::Camera& camera,
-                         std::span<const std::uint8_t>) override {
+  scene::ScriptStep step(scene::SceneScript& script, player::PlayerSim&, camera::Camera& camera,
+                         const scene::SceneScriptTable&) const override {
     ++calls;
-    if (act) act(camera);
+    script.burst_output.clear();
+    if (act) act(script, camera);
     return result;
   }
 };
 
-// Writes the transfer into the background block at its console address (0x8800 = byte 0), or
-// fails when it does not fit.
+// Writes the burst into block A at its console address (0x8800 = byte 0), or fails when it
+// does not fit.
 struct FakeTransfer final : SceneTransferService {
-  int calls = 0;
-  bool had_object_tiles = false;
+  mutable int calls = 0;
+  mutable bool had_block_b = false;
 
-  std::expected<void, SceneTransferError> apply(
-      const SceneTransfer& transfer, std::span<std::uint8_t> background,
-      std::optional<std::span<std::uint8_t>> object_tiles) override {
+  std::expected<void, std::string> apply(std::span<const std::uint8_t> bytes, std::uint16_t destination,
+                                         std::span<std::uint8_t> block_a,
+                                         std::optional<std::span<std::uint8_t>> block_b) const override {
     ++calls;
-    had_object_tiles = object_tiles.has_value();
-    const std::size_t at = transfer.destination - 0x8800u;
-    if (transfer.destination < 0x8800 || at + transfer.bytes.size() > background.size()) {
-      return std::unexpected(SceneTransferError{transfer.destination, transfer.bytes.size()});
-    }
-    std::copy(transfer.bytes.begin(), transfer.bytes.end(),
-              background.begin() + static_cast<std::ptrdiff_t>(at));
+    had_block_b = block_b.has_value();
+    const std::size_t at = destination - 0x8800u;
+    if (destination < 0x8800 || at + bytes.size() > block_a.size()) return std::unexpected("does not fit");
+    std::copy(bytes.begin(), bytes.end(), block_a.begin() + static_cast<std::ptrdiff_t>(at));
     return {};
   }
 };
 
 struct FakeSwap final : TilesetSwapService {
-  int calls = 0;
-  std::uint8_t index = 0;
-  std::uint8_t result = kNoTilesetSwap;
+  mutable int calls = 0;
+  mutable std::uint8_t index = 0;
+  bool result = false;
 
-  std::uint8_t apply(std::uint8_t swap_index, level_docs::LevelManifest&, std::span<std::uint8_t>) override {
+  bool apply(const scene::Tilesets&, std::uint8_t swap_index, std::span<std::uint8_t>,
+             std::optional<std::span<std::uint8_t>>, level_docs::MetatileTable&) const override {
     ++calls;
     index = swap_index;
     return result;
@@ -60,11 +59,14 @@ struct FakeSwap final : TilesetSwapService {
 };
 
 struct FakeEnding final : EndingService {
-  int calls = 0;
-  EndingStepResult result{};
+  mutable int calls = 0;
+  mutable std::size_t lists = 0;
+  ending::EndingSounds result;
 
-  EndingStepResult step(std::vector<std::uint8_t>&, const level_docs::ObjectTables&) override {
+  ending::EndingSounds step(ending::EndingScene&, ending::EndingDisplay&, std::span<const std::uint8_t>,
+                            ending::SpriteLists sprite_lists) const override {
     ++calls;
+    lists = sprite_lists.size();
     return result;
   }
 };
@@ -78,12 +80,21 @@ struct Services {
   void install(LevelContext& ctx) { ctx.set_services({&script, &transfer, &swap, &ending}); }
 };
 
+// A script step that sends `bytes` to `destination` this frame.
+std::function<void(scene::SceneScript&, camera::Camera&)> burst(std::vector<std::uint8_t> bytes,
+                                                                std::uint16_t destination) {
+  return [bytes, destination](scene::SceneScript& script, camera::Camera&) {
+    script.burst_output = bytes;
+    script.burst_destination = destination;
+  };
+}
+
 TEST(LiveFrame, FrozenFrameRunsTheScriptTransfersPoseAndTilesButNotThePlayWorld) {
   LevelContext ctx = LevelFixture().tile_anim_table_value(0x00).context();  // steps every frame
   Services s;
   s.install(ctx);
-  ctx.scene_script.freeze = 1;
-  ctx.scene_script.pending_transfer = SceneTransfer{{1, 2, 3}, 0x8810};
+  ctx.scene_freeze = 1;
+  s.script.act = burst({1, 2, 3}, 0x8810);
   ctx.camera.shake_counter = 3;
   ctx.objects.frame_inputs.divider = 0x77;
 
@@ -91,15 +102,14 @@ TEST(LiveFrame, FrozenFrameRunsTheScriptTransfersPoseAndTilesButNotThePlayWorld)
   EXPECT_TRUE(stepped);
   EXPECT_EQ(s.script.calls, 1);
   EXPECT_EQ(s.transfer.calls, 1);
-  EXPECT_TRUE(s.transfer.had_object_tiles);
-  EXPECT_FALSE(ctx.scene_script.pending_transfer);
+  EXPECT_TRUE(s.transfer.had_block_b);
   EXPECT_EQ(ctx.working_background[0x10], 1);
   EXPECT_EQ(ctx.kept_background[0x10], 0);
   EXPECT_EQ(ctx.draw->player_visible, 1);
   EXPECT_EQ(ctx.camera.shake_counter, 3);             // the camera did not run
   EXPECT_EQ(ctx.objects.frame_inputs.divider, 0x77);  // nor the rooms and objects
 
-  ctx.scene_script.freeze = 0;
+  ctx.scene_freeze = 0;
   ctx.step({}, false, false, false, false, 0x12, {});
   EXPECT_EQ(s.script.calls, 2);
   EXPECT_EQ(ctx.camera.shake_counter, 2);
@@ -122,11 +132,12 @@ TEST(LiveFrame, EndingStepHandsItsSoundsToThePlayer) {
   LevelContext ctx = LevelFixture().context();
   Services s;
   s.install(ctx);
-  s.ending.result[6] = 0x11;
+  s.ending.result.pulse = 0x11;
   ctx.player.sound_2 = 0x05;
   ctx.phase.kind = kPhaseEndingRunning;
   test::run_idle(ctx, 1);
   EXPECT_EQ(s.ending.calls, 1);
+  EXPECT_EQ(s.ending.lists, ctx.draw->object_tables.player_mappings.size());
   EXPECT_EQ(ctx.player.sound_1, 0x11);
   EXPECT_EQ(ctx.player.sound_2, 0x05);  // a zero byte leaves the request
 }
@@ -135,11 +146,10 @@ TEST(LiveFrame, TransferThatDoesNotFitIsCountedAndTheFrameGoesOn) {
   LevelContext ctx = LevelFixture().tile_anim_table_value(0x00).context();
   Services s;
   s.install(ctx);
-  ctx.scene_script.pending_transfer = SceneTransfer{std::vector<std::uint8_t>(32, 9), 0x97F0};
+  s.script.act = burst(std::vector<std::uint8_t>(32, 9), 0x97F0);
   EXPECT_TRUE(ctx.step({}, false, false, false, false, 0, {}));
   EXPECT_EQ(ctx.failed_transfers, 1u);
-  EXPECT_EQ(ctx.last_transfer_error, (SceneTransferError{0x97F0, 32}));
-  EXPECT_FALSE(ctx.scene_script.pending_transfer);
+  EXPECT_EQ(ctx.last_transfer_error, "does not fit");
 }
 
 TEST(LiveFrame, TilesetSwapTurnsTheLevelIntoAnArenaAndInstallsTheReplacement) {
@@ -150,8 +160,8 @@ TEST(LiveFrame, TilesetSwapTurnsTheLevelIntoAnArenaAndInstallsTheReplacement) {
   LevelContext ctx = LevelFixture().size(2, 1).replacement(replacement).context();
   Services s;
   s.install(ctx);
-  s.script.result = {kScriptStatusAct, 0x62};
-  s.swap.result = 1;
+  s.script.result = {scene::ScriptStatus::Applied, 0x62};
+  s.swap.result = true;
   ctx.player.tileset = 4;
   ctx.player.overrides = {{3, 0x60}};
   test::run_idle(ctx, 1);
@@ -172,13 +182,13 @@ TEST(LiveFrame, SwapWithoutResultLeavesThePictureLit) {
   LevelContext ctx = LevelFixture().context();
   Services s;
   s.install(ctx);
-  s.script.result = {kScriptStatusAct, 0x60};
+  s.script.result = {scene::ScriptStatus::Applied, 0x60};
   test::run_idle(ctx, 1);
   EXPECT_EQ(s.swap.calls, 1);
   EXPECT_EQ(ctx.blank, 0);
   EXPECT_EQ(ctx.arena, 0);
 
-  s.script.result = {2, 0x60};  // only status 3 acts
+  s.script.result = {scene::ScriptStatus::Running, 0x60};  // only an applied opcode acts
   test::run_idle(ctx, 1);
   EXPECT_EQ(s.swap.calls, 1);
 }
@@ -194,8 +204,8 @@ TEST(LiveFrame, SplitScrollFollowsAScriptedMoveDuringAHorizontalTransition) {
     LevelContext ctx = LevelFixture().size(4, 1).camera_start(0x180, 0x48).context();
     Services s;
     s.install(ctx);
-    s.script.result = {kScriptStatusAct, 0x41};
-    s.script.act = [](camera::Camera& c) { c.x = static_cast<std::uint16_t>(c.x + 8); };
+    s.script.result = {scene::ScriptStatus::Applied, 0x41};
+    s.script.act = [](scene::SceneScript&, camera::Camera& c) { c.x = static_cast<std::uint16_t>(c.x + 8); };
     ctx.camera.transition = k.transition;
     test::run_idle(ctx, 1);
     const int x = ctx.camera.x;
@@ -301,13 +311,13 @@ TEST(LiveFrame, ShieldStarAndShakeReachTheDrawState) {
 
 TEST(LiveFrame, KillChainMarkerRisesWhileItCountsDown) {
   LevelContext ctx = LevelFixture().context();
-  ctx.objects.chain_marker = 0x20;
-  ctx.objects.kill_chain = 0x03;
+  ctx.objects.mailbox.chain_marker = 0x20;
+  ctx.objects.mailbox.kill_chain = 0x03;
   test::run_idle(ctx, 1);
   EXPECT_EQ(ctx.draw->marker_visible, 1);
   EXPECT_EQ(ctx.draw->marker_rise, 0x1F);
   EXPECT_EQ(ctx.draw->marker_kind, 0x03);
-  ctx.objects.chain_marker = 0;
+  ctx.objects.mailbox.chain_marker = 0;
   ctx.player.animation_counter = 7;
   test::run_idle(ctx, 1);
   // Without a marker the kind is the animation counter as the player's step left it (7 + 1).
@@ -320,16 +330,16 @@ TEST(LiveFrame, KillChainMarkerRisesWhileItCountsDown) {
 TEST(LiveFrame, ObjectRequestsReachTheCamera) {
   LevelContext ctx = LevelFixture().context();
   ctx.camera.room = 0x12;
-  ctx.objects.shake_request.set(9);
-  ctx.objects.room_request.set(2);
-  ctx.objects.camera_nudge_right = 2;
+  ctx.objects.requests.shake_request.set(9);
+  ctx.objects.requests.room_request.set(2);
+  ctx.objects.view.camera_nudge_right = 2;
   test::run_idle(ctx, 1);
   EXPECT_EQ(ctx.camera.shake_counter, 9);
   EXPECT_EQ(ctx.camera.room_value, 2);
   EXPECT_EQ(ctx.camera.room, 0);
   EXPECT_EQ(ctx.camera.push_right, 2);
-  EXPECT_EQ(ctx.objects.camera_nudge_right, 0);
-  EXPECT_FALSE(ctx.objects.shake_request.present);
+  EXPECT_EQ(ctx.objects.view.camera_nudge_right, 0);
+  EXPECT_FALSE(ctx.objects.requests.shake_request.present);
 }
 
 }  // namespace

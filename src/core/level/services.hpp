@@ -1,19 +1,22 @@
 #pragma once
 
-// What the level frame calls of the session's scene machinery: the scene-script step, scene
-// transfers, tileset swaps and the ending scene. Each sits behind a small interface so that the
-// session supplies the real one and tests supply their own; a level without a service skips
-// that call as if it had nothing to do.
+// What the level frame calls of the scene machinery: the scene-script step, the scene transfer
+// bursts, tileset swaps and the ending scene. Each sits behind a small interface so that tests
+// can watch or replace one call; a level runs the engine's own ones unless told otherwise, and a
+// null member skips that call as if it had nothing to do.
 
-#include <array>
 #include <cstdint>
 #include <expected>
 #include <optional>
 #include <span>
-#include <vector>
+#include <string>
 
-#include "core/level_docs/level_manifest.hpp"
-#include "core/level_docs/object_tables.hpp"
+#include "core/ending/ending_display.hpp"
+#include "core/ending/ending_scene.hpp"
+#include "core/level_docs/metatile_table.hpp"
+#include "core/scene/scene_script.hpp"
+#include "core/scene/scene_script_table.hpp"
+#include "core/scene/tileset.hpp"
 
 namespace orv2::player {
 struct PlayerSim;
@@ -24,91 +27,59 @@ class Camera;
 
 namespace orv2::level {
 
-// A tile transfer a scene script asked for: bytes to write at a console tile address.
-struct SceneTransfer {
-  std::vector<std::uint8_t> bytes;
-  std::uint16_t destination = 0;  // console address of the first byte
-
-  bool operator==(const SceneTransfer&) const = default;
-};
-
-// A transfer that does not fit the loaded tile blocks.
-struct SceneTransferError {
-  std::uint16_t destination = 0;  // console address asked for
-  std::size_t length = 0;         // bytes asked for
-
-  bool operator==(const SceneTransferError&) const = default;
-};
-
-// The scene-script state held in the level context. The frame reads the freeze byte and takes
-// the pending transfer; the rest belongs to the script machine.
-struct SceneScriptState {
-  std::uint8_t freeze = 0;                        // non-zero freezes the level
-  std::optional<SceneTransfer> pending_transfer;  // taken by the level frame each frame
-  std::vector<std::uint8_t> machine;              // the script machine's own bytes
-
-  bool operator==(const SceneScriptState&) const = default;
-};
-
-// Status and opcode of one scene-script step. Status 3 with opcode high nibble 0x40 (split
-// scroll) or 0x60 (tileset swap) makes the level frame act.
-struct SceneScriptResult {
-  std::uint8_t status = 0;
-  std::uint8_t opcode = 0;
-};
-inline constexpr std::uint8_t kScriptStatusAct = 3;
-inline constexpr std::uint8_t kOpcodeSplitScroll = 0x40;
-inline constexpr std::uint8_t kOpcodeTilesetSwap = 0x60;
-
-// Result bytes of one ending-scene step; bytes 6 and 7, when non-zero, become the player's
-// sound requests 1 and 2.
-using EndingStepResult = std::array<std::uint8_t, 8>;
-
-// Result byte of a tileset swap that did nothing.
+// Result byte of a tileset swap, ORed into the level's arena flag.
+inline constexpr std::uint8_t kTilesetSwapped = 1;
 inline constexpr std::uint8_t kNoTilesetSwap = 2;
 
 class SceneScriptService {
  public:
   virtual ~SceneScriptService() = default;
-  virtual SceneScriptResult step(SceneScriptState& state, player::PlayerSim& player, camera::Camera& camera,
-                                 std::span<const std::uint8_t> script_table) = 0;
+  virtual scene::ScriptStep step(scene::SceneScript& script, player::PlayerSim& player,
+                                 camera::Camera& camera, const scene::SceneScriptTable& table) const = 0;
 };
 
 class SceneTransferService {
  public:
   virtual ~SceneTransferService() = default;
-  // background: the working background block (console 0x8800 addressing); object_tiles: the
-  // object tile block (console 0x8000 addressing), or none.
-  virtual std::expected<void, SceneTransferError> apply(
-      const SceneTransfer& transfer, std::span<std::uint8_t> background,
-      std::optional<std::span<std::uint8_t>> object_tiles) = 0;
+  // block_a: the working background block (console 0x8800 addressing); block_b: the object tile
+  // block (console 0x8000 addressing), or none.
+  virtual std::expected<void, std::string> apply(std::span<const std::uint8_t> bytes,
+                                                 std::uint16_t destination, std::span<std::uint8_t> block_a,
+                                                 std::optional<std::span<std::uint8_t>> block_b) const = 0;
 };
 
 class TilesetSwapService {
  public:
   virtual ~TilesetSwapService() = default;
-  // Swap `index` of the service's tileset record: may change the manifest's metatile table and
-  // the object tile block. Returns the result byte ORed into the level's arena flag
-  // (kNoTilesetSwap when nothing was swapped).
-  virtual std::uint8_t apply(std::uint8_t index, level_docs::LevelManifest& manifest,
-                             std::span<std::uint8_t> object_tiles) = 0;
+  // Whether swap `index` was made over the blocks and the level's metatile table.
+  virtual bool apply(const scene::Tilesets& tilesets, std::uint8_t index, std::span<std::uint8_t> block_a,
+                     std::optional<std::span<std::uint8_t>> block_b,
+                     level_docs::MetatileTable& metatiles) const = 0;
 };
 
 class EndingService {
  public:
   virtual ~EndingService() = default;
   // One frame of the ending scene that runs inside the level.
-  virtual EndingStepResult step(std::vector<std::uint8_t>& ending_bytes,
-                                const level_docs::ObjectTables& tables) = 0;
+  virtual ending::EndingSounds step(ending::EndingScene& scene, ending::EndingDisplay& display,
+                                    std::span<const std::uint8_t> credits,
+                                    ending::SpriteLists lists) const = 0;
 };
 
-// The services a level calls; null members are skipped. Non-owning: the session keeps them
-// alive while the level runs.
+// The engine's own services: SceneScript::step, apply_scene_transfer, apply_tileset_swap and
+// EndingScene::step. They hold no state.
+const SceneScriptService& engine_scene_script();
+const SceneTransferService& engine_scene_transfer();
+const TilesetSwapService& engine_tileset_swap();
+const EndingService& engine_ending();
+
+// The services a level calls. Non-owning: whoever installs other ones keeps them alive while the
+// level runs.
 struct LevelServices {
-  SceneScriptService* scene_script = nullptr;
-  SceneTransferService* scene_transfer = nullptr;
-  TilesetSwapService* tileset_swap = nullptr;
-  EndingService* ending = nullptr;
+  const SceneScriptService* scene_script = &engine_scene_script();
+  const SceneTransferService* scene_transfer = &engine_scene_transfer();
+  const TilesetSwapService* tileset_swap = &engine_tileset_swap();
+  const EndingService* ending = &engine_ending();
 };
 
 }  // namespace orv2::level

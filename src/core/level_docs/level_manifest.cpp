@@ -161,8 +161,6 @@ json::Value write_json(const LevelProperties& properties) {
 }
 
 json::Value write_json(const LevelManifest& manifest) {
-  json::Value classes = json::Value::array();
-  for (MetatileClass c : manifest.metatile_classes) classes.push_back(write_json(c));
   json::Value v = json::Value::object();
   v["schema"] = manifest.schema;
   v["level_id"] = manifest.level_id;
@@ -175,7 +173,7 @@ json::Value write_json(const LevelManifest& manifest) {
   v["graphics"] = write_json(manifest.graphics);
   v["enemy_graphics"] = write_json(manifest.enemy_graphics);
   v["metatiles"] = write_json(manifest.metatiles);
-  v["metatile_classes"] = std::move(classes);
+  v["metatile_classes"] = json::write_list(manifest.metatile_classes);
   v["sprite_map_index"] = manifest.sprite_map_index;
   v["tile_anim"] = write_json(manifest.tile_anim);
   v["layout"] = write_json(manifest.layout);

@@ -135,7 +135,7 @@ std::uint8_t loaded_cell(const RecipeInput& input, const Bounds& bounds, std::ui
   return byte_or_zero(input.cells, std::size_t{y} * bounds.loaded_cells_w() + x);
 }
 
-// Steps 7 to 10: the fill, the loaded layout and its screen tables, then the moves.
+// The canvas: the fill, the loaded layout and its screen tables, then the moves.
 void lay_out(const LevelRecipe& recipe, const RecipeInput& input, Canvas& canvas) {
   const Bounds& b = canvas.bounds;
   canvas.grid.assign(std::size_t{b.cells_w()} * b.cells_h(), recipe.fill);
@@ -189,7 +189,7 @@ void lay_out(const LevelRecipe& recipe, const RecipeInput& input, Canvas& canvas
   }
 }
 
-// Step 11.
+// The painted cells: rectangles of one id and rows of ids, each inside the world.
 Message paint_cells(const LevelRecipe& recipe, Canvas& canvas) {
   const Bounds& b = canvas.bounds;
   for (const auto& entry : recipe.paint) {
@@ -221,7 +221,7 @@ Message paint_cells(const LevelRecipe& recipe, Canvas& canvas) {
   return {};
 }
 
-// Steps 12 and 13.
+// The screen edits: the open camera's borders, then the screens the recipe sets.
 Message edit_screens(const LevelRecipe& recipe, Canvas& canvas) {
   const Bounds& b = canvas.bounds;
   if (recipe.open_camera) {
@@ -253,7 +253,7 @@ Message edit_screens(const LevelRecipe& recipe, Canvas& canvas) {
   return {};
 }
 
-// Steps 14 to 16.
+// The spawn records: each placed where the recipe says or moved with its cells, then sorted by x.
 std::expected<std::vector<SpawnRecord>, std::string> place_spawns(const LevelRecipe& recipe,
                                                                   const RecipeInput& input,
                                                                   const Bounds& bounds) {
@@ -285,7 +285,7 @@ std::expected<std::vector<SpawnRecord>, std::string> place_spawns(const LevelRec
   return spawns;
 }
 
-// Steps 1 to 19, without the prefix.
+// The whole expansion: the checks, the canvas, its cells, screens and spawns, and the start points.
 std::expected<ExpandedLevel, std::string> build(const LevelRecipe& recipe, const RecipeInput& input) {
   if (recipe.schema != kRecipeSchema) {
     return std::unexpected(

@@ -55,10 +55,8 @@ json::Value write_json(const Metatile& metatile) {
 }
 
 json::Value write_json(const MetatileTable& table) {
-  json::Value list = json::Value::array();
-  for (const auto& metatile : table.metatiles) list.push_back(write_json(metatile));
   json::Value v = json::Value::object();
-  v["metatiles"] = std::move(list);
+  v["metatiles"] = json::write_list(table.metatiles);
   return v;
 }
 

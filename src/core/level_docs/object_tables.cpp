@@ -5,17 +5,7 @@ namespace {
 
 json::Value write_mappings(const std::vector<SpriteMapping>& mappings) {
   json::Value list = json::Value::array();
-  for (const auto& mapping : mappings) {
-    json::Value entries = json::Value::array();
-    for (const auto& entry : mapping) entries.push_back(write_json(entry));
-    list.push_back(std::move(entries));
-  }
-  return list;
-}
-
-json::Value write_profiles(const std::vector<AnimProfile>& profiles) {
-  json::Value list = json::Value::array();
-  for (const auto& profile : profiles) list.push_back(write_json(profile));
+  for (const auto& mapping : mappings) list.push_back(json::write_list(mapping));
   return list;
 }
 
@@ -91,11 +81,12 @@ json::Value write_json(const MappingEntry& entry) {
   return v;
 }
 
+// The two lists are left out when empty; the reader takes a missing list as empty.
 json::Value write_json(const AnimProfile& profile) {
   json::Value v = json::Value::object();
   v["handler"] = profile.handler;
-  v["type_sets"] = profile.type_sets;
-  v["states"] = profile.states;
+  if (!profile.type_sets.empty()) v["type_sets"] = profile.type_sets;
+  if (!profile.states.empty()) v["states"] = profile.states;
   return v;
 }
 
@@ -117,8 +108,8 @@ json::Value write_json(const ObjectTables& tables) {
   v["boss_picker_profile_15"] = tables.boss_picker_profile_15;
   v["boss_sweep_profile"] = tables.boss_sweep_profile;
   v["boss_anim_handlers"] = tables.boss_anim_handlers;
-  v["anim_profiles_a"] = write_profiles(tables.anim_profiles_a);
-  v["anim_profiles_b"] = write_profiles(tables.anim_profiles_b);
+  v["anim_profiles_a"] = json::write_list(tables.anim_profiles_a);
+  v["anim_profiles_b"] = json::write_list(tables.anim_profiles_b);
   v["player_mappings"] = write_mappings(tables.player_mappings);
   v["boss_oam_lists"] = tables.boss_oam_lists;
   return v;

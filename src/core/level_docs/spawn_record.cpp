@@ -37,14 +37,12 @@ json::Value write_json(const SpawnRecord& record) {
 }
 
 json::Value write_json(const ObjectStream& stream) {
-  json::Value records = json::Value::array();
-  for (const auto& record : stream.records) records.push_back(write_json(record));
   json::Value v = json::Value::object();
   v["table_label"] = stream.table_label;
   v["table_bank"] = stream.table_bank;
   v["stream_rom"] = stream.stream_rom;
   v["packed_len"] = stream.packed_len;
-  v["records"] = std::move(records);
+  v["records"] = json::write_list(stream.records);
   return v;
 }
 

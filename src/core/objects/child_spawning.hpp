@@ -5,7 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <utility>
+#include <optional>
 
 #include "core/objects/object_slot.hpp"
 #include "core/objects/object_world.hpp"
@@ -20,15 +20,11 @@ inline constexpr std::uint8_t kMoneybagSound = 8;
 // Spawns the world's spawn request as a parked child of the object being run (its position and
 // record_flags from the copy, its link the current slot's address with the low nibble cleared)
 // into the first empty slot. The request is cleared either way; returns the slot, if any.
-std::pair<bool, std::size_t> spawn_dynamic(ObjectWorld& world, const ObjectSlot& current);
-
-// spawn_child for the reward: the child stands at (x, y), keeps the record_flags of the empty
-// slot it fills and links to `current_slot` & 0xFFF0. Clears the request either way.
-std::pair<bool, std::size_t> spawn_child_at(std::uint16_t x, std::uint16_t y, std::uint16_t current_slot,
-                                            ObjectWorld& world);
+std::optional<std::size_t> spawn_dynamic(ObjectWorld& world, const ObjectSlot& current);
 
 // Counts one defeat in BCD; the hundredth (99 -> 00) spawns the moneybag at the camera and
-// requests sound 8, also when no slot is free for the moneybag.
+// requests sound 8, also when no slot is free for the moneybag. The moneybag keeps the
+// record_flags of the empty slot it fills and links to the running slot.
 void moneybag_reward(ObjectWorld& world);
 
 }  // namespace orv2::objects

@@ -21,15 +21,15 @@ TEST(ChildSpawning, AChildTakesItsParentsPlaceRecordFlagsAndFacing) {
   w.slots[0].state = kSlotActive;
   w.slots[3].state = kSlotActive;
   w.slots[1].behaviour_24[0] = 0x77;  // bytes of the empty slot stay
-  w.current_slot = 0xAD60;            // running slot 3
-  w.spawn_anim = 0x52;
-  w.spawn_sprite = 0x2C;
-  w.spawn_facing = 0x20;
+  w.run.current_slot = 0xAD60;        // running slot 3
+  w.pending.spawn_anim = 0x52;
+  w.pending.spawn_sprite = 0x2C;
+  w.pending.spawn_facing = 0x20;
   ObjectSlot parent = active_object(0x345, 0x120, 7);
   parent.record_flags = 0x10;
-  const auto [found, index] = spawn_dynamic(w, parent);
-  ASSERT_TRUE(found);
-  EXPECT_EQ(index, 1u);
+  const std::optional<std::size_t> index = spawn_dynamic(w, parent);
+  ASSERT_TRUE(index.has_value());
+  EXPECT_EQ(*index, 1u);
   const ObjectSlot& c = w.slots[1];
   EXPECT_EQ(c.x(), 0x345);
   EXPECT_EQ(c.y(), 0x120);
@@ -40,27 +40,27 @@ TEST(ChildSpawning, AChildTakesItsParentsPlaceRecordFlagsAndFacing) {
   EXPECT_EQ(c.link(), 0xAD60);
   EXPECT_EQ(c.state, kSlotParked);
   EXPECT_EQ(c.behaviour_24[0], 0x77);
-  EXPECT_EQ(w.parked_count, 1);
-  EXPECT_EQ(w.spawn_anim, 0);
-  EXPECT_EQ(w.spawn_sprite, 0);
-  EXPECT_EQ(w.spawn_facing, 0);
+  EXPECT_EQ(w.counts.parked_count, 1);
+  EXPECT_EQ(w.pending.spawn_anim, 0);
+  EXPECT_EQ(w.pending.spawn_sprite, 0);
+  EXPECT_EQ(w.pending.spawn_facing, 0);
 }
 
 TEST(ChildSpawning, LinkDefaultsToTheSlotAreaAndAFullListClearsTheRequest) {
   ObjectWorld w;
-  w.current_slot = 0;
-  w.spawn_anim = 5;
-  EXPECT_TRUE(spawn_dynamic(w, active_object(0, 0, 0)).first);
+  w.run.current_slot = 0;
+  w.pending.spawn_anim = 5;
+  EXPECT_TRUE(spawn_dynamic(w, active_object(0, 0, 0)).has_value());
   EXPECT_EQ(w.slots[0].link(), 0xAD00);
 
   ObjectWorld full;
   for (ObjectSlot& s : full.slots) s.state = kSlotActive;
-  full.spawn_anim = 5;
-  full.spawn_sprite = 6;
-  EXPECT_FALSE(spawn_dynamic(full, active_object(0, 0, 0)).first);
-  EXPECT_EQ(full.spawn_anim, 0);
-  EXPECT_EQ(full.spawn_sprite, 0);
-  EXPECT_EQ(full.parked_count, 0);
+  full.pending.spawn_anim = 5;
+  full.pending.spawn_sprite = 6;
+  EXPECT_FALSE(spawn_dynamic(full, active_object(0, 0, 0)).has_value());
+  EXPECT_EQ(full.pending.spawn_anim, 0);
+  EXPECT_EQ(full.pending.spawn_sprite, 0);
+  EXPECT_EQ(full.counts.parked_count, 0);
 }
 
 TEST(DefeatReward, TheHundredthDefeatDropsAMoneybagAtTheCamera) {
@@ -81,9 +81,9 @@ TEST(DefeatReward, TheHundredthDefeatDropsAMoneybagAtTheCamera) {
   for (const Case& c : cases) {
     ObjectWorld w;
     w.defeat_count = c.count_before;
-    w.camera_x = 0x234;
-    w.camera_y = 0x0C0;
-    w.current_slot = 0xAD46;
+    w.view.camera_x = 0x234;
+    w.view.camera_y = 0x0C0;
+    w.run.current_slot = 0xAD46;
     w.slots[0].state = kSlotActive;
     if (c.all_busy) {
       for (ObjectSlot& s : w.slots) s.state = kSlotActive;
@@ -91,8 +91,8 @@ TEST(DefeatReward, TheHundredthDefeatDropsAMoneybagAtTheCamera) {
     w.slots[1].record_flags = 0x10;
     moneybag_reward(w);
     EXPECT_EQ(w.defeat_count, c.count_after) << c.name;
-    EXPECT_EQ(w.sfx_request, c.sound) << c.name;
-    EXPECT_EQ(w.spawn_anim, 0) << c.name;
+    EXPECT_EQ(w.requests.sfx_request, c.sound) << c.name;
+    EXPECT_EQ(w.pending.spawn_anim, 0) << c.name;
     const ObjectSlot& bag = w.slots[1];
     EXPECT_EQ(bag.state == kSlotParked, c.moneybag) << c.name;
     if (c.moneybag) {
@@ -120,7 +120,7 @@ TEST(DefeatEffects, TimedVanishDespawnsAfter32RunsAsADefeat) {
   EXPECT_EQ(runs[31].state, kSlotActive);
   EXPECT_EQ(runs[32].state, kSlotEmpty);
   EXPECT_EQ(h.world.defeat_count, 0x00);
-  EXPECT_EQ(h.world.sfx_request, 8);
+  EXPECT_EQ(h.world.requests.sfx_request, 8);
   EXPECT_EQ(h.world.records[0].mode_flag, 2);  // consumed for good
   EXPECT_EQ(h.world.spawned[0], 1);
   EXPECT_EQ(h.world.slots[1].anim, 0x1A);  // the moneybag
@@ -160,8 +160,8 @@ TEST(DefeatEffects, TumbleInAWideViewLeavesBelowTheViewsMargin) {
     o.set_link(0xAB08);
     o.phase = 2;
     h.keys({kInert, kTumble}).records({test::harness_record(0x180, 0x90, 1)}).slot(0, o);
-    h.world.camera_x = h.world.camera_y = 0x100;
-    h.world.view_margin_x = h.world.view_margin_y = 40;
+    h.world.view.camera_x = h.world.view.camera_y = 0x100;
+    h.world.view.view_margin_x = h.world.view.view_margin_y = 40;
     const auto run = h.run_behaviour(1, 0);
     EXPECT_EQ(run[0].state, y == 0x170 ? kSlotParked : kSlotActive) << y;
   }
@@ -183,7 +183,7 @@ TEST(DefeatEffects, FlashAndBurstIsHarmlessWhileFlashingAndHurtsWhileBursting) {
   ObjectSlot o = active_object(0x100, 0x100, 0);
   o.sprite = 0x60;
   h.keys({kFlashAndBurst}).slot(0, o);
-  h.world.frame_count = 8;  // every run is an animation step
+  h.world.clock.frame_count = 8;  // every run is an animation step
   const auto runs = h.run_behaviour(51, 0);
   EXPECT_EQ(runs[0].flags, 0);
   EXPECT_EQ(runs[0].phase, 1);
@@ -191,7 +191,7 @@ TEST(DefeatEffects, FlashAndBurstIsHarmlessWhileFlashingAndHurtsWhileBursting) {
   EXPECT_EQ(runs[47].flags, 0);
   EXPECT_EQ(runs[48].flags, 0x48);
   EXPECT_EQ(runs[48].sprite, 0x82);
-  EXPECT_EQ(h.world.sfx_request_3, 13);
+  EXPECT_EQ(h.world.requests.sfx_request_3, 13);
   EXPECT_EQ(runs[49].sprite, 0x83);
   EXPECT_EQ(runs[50].state, kSlotEmpty);
   EXPECT_EQ(h.world.defeat_count, 1);
@@ -213,13 +213,13 @@ TEST(DefeatEffects, PendingRequestSpawnsOnlyARealRequest) {
   h.keys({kSpawnPending}).slot(4, active_object(0x100, 0x100, 0));
   h.run_behaviour(20, 4);
   EXPECT_EQ(h.world.slots[0].state, kSlotEmpty);
-  EXPECT_EQ(h.world.parked_count, 0);
-  h.world.spawn_anim = 0x33;
-  h.world.spawn_sprite = 0x44;
+  EXPECT_EQ(h.world.counts.parked_count, 0);
+  h.world.pending.spawn_anim = 0x33;
+  h.world.pending.spawn_sprite = 0x44;
   h.run_behaviour(1, 4);
   EXPECT_EQ(h.world.slots[0].anim, 0x33);
   EXPECT_EQ(h.world.slots[0].link(), 0xAD80);
-  EXPECT_EQ(h.world.spawn_anim, 0);
+  EXPECT_EQ(h.world.pending.spawn_anim, 0);
 }
 
 }  // namespace

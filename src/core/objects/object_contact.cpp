@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "core/bcd/bcd.hpp"
 #include "core/objects/object_helpers.hpp"
 #include "core/objects/slot_bytes.hpp"
 
@@ -24,11 +25,11 @@ int distance(std::uint16_t a, std::uint16_t b) {
 
 void invincible_kill(ObjectWorld& w, ObjectSlot& s) {
   s.hit = kHitInvincible;
-  w.chain_marker = kChainMarker;
-  w.kill_chain = bcd_increment(w.kill_chain);
-  if (w.kill_chain >= kChainExtraLife) {
-    w.sfx_request = kSoundChainLife;
-    if (w.extra_lives != 0xFF) ++w.extra_lives;
+  w.mailbox.chain_marker = kChainMarker;
+  w.mailbox.kill_chain = bcd::increment(w.mailbox.kill_chain);
+  if (w.mailbox.kill_chain >= kChainExtraLife) {
+    w.requests.sfx_request = kSoundChainLife;
+    if (w.mailbox.extra_lives != 0xFF) ++w.mailbox.extra_lives;
   }
 }
 
@@ -38,14 +39,14 @@ void side_contact(ObjectWorld& w, ObjectSlot& s, bool big) {
     return;
   }
   if (s.flags < kFlagsHurts) return;
-  if (w.shield_bits & kShieldBit) {
-    w.shield_bits = static_cast<std::uint8_t>(w.shield_bits & ~kShieldBit);
-    w.guard = kGuardShield;
-  } else if (w.guard != 0) {
+  if (w.mailbox.shield_bits & kShieldBit) {
+    w.mailbox.shield_bits = static_cast<std::uint8_t>(w.mailbox.shield_bits & ~kShieldBit);
+    w.mailbox.guard = kGuardShield;
+  } else if (w.mailbox.guard != 0) {
     // Still blinking from an earlier hit, or shielded earlier in this pass.
   } else {
-    w.hurt = kHurtValue;
-    w.sfx_request = big ? 20 : 15;
+    w.mailbox.hurt = kHurtValue;
+    w.requests.sfx_request = big ? 20 : 15;
   }
 }
 
@@ -61,8 +62,8 @@ void run_contact_pass(ObjectWorld& w, const level_docs::LayoutView& layout) {
   const PlayerSnapshot& p = w.snapshot;
   const std::uint16_t px = p.player_x, py = p.player_y;
   const bool big = p.power != 0;
-  const std::uint8_t dy0 = lo8(py - w.camera_y);
-  const std::uint8_t dx0 = lo8(px - w.camera_x + 101);
+  const std::uint8_t dy0 = lo8(py - w.view.camera_y);
+  const std::uint8_t dx0 = lo8(px - w.view.camera_x + 101);
   const int height = 20 + (big ? 8 : 0) - (p.crouch != 0 ? 8 : 0);
   const bool rising = p.float_timer == 0 && p.vertical_index >= 24;
 
@@ -76,41 +77,41 @@ void run_contact_pass(ObjectWorld& w, const level_docs::LayoutView& layout) {
     if (lo8(dx0 - (s.screen_x + left)) >= lo8(right - left + 9)) continue;
 
     s.hit |= kHitTouched;
-    w.touched = 1;
+    w.mailbox.touched = 1;
     if (s.flags & kFlagsPickup) {
-      w.pickup = s.flags & 0x7F;
+      w.mailbox.pickup = s.flags & 0x7F;
       continue;
     }
     if (v < kTopContactBand && !rising) {
       if (s.flags & kFlagsPlatform) {
         s.hit = kHitStoodOn;
-        w.platform = 1;
-        if (v >= 3) w.carry_y.set(lo16(py - 1));
+        w.mailbox.platform = 1;
+        if (v >= 3) w.mailbox.carry_y.set(lo16(py - 1));
         continue;
       }
       if (s.flags & 0x03) {
-        w.stomped = 1;
+        w.mailbox.stomped = 1;
         if (p.star != 0) {
           invincible_kill(w, s);
           continue;
         }
         s.hit = kHitStomped;
         std::uint16_t new_y = lo16(py - (v + 6));
-        w.stomp_pending = 1;
+        w.mailbox.stomp_pending = 1;
         // Landing the bounce inside a wall or on certain blocks keeps the player's height.
         const std::uint8_t below =
             tile_at(w.coordinate_mask, layout, lo16(px + 16), lo16(new_y + (big ? 18 : 28)));
         if (below == 0x7E || below < kFirstOpenMetatile) new_y = py;
-        w.carry_y.set(new_y);
-        if (p.camera_room != 0) w.stomp_in_room = 1;
+        w.mailbox.carry_y.set(new_y);
+        if (p.camera_room != 0) w.mailbox.stomp_in_room = 1;
         continue;
       }
     }
     side_contact(w, s, big);
   }
-  if (w.stomp_pending) {
-    w.stomp_pending = 0;
-    w.stomp_bounce = 1;
+  if (w.mailbox.stomp_pending) {
+    w.mailbox.stomp_pending = 0;
+    w.mailbox.stomp_bounce = 1;
   }
 }
 

@@ -52,19 +52,19 @@ TEST(ObjectContact, StompAtV11SideHitAtV12) {
     h.slot(0, touching(0x41, c.screen_y));
     h.step();
     const ObjectWorld& w = h.world;
-    EXPECT_EQ(w.touched, 1) << c.name;
-    EXPECT_EQ(w.stomped, c.stomp ? 1 : 0) << c.name;
-    EXPECT_EQ(w.stomp_bounce, c.stomp ? 1 : 0) << c.name;
-    EXPECT_EQ(w.hurt, c.stomp ? 0 : 15) << c.name;
-    EXPECT_EQ(w.sfx_request, c.stomp ? 0 : 15) << c.name;
+    EXPECT_EQ(w.mailbox.touched, 1) << c.name;
+    EXPECT_EQ(w.mailbox.stomped, c.stomp ? 1 : 0) << c.name;
+    EXPECT_EQ(w.mailbox.stomp_bounce, c.stomp ? 1 : 0) << c.name;
+    EXPECT_EQ(w.mailbox.hurt, c.stomp ? 0 : 15) << c.name;
+    EXPECT_EQ(w.requests.sfx_request, c.stomp ? 0 : 15) << c.name;
     // A stomp defeats the object in its run; a side hit leaves it.
     EXPECT_EQ(w.slots[0].flags, c.stomp ? 0 : 0x41) << c.name;
     EXPECT_EQ(w.defeat_count, c.stomp ? 1 : 0) << c.name;
     EXPECT_EQ(w.slots[0].hit, 0) << c.name;
     if (c.stomp) {
       const int v = static_cast<std::uint8_t>(118 - (c.screen_y - 8));
-      EXPECT_EQ(w.carry_y.present, 1) << c.name;
-      EXPECT_EQ(w.carry_y.value, 0x100 - (v + 6)) << c.name;
+      EXPECT_EQ(w.mailbox.carry_y.present, 1) << c.name;
+      EXPECT_EQ(w.mailbox.carry_y.value, 0x100 - (v + 6)) << c.name;
     }
   }
 }
@@ -73,7 +73,7 @@ TEST(ObjectContact, AStompIntoAWallKeepsThePlayersHeight) {
   ObjectHarness h = contact_harness(player_at_camera());
   h.layout(2, 2, 0x20).slot(0, touching(0x41, 115));
   h.step();
-  EXPECT_EQ(h.world.carry_y.value, 0x100);
+  EXPECT_EQ(h.world.mailbox.carry_y.value, 0x100);
 }
 
 TEST(ObjectContact, LargePlayerSideHitRequestsItsOwnSound) {
@@ -82,8 +82,8 @@ TEST(ObjectContact, LargePlayerSideHitRequestsItsOwnSound) {
   ObjectHarness h = contact_harness(p);
   h.slot(0, touching(0x40, 110));
   h.step();
-  EXPECT_EQ(h.world.hurt, 15);
-  EXPECT_EQ(h.world.sfx_request, 20);
+  EXPECT_EQ(h.world.mailbox.hurt, 15);
+  EXPECT_EQ(h.world.requests.sfx_request, 20);
 }
 
 TEST(ObjectContact, TheShieldTakesTheFirstHitAndGuardsTheRestOfThePass) {
@@ -92,10 +92,10 @@ TEST(ObjectContact, TheShieldTakesTheFirstHitAndGuardsTheRestOfThePass) {
   ObjectHarness h = contact_harness(p);
   h.slot(0, touching(0x40, 110)).slot(1, touching(0x48, 112));
   h.step();
-  EXPECT_EQ(h.world.shield_bits, 0x01);
-  EXPECT_EQ(h.world.guard, 0x80);
-  EXPECT_EQ(h.world.hurt, 0);
-  EXPECT_EQ(h.world.sfx_request, 0);
+  EXPECT_EQ(h.world.mailbox.shield_bits, 0x01);
+  EXPECT_EQ(h.world.mailbox.guard, 0x80);
+  EXPECT_EQ(h.world.mailbox.hurt, 0);
+  EXPECT_EQ(h.world.requests.sfx_request, 0);
 }
 
 TEST(ObjectContact, ABlinkingPlayerIsNotHurt) {
@@ -104,8 +104,8 @@ TEST(ObjectContact, ABlinkingPlayerIsNotHurt) {
   ObjectHarness h = contact_harness(p);
   h.slot(0, touching(0x40, 110));
   h.step();
-  EXPECT_EQ(h.world.hurt, 0);
-  EXPECT_EQ(h.world.guard, 30);
+  EXPECT_EQ(h.world.mailbox.hurt, 0);
+  EXPECT_EQ(h.world.mailbox.guard, 30);
 }
 
 TEST(ObjectContact, InvincibleKillsCountAChainAndTheFifthOnGiveLives) {
@@ -118,16 +118,16 @@ TEST(ObjectContact, InvincibleKillsCountAChainAndTheFifthOnGiveLives) {
     PlayerSnapshot p = player_at_camera();
     p.star = 1;
     ObjectHarness h = contact_harness(p);
-    h.world.kill_chain = c.chain_before;
-    h.world.extra_lives = c.lives_before;
+    h.world.mailbox.kill_chain = c.chain_before;
+    h.world.mailbox.extra_lives = c.lives_before;
     h.slot(0, touching(0x40, 110));
     h.step();
     const std::string name = "chain " + std::to_string(c.chain_before);
-    EXPECT_EQ(h.world.kill_chain, c.chain_after) << name;
-    EXPECT_EQ(h.world.extra_lives, c.lives_after) << name;
-    EXPECT_EQ(h.world.chain_marker, 0x20) << name;
-    EXPECT_EQ(h.world.sfx_request, c.sound) << name;
-    EXPECT_EQ(h.world.hurt, 0) << name;
+    EXPECT_EQ(h.world.mailbox.kill_chain, c.chain_after) << name;
+    EXPECT_EQ(h.world.mailbox.extra_lives, c.lives_after) << name;
+    EXPECT_EQ(h.world.mailbox.chain_marker, 0x20) << name;
+    EXPECT_EQ(h.world.requests.sfx_request, c.sound) << name;
+    EXPECT_EQ(h.world.mailbox.hurt, 0) << name;
     EXPECT_EQ(h.world.slots[0].flags, 0) << name;  // beaten
   }
 }
@@ -138,9 +138,9 @@ TEST(ObjectContact, PlatformsCarryThePlayerAndStarsLeaveThemAlone) {
   ObjectHarness h = contact_harness(p);
   h.slot(0, touching(0x20, 115)).slot(1, touching(0x20, 110));
   h.step();
-  EXPECT_EQ(h.world.platform, 1);
-  EXPECT_EQ(h.world.carry_y.value, 0xFF);
-  EXPECT_EQ(h.world.kill_chain, 0);
+  EXPECT_EQ(h.world.mailbox.platform, 1);
+  EXPECT_EQ(h.world.mailbox.carry_y.value, 0xFF);
+  EXPECT_EQ(h.world.mailbox.kill_chain, 0);
   EXPECT_EQ(h.world.slots[0].flags, 0x20);
   EXPECT_EQ(h.world.slots[1].flags, 0x20);
 }
@@ -150,7 +150,7 @@ TEST(ObjectContact, PickupsHandTheirKindAndAreCollected) {
   h.keys(std::vector<std::uint32_t>(0x11, kInert));
   h.slot(0, touching(0x83, 110));
   h.step();
-  EXPECT_EQ(h.world.pickup, 3);
+  EXPECT_EQ(h.world.mailbox.pickup, 3);
   EXPECT_EQ(h.world.slots[0].anim, 0x10);
 }
 
@@ -160,11 +160,11 @@ TEST(ObjectContact, NoContactThroughAPipeOrWhileHurt) {
     if (variant == 0) p.pipe_flag = 1;
     ObjectHarness h = contact_harness(p);
     if (variant == 1) h.world.frame_inputs.hurt = 15;
-    h.world.touched = 1;
+    h.world.mailbox.touched = 1;
     h.slot(0, touching(0x40, 110));
     h.step();
-    EXPECT_EQ(h.world.hurt, 0) << variant;
-    EXPECT_EQ(h.world.touched, variant == 0 ? 1 : 0) << variant;  // a pipe keeps the mailbox
+    EXPECT_EQ(h.world.mailbox.hurt, 0) << variant;
+    EXPECT_EQ(h.world.mailbox.touched, variant == 0 ? 1 : 0) << variant;  // a pipe keeps the mailbox
   }
 }
 
@@ -175,7 +175,7 @@ TEST(ObjectContact, KickGuardAllowsOneCarryUntilCleared) {
   h.keys(std::vector<std::uint32_t>(8, kInert)).slot(0, touching(0x06, 114));
   h.step();
   EXPECT_EQ(h.world.slots[0].anim, 2);
-  EXPECT_EQ(h.world.kick_guard, 1);
+  EXPECT_EQ(h.world.pending.kick_guard, 1);
   // Touched again with the guard set: nothing.
   ObjectSlot again = touching(0x06, 114);
   again.anim = 2;
@@ -206,7 +206,7 @@ TEST(ObjectContact, AKickWithoutBPushesTheObject) {
     EXPECT_EQ(h.world.slots[0].x(), c.x) << name;
     EXPECT_EQ(h.world.slots[0].phase, c.phase) << name;
     EXPECT_EQ(h.world.slots[0].flags, c.flags) << name;
-    EXPECT_EQ(h.world.kick_guard, 0) << name;
+    EXPECT_EQ(h.world.pending.kick_guard, 0) << name;
   }
 }
 
@@ -231,7 +231,7 @@ TEST(ObjectContact, ProjectilesDefeatOnlyObjectsWithBit2) {
 
 TEST(ObjectContact, WideViewsLeaveFarObjectsOutOfProjectileTests) {
   ObjectWorld w;
-  w.view_margin_x = 40;
+  w.view.view_margin_x = 40;
   ObjectSlot s = touching(0x44, 0x50);
   s.screen_x = 0x60;
   s.set_x(0x100 + 96);
@@ -301,7 +301,7 @@ TEST(ObjectContact, HitProcessingByFirstMatchingRule) {
   for (const Case& c : cases) {
     ObjectWorld w;
     w.snapshot.pound = c.pound;
-    w.sfx_request = c.sfx_before;
+    w.requests.sfx_request = c.sfx_before;
     WorkingSlot copy{active_object(0x100, 0x100, 5)};
     copy.slot.hit = c.hit;
     copy.slot.flags = c.flags;
@@ -309,10 +309,10 @@ TEST(ObjectContact, HitProcessingByFirstMatchingRule) {
     w.process_hit(copy, test::harness_tables(std::vector<std::uint32_t>(0x20, kInert)));
     EXPECT_EQ(copy.slot.anim, c.anim_after) << c.name;
     EXPECT_EQ(copy.slot.flags, c.flags_after) << c.name;
-    EXPECT_EQ(w.sfx_request, c.sfx_after) << c.name;
+    EXPECT_EQ(w.requests.sfx_request, c.sfx_after) << c.name;
     EXPECT_EQ(copy.slot.knocked(), c.knocked) << c.name;
     EXPECT_EQ(w.defeat_count, c.defeats) << c.name;
-    EXPECT_EQ(w.slot_changed, c.changed) << c.name;
+    EXPECT_EQ(w.counts.slot_changed, c.changed) << c.name;
   }
 }
 
@@ -370,7 +370,7 @@ TEST(ObjectContact, DebugHitBoxes) {
   const int y = ((0x60 + 0 - 0x100 + 29) & 0xFF) + 0x100 - 29;  // (top + bottom) / 2 = 0
   EXPECT_EQ(*box, (std::array<std::int32_t, 4>{x - 8, y - 8, x + 7, y + 7}));
 
-  w.view_margin_x = 40;
+  w.view.view_margin_x = 40;
   w.slots[0].set_x(0x100 + 96);
   EXPECT_TRUE(w.slot_outside_window(0));
   const auto far = w.slot_hitbox(0, 0x10, 0x20);

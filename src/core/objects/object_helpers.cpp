@@ -42,14 +42,14 @@ bool wall_open(const ObjectWorld& world, const level_docs::LayoutView& layout, s
 
 void run_wall_probe(const WallProbe& p, ObjectWorld& world, WorkingSlot& copy,
                     const level_docs::LayoutView& layout) {
-  world.probe_flags = p.right ? kProbeRightBlocked : kProbeLeftBlocked;
+  world.counts.probe_flags = p.right ? kProbeRightBlocked : kProbeLeftBlocked;
   const std::uint16_t x = lo16(copy.slot.x() + p.dx);
   copy.probe_x = x;
   copy.probe_y = lo16(copy.slot.y() - p.first_dy);
   if (!wall_open(world, layout, x, copy.probe_y)) return;
   copy.probe_y = lo16(copy.slot.y() - p.second_dy);
   if (!wall_open(world, layout, x, copy.probe_y)) return;
-  world.probe_flags = p.right ? kProbeRightOpen : kProbeLeftOpen;
+  world.counts.probe_flags = p.right ? kProbeRightOpen : kProbeLeftOpen;
 }
 
 }  // namespace
@@ -81,17 +81,17 @@ void probe_right_19_11(ObjectWorld& w, WorkingSlot& c, const level_docs::LayoutV
 
 bool ground_probe(ObjectWorld& world, WorkingSlot& copy, const level_docs::LayoutView& layout,
                   std::uint16_t x, std::uint16_t y) {
-  world.probe_flags = kProbeGround;
+  world.counts.probe_flags = kProbeGround;
   copy.probe_y = y;
   if ((y & 0x0C) != 0) {
-    world.probe_flags = kProbeNoGround;
+    world.counts.probe_flags = kProbeNoGround;
     return false;
   }
   copy.probe_x = x;
   // A cell outside the layout counts as ground.
   const auto m = metatile_at(world.coordinate_mask, layout, x, y);
   if (m && *m >= kFirstNoGroundMetatile) {
-    world.probe_flags = kProbeNoGround;
+    world.counts.probe_flags = kProbeNoGround;
     return false;
   }
   return true;
@@ -100,7 +100,7 @@ bool ground_probe(ObjectWorld& world, WorkingSlot& copy, const level_docs::Layou
 KnockedResult knocked_motion(WorkingSlot& copy, std::uint16_t target_x, ObjectWorld& world,
                              const level_docs::LayoutView& layout) {
   ObjectSlot& s = copy.slot;
-  std::uint8_t& counter = slot_byte(s, kByteStep);
+  std::uint8_t& counter = s.byte(kByteStep);
   if (s.phase == 0) {
     s.phase = s.x() < target_x ? 2 : 1;
     s.flip_b = s.x() >= target_x ? 0x20 : 0;
@@ -136,28 +136,24 @@ KnockedResult knocked_motion(WorkingSlot& copy, std::uint16_t target_x, ObjectWo
   return {KnockedResult::kLanded, 0};
 }
 
-std::pair<bool, std::size_t> spawn_child(const ObjectSlot& parent, std::uint8_t link_hi, std::uint8_t link_lo,
-                                         ObjectWorld& world) {
-  std::pair<bool, std::size_t> found{false, 0};
+std::optional<std::size_t> spawn_child(ObjectWorld& world, const ChildPlacement& placement) {
+  std::optional<std::size_t> found;
   for (std::size_t i = 0; i < ObjectWorld::kSlots; ++i) {
     ObjectSlot& child = world.slots[i];
     if (child.state != kSlotEmpty) continue;
-    child.x_hi = parent.x_hi;
-    child.x_lo = parent.x_lo;
-    child.y_hi = parent.y_hi;
-    child.y_lo = parent.y_lo;
-    child.record_flags = parent.record_flags;
-    child.anim = world.spawn_anim;
-    child.link_hi = link_hi;
-    child.link_lo = static_cast<std::uint8_t>(link_lo & 0xF0);
+    child.set_x(placement.x);
+    child.set_y(placement.y);
+    if (placement.record_flags) child.record_flags = *placement.record_flags;
+    child.anim = world.pending.spawn_anim;
+    child.set_link(static_cast<std::uint16_t>(placement.link & 0xFFF0));
     child.state = kSlotParked;
-    child.sprite = world.spawn_sprite;
-    child.flip_b = world.spawn_facing;
-    ++world.parked_count;
-    found = {true, i};
+    child.sprite = world.pending.spawn_sprite;
+    child.flip_b = world.pending.spawn_facing;
+    ++world.counts.parked_count;
+    found = i;
     break;
   }
-  world.spawn_anim = world.spawn_sprite = world.spawn_facing = 0;
+  world.pending.spawn_anim = world.pending.spawn_sprite = world.pending.spawn_facing = 0;
   return found;
 }
 

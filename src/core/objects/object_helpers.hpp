@@ -57,7 +57,7 @@ void probe_left_19_11(ObjectWorld& world, WorkingSlot& copy, const level_docs::L
 void probe_right_19_11(ObjectWorld& world, WorkingSlot& copy, const level_docs::LayoutView& layout);
 // Whether the last wall probe found the way blocked.
 inline bool probe_blocked(const ObjectWorld& world) {
-  return (world.probe_flags & 0x03) != 0;
+  return (world.counts.probe_flags & 0x03) != 0;
 }
 
 // Ground probe at (x, y); true when there is ground. Rows whose y has bits 2..3 set never do.
@@ -80,10 +80,16 @@ struct KnockedResult {
 KnockedResult knocked_motion(WorkingSlot& copy, std::uint16_t target_x, ObjectWorld& world,
                              const level_docs::LayoutView& layout);
 
-// Spawns the world's spawn request into the first empty slot at the parent's position, with a
-// link of (link_hi, link_lo & 0xF0). Clears the request either way; returns the slot, if any.
-std::pair<bool, std::size_t> spawn_child(const ObjectSlot& parent, std::uint8_t link_hi, std::uint8_t link_lo,
-                                         ObjectWorld& world);
+// Where spawn_child places a child: its position, its link (the low nibble is cleared), and its
+// record_flags, or none to keep the byte the empty slot holds.
+struct ChildPlacement {
+  std::uint16_t x = 0, y = 0;
+  std::uint16_t link = 0;
+  std::optional<std::uint8_t> record_flags;
+};
+// Spawns the world's spawn request as a parked object into the first empty slot, placed as
+// given. Clears the request either way; returns the slot, if any.
+std::optional<std::size_t> spawn_child(ObjectWorld& world, const ChildPlacement& placement);
 
 // One step of a walker's picture cycle: the 0..3 counter advances and the sprite follows.
 void walk_cycle_step(std::uint8_t& counter, std::uint8_t& sprite);

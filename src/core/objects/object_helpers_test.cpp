@@ -59,7 +59,7 @@ TEST(ObjectHelpers, WallProbesTestTheSecondPointOnlyWhenTheFirstIsOpen) {
       }
       WorkingSlot copy{active_object(x, y, 0)};
       c.probe(h.world, copy, h.view());
-      EXPECT_EQ(h.world.probe_flags, solid ? blocked : open) << c.name << " solid " << solid;
+      EXPECT_EQ(h.world.counts.probe_flags, solid ? blocked : open) << c.name << " solid " << solid;
       EXPECT_EQ(probe_blocked(h.world), solid != 0) << c.name;
       EXPECT_EQ(copy.probe_x, x + c.dx) << c.name;
       EXPECT_EQ(copy.probe_y, y - (solid == 1 ? c.first : c.second)) << c.name << " solid " << solid;
@@ -80,7 +80,7 @@ TEST(ObjectHelpers, GroundProbe) {
     h.layout(2, 1).cell(0x40 / 16, std::min<std::size_t>(c.y / 16, 15), c.cell);
     WorkingSlot copy{active_object(0x40, c.y, 0)};
     EXPECT_EQ(ground_probe(h.world, copy, h.view(), 0x40, c.y), c.ground) << c.y << " " << int(c.cell);
-    EXPECT_EQ(h.world.probe_flags, c.ground ? 0x88 : 0x80);
+    EXPECT_EQ(h.world.counts.probe_flags, c.ground ? 0x88 : 0x80);
     EXPECT_EQ(copy.probe_y, c.y);
   }
 }
@@ -102,8 +102,8 @@ TEST(ObjectHelpers, DespawnGivesTheRecordBackUnlessDefeated) {
     w.records = {harness_record(0x100, 0x100, 0), harness_record(0x200, 0x100, 0)};
     w.records[1].mode_flag = 2;
     w.spawned = {0, 1};
-    w.defeat_mode = c.defeat_mode;
-    w.parked_count = w.active_count = 1;
+    w.counts.defeat_mode = c.defeat_mode;
+    w.counts.parked_count = w.counts.active_count = 1;
     WorkingSlot copy{active_object(0x200, 0x100, 0)};
     copy.slot.state = c.state;
     copy.slot.set_link(0xAB06 + 6 + 2);
@@ -114,9 +114,9 @@ TEST(ObjectHelpers, DespawnGivesTheRecordBackUnlessDefeated) {
     EXPECT_EQ(w.defeat_count, c.defeats) << c.name;
     EXPECT_EQ(copy.slot.state, kSlotEmpty) << c.name;
     EXPECT_EQ(copy.slot.extents, (std::array<std::uint8_t, 4>{0xF8, 7, 0xF8, 7})) << c.name;
-    EXPECT_EQ(w.slot_changed, 2) << c.name;
-    EXPECT_EQ(w.defeat_mode, 0) << c.name;
-    EXPECT_EQ(c.state == kSlotParked ? w.parked_count : w.active_count, 0) << c.name;
+    EXPECT_EQ(w.counts.slot_changed, 2) << c.name;
+    EXPECT_EQ(w.counts.defeat_mode, 0) << c.name;
+    EXPECT_EQ(c.state == kSlotParked ? w.counts.parked_count : w.counts.active_count, 0) << c.name;
   }
 }
 
@@ -173,7 +173,7 @@ TEST(ObjectHelpers, KnockedObjectLandsThroughTheWorld) {
   o.sprite = 9;
   h.records({harness_record(0x100, 0x110, 1)}).slot(0, o);
   h.world.spawned[0] = 1;
-  h.world.prev_camera_x = 0x100;
+  h.world.scan.prev_camera_x = 0x100;
   const auto trace = h.run(120, 0);
   EXPECT_EQ(trace.front().sprite, 1);  // restarted: sprite of anim 1
   EXPECT_EQ(h.world.slots[0].knocked(), 0);
@@ -187,7 +187,7 @@ TEST(ObjectHelpers, RespawnFromLinkReadsTheOrigin) {
   {
     ObjectWorld w;
     w.records = {harness_record(0x100, 0x80, 0), harness_record(0x150, 0x90, 3, 2)};
-    w.spawn_facing = 0x20;
+    w.pending.spawn_facing = 0x20;
     WorkingSlot copy{active_object(0x400, 0x20, 3)};
     copy.slot.set_link(0xAB06 + 6 + 2);
     copy.slot.flip_b = 0x20;
@@ -200,8 +200,8 @@ TEST(ObjectHelpers, RespawnFromLinkReadsTheOrigin) {
     EXPECT_EQ(copy.slot.sprite, 3);
     EXPECT_EQ(copy.slot.flip_b, 0x20);  // byte 13 is not among the cleared bytes
     EXPECT_EQ(copy.slot.phase, 0);
-    EXPECT_EQ(w.spawn_facing, 0);
-    EXPECT_EQ(w.slot_changed, 1);
+    EXPECT_EQ(w.pending.spawn_facing, 0);
+    EXPECT_EQ(w.counts.slot_changed, 1);
   }
   {
     // A link to the record after the last reads the stream's end mark.
@@ -230,7 +230,7 @@ TEST(ObjectHelpers, RespawnFromLinkReadsTheOrigin) {
     EXPECT_EQ(copy.slot.record_flags, 0x12);
     EXPECT_EQ(copy.slot.y(), 0x3456);
     EXPECT_EQ(copy.slot.phase, 5);
-    EXPECT_EQ(w.spawn_facing, 0x20);
+    EXPECT_EQ(w.pending.spawn_facing, 0x20);
   }
   {
     ObjectWorld w;
@@ -250,7 +250,7 @@ TEST(ObjectHelpers, RespawnFromLinkReadsTheOrigin) {
   }
   {
     ObjectWorld w;
-    w.level = 3;
+    w.setup.level = 3;
     w.records = {harness_record(0x100, 0x80, 9)};
     WorkingSlot copy{active_object(0x400, 0x20, 9)};
     copy.slot.set_link(0xAB08);
@@ -269,10 +269,10 @@ TEST(ObjectHelpers, SpawnRoomObjectFillsTheNextRoomSlot) {
   for (const Case c : {Case{1, true, true, false}, Case{14, true, true, false}, Case{15, false, true, false},
                        Case{16, false, false, true}}) {
     ObjectWorld w;
-    w.room_count = c.room_count;
-    w.spawn_anim = 4;
-    w.spawn_sprite = 9;
-    w.spawn_facing = 0x20;
+    w.boss.room_count = c.room_count;
+    w.pending.spawn_anim = 4;
+    w.pending.spawn_sprite = 9;
+    w.pending.spawn_facing = 0x20;
     w.slots[std::min<std::size_t>(c.room_count + 1, 15)].set_x(0x77);
     WorkingSlot copy{active_object(0, 0, 3)};
     copy.slot.screen_y = 0x40;
@@ -281,7 +281,7 @@ TEST(ObjectHelpers, SpawnRoomObjectFillsTheNextRoomSlot) {
     const std::string name = "count " + std::to_string(c.room_count);
     if (c.placed) {
       const ObjectSlot& s = w.slots[c.room_count + 1];
-      EXPECT_EQ(w.room_count, c.room_count + 1) << name;
+      EXPECT_EQ(w.boss.room_count, c.room_count + 1) << name;
       EXPECT_EQ(s.anim, 4) << name;
       EXPECT_EQ(s.sprite, 9) << name;
       EXPECT_EQ(s.flip_b, 0x20) << name;
@@ -290,9 +290,9 @@ TEST(ObjectHelpers, SpawnRoomObjectFillsTheNextRoomSlot) {
       EXPECT_EQ(s.link(), copy.slot.link()) << name;
       EXPECT_EQ(s.x(), 0x77) << name;  // other bytes stay
     } else {
-      EXPECT_EQ(w.room_count, c.room_count) << name;
+      EXPECT_EQ(w.boss.room_count, c.room_count) << name;
     }
-    EXPECT_EQ(w.spawn_anim, c.cleared ? 0 : 4) << name;
+    EXPECT_EQ(w.pending.spawn_anim, c.cleared ? 0 : 4) << name;
     EXPECT_EQ(w.unported_keys.size(), c.noted ? 1u : 0u) << name;
   }
 }

@@ -25,10 +25,10 @@ constexpr std::uint8_t kBoxPowerSprite = 0x1A;
 // and loses its behaviour bytes.
 void restart_with_anim(ObjectWorld& w, ObjectSlot& s, const level_docs::ObjectTables& tables) {
   if (s.linked_to_record()) {
-    s.sprite = anim_sprite(tables, uses_table_set_b(w.level), s.anim);
+    s.sprite = anim_sprite(tables, uses_table_set_b(w.setup.level), s.anim);
     clear_slot_bytes(s, 14, 30);
   }
-  w.slot_changed = 1;
+  w.counts.slot_changed = 1;
 }
 
 void defeat(ObjectWorld& w, ObjectSlot& s) {
@@ -37,12 +37,12 @@ void defeat(ObjectWorld& w, ObjectSlot& s) {
   s.phase = 0;
   s.flip_a = 0;
   s.flags = 0;
-  w.slot_changed = 1;
-  w.clear_hit = 1;
+  w.counts.slot_changed = 1;
+  w.run.clear_hit = 1;
 }
 
 void set_knocked(ObjectSlot& s, std::uint8_t value) {
-  slot_byte(s, ObjectSlot::kKnocked) = value;
+  s.byte(ObjectSlot::kKnocked) = value;
 }
 
 }  // namespace
@@ -53,17 +53,17 @@ void ObjectWorld::process_hit(WorkingSlot& copy, const level_docs::ObjectTables&
   if (s.hit & kHitStomped) {
     s.phase = 0;
     if (snapshot.pound == 0 && (s.flags & 0x02)) {
-      sfx_request = kSoundStompTurn;
+      requests.sfx_request = kSoundStompTurn;
       s.anim = lo8(s.anim + ((s.flags & 0x01) ? -1 : 1));
       restart_with_anim(*this, s, tables);
     } else {
       defeat(*this, s);
     }
   } else if (s.hit & kHitProjectile) {
-    if (sfx_request != kSoundChainLife) sfx_request = kSoundProjectileKill;
+    if (requests.sfx_request != kSoundChainLife) requests.sfx_request = kSoundProjectileKill;
     defeat(*this, s);
   } else if (s.hit & kHitInvincible) {
-    if (sfx_request != kSoundChainLife) sfx_request = kSoundStarKill;
+    if (requests.sfx_request != kSoundChainLife) requests.sfx_request = kSoundStarKill;
     defeat(*this, s);
   } else if (s.hit & kHitTouched) {
     if (s.flags & kFlagsPickup) {
@@ -80,9 +80,9 @@ void ObjectWorld::process_hit(WorkingSlot& copy, const level_docs::ObjectTables&
     } else if (s.flags == kFlagsKickable) {
       if (snapshot.b_held == 0) {
         s.anim = lo8(s.anim + 1);
-        kick_request = 1;
-      } else if (kick_guard == 0) {
-        kick_guard = 1;
+        run.kick_request = 1;
+      } else if (pending.kick_guard == 0) {
+        pending.kick_guard = 1;
         s.anim = lo8(s.anim + 2);
         restart_with_anim(*this, s, tables);
       }
@@ -94,7 +94,7 @@ void ObjectWorld::process_hit(WorkingSlot& copy, const level_docs::ObjectTables&
 
 void ObjectWorld::take_bump(WorkingSlot& copy, const level_docs::ObjectTables& tables) {
   ObjectSlot& s = copy.slot;
-  clear_hit = 1;
+  run.clear_hit = 1;
   if (s.flags & kFlagsPickup) {
     if (s.flags & 0x7F) {
       const std::uint8_t kept = s.flags;

@@ -50,7 +50,7 @@ std::optional<std::uint8_t> console_byte(const ObjectWorld& w, std::uint16_t add
     return offset - 6 * w.records.size() < 2 ? std::uint8_t{0xFF} : std::uint8_t{0};
   }
   if (address >= kSlotBase && address <= kSlotAreaEnd) {
-    return slot_byte(w.slots[(address - kSlotBase) / 32], address & 31);
+    return w.slots[(address - kSlotBase) / 32].byte(address & 31);
   }
   return std::nullopt;
 }
@@ -59,7 +59,7 @@ std::optional<std::uint8_t> console_byte(const ObjectWorld& w, std::uint16_t add
 
 void ObjectWorld::despawn(WorkingSlot& copy, const level_docs::ObjectTables& tables) {
   ObjectSlot& s = copy.slot;
-  if (defeat_mode == 0 && s.linked_to_record()) {
+  if (counts.defeat_mode == 0 && s.linked_to_record()) {
     const std::size_t n = static_cast<std::uint16_t>(s.link() - kRecordBase) / 6;
     if (n < records.size()) {
       records[n].mode_flag = s.record_flags == 0x10 ? 0x10 : 0;
@@ -67,15 +67,15 @@ void ObjectWorld::despawn(WorkingSlot& copy, const level_docs::ObjectTables& tab
     }
   }
   if (s.state == kSlotParked) {
-    --parked_count;
+    --counts.parked_count;
   } else {
-    --active_count;
-    if (defeat_mode == 1) moneybag_reward(*this);
+    --counts.active_count;
+    if (counts.defeat_mode == 1) moneybag_reward(*this);
   }
   s = ObjectSlot{};
-  set_extents(s, sprite_hitbox(tables, uses_table_set_b(level), 0));
-  slot_changed = 2;
-  defeat_mode = 0;
+  set_extents(s, sprite_hitbox(tables, uses_table_set_b(setup.level), 0));
+  counts.slot_changed = 2;
+  counts.defeat_mode = 0;
 }
 
 bool ObjectWorld::spawn_from_record(std::size_t n, std::uint16_t record_address,
@@ -84,7 +84,7 @@ bool ObjectWorld::spawn_from_record(std::size_t n, std::uint16_t record_address,
   for (ObjectSlot& s : slots) {
     if (s.state != kSlotEmpty) continue;
     const level_docs::SpawnRecord& r = records[n];
-    const bool set_b = uses_table_set_b(level);
+    const bool set_b = uses_table_set_b(setup.level);
     s = ObjectSlot{};
     s.set_x(r.x);
     s.set_y(r.y);
@@ -98,30 +98,30 @@ bool ObjectWorld::spawn_from_record(std::size_t n, std::uint16_t record_address,
     set_extents(s, sprite_hitbox(tables, set_b, s.sprite));
     records[n].mode_flag = 2;
     spawned[n] = 1;
-    ++parked_count;
+    ++counts.parked_count;
     return true;
   }
   return false;
 }
 
 void ObjectWorld::spawn_room_object(WorkingSlot& copy) {
-  if (room_count > 15) {
+  if (boss.room_count > 15) {
     note_unported(kRoomObjectOverflowKey);
     return;
   }
-  if (room_count < 15) {
-    room_count = static_cast<std::uint8_t>(room_count + 1);
-    ObjectSlot& s = slots[room_count];
-    s.anim = spawn_anim;
-    s.sprite = spawn_sprite;
-    s.flip_b = spawn_facing;
+  if (boss.room_count < 15) {
+    boss.room_count = static_cast<std::uint8_t>(boss.room_count + 1);
+    ObjectSlot& s = slots[boss.room_count];
+    s.anim = pending.spawn_anim;
+    s.sprite = pending.spawn_sprite;
+    s.flip_b = pending.spawn_facing;
     s.link_hi = copy.slot.link_hi;
     s.link_lo = copy.slot.link_lo;
     s.state = copy.slot.state;
     s.screen_y = copy.slot.screen_y;
     s.screen_x = copy.slot.screen_x;
   }
-  spawn_anim = spawn_sprite = spawn_facing = 0;
+  pending.spawn_anim = pending.spawn_sprite = pending.spawn_facing = 0;
 }
 
 RespawnResult ObjectWorld::respawn_from_link(WorkingSlot& copy, const level_docs::ObjectTables& tables) {
@@ -141,17 +141,17 @@ RespawnResult ObjectWorld::respawn_from_link(WorkingSlot& copy, const level_docs
   s.y_hi = origin[3];
   s.y_lo = origin[4];
   s.state = kSlotParked;
-  slot_changed = 1;
+  counts.slot_changed = 1;
   if (link < kSlotBase) {
-    const bool set_b = table_set != 0;
+    const bool set_b = setup.table_set != 0;
     if (!anim_in_sprite_table(tables, set_b, s.anim)) {
-      return {RespawnResult::kAnimOutOfRange, 0, level, s.anim};
+      return {RespawnResult::kAnimOutOfRange, 0, setup.level, s.anim};
     }
     s.sprite = anim_sprite(tables, set_b, s.anim);
     clear_slot_bytes(s, 14, 30);
-    spawn_facing = 0;
+    pending.spawn_facing = 0;
   } else {
-    spawn_facing = s.flip_b;
+    pending.spawn_facing = s.flip_b;
   }
   return {};
 }

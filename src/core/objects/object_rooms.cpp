@@ -54,37 +54,24 @@ const RoomLayout& room_layout(std::uint8_t room) {
 
 void ObjectWorld::load_room(std::uint8_t number) {
   if (number >= kRoomsWithLayouts) note_unported(kRoomOutOfRangeKey);
-  clear_hit = 0;
-  scroll_dir = 0;
-  defeat_mode = 0;
-  current_slot = 0;
-  probe_flags = 0;
-  prev_camera_x = 0;
-  spawn_column = 0;
-  target_x = target_y = 0;
-  spawn_anim = spawn_sprite = spawn_facing = 0;
-  kick_guard = 0;
-  slot_changed = 0;
-  frame_parity = 0;
-  parked_count = active_count = 0;
-  table_set = 0;
-  room_count = room_health = 0;
-  room_sprite = room_timer = 0;
-  boss_stomped = boss_stomped_next = hurt_phase = hurt_flags = 0;
-  player_screen_x = player_screen_y = 0;
-  intro_blink = room_signal = quake_flag = jump_select = 0;
-  room_side = room_pattern = room_trigger = room_enraged = room_alternate = 0;
+  scan = {};
+  scan.stream_off = 1;
+  counts = {};
+  run = RunState{.current_slot = 0};
+  pending = {};
+  clock.frame_parity = 0;
+  setup.table_set = 0;
+  boss = {};
+  room = {};
   slots = {};
-  cursor = 0;
   room_table = {};
-  stream_off = 1;
 
   const RoomLayout& layout = room_layout(number);
-  room = number;
-  room_count = layout.further_count;
-  room_health = layout.health;
-  room_sprite = layout.sprite;
-  room_timer = kRoomTimer;
+  room.number = number;
+  room.room_sprite = layout.sprite;
+  room.room_timer = kRoomTimer;
+  boss.room_count = layout.further_count;
+  boss.room_health = layout.health;
   room_table[0] = room_slot(layout.head);
   for (std::size_t i = 0; i < layout.further_count; ++i) room_table[i + 1] = room_slot(layout.further[i]);
   // Room objects are placed by their screen bytes; their level x and y stay 0.

@@ -61,13 +61,10 @@ struct ObjectSlot {
 
   std::uint8_t knocked() const { return behaviour_24[kKnocked - 24]; }
 
-  // Byte i (0..31) of the console image.
-  std::uint8_t byte(std::size_t i) const { return bytes()[i]; }
-  void set_byte(std::size_t i, std::uint8_t v) {
-    auto b = bytes();
-    b[i] = v;
-    *this = from_bytes(b);
-  }
+  // Byte i (0..31) of the console image, in place: the behaviour bytes without a name of their
+  // own, and bytes whose offset is worked out at run time.
+  std::uint8_t& byte(std::size_t i) { return reinterpret_cast<std::uint8_t*>(this)[i]; }
+  std::uint8_t byte(std::size_t i) const { return reinterpret_cast<const std::uint8_t*>(this)[i]; }
 
   std::array<std::uint8_t, kSize> bytes() const {
     std::array<std::uint8_t, kSize> out;

@@ -96,6 +96,156 @@ struct LevelFrameInputs {
   bool operator==(const LevelFrameInputs&) const = default;
 };
 
+// The camera as the level frame hands it in, and what the objects and the camera exchange.
+struct ViewState {
+  std::uint16_t camera_x = 0, camera_y = 0;            // camera position of this frame
+  std::uint16_t view_margin_x = 0, view_margin_y = 0;  // 0 for the console's 160 x 144 view
+  std::int16_t view_offset_x = 0, view_offset_y = 0;
+  std::uint16_t camera_lift = 0;
+  std::uint8_t camera_nudge_right = 0;  // pixels the camera owes to the right
+  std::uint8_t camera_nudge_left = 0;   // pixels the camera owes to the left
+  std::uint8_t camera_hold = 0;         // the camera's hold byte, exchanged every frame
+
+  bool operator==(const ViewState&) const = default;
+};
+
+// The spawn stream's scan: the cursor, the scroll column and the player's target point.
+struct StreamScan {
+  std::uint32_t cursor = 0;                  // stream cursor in console record units (6 per record)
+  std::uint8_t stream_off = 0;               // non-zero: no spawning from the stream
+  std::uint8_t scroll_dir = 0;               // 1 right, 0xFF left
+  std::uint16_t prev_camera_x = 0;           // camera x of the last step
+  std::uint16_t spawn_column = 0;            // 0xFF00 or more: no column this frame
+  std::uint16_t target_x = 0, target_y = 0;  // the player's x + 8, y + 32 of the last frame
+
+  bool operator==(const StreamScan&) const = default;
+};
+
+// The wide view's spawn band of the last step (lo and hi mean something only while valid).
+struct WideBand {
+  std::uint8_t band_valid = 0;
+  std::uint16_t band_lo = 0, band_hi = 0;
+
+  bool operator==(const WideBand&) const = default;
+};
+
+// The frame counters that decide which slots run and which are tested.
+struct FrameClock {
+  std::uint8_t frame_parity = 0;  // toggles every step
+  std::uint8_t count_parity = 0;  // frame_count & 1
+  std::uint8_t frame_count = 0;   // +1 every second step
+
+  bool operator==(const FrameClock&) const = default;
+};
+
+// What the level frame sets once per level.
+struct LevelSetup {
+  std::uint8_t level = 0;      // the level number
+  std::uint8_t table_set = 0;  // 1 when level >= 10 (the _b tables)
+  std::uint8_t easy_mode = 0;
+  std::uint8_t vivid = 0;  // 1 while the colour edition's presentation is active
+
+  bool operator==(const LevelSetup&) const = default;
+};
+
+// Slot bookkeeping of the slot pass.
+struct SlotCounts {
+  std::uint8_t parked_count = 0;
+  std::uint8_t active_count = 0;
+  std::uint8_t slot_changed = 0;
+  std::uint8_t defeat_mode = 0;
+  std::uint8_t probe_flags = 0;
+
+  bool operator==(const SlotCounts&) const = default;
+};
+
+// The object being run: its slot address and the marks of one run.
+struct RunState {
+  std::uint16_t current_slot = kSlotBase;  // console address 0xAD00 + 32 i of the slot being run
+  std::uint8_t clear_hit = 0;              // the clear-hit mark of the object run
+  std::uint8_t kick_request = 0;           // a kicked object asks to be pushed after its run
+  std::uint8_t shell_hit = 0;              // a moving shell struck something in this run
+
+  bool operator==(const RunState&) const = default;
+};
+
+// What one object leaves for another: the spawn request and the kick guard.
+struct PendingRequests {
+  std::uint8_t spawn_anim = 0, spawn_sprite = 0, spawn_facing = 0;
+  std::uint8_t kick_guard = 0;
+
+  bool operator==(const PendingRequests&) const = default;
+};
+
+// The player mailbox and contact variables.
+struct Mailbox {
+  Request<std::uint16_t> carry_x;  // new player x from a platform
+  Request<std::uint16_t> carry_y;  // new player y from the contact pass or a platform
+  std::uint8_t stomped = 0;        // a stomp happened
+  std::uint8_t stomp_bounce = 0;   // set after the pass when any object was stomped
+  std::uint8_t stomp_pending = 0;  // the pass's mark that becomes stomp_bounce
+  std::uint8_t stomp_in_room = 0;  // a stomp happened while the camera room byte was non-zero
+  std::uint8_t platform = 0;       // the player stood on a platform object
+  std::uint8_t touched = 0;        // any object touched the player
+  std::uint8_t pickup = 0;         // item kind of a touched pickup
+  std::uint8_t guard = 0;          // 0x80 when the shield absorbed a hit (player blink timer)
+  std::uint8_t shield_bits = 0;    // the player's flags byte, bit 2 cleared after a shield hit
+  std::uint8_t hurt = 0;           // 15 = the player was hurt
+  std::uint8_t chain_marker = 0;   // 0x20 on an invincible kill; the level frame counts it down
+  std::uint8_t kill_chain = 0;     // BCD count of invincible kills
+  std::uint8_t extra_lives = 0;    // lives to add, saturating at 255
+
+  bool operator==(const Mailbox&) const = default;
+};
+
+// Sound and event requests for the player side and the camera.
+struct Requests {
+  std::uint8_t sfx_request = 0;
+  std::uint8_t sfx_request_2 = 0;
+  std::uint8_t sfx_request_3 = 0;
+  Request<std::uint8_t> music_request;   // 0xFF = stop
+  Request<std::uint16_t> timer_request;  // new value of the player's level timer
+  std::uint8_t boss_defeated = 0;
+  std::uint8_t clear_request = 0;       // 1 asks the player side to start the level clear
+  std::uint8_t timer_stop = 0;          // the level time stands still
+  Request<std::uint8_t> shake_request;  // value for the camera's shake counter
+  Request<std::uint8_t> room_request;   // value for the camera's room value; ends room mode
+
+  bool operator==(const Requests&) const = default;
+};
+
+// The boss room's fight bytes.
+struct BossBytes {
+  std::uint8_t room_count = 0;         // room objects besides the head object
+  std::uint8_t room_health = 0;        // the boss's health, 6 at room load
+  std::uint8_t boss_stomped = 0;       // the hit intake took a stomp
+  std::uint8_t boss_stomped_next = 0;  // the byte after it
+  std::uint8_t hurt_phase = 0;         // phase of the boss saved when it was hurt
+  std::uint8_t hurt_flags = 0;         // flags of the boss saved when it was hurt
+  std::uint8_t intro_blink = 0;
+  std::uint8_t room_signal = 0;
+  std::uint8_t quake_flag = 0;
+  std::uint8_t jump_select = 0;
+  std::uint8_t room_side = 0;       // non-zero: the thrower boss shows up on the left
+  std::uint8_t room_pattern = 0;    // path of the next throw, 0..3
+  std::uint8_t room_trigger = 0;    // a landed thrown object waits for its pillar
+  std::uint8_t room_enraged = 0;    // the sweeping boss's fast return
+  std::uint8_t room_alternate = 0;  // the floating boss fires from slot 1 (0) or 2 (1)
+
+  bool operator==(const BossBytes&) const = default;
+};
+
+// The boss room load_room entered.
+struct RoomState {
+  std::uint8_t number = 0;           // boss room 0..8
+  std::uint8_t room_sprite = 0;      // the beaten boss's picture
+  std::uint8_t room_timer = 0;       // 80 at room load; hurt time after a stomp
+  std::uint8_t player_screen_x = 0;  // the player in room screen space
+  std::uint8_t player_screen_y = 0;
+
+  bool operator==(const RoomState&) const = default;
+};
+
 class ObjectWorld {
  public:
   static constexpr std::size_t kSlots = 16;
@@ -147,121 +297,40 @@ class ObjectWorld {
   std::optional<std::array<std::int32_t, 4>> slot_hitbox(std::size_t slot, std::int32_t origin_x,
                                                          std::int32_t origin_y) const;
   // A wide view (either view margin non-zero).
-  bool wide_view() const { return view_margin_x != 0 || view_margin_y != 0; }
+  bool wide_view() const { return view.view_margin_x != 0 || view.view_margin_y != 0; }
 
-  // 1. Spawn records.
-  std::vector<level_docs::SpawnRecord> records;           // working copy; mode_flag is the flags byte
-  std::vector<level_docs::SpawnRecord> pristine_records;  // as built
-  std::vector<std::uint8_t> spawned;          // per record: 1 while its object is parked or active
-  // 2. Behaviour keys met without a behaviour.
+  // Spawn records: the working copy (mode_flag is the flags byte), the list as built, and per
+  // record 1 while its object is parked or active. Reset copies the pristine list back.
+  std::vector<level_docs::SpawnRecord> records;
+  std::vector<level_docs::SpawnRecord> pristine_records;
+  std::vector<std::uint8_t> spawned;
+  // Behaviour keys met without a behaviour, in order of first meeting (kept for the debug panel).
   std::vector<std::uint32_t> unported_keys;
-  // 3. Coordinate mask of every layout lookup.
+  // Coordinate mask of every layout lookup.
   std::uint16_t coordinate_mask = kCoordinateMask;
-  // 4. The sixteen slots (slot i at console 0xAD00 + 32 i).
+  // The sixteen slots (slot i at console 0xAD00 + 32 i); reset and room load empty them.
   std::array<ObjectSlot, kSlots> slots{};
   // Per-slot byte: 1 leaves the slot out of the level picture's sprite list.
   std::array<std::uint8_t, kSlots> slot_hidden{};
-  // 5. Stream cursor in console record units (6 per record).
-  std::uint32_t cursor = 0;
-  // 6. Slot images written by load_room.
+  // Slot images written by load_room.
   std::array<ObjectSlot, kSlots> room_table{};
 
-  // 7. Player mailbox and contact variables.
-  Request<std::uint16_t> carry_x;  // new player x from a platform
-  Request<std::uint16_t> carry_y;  // new player y from the contact pass or a platform
-  std::uint8_t stomped = 0;        // a stomp happened
-  std::uint8_t stomp_bounce = 0;   // set after the pass when any object was stomped
-  std::uint8_t stomp_pending = 0;  // the pass's mark that becomes stomp_bounce
-  std::uint8_t stomp_in_room = 0;  // a stomp happened while the camera room byte was non-zero
-  std::uint8_t platform = 0;       // the player stood on a platform object
-  std::uint8_t touched = 0;        // any object touched the player
-  std::uint8_t pickup = 0;         // item kind of a touched pickup
-  std::uint8_t guard = 0;          // 0x80 when the shield absorbed a hit (player blink timer)
-  std::uint8_t shield_bits = 0;    // the player's flags byte, bit 2 cleared after a shield hit
-  std::uint8_t hurt = 0;           // 15 = the player was hurt
-  std::uint8_t chain_marker = 0;   // 0x20 on an invincible kill; the level frame counts it down
-  std::uint8_t kill_chain = 0;     // BCD count of invincible kills
-  std::uint8_t extra_lives = 0;    // lives to add, saturating at 255
-
-  // 8. Camera position of this frame.
-  std::uint16_t camera_x = 0, camera_y = 0;
-  // 9. View geometry (all zero for the console's 160 x 144 view).
-  std::uint16_t view_margin_x = 0, view_margin_y = 0;
-  std::int16_t view_offset_x = 0, view_offset_y = 0;
-  std::uint16_t camera_lift = 0;
-  // 10. Wide-band state.
-  std::uint8_t band_valid = 0;
-  std::uint16_t band_lo = 0, band_hi = 0;
-  // 11. The snapshot copy.
-  PlayerSnapshot snapshot;
-  // 12. Scroll column and the player's target point (x + 8, y + 32 of the last frame).
-  std::uint16_t prev_camera_x = 0;
-  std::uint16_t spawn_column = 0;  // 0xFF00 or more: no column this frame
-  std::uint16_t target_x = 0, target_y = 0;
-  // 13. Non-zero: no spawning from the stream.
-  std::uint8_t stream_off = 0;
-  // 14. Frame bookkeeping.
-  std::uint8_t frame_parity = 0;  // toggles every step
-  std::uint8_t count_parity = 0;  // frame_count & 1
-  std::uint8_t easy_mode = 0;
-  std::uint8_t vivid = 0;        // 1 while the colour edition's presentation is active
-  std::uint8_t scroll_dir = 0;   // 1 right, 0xFF left
-  std::uint8_t frame_count = 0;  // +1 every second step
-  std::uint8_t parked_count = 0;
-  std::uint8_t active_count = 0;
-  std::uint8_t table_set = 0;  // 1 when level >= 10 (the _b tables)
-  std::uint8_t level = 0;      // the level number
-  std::uint8_t slot_changed = 0;
-  std::uint8_t defeat_mode = 0;
-  std::uint8_t probe_flags = 0;
-  std::uint8_t clear_hit = 0;   // the clear-hit mark of the object run
-  std::uint8_t flip_flags = 0;  // XOR of the flip bytes of the object being drawn
-
-  // 15. Sound and event requests for the player side and the camera.
-  std::uint8_t sfx_request = 0;
-  std::uint8_t sfx_request_2 = 0;
-  std::uint8_t sfx_request_3 = 0;
-  Request<std::uint8_t> music_request;   // 0xFF = stop
-  Request<std::uint16_t> timer_request;  // new value of the player's level timer
-  std::uint8_t boss_defeated = 0;
-  std::uint8_t clear_request = 0;       // 1 asks the player side to start the level clear
-  std::uint8_t timer_stop = 0;          // the level time stands still
-  Request<std::uint8_t> shake_request;  // value for the camera's shake counter
-  Request<std::uint8_t> room_request;   // value for the camera's room value; ends room mode
-
-  // 16. Console address of the slot being run (0xAD00 + 32 i).
-  std::uint16_t current_slot = kSlotBase;
-  // 17. Spawn request, kick guard and kick request.
-  std::uint8_t spawn_anim = 0, spawn_sprite = 0, spawn_facing = 0;
-  std::uint8_t kick_guard = 0;
-  std::uint8_t kick_request = 0;
-  std::uint8_t shell_hit = 0;  // a moving shell struck something in this run
-
-  // 18. Room variables.
-  std::uint8_t room = 0;               // boss room 0..8
-  std::uint8_t room_count = 0;         // room objects besides the head object
-  std::uint8_t room_health = 0;        // the boss's health, 6 at room load
-  std::uint8_t room_sprite = 0;        // the beaten boss's picture
-  std::uint8_t room_timer = 0;         // 80 at room load; hurt time after a stomp
-  std::uint8_t boss_stomped = 0;       // the hit intake took a stomp
-  std::uint8_t boss_stomped_next = 0;  // the byte after it
-  std::uint8_t hurt_phase = 0;         // phase of the boss saved when it was hurt
-  std::uint8_t hurt_flags = 0;         // flags of the boss saved when it was hurt
-  std::uint8_t player_screen_x = 0;    // the player in room screen space
-  std::uint8_t player_screen_y = 0;
-  std::uint8_t intro_blink = 0;
-  std::uint8_t room_signal = 0;
-  std::uint8_t quake_flag = 0;
-  std::uint8_t jump_select = 0;
-  std::uint8_t room_side = 0;                     // non-zero: the thrower boss shows up on the left
-  std::uint8_t room_pattern = 0;                  // path of the next throw, 0..3
-  std::uint8_t room_trigger = 0;                  // a landed thrown object waits for its pillar
-  std::uint8_t room_enraged = 0;                  // the sweeping boss's fast return
-  std::uint8_t room_alternate = 0;                // the floating boss fires from slot 1 (0) or 2 (1)
-  std::uint8_t defeat_count = 0;                  // BCD count of defeats, 00..99
-  std::uint8_t camera_nudge_right = 0;            // pixels the camera owes to the right
-  std::uint8_t camera_nudge_left = 0;             // pixels the camera owes to the left
-  std::uint8_t camera_hold = 0;                   // the camera's hold byte, exchanged every frame
+  // The groups below say by their lifetime what reset and load_room do with them: a group that
+  // either clears is cleared whole.
+  ViewState view;                 // kept: camera, view geometry and the camera exchange
+  StreamScan scan;                // cleared by both (load_room then turns the stream off)
+  WideBand band;                  // cleared by reset
+  PlayerSnapshot snapshot;        // cleared by reset (speed byte 0x80)
+  FrameClock clock;               // kept (reset recomputes count_parity, load_room zeroes frame_parity)
+  LevelSetup setup;               // kept (both recompute table_set)
+  SlotCounts counts;              // cleared by both
+  RunState run;                   // cleared by both (current_slot 0 until the next run)
+  PendingRequests pending;        // cleared by both
+  Mailbox mailbox;                // cleared by reset
+  Requests requests;              // cleared by reset
+  BossBytes boss;                 // cleared by both
+  RoomState room;                 // cleared and set by load_room, kept by reset
+  std::uint8_t defeat_count = 0;  // BCD count of defeats, 00..99; kept
   std::vector<RoomSpriteCell> room_sprite_cells;  // sprite cells of the boss-room pass
   std::vector<std::uint32_t> room_draw_words;     // sprite | x << 8 | y << 16 | flips << 24
 

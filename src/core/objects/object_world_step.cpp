@@ -44,9 +44,9 @@ int floor0(int v) {
 }
 
 Windows frame_windows(const ObjectWorld& w) {
-  const int mx = w.view_margin_x, my = w.view_margin_y;
-  const int cx = w.camera_x + w.view_offset_x;
-  const int cy = w.camera_y - w.camera_lift + w.view_offset_y;
+  const int mx = w.view.view_margin_x, my = w.view.view_margin_y;
+  const int cx = w.view.camera_x + w.view.view_offset_x;
+  const int cy = w.view.camera_y - w.view.camera_lift + w.view.view_offset_y;
   return {floor0(cx - (mx + kActivationReach)), floor0(cx + mx + kActivationReach),
           floor0(cy - (my + kActivationReach)), floor0(cy + my + kActivationReach),
           floor0(cx - (mx + kKeepReach)),       floor0(cx + mx + kKeepReach),
@@ -64,61 +64,61 @@ std::uint16_t toward(std::uint16_t target, std::uint16_t from) {
 void ObjectWorld::step(std::uint16_t cam_x, std::uint16_t cam_y, const level_docs::LayoutView& layout,
                        const level_docs::ObjectTables& tables, const PlayerSnapshot& player, bool room_mode,
                        BehaviourLookup behaviours) {
-  // 1. The frame's camera and player.
-  camera_x = cam_x;
-  camera_y = cam_y;
+  // The frame's camera and player.
+  view.camera_x = cam_x;
+  view.camera_y = cam_y;
   snapshot = player;
-  guard = player.blink_timer;
-  shield_bits = player.flags;
+  mailbox.guard = player.blink_timer;
+  mailbox.shield_bits = player.flags;
 
-  // 2. Contact with the player (none at all while the player travels through a pipe).
+  // Contact with the player (none at all while the player travels through a pipe).
   if ((player.pipe_flag & 1) == 0) {
-    carry_x.present = 0;
-    carry_y.present = 0;
-    stomped = stomp_bounce = stomp_in_room = platform = touched = 0;
+    mailbox.carry_x.present = 0;
+    mailbox.carry_y.present = 0;
+    mailbox.stomped = mailbox.stomp_bounce = mailbox.stomp_in_room = mailbox.platform = mailbox.touched = 0;
     if (frame_inputs.hurt == 0) run_contact_pass(*this, layout);
   }
 
-  // 3. A boss room runs its own pass.
+  // A boss room runs its own pass.
   if (room_mode) {
     run_room_pass(*this, layout, tables);
     return;
   }
 
-  // 4. The spawn column at the side the camera moved to.
-  const int mx = view_margin_x;
-  const int cx = camera_x + view_offset_x;
-  if (camera_x < prev_camera_x) {
-    scroll_dir = 0xFF;
-    spawn_column = lo16(floor0(cx - (mx + kColumnReach)) & 0xFFF8);
-  } else if (camera_x > prev_camera_x) {
-    scroll_dir = 1;
-    spawn_column = lo16(floor0(cx + mx + kColumnReach) & 0xFFF8);
+  // The spawn column at the side the camera moved to.
+  const int mx = view.view_margin_x;
+  const int cx = view.camera_x + view.view_offset_x;
+  if (view.camera_x < scan.prev_camera_x) {
+    scan.scroll_dir = 0xFF;
+    scan.spawn_column = lo16(floor0(cx - (mx + kColumnReach)) & 0xFFF8);
+  } else if (view.camera_x > scan.prev_camera_x) {
+    scan.scroll_dir = 1;
+    scan.spawn_column = lo16(floor0(cx + mx + kColumnReach) & 0xFFF8);
   } else {
-    spawn_column = static_cast<std::uint16_t>(kNoColumn | (spawn_column & 0xFF));
+    scan.spawn_column = static_cast<std::uint16_t>(kNoColumn | (scan.spawn_column & 0xFF));
   }
 
-  // 5. The player's point that behaviours aim at.
+  // The player's point that behaviours aim at.
   const std::uint16_t aim_x = lo16(snapshot.player_x + 8);
   const std::uint16_t aim_y = lo16(snapshot.player_y + 32);
-  target_x = aim_x;
-  target_y = aim_y;
+  scan.target_x = aim_x;
+  scan.target_y = aim_y;
 
-  // 6. Parities: frame_count counts every second step.
-  if (frame_parity == 0) frame_count = lo8(frame_count + 1);
-  frame_parity ^= 1;
-  count_parity = frame_count & 1;
+  // Parities: frame_count counts every second step.
+  if (clock.frame_parity == 0) clock.frame_count = lo8(clock.frame_count + 1);
+  clock.frame_parity ^= 1;
+  clock.count_parity = clock.frame_count & 1;
 
-  // 7. The slots in order.
+  // The slots in order.
   const Windows windows = frame_windows(*this);
-  const bool set_b = uses_table_set_b(level);
+  const bool set_b = uses_table_set_b(setup.level);
   for (std::size_t i = 0; i < kSlots; ++i) {
-    slot_changed = 0;
+    counts.slot_changed = 0;
     ObjectSlot& stored = slots[i];
     if (stored.state == kSlotEmpty) continue;
 
     if (stored.state == kSlotParked) {
-      if (count_parity != 0) {
+      if (clock.count_parity != 0) {
         if (!windows.keeps_x(stored.x())) {
           WorkingSlot copy{stored};
           despawn(copy, tables);
@@ -128,27 +128,27 @@ void ObjectWorld::step(std::uint16_t cam_x, std::uint16_t cam_y, const level_doc
         stored.state = kSlotActive;
         stored.flags = stored.saved_flags;
         stored.screen_x = stored.screen_y;
-        --parked_count;
-        ++active_count;
-        slot_changed = 1;
+        --counts.parked_count;
+        ++counts.active_count;
+        counts.slot_changed = 1;
       }
       continue;
     }
 
-    if (count_parity != 0 && !windows.keeps_x(stored.x())) {
+    if (clock.count_parity != 0 && !windows.keeps_x(stored.x())) {
       WorkingSlot copy{stored};
       despawn(copy, tables);
       stored = copy.slot;
       continue;
     }
-    if (count_parity == 0 && !windows.keeps_y(stored.y())) {
+    if (clock.count_parity == 0 && !windows.keeps_y(stored.y())) {
       if (stored.linked_to_record()) {
         stored.state = kSlotParked;
         stored.saved_flags = stored.flags;
         stored.flags = 0;
-        slot_changed = 3;
-        --active_count;
-        ++parked_count;
+        counts.slot_changed = 3;
+        --counts.active_count;
+        ++counts.parked_count;
       } else {
         WorkingSlot copy{stored};
         despawn(copy, tables);
@@ -157,24 +157,24 @@ void ObjectWorld::step(std::uint16_t cam_x, std::uint16_t cam_y, const level_doc
       continue;
     }
 
-    // 8. Run the object.
+    // Run the object.
     WorkingSlot copy{stored};
     ObjectSlot& s = copy.slot;
-    current_slot = static_cast<std::uint16_t>(kSlotBase + 32 * i);
-    kick_request = 0;
-    shell_hit = 0;
+    run.current_slot = static_cast<std::uint16_t>(kSlotBase + 32 * i);
+    run.kick_request = 0;
+    run.shell_hit = 0;
     if (wide_view() && snapshot.camera_room <= 15) {
-      target_x = toward(aim_x, s.x());
-      target_y = toward(aim_y, s.y());
+      scan.target_x = toward(aim_x, s.x());
+      scan.target_y = toward(aim_y, s.y());
     }
     if (frame_inputs.hurt != kDying) {
       if (frame_inputs.auto_walk != 0) s.flags = 0;
       process_hit(copy, tables);
-      const bool runs_this_frame = s.phase == 0 || ((i ^ frame_parity) & 1) == 0;
-      if (slot_changed == 0 && runs_this_frame) {
-        clear_hit = 1;
+      const bool runs_this_frame = s.phase == 0 || ((i ^ clock.frame_parity) & 1) == 0;
+      if (counts.slot_changed == 0 && runs_this_frame) {
+        run.clear_hit = 1;
         if (s.knocked() != 0) {
-          const KnockedResult r = knocked_motion(copy, target_x, *this, layout);
+          const KnockedResult r = knocked_motion(copy, scan.target_x, *this, layout);
           if (r.kind != KnockedResult::kMoving && r.kind != KnockedResult::kStarted) {
             const std::uint8_t facing = s.flip_b;
             if (s.linked_to_record()) {
@@ -191,19 +191,19 @@ void ObjectWorld::step(std::uint16_t cam_x, std::uint16_t cam_y, const level_doc
         }
       }
     }
-    target_x = aim_x;
-    target_y = aim_y;
-    if (kick_request != 0) {
-      kick_request = 0;
+    scan.target_x = aim_x;
+    scan.target_y = aim_y;
+    if (run.kick_request != 0) {
+      run.kick_request = 0;
       kick_push(copy, *this, snapshot.facing_right, layout);
     }
     if (s.state == kSlotActive) {
-      s.screen_y = lo8(s.y() - camera_y + kSpriteOffset + (snapshot.shake_phase & 3));
-      s.screen_x = lo8(s.x() - camera_x + kSpriteOffset);
+      s.screen_y = lo8(s.y() - view.camera_y + kSpriteOffset + (snapshot.shake_phase & 3));
+      s.screen_x = lo8(s.x() - view.camera_x + kSpriteOffset);
     }
-    if (clear_hit != 0) {
+    if (run.clear_hit != 0) {
       s.hit = 0;
-      clear_hit = 0;
+      run.clear_hit = 0;
     }
     if (const auto box = sprite_hitbox(tables, set_b, s.sprite)) s.extents = *box;
     stored = s;
@@ -214,7 +214,7 @@ void ObjectWorld::step(std::uint16_t cam_x, std::uint16_t cam_y, const level_doc
   spawn_wide_bands(*this, tables);
 
   // 11.
-  prev_camera_x = camera_x;
+  scan.prev_camera_x = view.camera_x;
 }
 
 void ObjectWorld::dispatch_behaviour(std::uint32_t key, WorkingSlot& copy,

@@ -50,32 +50,32 @@ TEST(ObjectWorldStep, ParityGatesActivationAndTheWindows) {
   ObjectHarness even;
   even.keys({kInert}).frame(0, 1).slot(0, parked).slot(1, far_parked);
   even.step();
-  EXPECT_EQ(even.world.count_parity, 0);
+  EXPECT_EQ(even.world.clock.count_parity, 0);
   EXPECT_EQ(even.world.slots[0].state, kSlotActive);
   EXPECT_EQ(even.world.slots[0].flags, 0x41);
   EXPECT_EQ(even.world.slots[1].state, kSlotParked);  // parity 0 tests no keep window on parked
-  EXPECT_EQ(even.world.active_count, 1);
-  EXPECT_EQ(even.world.parked_count, 1);
+  EXPECT_EQ(even.world.counts.active_count, 1);
+  EXPECT_EQ(even.world.counts.parked_count, 1);
 
   ObjectHarness odd;
   odd.keys({kInert}).frame(1, 1).slot(0, parked).slot(1, far_parked);
   odd.step();
-  EXPECT_EQ(odd.world.count_parity, 1);
+  EXPECT_EQ(odd.world.clock.count_parity, 1);
   EXPECT_EQ(odd.world.slots[0].state, kSlotParked);
   EXPECT_EQ(odd.world.slots[1].state, kSlotEmpty);
-  EXPECT_EQ(odd.world.parked_count, 1);
+  EXPECT_EQ(odd.world.counts.parked_count, 1);
 }
 
 TEST(ObjectWorldStep, FrameCountAdvancesEverySecondStep) {
   ObjectHarness h;
   h.frame(7, 0);
   h.step();
-  EXPECT_EQ(h.world.frame_count, 8);
-  EXPECT_EQ(h.world.frame_parity, 1);
+  EXPECT_EQ(h.world.clock.frame_count, 8);
+  EXPECT_EQ(h.world.clock.frame_parity, 1);
   h.step();
-  EXPECT_EQ(h.world.frame_count, 8);
-  EXPECT_EQ(h.world.frame_parity, 0);
-  EXPECT_EQ(h.world.count_parity, 0);
+  EXPECT_EQ(h.world.clock.frame_count, 8);
+  EXPECT_EQ(h.world.clock.frame_parity, 0);
+  EXPECT_EQ(h.world.clock.count_parity, 0);
 }
 
 TEST(ObjectWorldStep, PhasedObjectsRunEverySecondFrameAndNeighboursAlternate) {
@@ -99,17 +99,17 @@ TEST(ObjectWorldStep, FirstScanAfterResetPassesOverRecordsLeftOfTheColumn) {
       .records({harness_record(0x100, 0x100, 0), harness_record(0x170, 0x100, 1),
                 harness_record(0x200, 0x100, 2)});
   h.step();
-  EXPECT_EQ(h.world.spawn_column, 0x170);
+  EXPECT_EQ(h.world.scan.spawn_column, 0x170);
   EXPECT_EQ(h.world.slots[0].anim, 1);
   EXPECT_EQ(h.world.slots[0].link(), 0xAB06 + 6 + 2);
   EXPECT_EQ(h.world.slots[1].state, kSlotEmpty);
   EXPECT_EQ(h.world.spawned, (std::vector<std::uint8_t>{0, 1, 0}));
   EXPECT_EQ(h.world.records[1].mode_flag, 2);
-  EXPECT_EQ(h.world.cursor, 12u);  // waiting on the record beyond the column
+  EXPECT_EQ(h.world.scan.cursor, 12u);  // waiting on the record beyond the column
   // The same camera x again: no column, no scan.
   h.step();
-  EXPECT_EQ(h.world.spawn_column, 0xFF70);
-  EXPECT_EQ(h.world.cursor, 12u);
+  EXPECT_EQ(h.world.scan.spawn_column, 0xFF70);
+  EXPECT_EQ(h.world.scan.cursor, 12u);
 }
 
 TEST(ObjectWorldStep, TheColumnFollowsTheScrollAndAJumpStepsOverRecords) {
@@ -119,24 +119,24 @@ TEST(ObjectWorldStep, TheColumnFollowsTheScrollAndAJumpStepsOverRecords) {
                 harness_record(0x190, 0x100, 2), harness_record(0x198, 0x100, 3)});
   h.step();  // column 0x170: record 0 spawns, the cursor waits on record 1
   EXPECT_EQ(h.world.spawned, (std::vector<std::uint8_t>{1, 0, 0, 0}));
-  EXPECT_EQ(h.world.cursor, 6u);
+  EXPECT_EQ(h.world.scan.cursor, 6u);
   h.camera(0x100 + 0x20, 0x100);  // 32 pixels at once: column 0x190, record 1 is passed over
   h.step();
-  EXPECT_EQ(h.world.spawn_column, 0x190);
+  EXPECT_EQ(h.world.scan.spawn_column, 0x190);
   EXPECT_EQ(h.world.spawned, (std::vector<std::uint8_t>{1, 0, 1, 0}));
-  EXPECT_EQ(h.world.cursor, 18u);
+  EXPECT_EQ(h.world.scan.cursor, 18u);
   // Far right: the cursor stops on the last record (passed over); the parked objects go.
   h.camera(0x300, 0x100);
   h.step();
-  EXPECT_EQ(h.world.cursor, 18u);
+  EXPECT_EQ(h.world.scan.cursor, 18u);
   EXPECT_EQ(h.world.spawned, (std::vector<std::uint8_t>{0, 0, 0, 0}));
   // Back left to column 0x178: the cursor walks down to record 1 and spawns it.
   h.camera(0x178 + 112, 0x100);
   h.step();
-  EXPECT_EQ(h.world.scroll_dir, 0xFF);
-  EXPECT_EQ(h.world.spawn_column, 0x178);
+  EXPECT_EQ(h.world.scan.scroll_dir, 0xFF);
+  EXPECT_EQ(h.world.scan.spawn_column, 0x178);
   EXPECT_EQ(h.world.spawned, (std::vector<std::uint8_t>{0, 1, 0, 0}));
-  EXPECT_EQ(h.world.cursor, 0u);
+  EXPECT_EQ(h.world.scan.cursor, 0u);
 }
 
 TEST(ObjectWorldStep, AFullSlotListKeepsTheCursorOnTheRecord) {
@@ -145,7 +145,7 @@ TEST(ObjectWorldStep, AFullSlotListKeepsTheCursorOnTheRecord) {
   for (std::size_t i = 0; i < 16; ++i) h.slot(i, active_object(0x100, 0x100, 0));
   h.step();
   EXPECT_EQ(h.world.spawned[0], 0);
-  EXPECT_EQ(h.world.cursor, 0u);
+  EXPECT_EQ(h.world.scan.cursor, 0u);
   EXPECT_EQ(h.world.records[0].mode_flag, 0);
 }
 
@@ -159,7 +159,7 @@ TEST(ObjectWorldStep, EasyModeLeavesOutMarkedRecords) {
                        Case{0, 0x10, true}, Case{0, 2, false}}) {
     ObjectHarness h;
     h.keys({kInert}).records({harness_record(0x170, 0x100, 0, c.mode_flag)});
-    h.world.easy_mode = c.easy_mode;
+    h.world.setup.easy_mode = c.easy_mode;
     h.step();
     EXPECT_EQ(h.world.slots[0].state == kSlotParked, c.spawns)
         << "easy " << int(c.easy_mode) << " flag " << int(c.mode_flag);
@@ -178,10 +178,10 @@ TEST(ObjectWorldStep, ARecordDespawnedWithFlags10KeepsItAndSpawnsAgain) {
   EXPECT_EQ(h.world.slots[0].state, kSlotEmpty);
   EXPECT_EQ(h.world.records[0].mode_flag, 0x10);
   EXPECT_EQ(h.world.spawned[0], 0);
-  EXPECT_EQ(h.world.parked_count, 0);
+  EXPECT_EQ(h.world.counts.parked_count, 0);
   // Scrolling right from the start again, the column meets the record again.
   h.camera(0x170 - 112, 0x100);
-  h.world.prev_camera_x = 0;
+  h.world.scan.prev_camera_x = 0;
   h.step();
   EXPECT_EQ(h.world.slots[0].state, kSlotParked);
 }
@@ -199,8 +199,8 @@ TEST(ObjectWorldStep, LeavingTheVerticalWindowParksRecordObjectsAndRemovesChildr
   EXPECT_EQ(h.world.slots[0].saved_flags, 0x43);
   EXPECT_EQ(h.world.slots[0].flags, 0);
   EXPECT_EQ(h.world.slots[1].state, kSlotEmpty);
-  EXPECT_EQ(h.world.active_count, 0);
-  EXPECT_EQ(h.world.parked_count, 1);
+  EXPECT_EQ(h.world.counts.active_count, 0);
+  EXPECT_EQ(h.world.counts.parked_count, 1);
 }
 
 TEST(ObjectWorldStep, KeysWithoutABehaviourAreListedOnceAndTheObjectStandsStill) {
@@ -233,16 +233,16 @@ TEST(ObjectWorldStep, ScreenPositionFollowsTheCameraAndShake) {
 TEST(ObjectWorldStep, RoomLoadPlacesTheRoomsObjectsAndStopsTheStream) {
   ObjectWorld w;
   w.slots[9].state = kSlotActive;
-  w.kick_guard = 1;
+  w.pending.kick_guard = 1;
   w.load_room(1);
   EXPECT_TRUE(w.unported_keys.empty());
-  EXPECT_EQ(w.room, 1);
-  EXPECT_EQ(w.room_count, 3);
-  EXPECT_EQ(w.room_health, 6);
-  EXPECT_EQ(w.room_sprite, 18);
-  EXPECT_EQ(w.room_timer, 80);
-  EXPECT_EQ(w.stream_off, 1);
-  EXPECT_EQ(w.kick_guard, 0);
+  EXPECT_EQ(w.room.number, 1);
+  EXPECT_EQ(w.boss.room_count, 3);
+  EXPECT_EQ(w.boss.room_health, 6);
+  EXPECT_EQ(w.room.room_sprite, 18);
+  EXPECT_EQ(w.room.room_timer, 80);
+  EXPECT_EQ(w.scan.stream_off, 1);
+  EXPECT_EQ(w.pending.kick_guard, 0);
   EXPECT_EQ(w.slots[9].state, kSlotEmpty);
   EXPECT_EQ(w.slots[0].anim, 6);
   EXPECT_EQ(w.slots[0].screen_y, 0x70);
@@ -257,13 +257,13 @@ TEST(ObjectWorldStep, RoomLoadPlacesTheRoomsObjectsAndStopsTheStream) {
   room8.load_room(8);
   EXPECT_TRUE(room8.unported_keys.empty());
   EXPECT_EQ(room8.slots[0].anim, 26);
-  EXPECT_EQ(room8.room_sprite, 99);
-  EXPECT_EQ(room8.room_count, 0);
+  EXPECT_EQ(room8.room.room_sprite, 99);
+  EXPECT_EQ(room8.boss.room_count, 0);
   ObjectWorld room9;
   room9.load_room(9);
   EXPECT_EQ(room9.unported_keys, (std::vector<std::uint32_t>{0x8DFD}));
   EXPECT_EQ(room9.slots[0].anim, 26);
-  EXPECT_EQ(room9.room, 9);
+  EXPECT_EQ(room9.room.number, 9);
 
   ObjectWorld room2;
   room2.load_room(2);
@@ -274,7 +274,7 @@ TEST(ObjectWorldStep, RoomLoadPlacesTheRoomsObjectsAndStopsTheStream) {
 TEST(ObjectWorldStep, AScanDueWithTheStreamOffNotesItsKey) {
   ObjectHarness h;
   h.keys({kInert}).records({harness_record(0x170, 0x100, 0)});
-  h.world.stream_off = 1;
+  h.world.scan.stream_off = 1;
   h.step();
   EXPECT_EQ(h.world.unported_keys, (std::vector<std::uint32_t>{0x8C31}));
   EXPECT_EQ(h.world.slots[0].state, kSlotEmpty);
@@ -285,13 +285,13 @@ TEST(ObjectWorldStep, WideViewBandsSpawnRecordsInTheMargins) {
   h.keys({kInert, kInert, kInert})
       .records({harness_record(0x100 + 140, 0x100, 0), harness_record(0x100 - 140, 0x100, 1),
                 harness_record(0x100 + 100, 0x100, 2)});
-  h.world.view_margin_x = 40;
-  h.world.prev_camera_x = 0x100;  // no stream scan
+  h.world.view.view_margin_x = 40;
+  h.world.scan.prev_camera_x = 0x100;  // no stream scan
   h.step();
   EXPECT_EQ(h.world.spawned, (std::vector<std::uint8_t>{1, 1, 0}));
-  EXPECT_EQ(h.world.band_valid, 1);
-  EXPECT_EQ(h.world.band_lo, 0x100 - 152);
-  EXPECT_EQ(h.world.band_hi, 0x100 + 152);
+  EXPECT_EQ(h.world.band.band_valid, 1);
+  EXPECT_EQ(h.world.band.band_lo, 0x100 - 152);
+  EXPECT_EQ(h.world.band.band_hi, 0x100 + 152);
 }
 
 TEST(ObjectWorldStep, ADyingPlayerStopsEveryObject) {

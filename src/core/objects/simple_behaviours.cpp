@@ -15,24 +15,24 @@ void inert(ObjectWorld&, WorkingSlot&, const BehaviourContext&) {}
 
 void place_next_room_object(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext&) {
   ObjectSlot& s = copy.slot;
-  if (s.phase != 0 || world.defeat_mode != kRoomCleared) return;
+  if (s.phase != 0 || world.counts.defeat_mode != kRoomCleared) return;
   s.sprite = 7;
   s.phase = 1;
   s.flags = 0;
-  world.spawn_anim = 0x04;
-  world.spawn_sprite = 0x09;
+  world.pending.spawn_anim = 0x04;
+  world.pending.spawn_sprite = 0x09;
   world.spawn_room_object(copy);
 }
 
 void reset_room_object(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext&) {
-  if (world.defeat_mode != kRoomCleared) return;
+  if (world.counts.defeat_mode != kRoomCleared) return;
   ObjectSlot& s = copy.slot;
   s.anim = 4;
   s.screen_y = 0x90;
   s.screen_x = 0x58;
   s.sprite = 9;
   s.phase = 0;
-  slot_byte(s, kByteStep) = 0;
+  s.byte(kByteStep) = 0;
   s.flags = 0;
 }
 
@@ -45,12 +45,12 @@ void anim_pickup(ObjectWorld&, WorkingSlot& copy, const BehaviourContext&) {
 }
 
 void flashing_anim_pickup(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext&) {
-  if ((world.frame_count & 3) == 0) flash_toggle(world, copy.slot);
+  if ((world.clock.frame_count & 3) == 0) flash_toggle(world, copy.slot);
   copy.slot.flags = lo8(copy.slot.anim + 0x66);
 }
 
 void phase_switch_once(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext&) {
-  world.slot_changed = 1;
+  world.counts.slot_changed = 1;
   if (copy.slot.phase == 0) {
     copy.slot.phase = 1;
     copy.slot.flags = 0x10;

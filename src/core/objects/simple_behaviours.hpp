@@ -24,7 +24,7 @@ void phase_switch_once(ObjectWorld& world, WorkingSlot& copy, const BehaviourCon
 
 // The flash toggle of many behaviours: flip_c ^= 16, or ^= 8 in the colour edition.
 inline void flash_toggle(const ObjectWorld& world, ObjectSlot& s) {
-  s.flip_c ^= world.vivid != 0 ? 8 : 16;
+  s.flip_c ^= world.setup.vivid != 0 ? 8 : 16;
 }
 
 }  // namespace orv2::objects

@@ -1,6 +1,6 @@
 // The side probe, coin cells, block bumps and the effect slots that animate them.
 
-#include "core/player/bcd.hpp"
+#include "core/bcd/bcd.hpp"
 #include "core/player/cells.hpp"
 #include "core/player/effect_tables.hpp"
 #include "core/player/metatiles.hpp"
@@ -31,7 +31,7 @@ constexpr std::uint8_t kDebrisTileRight = 0x66;
 constexpr std::uint8_t kBlockTile = 0x42;
 
 void add_coin(PlayerSim& p) {
-  const Coins c = coins_add({p.coins_low, p.coins_high}, 1);
+  const bcd::Coins c = bcd::coins_add({p.coins_low, p.coins_high}, 1);
   p.coins_low = c.low;
   p.coins_high = c.high;
 }

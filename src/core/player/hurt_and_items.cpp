@@ -1,6 +1,6 @@
 // Hurt, death and the items the object world hands over.
 
-#include "core/player/bcd.hpp"
+#include "core/bcd/bcd.hpp"
 #include "core/player/movement.hpp"
 
 namespace orv2::player {
@@ -72,7 +72,7 @@ std::uint8_t take_item(PlayerSim& p) {
       break;
     case kItemLife:
       p.sound_1 = kSoundLife;
-      p.lives = bcd_increment_capped(p.lives);
+      p.lives = bcd::increment_capped(p.lives);
       break;
     case kItemAutoWalk:
       p.sound_1 = kSoundAutoWalk;
@@ -90,7 +90,7 @@ std::uint8_t take_item(PlayerSim& p) {
       break;
     case kItemFiftyCoins: {
       p.sound_1 = kSoundCoin;
-      const Coins c = coins_add({p.coins_low, p.coins_high}, 50);
+      const bcd::Coins c = bcd::coins_add({p.coins_low, p.coins_high}, 50);
       p.coins_low = c.low;
       p.coins_high = c.high;
       break;

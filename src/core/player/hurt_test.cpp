@@ -79,10 +79,10 @@ TEST(PlayerHurt, BlinkingShowsTheSmallPoseInRunsOfFourFrames) {
 TEST(PlayerHurt, ObjectHurtIsTakenOnce) {
   PlayerRun run(test::flat_ground(4, 0x200));
   run.player().power = 3;
-  run.world().hurt = 15;
+  run.world().mailbox.hurt = 15;
   run.frame({});
   EXPECT_EQ(run.player().hurt, 0x0F);
-  EXPECT_EQ(run.world().hurt, 0);
+  EXPECT_EQ(run.world().mailbox.hurt, 0);
   run.frame({});
   EXPECT_EQ(run.player().power, 1);
   EXPECT_EQ(run.player().hurt, 0);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/player/bcd.hpp"
+#include "core/bcd/bcd.hpp"
 #include "core/player/cells.hpp"
 #include "tests/support/player_run.hpp"
 
@@ -22,7 +22,7 @@ TEST(PlayerCoins, CountInDecimalAndStopAt999) {
       {0x98, 9, 1, 0x99, 9}, {0x99, 9, 1, 0x99, 9}, {0x60, 0, 50, 0x10, 1}, {0x80, 9, 50, 0x99, 9},
   };
   for (const Case& c : cases) {
-    const Coins got = coins_add({c.low, c.high}, c.add);
+    const bcd::Coins got = bcd::coins_add({c.low, c.high}, c.add);
     EXPECT_EQ(got.low, c.want_low) << int(c.high) << std::hex << int(c.low) << " + " << c.add;
     EXPECT_EQ(got.high, c.want_high) << int(c.high) << std::hex << int(c.low) << " + " << c.add;
   }
@@ -65,11 +65,11 @@ TEST(PlayerLives, StopAt99) {
   for (const Case& c : cases) {
     PlayerRun run(test::flat_ground(4, 0x200));
     run.player().lives = c.lives;
-    run.world().pickup = c.item;
-    run.world().extra_lives = c.extra;
+    run.world().mailbox.pickup = c.item;
+    run.world().mailbox.extra_lives = c.extra;
     run.frames({}, 2);
     EXPECT_EQ(run.player().lives, c.want) << c.name;
-    EXPECT_EQ(run.world().extra_lives, 0) << c.name;
+    EXPECT_EQ(run.world().mailbox.extra_lives, 0) << c.name;
     EXPECT_EQ(run.player().item, 0) << c.name;
   }
 }
@@ -93,10 +93,10 @@ TEST(PlayerItems, EachItemActsOnceThroughTheMailbox) {
   };
   for (const Case& c : cases) {
     PlayerRun run(test::flat_ground(4, 0x200));
-    run.world().pickup = c.item;
+    run.world().mailbox.pickup = c.item;
     run.frame({});  // the mailbox hands the item over
     ASSERT_EQ(run.player().item, c.item) << c.name;
-    EXPECT_EQ(run.world().pickup, 0) << c.name;
+    EXPECT_EQ(run.world().mailbox.pickup, 0) << c.name;
     run.frame({});  // the physics take it
     const PlayerSim& p = run.player();
     EXPECT_EQ(p.item, 0) << c.name;

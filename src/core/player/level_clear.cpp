@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "core/player/bcd.hpp"
+#include "core/bcd/bcd.hpp"
 #include "core/player/movement.hpp"
 #include "core/player/shards.hpp"
 
@@ -118,7 +118,7 @@ LevelExit PlayerSim::apply_level_clear(std::span<const std::uint8_t> node_table)
   }
   const bool clean = hurt == kHurtNone;
   const bool secret = secret_exit != 0 && clean;
-  // 3. The secret exit changes the node before its stage byte is read.
+  // The secret exit changes the node before its stage byte is read.
   std::uint8_t node = map_node;
   if (secret) {
     for (const auto& [from, to] : kSecretNodes) {
@@ -143,14 +143,14 @@ LevelExit PlayerSim::apply_level_clear(std::span<const std::uint8_t> node_table)
       written = true;
     }
   }
-  // 5. A boss stage leaves by its route.
+  // A boss stage leaves by its route.
   if (clean && stage) {
     for (const auto& [stage_byte, next, route] : kBossRoutes) {
       if (*stage != stage_byte) continue;
       return LevelExit{0, 1, 0, 1, 6, 1, route, static_cast<std::uint8_t>(written ? 1 : 0), next, node};
     }
   }
-  // 6. The zone of the node, and its node changes.
+  // The zone of the node, and its node changes.
   std::uint8_t zone = kNoZone;
   std::uint8_t value = kPlainMapValue;
   for (const ZoneRow& row : kZones) {
@@ -180,7 +180,7 @@ std::uint8_t PlayerSim::game_over_reset() {
   coins_high = 0;
   shard_mask = packed_shards();
   for (std::uint8_t bits = shard_mask; bits != 0; bits &= u8(bits - 1)) {
-    stage_counter = bcd_decrement(stage_counter);
+    stage_counter = bcd::decrement(stage_counter);
   }
   for (const std::uint8_t byte : kShardBytes) progress[byte] = 0;
   timer = 255;

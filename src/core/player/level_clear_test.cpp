@@ -197,8 +197,8 @@ TEST(PlayerObjectEvents, BossBeatenGivesItsShardAndClearsTheLevel) {
     p.map_node = c.node;
     p.cleared_stage = c.cleared_stage;
     p.tile_anim_value = 3;
-    w.level = c.level;
-    w.boss_defeated = 1;
+    w.setup.level = c.level;
+    w.requests.boss_defeated = 1;
     p.absorb_object_events(w, false);
     EXPECT_EQ(p.progress[c.shard_byte], 0x80) << c.name;
     EXPECT_EQ(p.stage_counter, c.stages_after) << c.name;
@@ -206,14 +206,14 @@ TEST(PlayerObjectEvents, BossBeatenGivesItsShardAndClearsTheLevel) {
     EXPECT_EQ(p.finished, 1) << c.name;
     EXPECT_EQ(p.music_request, 15) << c.name;
     EXPECT_EQ(p.tile_anim_value, 0) << c.name;
-    EXPECT_EQ(w.boss_defeated, 0) << c.name;
+    EXPECT_EQ(w.requests.boss_defeated, 0) << c.name;
   }
   // The sixth shard plays its own song.
   PlayerSim p;
   objects::ObjectWorld w;
   for (const std::size_t b : {5u, 9u, 14u, 17u, 23u}) p.progress[b] = 0x80;
-  w.level = 13;
-  w.boss_defeated = 1;
+  w.setup.level = 13;
+  w.requests.boss_defeated = 1;
   p.absorb_object_events(w, false);
   EXPECT_EQ(p.shard_mask, 0x3F);
   EXPECT_EQ(p.music_request, 0x1A);
@@ -224,18 +224,18 @@ TEST(PlayerObjectEvents, MailboxRequestsAreTakenInOrder) {
   objects::ObjectWorld w;
   p.flags = 0x05;
   p.blink_timer = 0;
-  w.sfx_request = 3;
-  w.sfx_request_3 = 9;
-  w.music_request.set(0x11);
-  w.timer_request.set(0x0280);
-  w.timer_stop = 1;
+  w.requests.sfx_request = 3;
+  w.requests.sfx_request_3 = 9;
+  w.requests.music_request.set(0x11);
+  w.requests.timer_request.set(0x0280);
+  w.requests.timer_stop = 1;
   w.snapshot.flags = 0x05;
-  w.shield_bits = 0x01;  // a shield hit took the shield
-  w.guard = 0x80;
-  w.carry_x.set(0x1234);
-  w.carry_y.set(0x0456);
-  w.platform = 1;
-  w.stomp_bounce = 1;
+  w.mailbox.shield_bits = 0x01;  // a shield hit took the shield
+  w.mailbox.guard = 0x80;
+  w.mailbox.carry_x.set(0x1234);
+  w.mailbox.carry_y.set(0x0456);
+  w.mailbox.platform = 1;
+  w.mailbox.stomp_bounce = 1;
   p.absorb_object_events(w, true);
   EXPECT_EQ(p.sound_1, 3);
   EXPECT_EQ(p.sound_2, 0);
@@ -250,11 +250,11 @@ TEST(PlayerObjectEvents, MailboxRequestsAreTakenInOrder) {
   EXPECT_EQ(p.on_platform, 1);
   EXPECT_EQ(p.jumping, 1);
   EXPECT_EQ(p.vertical_index, 0x4B);
-  EXPECT_EQ(w.sfx_request + w.sfx_request_3, 0);
-  EXPECT_FALSE(w.music_request.present);
-  EXPECT_FALSE(w.timer_request.present);
-  EXPECT_FALSE(w.carry_x.present || w.carry_y.present);
-  EXPECT_EQ(w.timer_stop, 1);  // a standing state, read as it is
+  EXPECT_EQ(w.requests.sfx_request + w.requests.sfx_request_3, 0);
+  EXPECT_FALSE(w.requests.music_request.present);
+  EXPECT_FALSE(w.requests.timer_request.present);
+  EXPECT_FALSE(w.mailbox.carry_x.present || w.mailbox.carry_y.present);
+  EXPECT_EQ(w.requests.timer_stop, 1);  // a standing state, read as it is
 
   // Copies equal to what the snapshot handed over change nothing.
   PlayerSim q;

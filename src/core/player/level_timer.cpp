@@ -1,6 +1,6 @@
 // The level time and the death fall.
 
-#include "core/player/bcd.hpp"
+#include "core/bcd/bcd.hpp"
 #include "core/player/effect_tables.hpp"
 #include "core/player/movement.hpp"
 
@@ -35,7 +35,7 @@ void PlayerSim::tick_level_timer() {
     time_low = 0x99;
     time_high = u8(time_high - 1);
   } else {
-    time_low = bcd_decrement(time_low);
+    time_low = bcd::decrement(time_low);
   }
   if (time_high == 1 && time_low == 0) music_request = kMusicHurry;
   if (time_high != 0) return;

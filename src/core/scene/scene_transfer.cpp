@@ -23,6 +23,21 @@ json::JsonResult<void> read_json(const Node& node, SceneTransferAssets& out) {
   return r.finish();
 }
 
+json::Value write_json(const SceneTransferBlock& block) {
+  json::Value v = json::Value::object();
+  v["bank"] = block.bank;
+  v["address"] = block.address;
+  v["bytes"] = block.bytes;
+  return v;
+}
+
+json::Value write_json(const SceneTransferAssets& assets) {
+  json::Value v = json::Value::object();
+  v["schema"] = assets.schema;
+  v["blocks"] = json::write_list(assets.blocks);
+  return v;
+}
+
 namespace {
 
 // A banked address lies in the switchable window 0x4000..0x7FFF.

@@ -3,12 +3,14 @@
 // "scenes/transfers.json": the cartridge bytes that the tile transfers of scene scripts copy
 // into tile memory, kept as blocks by ROM bank and banked address.
 
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "core/json/reader.hpp"
@@ -41,9 +43,30 @@ struct SceneTransferAssets {
 
 json::JsonResult<void> read_json(const json::Node& node, SceneTransferBlock& out);
 json::JsonResult<void> read_json(const json::Node& node, SceneTransferAssets& out);
+json::Value write_json(const SceneTransferBlock& block);
+json::Value write_json(const SceneTransferAssets& assets);
 
 // Reads and checks the document. Failures: the reader's own message (no prefix), then
 // "unsupported scene transfer asset schema", then "scene transfer source crosses its ROM bank".
 std::expected<SceneTransferAssets, std::string> parse_scene_transfers(std::string_view text);
+
+// The errors of the ending's video transfers. They report inconsistent assets and carry no text
+// for the user.
+struct SourceOutOfBounds {
+  std::size_t required = 0;   // bytes the transfer needs
+  std::size_t available = 0;  // bytes the source holds
+
+  bool operator==(const SourceOutOfBounds&) const = default;
+};
+struct DestinationOutOfBounds {
+  std::uint16_t dest_addr = 0;  // console address of the burst
+  std::size_t length = 0;       // bytes of the burst
+
+  bool operator==(const DestinationOutOfBounds&) const = default;
+};
+struct SceneAssetsMissing {
+  bool operator==(const SceneAssetsMissing&) const = default;
+};
+using SceneTransferError = std::variant<SourceOutOfBounds, DestinationOutOfBounds, SceneAssetsMissing>;
 
 }  // namespace orv2::scene

@@ -1,17 +1,19 @@
 #pragma once
 
 // "scenes/tilesets.json": the tileset swaps that a scene script's $6x opcode requests, and the
-// swap itself over the level's tile buffers and metatile table bytes.
+// swap itself over the level's tile buffers and metatile table.
 
 #include <cstddef>
 #include <cstdint>
 #include <expected>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/json/reader.hpp"
+#include "core/level_docs/metatile_table.hpp"
 
 namespace orv2::scene {
 
@@ -44,27 +46,19 @@ struct Tilesets {
 
 json::JsonResult<void> read_json(const json::Node& node, TilesetEntry& out);
 json::JsonResult<void> read_json(const json::Node& node, Tilesets& out);
+json::Value write_json(const TilesetEntry& entry);
+json::Value write_json(const Tilesets& tilesets);
 
 // Reads the document; the only failure is "tilesets.json: " and the reader's message.
 std::expected<Tilesets, std::string> parse_tilesets(std::string_view text);
 
-// The level's background tile block A holds console tile memory 0x8800..0x97FF.
-inline constexpr std::size_t kTileBlockBytes = 4096;
-inline constexpr std::uint16_t kTileBlockABase = 0x8800;
-// The optional object tile block B holds tile memory from 0x8000.
-inline constexpr std::uint16_t kTileBlockBBase = 0x8000;
-// A level's metatile table: 128 metatiles of four tile numbers (top-left, top-right,
-// bottom-left, bottom-right).
-inline constexpr std::size_t kMetatileTableBytes = 512;
-
 // Swap number `swap_index`: with block A of at least 4096 bytes and extra_8e80 of exactly 80
-// bytes, the first entry of that index must have 1536 bg_tiles, 1024 obj_tiles and 512
-// metatiles. Then extra_8e80, bg_tiles and obj_tiles are written into block A (in that order,
-// so the object tiles cover 0x8E80..0x8EFF), block A's 0x8800..0x8FFF is copied into block B when
-// B (empty for none) holds at least 4096 bytes, and the metatile bytes are replaced. Returns
+// bytes, the first entry of that index must have 1536 bg_tiles, 1024 obj_tiles and a metatile
+// table of 512 bytes. Then extra_8e80, bg_tiles and obj_tiles are written into block A (in that
+// order, so the object tiles cover 0x8E80..0x8EFF), block A's 0x8800..0x8FFF is copied into
+// block B when B holds at least 4096 bytes, and the level's metatile table is replaced. Returns
 // whether the swap was made; otherwise nothing changes.
 bool apply_tileset_swap(const Tilesets& tilesets, std::uint8_t swap_index, std::span<std::uint8_t> block_a,
-                        std::span<std::uint8_t> block_b,
-                        std::span<std::uint8_t, kMetatileTableBytes> metatiles);
+                        std::optional<std::span<std::uint8_t>> block_b, level_docs::MetatileTable& metatiles);
 
 }  // namespace orv2::scene

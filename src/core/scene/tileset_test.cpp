@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/scene/tile_blocks.hpp"
 #include "tests/support/world_docs.hpp"
 
 namespace orv2::scene {
@@ -70,7 +71,7 @@ TEST(Tilesets, ReadErrorNamesTheDocument) {
 struct Level {
   assets::Bytes block_a = assets::Bytes(kTileBlockBytes, 0xAA);
   assets::Bytes block_b = assets::Bytes(kTileBlockBytes, 0xBB);
-  std::array<std::uint8_t, kMetatileTableBytes> metatiles{};
+  level_docs::MetatileTable metatiles;
 
   bool swap(const Tilesets& tilesets, std::uint8_t index) {
     return apply_tileset_swap(tilesets, index, block_a, block_b, metatiles);
@@ -98,7 +99,7 @@ TEST(TilesetSwap, CopiesInOrderSoObjectTilesCoverTheExtraBytes) {
   // Block B's 0x8800..0x8FFF is the same memory as block A's first 2048 bytes.
   EXPECT_TRUE(std::equal(level.block_a.begin(), level.block_a.begin() + 2048, level.block_b.begin() + 0x800));
   EXPECT_EQ(level.block_b[0x7FF], 0xBB);
-  EXPECT_TRUE(std::equal(entry.metatiles.begin(), entry.metatiles.end(), level.metatiles.begin()));
+  EXPECT_EQ(level.metatiles, *level_docs::MetatileTable::from_bytes(entry.metatiles));
 }
 
 TEST(TilesetSwap, WithoutBlockBOnlyBlockAChanges) {

@@ -57,14 +57,10 @@ json::Value write_json(const SceneryPaint& paint) {
 }
 
 json::Value write_json(const SceneryData& data) {
-  json::Value fills = json::Value::array();
-  for (const auto& fill : data.fills) fills.push_back(write_json(fill));
-  json::Value paints = json::Value::array();
-  for (const auto& paint : data.paints) paints.push_back(write_json(paint));
   json::Value v = json::Value::object();
   v["format"] = data.format ? json::Value(*data.format) : json::Value(nullptr);
-  v["fills"] = std::move(fills);
-  v["paints"] = std::move(paints);
+  v["fills"] = json::write_list(data.fills);
+  v["paints"] = json::write_list(data.paints);
   return v;
 }
 

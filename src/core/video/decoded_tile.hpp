@@ -26,4 +26,14 @@ DecodedTile decode_tile(std::span<const std::uint8_t, kTileBytes> bytes);
 // One tile per whole 16-byte tile of the block, in order; a shorter tail is ignored.
 TileSet decode_tiles(std::span<const std::uint8_t> bytes);
 
+// Colour index 0..3 of pixel `column` (0 leftmost) of the 16-byte tile at `offset` in `tiles`,
+// row `row`; 0 where the row lies outside the bytes.
+constexpr std::uint8_t tile_pixel(std::span<const std::uint8_t> tiles, std::size_t offset, int row,
+                                  int column) {
+  const std::size_t at = offset + static_cast<std::size_t>(row) * 2;
+  if (at + 1 >= tiles.size()) return 0;
+  const int bit = 7 - column;
+  return static_cast<std::uint8_t>(((tiles[at] >> bit) & 1) | (((tiles[at + 1] >> bit) & 1) << 1));
+}
+
 }  // namespace orv2::video

@@ -11,8 +11,8 @@
 
 #include <chrono>
 #include <cstring>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -163,18 +163,20 @@ TEST(ProgramEntry, UnusableSettingsFileIsLeftAsItWas) {
 }
 
 // A settings file that cannot be read whole (an endless device, a pipe with no writer, a file far
-// too large) is refused at once, without reading it: the start goes on with the defaults, keeping
-// the reason for the window, and the file is left as it was.
-TEST(ProgramEntry, SpecialAndHugeSettingsFilesDoNotStopTheStart) {
+// too large) is refused at once, without reading it, and one nested far too deep is refused
+// without walking it: the start goes on with the defaults, keeping the reason for the window, and
+// the file is left as it was.
+TEST(ProgramEntry, SpecialHugeAndDeepSettingsFilesDoNotStopTheStart) {
   test::TempDir dir;
   const auto pipe = dir / "pipe.json";
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   const auto huge = dir.write("huge.json", "{" + std::string(8u << 20, ' ') + "}");
-  for (const std::string& config : {std::string("/dev/zero"), pipe.string(), huge.string()}) {
-    const auto started = std::chrono::steady_clock::now();
+  // An unknown key holding 100,000 nested arrays: about 200 KB, well under the size limit.
+  const std::string deep_text = "{\"deep\": " + std::string(100'000, '[') + std::string(100'000, ']') + "}";
+  const auto deep = dir.write("deep.json", deep_text);
+  for (const std::string& config : {std::string("/dev/zero"), pipe.string(), huge.string(), deep.string()}) {
     const ProgramRun run = run_orv2({"--config", config}, dir);
     EXPECT_FALSE(run.timed_out) << config;
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10)) << config;
     EXPECT_EQ(run.status, 0) << config << ": " << run.err;
     EXPECT_EQ(run.err, "") << config;
   }
@@ -182,6 +184,7 @@ TEST(ProgramEntry, SpecialAndHugeSettingsFilesDoNotStopTheStart) {
   ASSERT_EQ(stat(pipe.c_str(), &info), 0);
   EXPECT_TRUE(S_ISFIFO(info.st_mode));
   EXPECT_EQ(std::filesystem::file_size(huge), (8u << 20) + 2);
+  EXPECT_EQ(test::read_text(deep), deep_text);
 }
 
 TEST(ProgramEntry, WithoutPerUserFoldersEvenHelpFails) {

@@ -12,6 +12,7 @@
 
 #include "desktop/input/bindings.hpp"
 #include "desktop/settings/filter.hpp"
+#include "vivid/cache_key.hpp"
 
 namespace orv2::desktop::settings {
 
@@ -35,16 +36,6 @@ enum class Widescreen : std::uint8_t { Off, Wide16x9, Wide21x9, WindowSize };
 
 // The view's visible height: 144, 180, 216 or 288 console pixels.
 enum class CameraZoom : std::uint8_t { Native, Zoom125, Zoom150, Zoom200 };
-
-// The installed colour edition's cache entry, as the settings file records it.
-struct CacheKey {
-  std::string source_sha256;            // the colour input's digest
-  std::string base_sha256;              // the fingerprint of the installed base assets
-  std::uint32_t importer_version = 0;
-  std::uint32_t schema_version = 0;
-
-  friend bool operator==(const CacheKey&, const CacheKey&) = default;
-};
 
 // The imported original cartridge image, as the settings file records it.
 struct VanillaInstall {
@@ -73,7 +64,7 @@ struct Settings {
   float dead_zone = 0.3f;                                   // left stick, 0.1..0.8
   std::optional<std::string> preferred_controller;          // a gamepad's identity, 32 hex digits
   desktop::input::Bindings bindings = desktop::input::Bindings::defaults();
-  std::optional<CacheKey> vivid_installation;
+  std::optional<vivid::CacheKey> vivid_installation;        // the installed colour edition's cache entry
   bool vivid_mode = false;
   Character character = Character::Vello;
   Widescreen widescreen = Widescreen::Off;

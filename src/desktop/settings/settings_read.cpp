@@ -1,5 +1,5 @@
 // Reading the settings record from a parsed tree, through the JSON layer's readers with the
-// settings file's own wording (settings_wording.hpp).
+// settings file's own wording (core/json/field_wording.hpp).
 
 #include <algorithm>
 #include <array>
@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/json/field_wording.hpp"
 #include "core/json/keyed_record.hpp"
 #include "core/json/tagged_variant.hpp"
 #include "desktop/settings/settings_json.hpp"
-#include "desktop/settings/settings_wording.hpp"
 
 namespace orv2::desktop::settings {
 
@@ -113,12 +113,25 @@ constexpr json::RecordShape kSettingsShape{"struct Settings", json::UnknownKeys:
 constexpr json::RecordShape kCacheKeyShape{"struct CacheKey", json::UnknownKeys::Reject, true};
 constexpr json::RecordShape kVanillaShape{"struct VanillaInstall", json::UnknownKeys::Skip, true};
 
-constexpr std::array<json::Field<CacheKey>, 4> kCacheKeyFields = {{
-    json::field<&CacheKey::source_sha256>("source_sha256"),
-    json::field<&CacheKey::base_sha256>("base_sha256"),
-    json::field<&CacheKey::importer_version>("importer_version"),
-    json::field<&CacheKey::schema_version>("schema_version"),
+constexpr std::array<json::Field<vivid::CacheKey>, 4> kCacheKeyFields = {{
+    json::field<&vivid::CacheKey::source_sha256>("source_sha256"),
+    json::field<&vivid::CacheKey::base_sha256>("base_sha256"),
+    json::field<&vivid::CacheKey::importer_version>("importer_version"),
+    json::field<&vivid::CacheKey::schema_version>("schema_version"),
 }};
+
+// The cache key's type lives with the colour edition, where the readers of the settings' fields
+// would not find its reader; null or a missing key is no installation.
+JsonResult<void> read_vivid_installation(const Node& node, Settings& out) {
+  if (node->is_null()) {
+    out.vivid_installation.reset();
+    return {};
+  }
+  vivid::CacheKey key;
+  if (auto r = json::read_keyed_record(node, key, kCacheKeyFields, kCacheKeyShape); !r) return r;
+  out.vivid_installation = std::move(key);
+  return {};
+}
 
 constexpr std::array<json::Field<VanillaInstall>, 2> kVanillaFields = {{
     json::field<&VanillaInstall::revision>("revision"),
@@ -172,10 +185,6 @@ JsonResult<void> read_json(const Node& node, CameraZoom& out) {
   return json::read_unit_variant(node, out, kCameraZoomNames);
 }
 
-JsonResult<void> read_json(const Node& node, CacheKey& out) {
-  return json::read_keyed_record(node, out, kCacheKeyFields, kCacheKeyShape);
-}
-
 JsonResult<void> read_json(const Node& node, VanillaInstall& out) {
   return json::read_keyed_record(node, out, kVanillaFields, kVanillaShape);
 }
@@ -198,7 +207,7 @@ constexpr std::array<json::Field<Settings>, 23> kSettingsFields = {{
     json::field<&Settings::dead_zone>("dead_zone"),
     json::field<&Settings::preferred_controller>("preferred_controller"),
     {"bindings", &read_bindings},
-    json::field<&Settings::vivid_installation>("vivid_installation"),
+    {"vivid_installation", &read_vivid_installation},
     json::field<&Settings::vivid_mode>("vivid_mode"),
     json::field<&Settings::character>("character"),
     json::field<&Settings::widescreen>("widescreen"),
@@ -213,7 +222,7 @@ constexpr std::array<json::Field<Settings>, 23> kSettingsFields = {{
 
 std::expected<Settings, std::string> read_settings(const json::Value& value) {
   Settings settings;
-  if (auto r = json::read_keyed_record(Node(value, settings_wording()), settings, kSettingsFields, kSettingsShape);
+  if (auto r = json::read_keyed_record(Node(value, json::field_wording()), settings, kSettingsFields, kSettingsShape);
       !r) {
     return std::unexpected(std::move(r.error().message));
   }

@@ -66,11 +66,11 @@ TEST(SettingsRead, DocumentsThatRead) {
       {"cache key in any order",
        R"({"vivid_installation": {"schema_version": 2, "importer_version": 1, "base_sha256": "b", "source_sha256": "a"}})",
        [](Settings& s) {
-         s.vivid_installation = CacheKey{"a", "b", 1, 2};
+         s.vivid_installation = vivid::CacheKey{"a", "b", 1, 2};
        }},
       {"cache key as an array", R"({"vivid_installation": ["a", "b", 1, 2]})",
        [](Settings& s) {
-         s.vivid_installation = CacheKey{"a", "b", 1, 2};
+         s.vivid_installation = vivid::CacheKey{"a", "b", 1, 2};
        }},
       {"array form, short", R"([3, [900, 700.5], true])",
        [](Settings& s) {

@@ -89,7 +89,7 @@ std::string write_settings(const Settings& s) {
   }
   w.close_array();
   if (s.vivid_installation) {
-    const CacheKey& key = *s.vivid_installation;
+    const vivid::CacheKey& key = *s.vivid_installation;
     w.open_object("vivid_installation");
     w.text("source_sha256", key.source_sha256);
     w.text("base_sha256", key.base_sha256);

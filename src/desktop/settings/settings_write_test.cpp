@@ -144,7 +144,7 @@ TEST(SettingsWrite, ValuesWithDataAndOptionalRecords) {
   s.filter = Filter::vqt(10);
   s.hud_style = HudStyle::Modern;
   s.preferred_controller = "0123456789abcdef0123456789abcdef";
-  s.vivid_installation = CacheKey{"aa", "bb", 4, 5};
+  s.vivid_installation = vivid::CacheKey{"aa", "bb", 4, 5};
   s.vanilla = VanillaInstall{"rev \"A\"\\", "cc"};
   s.bindings = desktop::input::Bindings{};
   s.bindings.lists[9] = {desktop::input::Button::key_named("Tab")};

@@ -98,12 +98,13 @@ std::expected<front_end::FrontEndAssets, assets::AssetError> load_front_end(
 
 std::expected<AssetStore, assets::AssetError> AssetStore::load(const assets::AssetSource& source,
                                                                const NoteSink& notes) {
-  auto header = load_cartridge_header(source);  // step 1
+  // The two items a game cannot run without.
+  auto header = load_cartridge_header(source);
   if (!header) return StoreResult(std::unexpect, std::move(header.error()));
-  auto music_bank = load_music_bank(source);  // step 2
+  auto music_bank = load_music_bank(source);
   if (!music_bank) return StoreResult(std::unexpect, std::move(music_bank.error()));
 
-  // Steps 3 to 16: the overworld, castle and ending items, each with its own rule.
+  // The overworld, castle and ending items, each with its own rule.
   auto map_nodes = load_map_nodes(source, notes);
   auto node_records = load_node_records(source, notes);
   auto walk_table = load_walk_table(source, notes);
@@ -121,25 +122,29 @@ std::expected<AssetStore, assets::AssetError> AssetStore::load(const assets::Ass
   auto room_common_tiles = load_room_common_tiles(source);
   auto castle_reveal = load_castle_reveal(source);
 
-  auto hud = load_hud(source);  // step 17
+  // The level items every level needs.
+  auto hud = load_hud(source);
   if (!hud) return StoreResult(std::unexpect, std::move(hud.error()));
-  auto tile_anim_rows = source.read("tileanim.bin");  // step 18
+  auto tile_anim_rows = source.read("tileanim.bin");
   if (!tile_anim_rows) return StoreResult(std::unexpect, std::move(tile_anim_rows.error()));
 
-  auto scene_scripts = load_scene_scripts(source, notes);  // step 19
-  auto tilesets = load_scene_tilesets(source, notes);      // step 20
-  auto arena_layout = load_arena_layout(source, notes);    // step 21
+  // Scene items that may be missing.
+  auto scene_scripts = load_scene_scripts(source, notes);
+  auto tilesets = load_scene_tilesets(source, notes);
+  auto arena_layout = load_arena_layout(source, notes);
 
-  auto objects = load_objects(source);  // step 22
+  auto objects = load_objects(source);
   if (!objects) return StoreResult(std::unexpect, std::move(objects.error()));
-  auto front_end = load_front_end(source);  // step 23
+  auto front_end = load_front_end(source);
   if (!front_end) return StoreResult(std::unexpect, std::move(front_end.error()));
 
-  auto levels = level_docs::load_level_table(source, 0, level_docs::kLevelCount);  // step 24: never fails
+  // The levels: every index holds its level or its error, so the table never fails.
+  auto levels = level_docs::load_level_table(source, 0, level_docs::kLevelCount);
 
-  auto scenery_registry = scenery::build_scenery_registry(builtin_fixed_scene_scenery());  // step 25
+  // What the program carries itself: the fixed scenes' scenery and the level recipes.
+  auto scenery_registry = scenery::build_scenery_registry(builtin_fixed_scene_scenery());
   if (!scenery_registry) return invalid_data<AssetStore>(std::move(scenery_registry.error()));
-  auto recipes = level_docs::parse_builtin_recipes();  // step 26
+  auto recipes = level_docs::parse_builtin_recipes();
   if (!recipes) return invalid_data<AssetStore>(std::move(recipes.error()));
 
   AssetStore store{
@@ -171,10 +176,11 @@ std::expected<AssetStore, assets::AssetError> AssetStore::load(const assets::Ass
       .recipes = std::move(*recipes),
   };
 
-  if (auto attached = attach_level_scenery(store); !attached) {  // step 27
+  // The levels' scenery, then the scenery of the levels the recipes expand.
+  if (auto attached = attach_level_scenery(store); !attached) {
     return invalid_data<AssetStore>(std::move(attached.error()));
   }
-  if (auto attached = attach_expanded_scenery(store); !attached) {  // step 28
+  if (auto attached = attach_expanded_scenery(store); !attached) {
     return invalid_data<AssetStore>(std::move(attached.error()));
   }
   return store;

@@ -13,10 +13,6 @@ constexpr std::int32_t kMinRing = 256;  // the console's background map
 constexpr std::int32_t kSmoothingBorder = 8;
 constexpr std::int32_t kApartShift = 8;
 
-BoundsRect rect_of(const camera::ScreenRect& rect) {
-  return {rect.min_x, rect.min_y, rect.max_x, rect.max_y};
-}
-
 // Ring size on one axis: the view extent plus 15, rounded down to whole cells, at least 256.
 std::int32_t ring_extent(std::int32_t view_extent) {
   return std::max((view_extent + 15) / 16 * 16, kMinRing);
@@ -29,30 +25,11 @@ const MotionOffsets& neutral_motion() {
 
 }  // namespace
 
-namespace level_picture {
-
 std::string metatile_error(unsigned id) {
   return fmt::format("metatile id {} out of table", id);
 }
 std::string scenery_metatile_error(unsigned id) {
   return fmt::format("scenery metatile {} is not in the level", id);
-}
-
-}  // namespace level_picture
-
-ViewBounds view_bounds(const camera::CameraBounds& bounds) {
-  ViewBounds out;
-  out.kind = bounds.kind == 1 ? ViewBounds::Kind::Transition : ViewBounds::Kind::Still;
-  out.from = rect_of(bounds.from);
-  out.to = rect_of(bounds.to);
-  out.dir_x = bounds.direction_x;
-  out.dir_y = bounds.direction_y;
-  out.progress = bounds.progress;
-  out.steps = bounds.steps;
-  out.current = rect_of(bounds.current);
-  out.level_width = bounds.level_width;
-  out.level_height = bounds.level_height;
-  return out;
 }
 
 std::expected<void, std::string> render_level_frame_into(const LevelPictureInput& input,
@@ -64,7 +41,7 @@ std::expected<void, std::string> render_level_frame_into(const LevelPictureInput
     return {};
   }
   const MotionOffsets& motion = input.motion != nullptr ? *input.motion : neutral_motion();
-  level_picture::Frame frame{input, buffers, motion, view, view_bounds(input.bounds), ViewOffsets{}};
+  PictureFrame frame{input, buffers, motion, view, input.bounds, ViewOffsets{}};
   frame.scale = static_cast<std::int32_t>(std::clamp<std::uint64_t>(motion.scale, 1, 64));
 
   const std::uint8_t palette_byte = input.palette_override.value_or(input.level_palette);
@@ -91,19 +68,19 @@ std::expected<void, std::string> render_level_frame_into(const LevelPictureInput
   frame.split = input.draw != nullptr && input.draw->split_mode != level::kSplitNone;
 
   reset_shade_layer(buffers.stack, view.width, view.height, frame.border, frame.palette[0], 0);
-  if (auto drawn = level_picture::draw_background(frame); !drawn) {
+  if (auto drawn = draw_picture_background(frame); !drawn) {
     return drawn;
   }
   if (input.scenery != nullptr && !frame.split) {
-    if (auto drawn = level_picture::draw_margins(frame); !drawn) {
+    if (auto drawn = draw_picture_margins(frame); !drawn) {
       return drawn;
     }
   }
   if (input.status_bar) {
-    level_picture::draw_status_bar(frame);
+    draw_picture_status_bar(frame);
   }
   if (input.draw != nullptr) {
-    if (auto drawn = level_picture::draw_sprites(frame); !drawn) {
+    if (auto drawn = draw_picture_sprites(frame); !drawn) {
       return drawn;
     }
   }

@@ -72,9 +72,6 @@ struct LevelPictureBuffers {
   std::vector<std::size_t> order;        // drawing order of a group
 };
 
-// Converts the camera's bounds record into the view's.
-ViewBounds view_bounds(const camera::CameraBounds& bounds);
-
 // The frame, (scale x width) by (scale x height) pixels, or the error text of a metatile
 // outside the table or a missing player metasprite. No partial picture is returned.
 std::expected<video::ShadeFrame, std::string> render_level_frame(const LevelPictureInput& input);

@@ -7,7 +7,7 @@
 
 #include "runtime/render/level_picture_parts.hpp"
 
-namespace orv2::render::level_picture {
+namespace orv2::render {
 namespace {
 
 std::int32_t fold(std::int32_t value, std::int32_t size) {
@@ -60,9 +60,10 @@ class CellSampler {
     return out;
   }
 
-  // The quarters of cell `column` of a row: null when the pixel is skipped; `error` holds the
-  // metatile id when it is outside the table.
-  const std::array<std::uint8_t, 4>* quarters(const Row& row, std::int32_t column, int& error) const {
+  // The quarters of cell `column` of a row, null when the pixel is skipped; or the metatile id
+  // when it is outside the table.
+  std::expected<const std::array<std::uint8_t, 4>*, std::uint8_t> quarters(const Row& row,
+                                                                           std::int32_t column) const {
     if (column >= columns_) {
       return nullptr;
     }
@@ -72,8 +73,7 @@ class CellSampler {
       if (found != row.overrides_end && (*found >> 32) == (key >> 32)) {
         const std::uint8_t m = input_.overrides[static_cast<std::size_t>(*found & 0xFFFFFFFF)].metatile;
         if (m >= input_.metatiles.size()) {
-          error = m;
-          return nullptr;
+          return std::unexpected(m);
         }
         return m == kBlankOverrideMetatile ? &kBlankOverrideQuarters : &input_.metatiles[m].tiles;
       }
@@ -83,8 +83,7 @@ class CellSampler {
     }
     const std::uint8_t m = row.cells[column];
     if (m >= input_.metatiles.size()) {
-      error = m;
-      return nullptr;
+      return std::unexpected(m);
     }
     return &input_.metatiles[m].tiles;
   }
@@ -97,9 +96,10 @@ class CellSampler {
 };
 
 // Draws `count` pixels of level row `ly` from level column `lx` on, into `out`, a metatile
-// cell at a time.
-bool draw_run(const CellSampler& sampler, const std::vector<ShadedTile>& tiles, LayerPixel* out,
-              std::int32_t count, std::int32_t lx, std::int32_t ly, int& error) {
+// cell at a time; or gives the first metatile id outside the table.
+std::expected<void, std::uint8_t> draw_run(const CellSampler& sampler, const std::vector<ShadedTile>& tiles,
+                                           LayerPixel* out, std::int32_t count, std::int32_t lx,
+                                           std::int32_t ly) {
   const CellSampler::Row row = sampler.row(ly >> 4);
   const int tile_row = ly & 7;
   const unsigned half = quarter_of(0, ly);
@@ -108,10 +108,11 @@ bool draw_run(const CellSampler& sampler, const std::vector<ShadedTile>& tiles, 
   while (x < end) {
     const std::int32_t column = x >> 4;
     const std::int32_t cell_end = std::min((column + 1) * 16, end);
-    const std::array<std::uint8_t, 4>* quarters = sampler.quarters(row, column, error);
-    if (error >= 0) {
-      return false;
+    const auto cell = sampler.quarters(row, column);
+    if (!cell) {
+      return std::unexpected(cell.error());
     }
+    const std::array<std::uint8_t, 4>* quarters = *cell;
     if (quarters == nullptr) {
       x = cell_end;
       continue;
@@ -128,12 +129,12 @@ bool draw_run(const CellSampler& sampler, const std::vector<ShadedTile>& tiles, 
       x += n;
     }
   }
-  return true;
+  return {};
 }
 
 }  // namespace
 
-std::expected<void, std::string> draw_background(const Frame& frame) {
+std::expected<void, std::string> draw_picture_background(const PictureFrame& frame) {
   const LevelPictureInput& input = frame.input;
   LayerStack& stack = frame.buffers.stack;
   build_override_index(input.overrides, frame.buffers.override_index);
@@ -176,7 +177,6 @@ std::expected<void, std::string> draw_background(const Frame& frame) {
     region(x_begin, x_end, false);
   }
 
-  int error = -1;
   for (std::int32_t y = -m; y < frame.view.height + m; ++y) {
     LayerPixel* const row = stack.background_row(y).data();
     for (std::size_t r = 0; r < region_count; ++r) {
@@ -189,8 +189,8 @@ std::expected<void, std::string> draw_background(const Frame& frame) {
         const std::int32_t lx =
             part.ring_x + fold(frame.origin_x + part.dx + x - part.ring_x, frame.ring_width);
         const std::int32_t run = std::min(part.end - x, part.ring_x + frame.ring_width - lx);
-        if (!draw_run(sampler, frame.buffers.tiles, row + (x + m), run, lx, ly, error)) {
-          return std::unexpected(metatile_error(static_cast<unsigned>(error)));
+        if (const auto drawn = draw_run(sampler, frame.buffers.tiles, row + (x + m), run, lx, ly); !drawn) {
+          return std::unexpected(metatile_error(drawn.error()));
         }
         x += run;
       }
@@ -199,4 +199,4 @@ std::expected<void, std::string> draw_background(const Frame& frame) {
   return {};
 }
 
-}  // namespace orv2::render::level_picture
+}  // namespace orv2::render

@@ -8,7 +8,7 @@
 
 #include "runtime/render/level_picture_parts.hpp"
 
-namespace orv2::render::level_picture {
+namespace orv2::render {
 namespace {
 
 // What one grid cell draws.
@@ -31,7 +31,7 @@ CellDraw tiles_of(const LevelPictureInput& input, std::uint8_t m, bool blank_ove
 // Resolves the grid cells of one frame; rows are looked up once per view row.
 class MarginSampler {
  public:
-  explicit MarginSampler(const Frame& frame)
+  explicit MarginSampler(const PictureFrame& frame)
       : input_(frame.input),
         grid_(frame.buffers.grid),
         large_(frame.view.is_large()),
@@ -99,7 +99,7 @@ class MarginSampler {
 
 }  // namespace
 
-std::expected<void, std::string> draw_margins(const Frame& frame) {
+std::expected<void, std::string> draw_picture_margins(const PictureFrame& frame) {
   const LevelPictureInput& input = frame.input;
   MarginGrid& grid = frame.buffers.grid;
   const std::int32_t view_y_bias = input.draw != nullptr ? input.draw->view_y_bias : 0;
@@ -168,4 +168,4 @@ std::expected<void, std::string> draw_margins(const Frame& frame) {
   return {};
 }
 
-}  // namespace orv2::render::level_picture
+}  // namespace orv2::render

@@ -43,7 +43,7 @@ std::optional<MotionSnapshot> motion_snapshot(const level::LevelContext& context
   out.shield_visible = (draw.shield_visible & 1) != 0;
   out.shield_x = draw.shield_x;
   out.shield_y = static_cast<std::int16_t>(draw.shield_y - sprite_bias);
-  out.level = context.objects.level;
+  out.level = context.objects.setup.level;
   return out;
 }
 

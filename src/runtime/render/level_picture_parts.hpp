@@ -12,15 +12,15 @@
 #include "runtime/render/level_picture.hpp"
 #include "runtime/render/view.hpp"
 
-namespace orv2::render::level_picture {
+namespace orv2::render {
 
 // The values of one frame that every pass reads, worked out once by the driver.
-struct Frame {
+struct PictureFrame {
   const LevelPictureInput& input;
   LevelPictureBuffers& buffers;
   const MotionOffsets& motion;
   ViewGeometry view;
-  ViewBounds bounds;
+  camera::CameraBounds bounds;
   ViewOffsets offsets;
   video::ShadePalette palette{};  // background output bytes by colour index
   std::int32_t scale = 1;         // output scale
@@ -54,12 +54,12 @@ constexpr unsigned quarter_of(std::int32_t x, std::int32_t y) {
 }
 
 // Background from the layout through the wrap ring, with the overrides and the split region.
-std::expected<void, std::string> draw_background(const Frame& frame);
+std::expected<void, std::string> draw_picture_background(const PictureFrame& frame);
 // Scenery and the fill in the margins; only with scenery and without a split.
-std::expected<void, std::string> draw_margins(const Frame& frame);
+std::expected<void, std::string> draw_picture_margins(const PictureFrame& frame);
 // The status bar into the window plane.
-void draw_status_bar(const Frame& frame);
+void draw_picture_status_bar(const PictureFrame& frame);
 // The draw state's sprite groups as object tiles, in priority order.
-std::expected<void, std::string> draw_sprites(const Frame& frame);
+std::expected<void, std::string> draw_picture_sprites(const PictureFrame& frame);
 
-}  // namespace orv2::render::level_picture
+}  // namespace orv2::render

@@ -9,7 +9,7 @@
 #include "runtime/render/level_picture_parts.hpp"
 #include "runtime/render/metasprite.hpp"
 
-namespace orv2::render::level_picture {
+namespace orv2::render {
 namespace {
 
 std::uint8_t low(std::uint32_t value) {
@@ -31,7 +31,7 @@ std::int32_t signed_byte(int value) {
 
 class SpritePainter {
  public:
-  explicit SpritePainter(const Frame& frame)
+  explicit SpritePainter(const PictureFrame& frame)
       : frame_(frame),
         draw_(*frame.input.draw),
         exact_(frame.view.view_class() == ViewClass::Exact),
@@ -193,7 +193,7 @@ class SpritePainter {
     }
   }
 
-  const Frame& frame_;
+  const PictureFrame& frame_;
   const level::LevelDrawState& draw_;
   bool exact_;
   std::int32_t margin_x_;  // (w - 160) / 2
@@ -206,8 +206,8 @@ class SpritePainter {
 
 }  // namespace
 
-std::expected<void, std::string> draw_sprites(const Frame& frame) {
+std::expected<void, std::string> draw_picture_sprites(const PictureFrame& frame) {
   return SpritePainter(frame).run();
 }
 
-}  // namespace orv2::render::level_picture
+}  // namespace orv2::render

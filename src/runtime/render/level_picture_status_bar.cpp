@@ -76,10 +76,9 @@ std::span<const HudGroupEntry> hud_apart_right_group() {
   return kRightGroup;
 }
 
-namespace level_picture {
 namespace {
 
-void draw_strip(const Frame& frame, std::span<const std::uint8_t> row, std::uint8_t window_line) {
+void draw_strip(const PictureFrame& frame, std::span<const std::uint8_t> row, std::uint8_t window_line) {
   LayerStack& stack = frame.buffers.stack;
   const std::int32_t w = frame.view.width;
   const std::int32_t h = frame.view.height;
@@ -104,8 +103,8 @@ void draw_strip(const Frame& frame, std::span<const std::uint8_t> row, std::uint
   }
 }
 
-void draw_group(const Frame& frame, std::span<const std::uint8_t> row, std::span<const HudGroupEntry> entries,
-                std::int32_t x0) {
+void draw_group(const PictureFrame& frame, std::span<const std::uint8_t> row,
+                std::span<const HudGroupEntry> entries, std::int32_t x0) {
   const std::uint8_t level_palette = frame.input.level_palette;
   std::uint32_t columns = 0;
   std::uint32_t rows = 0;
@@ -175,7 +174,7 @@ void draw_group(const Frame& frame, std::span<const std::uint8_t> row, std::span
 
 }  // namespace
 
-void draw_status_bar(const Frame& frame) {
+void draw_picture_status_bar(const PictureFrame& frame) {
   const StatusBarInput& bar = *frame.input.status_bar;
   if (!frame.input.hud_apart) {
     draw_strip(frame, bar.row, bar.window_line);
@@ -185,5 +184,4 @@ void draw_status_bar(const Frame& frame) {
   draw_group(frame, bar.row, kRightGroup, frame.view.width - kRightGroupFromRight);
 }
 
-}  // namespace level_picture
 }  // namespace orv2::render

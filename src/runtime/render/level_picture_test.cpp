@@ -342,36 +342,6 @@ TEST(LevelPicture, ReusedBuffersGiveTheSameFrameAtAnyScale) {
   }
 }
 
-TEST(LevelPicture, CameraBoundsBecomeViewBounds) {
-  camera::CameraBounds camera;
-  camera.kind = 1;
-  camera.from = {1, 2, 3, 4};
-  camera.to = {5, 6, 7, 8};
-  camera.direction_x = -1;
-  camera.direction_y = 1;
-  camera.progress = 40;
-  camera.steps = 160;
-  camera.current = {9, 10, 11, 12};
-  camera.level_width = 4096;
-  camera.level_height = 768;
-  const ViewBounds view = view_bounds(camera);
-  EXPECT_EQ(view.kind, ViewBounds::Kind::Transition);
-  EXPECT_EQ(view.from.min_x, 1);
-  EXPECT_EQ(view.from.max_y, 4);
-  EXPECT_EQ(view.to.min_y, 6);
-  EXPECT_EQ(view.to.max_x, 7);
-  EXPECT_EQ(view.dir_x, -1);
-  EXPECT_EQ(view.dir_y, 1);
-  EXPECT_EQ(view.progress, 40);
-  EXPECT_EQ(view.steps, 160);
-  EXPECT_EQ(view.current.min_x, 9);
-  EXPECT_EQ(view.current.max_y, 12);
-  EXPECT_EQ(view.level_width, 4096);
-  EXPECT_EQ(view.level_height, 768);
-  camera.kind = 0;
-  EXPECT_EQ(view_bounds(camera).kind, ViewBounds::Kind::Still);
-}
-
 TEST(LevelPicture, OutlineNeighbourWalksRowsThenColumnsInsideTheMask) {
   // A 3 x 2 mask with cells 0 and 5 set.
   const std::vector<bool> mask = {true, false, false, false, false, true};

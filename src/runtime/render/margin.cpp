@@ -24,8 +24,8 @@ std::optional<std::size_t> MarginGrid::index(std::int32_t column, std::int32_t r
 }
 
 void collect_view_metatiles_into(ViewGeometry view, std::uint16_t camera_x, std::uint16_t camera_y,
-                                 std::int32_t view_y_bias, const ViewBounds& bounds, std::int32_t pad,
-                                 const scenery::SceneryCanvas& scenery, MarginGrid& out) {
+                                 std::int32_t view_y_bias, const camera::CameraBounds& bounds,
+                                 std::int32_t pad, const scenery::SceneryCanvas& scenery, MarginGrid& out) {
   const ViewPoint origin = camera_origin(view, camera_x, camera_y, view_y_bias, bounds);
   out.view = view;
   out.origin_x = origin.x;
@@ -49,8 +49,8 @@ void collect_view_metatiles_into(ViewGeometry view, std::uint16_t camera_x, std:
 }
 
 MarginGrid collect_view_metatiles(ViewGeometry view, std::uint16_t camera_x, std::uint16_t camera_y,
-                                  std::int32_t view_y_bias, const ViewBounds& bounds, std::int32_t pad,
-                                  const scenery::SceneryCanvas& scenery) {
+                                  std::int32_t view_y_bias, const camera::CameraBounds& bounds,
+                                  std::int32_t pad, const scenery::SceneryCanvas& scenery) {
   MarginGrid grid;
   collect_view_metatiles_into(view, camera_x, camera_y, view_y_bias, bounds, pad, scenery, grid);
   return grid;

@@ -42,11 +42,11 @@ struct MarginGrid {
 // The cells from floor((origin - pad) / 16) to floor((origin + extent + pad - 1) / 16) on each
 // axis, the origin being the camera origin of the view; base cells from the scenery.
 MarginGrid collect_view_metatiles(ViewGeometry view, std::uint16_t camera_x, std::uint16_t camera_y,
-                                  std::int32_t view_y_bias, const ViewBounds& bounds, std::int32_t pad,
-                                  const scenery::SceneryCanvas& scenery);
+                                  std::int32_t view_y_bias, const camera::CameraBounds& bounds,
+                                  std::int32_t pad, const scenery::SceneryCanvas& scenery);
 void collect_view_metatiles_into(ViewGeometry view, std::uint16_t camera_x, std::uint16_t camera_y,
-                                 std::int32_t view_y_bias, const ViewBounds& bounds, std::int32_t pad,
-                                 const scenery::SceneryCanvas& scenery, MarginGrid& out);
+                                 std::int32_t view_y_bias, const camera::CameraBounds& bounds,
+                                 std::int32_t pad, const scenery::SceneryCanvas& scenery, MarginGrid& out);
 
 // Marks each overridden level cell inside the grid (the first record for a cell wins) and hides
 // the scenery there. Records on rows below the level are ignored.

@@ -7,8 +7,8 @@
 namespace orv2::render {
 namespace {
 
-ViewBounds level_bounds(std::int32_t width, std::int32_t height) {
-  ViewBounds bounds;
+camera::CameraBounds level_bounds(std::int32_t width, std::int32_t height) {
+  camera::CameraBounds bounds;
   bounds.current = {0, 0, width, height};
   bounds.level_width = width;
   bounds.level_height = height;

@@ -23,11 +23,11 @@ Range axis_range(std::int32_t min, std::int32_t max, std::int32_t level_extent, 
   return {fixed, fixed};
 }
 
-Range x_range(ViewGeometry view, const ViewBounds& bounds) {
+Range x_range(ViewGeometry view, const camera::CameraBounds& bounds) {
   return axis_range(bounds.current.min_x, bounds.current.max_x, bounds.level_width, view.width);
 }
 
-Range y_range(ViewGeometry view, const ViewBounds& bounds) {
+Range y_range(ViewGeometry view, const camera::CameraBounds& bounds) {
   return axis_range(bounds.current.min_y, bounds.current.max_y, bounds.level_height, view.height);
 }
 
@@ -36,9 +36,9 @@ ViewPoint unclamped_origin(ViewGeometry view, std::uint16_t camera_x, std::uint1
   return {camera_x - view.width / 2, camera_y - view.height / 2 - view_y_bias - view.lift()};
 }
 
-ViewBounds still_bounds(const ViewBounds& bounds, const BoundsRect& rect) {
-  ViewBounds still = bounds;
-  still.kind = ViewBounds::Kind::Still;
+camera::CameraBounds still_bounds(const camera::CameraBounds& bounds, const camera::ScreenRect& rect) {
+  camera::CameraBounds still = bounds;
+  still.kind = camera::CameraBounds::kStill;
   still.current = rect;
   return still;
 }
@@ -54,27 +54,30 @@ ViewClass ViewGeometry::view_class() const {
 
 int ViewGeometry::lift() const { return is_large() ? (height - 144) / 4 : 0; }
 
-ViewPoint clamp_camera_origin(ViewGeometry view, std::int32_t x, std::int32_t y, const ViewBounds& bounds) {
+ViewPoint clamp_camera_origin(ViewGeometry view, std::int32_t x, std::int32_t y,
+                              const camera::CameraBounds& bounds) {
   const Range rx = x_range(view, bounds);
   const Range ry = y_range(view, bounds);
   return {std::min(std::max(x, rx.lo), rx.hi), std::min(std::max(y, ry.lo), ry.hi)};
 }
 
-ViewPoint camera_origin(ViewGeometry view, std::uint16_t camera_x, std::uint16_t camera_y, std::int32_t view_y_bias,
-                        const ViewBounds& bounds) {
+ViewPoint camera_origin(ViewGeometry view, std::uint16_t camera_x, std::uint16_t camera_y,
+                        std::int32_t view_y_bias, const camera::CameraBounds& bounds) {
   const ViewPoint origin = unclamped_origin(view, camera_x, camera_y, view_y_bias);
   if (!view.is_large()) {
     return origin;  // the view follows the camera exactly, as the console screen does
   }
-  if (bounds.kind == ViewBounds::Kind::Still) {
+  if (bounds.kind == camera::CameraBounds::kStill) {
     return clamp_camera_origin(view, origin.x, origin.y, bounds);
   }
   const std::int32_t progress = bounds.progress;
   const std::int32_t remaining = bounds.steps - progress;
-  const ViewPoint start = clamp_camera_origin(view, origin.x - bounds.dir_x * progress,
-                                              origin.y - bounds.dir_y * progress, still_bounds(bounds, bounds.from));
-  const ViewPoint end = clamp_camera_origin(view, origin.x + bounds.dir_x * remaining,
-                                            origin.y + bounds.dir_y * remaining, still_bounds(bounds, bounds.to));
+  const ViewPoint start =
+      clamp_camera_origin(view, origin.x - bounds.direction_x * progress,
+                          origin.y - bounds.direction_y * progress, still_bounds(bounds, bounds.from));
+  const ViewPoint end =
+      clamp_camera_origin(view, origin.x + bounds.direction_x * remaining,
+                          origin.y + bounds.direction_y * remaining, still_bounds(bounds, bounds.to));
   // The camera never reports 0 steps; a broken record shows the start instead of dividing by 0.
   if (bounds.steps == 0) {
     return start;
@@ -82,9 +85,9 @@ ViewPoint camera_origin(ViewGeometry view, std::uint16_t camera_x, std::uint16_t
   return {start.x + (end.x - start.x) * progress / bounds.steps, start.y + (end.y - start.y) * progress / bounds.steps};
 }
 
-ViewOffsets view_offsets(ViewGeometry view, std::uint16_t camera_x, std::uint16_t camera_y, std::int32_t view_y_bias,
-                         const ViewBounds& bounds, int scale, std::int32_t camera_offset_x,
-                         std::int32_t camera_offset_y) {
+ViewOffsets view_offsets(ViewGeometry view, std::uint16_t camera_x, std::uint16_t camera_y,
+                         std::int32_t view_y_bias, const camera::CameraBounds& bounds, int scale,
+                         std::int32_t camera_offset_x, std::int32_t camera_offset_y) {
   const ViewPoint origin = camera_origin(view, camera_x, camera_y, view_y_bias, bounds);
   const ViewPoint unclamped = unclamped_origin(view, camera_x, camera_y, view_y_bias);
   ViewOffsets out;
@@ -95,7 +98,7 @@ ViewOffsets view_offsets(ViewGeometry view, std::uint16_t camera_x, std::uint16_
     out.background_offset_y = camera_offset_y;
   } else {
     // While the camera changes screens the origin is fixed: no smoothing against the bounds.
-    const bool still = bounds.kind == ViewBounds::Kind::Still;
+    const bool still = bounds.kind == camera::CameraBounds::kStill;
     const Range rx = still ? x_range(view, bounds) : Range{origin.x, origin.x};
     const Range ry = still ? y_range(view, bounds) : Range{origin.y, origin.y};
     out.background_offset_x =

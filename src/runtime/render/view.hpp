@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "core/camera/camera.hpp"
+
 namespace orv2::render {
 
 enum class ViewClass {
@@ -28,30 +30,6 @@ struct ViewGeometry {
   int margin_y() const { return (height - 144) / 2; }
 };
 
-// A rectangle of allowed level positions, level pixels.
-struct BoundsRect {
-  std::int32_t min_x = 0;
-  std::int32_t min_y = 0;
-  std::int32_t max_x = 0;
-  std::int32_t max_y = 0;
-};
-
-// The camera's bounds of one frame, as the view reads them.
-struct ViewBounds {
-  enum class Kind : std::uint8_t { Still = 0, Transition = 1 };
-
-  Kind kind = Kind::Still;
-  BoundsRect from;           // transition: the rectangle being left
-  BoundsRect to;             // transition: the rectangle being entered
-  std::int32_t dir_x = 0;    // transition direction, -1, 0 or +1
-  std::int32_t dir_y = 0;
-  std::int32_t progress = 0;  // transition steps taken
-  std::int32_t steps = 1;     // transition length (160, 144 or 136), never 0
-  BoundsRect current;         // still: the clamp rectangle
-  std::int32_t level_width = 0;   // screens x 256
-  std::int32_t level_height = 0;  // screens x 256
-};
-
 struct ViewPoint {
   std::int32_t x = 0;
   std::int32_t y = 0;
@@ -69,16 +47,17 @@ struct ViewOffsets {
 };
 
 // The view origin for a camera position; large views are held inside the bounds.
-ViewPoint camera_origin(ViewGeometry view, std::uint16_t camera_x, std::uint16_t camera_y, std::int32_t view_y_bias,
-                        const ViewBounds& bounds);
+ViewPoint camera_origin(ViewGeometry view, std::uint16_t camera_x, std::uint16_t camera_y,
+                        std::int32_t view_y_bias, const camera::CameraBounds& bounds);
 
 // Clamps an origin to the current rectangle; a rectangle narrower than the view centres it.
-ViewPoint clamp_camera_origin(ViewGeometry view, std::int32_t x, std::int32_t y, const ViewBounds& bounds);
+ViewPoint clamp_camera_origin(ViewGeometry view, std::int32_t x, std::int32_t y,
+                              const camera::CameraBounds& bounds);
 
 // Origin and offsets at output `scale` (at least 1), with the smoothing camera offsets.
-ViewOffsets view_offsets(ViewGeometry view, std::uint16_t camera_x, std::uint16_t camera_y, std::int32_t view_y_bias,
-                         const ViewBounds& bounds, int scale, std::int32_t camera_offset_x,
-                         std::int32_t camera_offset_y);
+ViewOffsets view_offsets(ViewGeometry view, std::uint16_t camera_x, std::uint16_t camera_y,
+                         std::int32_t view_y_bias, const camera::CameraBounds& bounds, int scale,
+                         std::int32_t camera_offset_x, std::int32_t camera_offset_y);
 
 // The largest factor i <= n dividing n with w * h * i * i at most 0x100000 pixels; 1 when n < 2
 // or none fits.

@@ -5,8 +5,8 @@
 namespace orv2::render {
 namespace {
 
-ViewBounds still(BoundsRect rect, std::int32_t level_width, std::int32_t level_height) {
-  ViewBounds bounds;
+camera::CameraBounds still(camera::ScreenRect rect, std::int32_t level_width, std::int32_t level_height) {
+  camera::CameraBounds bounds;
   bounds.current = rect;
   bounds.level_width = level_width;
   bounds.level_height = level_height;
@@ -36,7 +36,7 @@ TEST(ViewGeometry, ClassesLiftAndMargins) {
 }
 
 TEST(ViewGeometry, ExactAndSmallViewsFollowTheCameraUnclamped) {
-  const ViewBounds tight = still({100, 100, 120, 120}, 512, 512);
+  const camera::CameraBounds tight = still({100, 100, 120, 120}, 512, 512);
   EXPECT_EQ(camera_origin({160, 144}, 80, 72, 0, tight), (ViewPoint{0, 0}));
   EXPECT_EQ(camera_origin({150, 144}, 10, 20, 3, tight), (ViewPoint{-65, -55}));
 }
@@ -47,7 +47,7 @@ TEST(ViewGeometry, LargeViewsAreClampedToTheBounds) {
     ViewGeometry view;
     std::uint16_t camera_x, camera_y;
     std::int32_t bias;
-    BoundsRect rect;
+    camera::ScreenRect rect;
     ViewPoint expected;
   };
   const Case cases[] = {
@@ -66,11 +66,11 @@ TEST(ViewGeometry, LargeViewsAreClampedToTheBounds) {
 }
 
 TEST(ViewGeometry, TransitionsBlendTheTwoClamps) {
-  ViewBounds bounds;
-  bounds.kind = ViewBounds::Kind::Transition;
+  camera::CameraBounds bounds;
+  bounds.kind = camera::CameraBounds::kTransition;
   bounds.from = {0, 0, 256, 256};
   bounds.to = {256, 0, 512, 256};
-  bounds.dir_x = 1;
+  bounds.direction_x = 1;
   bounds.steps = 160;
   bounds.level_width = 512;
   bounds.level_height = 256;
@@ -89,7 +89,7 @@ TEST(ViewGeometry, TransitionsBlendTheTwoClamps) {
     EXPECT_EQ(camera_origin(view, 300, 100, 0, bounds), c.expected) << c.progress;
   }
   // Blending toward a lower value truncates toward zero.
-  bounds.dir_x = -1;
+  bounds.direction_x = -1;
   bounds.from = {256, 0, 512, 256};
   bounds.to = {0, 0, 256, 256};
   bounds.progress = 1;
@@ -103,7 +103,7 @@ TEST(ViewGeometry, OffsetsOfExactViewsCarryTheCameraOffsetOnTheBackground) {
 }
 
 TEST(ViewGeometry, OffsetsOfLargeViewsStopAtTheBounds) {
-  const ViewBounds bounds = still({0, 0, 512, 512}, 512, 512);
+  const camera::CameraBounds bounds = still({0, 0, 512, 512}, 512, 512);
   const ViewGeometry view{240, 160};
   // Inside the range: the background takes the whole camera offset, sprites none extra.
   EXPECT_EQ(view_offsets(view, 200, 100, 0, bounds, 2, 6, 0), (ViewOffsets{80, 16, 6, 0, 0, 0}));
@@ -121,11 +121,11 @@ TEST(ViewGeometry, OffsetsOfLargeViewsStopAtTheBounds) {
 }
 
 TEST(ViewGeometry, TransitionOffsetsDoNotSmoothTheBackground) {
-  ViewBounds bounds;
-  bounds.kind = ViewBounds::Kind::Transition;
+  camera::CameraBounds bounds;
+  bounds.kind = camera::CameraBounds::kTransition;
   bounds.from = {0, 0, 512, 512};
   bounds.to = {0, 0, 512, 512};
-  bounds.dir_x = 1;
+  bounds.direction_x = 1;
   bounds.steps = 160;
   bounds.progress = 40;
   bounds.level_width = 512;

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace orv2::audio {
+namespace orv2::audio::effects {
 
 // Whether a running effect acts this frame: an every-frame effect always does; any other counts
 // its timer down (a byte that wraps, as on the console) and acts when it reaches 0.
@@ -12,4 +12,4 @@ inline bool effect_due(std::uint8_t& timer, bool every_frame) {
   return timer == 0;
 }
 
-}  // namespace orv2::audio
+}  // namespace orv2::audio::effects

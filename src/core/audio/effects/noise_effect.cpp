@@ -4,14 +4,10 @@
 
 #include "core/audio/effects/effect_timer.hpp"
 
-namespace orv2::audio {
+namespace orv2::audio::effects {
 namespace {
 
-// Noise queue indices.
-constexpr std::uint8_t kLength = 0;
-constexpr std::uint8_t kEnvelope = 1;
-constexpr std::uint8_t kPolynomial = 2;
-constexpr std::uint8_t kControl = 3;
+namespace noise_index = queues::noise_index;
 
 // Register values in hexadecimal; timers in frames, in decimal.
 struct NoiseTuple {
@@ -116,15 +112,15 @@ void write(std::vector<queues::RegWrite>& queue, std::uint8_t index, std::uint8_
 }
 
 void write_tuple(std::vector<queues::RegWrite>& queue, const NoiseTuple& tuple) {
-  write(queue, kLength, tuple.length);
-  write(queue, kEnvelope, tuple.envelope);
-  write(queue, kPolynomial, tuple.polynomial);
-  write(queue, kControl, tuple.control);
+  write(queue, noise_index::kLength, tuple.length);
+  write(queue, noise_index::kEnvelope, tuple.envelope);
+  write(queue, noise_index::kPolynomial, tuple.polynomial);
+  write(queue, noise_index::kControl, tuple.control);
 }
 
 void write_polynomial(std::vector<queues::RegWrite>& queue, const PolynomialRow& row, std::uint8_t& timer) {
-  write(queue, kPolynomial, row.polynomial);
-  write(queue, kControl, row.control);
+  write(queue, noise_index::kPolynomial, row.polynomial);
+  write(queue, noise_index::kControl, row.control);
   timer = row.frames;
 }
 
@@ -225,9 +221,9 @@ void NoiseEffect::act(std::vector<queues::RegWrite>& queue) {
       } else if (s <= 4) {
         play(queue, kEffect8Rows[s - 1], timer);
       } else {
-        write(queue, kEnvelope, 0x20);
-        write(queue, kPolynomial, kEffect8Polynomials[s - 5]);
-        write(queue, kControl, 0x80);
+        write(queue, noise_index::kEnvelope, 0x20);
+        write(queue, noise_index::kPolynomial, kEffect8Polynomials[s - 5]);
+        write(queue, noise_index::kControl, 0x80);
         timer = 3;
       }
       return;
@@ -262,4 +258,4 @@ void NoiseEffect::act(std::vector<queues::RegWrite>& queue) {
   }
 }
 
-}  // namespace orv2::audio
+}  // namespace orv2::audio::effects

@@ -7,7 +7,7 @@
 
 #include "core/audio/queues/sound_writes.hpp"
 
-namespace orv2::audio {
+namespace orv2::audio::effects {
 
 struct NoiseEffect {
   std::uint8_t id = 0;           // the last requested id
@@ -28,4 +28,4 @@ struct NoiseEffect {
   void end();
 };
 
-}  // namespace orv2::audio
+}  // namespace orv2::audio::effects

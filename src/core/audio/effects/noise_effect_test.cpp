@@ -7,7 +7,7 @@
 
 #include "tests/support/register_trace.hpp"
 
-namespace orv2::audio {
+namespace orv2::audio::effects {
 namespace {
 
 struct EffectRun {
@@ -145,4 +145,4 @@ TEST(NoiseEffect, IdsOutsideTheTableDoNothing) {
 }
 
 }  // namespace
-}  // namespace orv2::audio
+}  // namespace orv2::audio::effects

@@ -4,16 +4,10 @@
 
 #include "core/audio/effects/effect_timer.hpp"
 
-namespace orv2::audio {
+namespace orv2::audio::effects {
 namespace {
 
-// Pulse queue indices.
-constexpr std::uint8_t kSweep = 0;
-constexpr std::uint8_t kDutyLength = 1;
-constexpr std::uint8_t kEnvelope = 2;
-constexpr std::uint8_t kFrequencyLow = 3;
-constexpr std::uint8_t kFrequencyHigh = 4;
-constexpr std::uint8_t kPulse2DutyLength = 5;
+namespace pulse_index = queues::pulse_index;
 
 // Register values in hexadecimal; timers in frames, in decimal.
 struct PulseTuple {
@@ -133,19 +127,19 @@ void write(std::vector<queues::RegWrite>& queue, std::uint8_t index, std::uint8_
 }
 
 void write_tuple(std::vector<queues::RegWrite>& queue, const PulseTuple& tuple) {
-  write(queue, kSweep, tuple.sweep);
-  write(queue, kDutyLength, tuple.duty_length);
-  write(queue, kEnvelope, tuple.envelope);
-  write(queue, kFrequencyLow, tuple.frequency_low);
-  write(queue, kFrequencyHigh, tuple.frequency_high);
+  write(queue, pulse_index::kPulse1Sweep, tuple.sweep);
+  write(queue, pulse_index::kPulse1DutyLength, tuple.duty_length);
+  write(queue, pulse_index::kPulse1Envelope, tuple.envelope);
+  write(queue, pulse_index::kPulse1FrequencyLow, tuple.frequency_low);
+  write(queue, pulse_index::kPulse1FrequencyHigh, tuple.frequency_high);
 }
 
 // Effect 12's second voice on pulse 2.
 void write_pulse2_note(std::vector<queues::RegWrite>& queue) {
-  write(queue, kPulse2DutyLength, 0x80);
-  write(queue, kPulse2DutyLength + 1, 0x94);
-  write(queue, kPulse2DutyLength + 2, 0xCC);
-  write(queue, kPulse2DutyLength + 3, 0x87);
+  write(queue, pulse_index::kPulse2DutyLength, 0x80);
+  write(queue, pulse_index::kPulse2Envelope, 0x94);
+  write(queue, pulse_index::kPulse2FrequencyLow, 0xCC);
+  write(queue, pulse_index::kPulse2FrequencyHigh, 0x87);
 }
 
 bool every_frame(std::uint8_t id) {
@@ -205,7 +199,7 @@ void PulseEffect::end(PulseEffectIo io) {
   counter = 0;
   is_protected = 0;
   io.override_flag = 0;
-  write(io.queue, kSweep, 0x00);
+  write(io.queue, pulse_index::kPulse1Sweep, 0x00);
 }
 
 bool PulseEffect::walk_frequency(PulseEffectIo io, std::span<const std::int16_t> deltas,
@@ -220,8 +214,8 @@ bool PulseEffect::walk_frequency(PulseEffectIo io, std::span<const std::int16_t>
     script_step = restart;
   }
   frequency = static_cast<std::uint16_t>(frequency + deltas[script_step - 1]);
-  write(io.queue, kFrequencyLow, static_cast<std::uint8_t>(frequency & 0xFF));
-  write(io.queue, kFrequencyHigh, static_cast<std::uint8_t>(frequency >> 8));
+  write(io.queue, pulse_index::kPulse1FrequencyLow, static_cast<std::uint8_t>(frequency & 0xFF));
+  write(io.queue, pulse_index::kPulse1FrequencyHigh, static_cast<std::uint8_t>(frequency >> 8));
   return true;
 }
 
@@ -282,8 +276,8 @@ void PulseEffect::act(PulseEffectIo io) {
         end(io);
         return;
       }
-      write(queue, kFrequencyLow, 0x9D);
-      write(queue, kFrequencyHigh, 0x07);
+      write(queue, pulse_index::kPulse1FrequencyLow, 0x9D);
+      write(queue, pulse_index::kPulse1FrequencyHigh, 0x07);
       timer = 80;
       return;
     case 8:
@@ -310,8 +304,8 @@ void PulseEffect::act(PulseEffectIo io) {
         end(io);
         return;
       }
-      write(queue, kFrequencyLow, kEffect11Rows[script_step - 1].frequency_low);
-      write(queue, kFrequencyHigh, kEffect11Rows[script_step - 1].frequency_high);
+      write(queue, pulse_index::kPulse1FrequencyLow, kEffect11Rows[script_step - 1].frequency_low);
+      write(queue, pulse_index::kPulse1FrequencyHigh, kEffect11Rows[script_step - 1].frequency_high);
       timer = kEffect11Rows[script_step - 1].frames;
       return;
     case 12:
@@ -357,8 +351,8 @@ void PulseEffect::act(PulseEffectIo io) {
         return;
       }
       const int index = io.parameter < 1 ? 0 : io.parameter > 4 ? 3 : io.parameter - 1;
-      write(queue, kFrequencyLow, kEffect16StepLow[static_cast<std::size_t>(index)]);
-      write(queue, kFrequencyHigh, 0xC7);
+      write(queue, pulse_index::kPulse1FrequencyLow, kEffect16StepLow[static_cast<std::size_t>(index)]);
+      write(queue, pulse_index::kPulse1FrequencyHigh, 0xC7);
       timer = 2;
       return;
     }
@@ -395,9 +389,9 @@ void PulseEffect::act(PulseEffectIo io) {
         end(io);
         return;
       }
-      write(queue, kEnvelope, (script_step & 1) != 0 ? 0x30 : 0xB0);
-      write(queue, kFrequencyLow, kEffect22Low[script_step - 1]);
-      write(queue, kFrequencyHigh, 0xC7);
+      write(queue, pulse_index::kPulse1Envelope, (script_step & 1) != 0 ? 0x30 : 0xB0);
+      write(queue, pulse_index::kPulse1FrequencyLow, kEffect22Low[script_step - 1]);
+      write(queue, pulse_index::kPulse1FrequencyHigh, 0xC7);
       timer = 3;
       return;
     case 23:
@@ -416,4 +410,4 @@ void PulseEffect::act(PulseEffectIo io) {
   }
 }
 
-}  // namespace orv2::audio
+}  // namespace orv2::audio::effects

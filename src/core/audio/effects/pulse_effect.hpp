@@ -9,7 +9,7 @@
 
 #include "core/audio/queues/sound_writes.hpp"
 
-namespace orv2::audio {
+namespace orv2::audio::effects {
 
 // What a pulse effect reads and writes besides its own state.
 struct PulseEffectIo {
@@ -41,4 +41,4 @@ struct PulseEffect {
   bool walk_frequency(PulseEffectIo io, std::span<const std::int16_t> deltas, std::uint8_t restart);
 };
 
-}  // namespace orv2::audio
+}  // namespace orv2::audio::effects

@@ -7,7 +7,7 @@
 
 #include "tests/support/register_trace.hpp"
 
-namespace orv2::audio {
+namespace orv2::audio::effects {
 namespace {
 
 // The writes of every frame from the start until the effect is idle again; frame 0 is the start.
@@ -209,4 +209,4 @@ TEST(PulseEffect, IdsWithoutAnEffectLeaveTheRunningOneAlone) {
 }
 
 }  // namespace
-}  // namespace orv2::audio
+}  // namespace orv2::audio::effects

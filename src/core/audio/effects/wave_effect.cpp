@@ -2,7 +2,7 @@
 
 #include "core/audio/effects/effect_timer.hpp"
 
-namespace orv2::audio {
+namespace orv2::audio::effects {
 namespace {
 
 // Register values in hexadecimal; timers in frames, in decimal.
@@ -559,4 +559,4 @@ void WaveEffect::act(WaveEffectIo io) {
   }
 }
 
-}  // namespace orv2::audio
+}  // namespace orv2::audio::effects

@@ -9,7 +9,7 @@
 
 #include "core/audio/queues/sound_writes.hpp"
 
-namespace orv2::audio {
+namespace orv2::audio::effects {
 
 // What a wave effect reads and writes besides its own state.
 struct WaveEffectIo {
@@ -41,4 +41,4 @@ struct WaveEffect {
   void add_frequency(WaveEffectIo io, int delta);
 };
 
-}  // namespace orv2::audio
+}  // namespace orv2::audio::effects

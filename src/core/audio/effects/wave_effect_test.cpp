@@ -7,7 +7,7 @@
 
 #include "tests/support/register_trace.hpp"
 
-namespace orv2::audio {
+namespace orv2::audio::effects {
 namespace {
 
 // The pattern items as the trace prints them.
@@ -252,4 +252,4 @@ TEST(WaveEffect, LockedEffectsSetTheLockUntilTheyEnd) {
 }
 
 }  // namespace
-}  // namespace orv2::audio
+}  // namespace orv2::audio::effects

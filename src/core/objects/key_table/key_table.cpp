@@ -10,6 +10,12 @@
 #include <array>
 
 #include "core/objects/behaviour.hpp"
+#include "core/objects/enemies/ground_walkers.hpp"
+#include "core/objects/enemies/rising_crawler.hpp"
+#include "core/objects/enemies/runners.hpp"
+#include "core/objects/enemies/shell.hpp"
+#include "core/objects/enemies/walkers_and_shooters.hpp"
+#include "core/objects/platforms/falling_and_sliding.hpp"
 #include "core/objects/simple_behaviours.hpp"
 #include "core/objects/spawning/defeat_effects.hpp"
 
@@ -23,14 +29,52 @@ constexpr auto kBehaviourTable = std::to_array<BehaviourEntry>({
     {0x9606, place_next_room_object},                     // 02:5606
     {0x9EE3, reset_room_object},                          // 02:5EE3
     {0x58100, inert},                                     // 16:4100
+    {0x58201, enemies::ledge_walker_behaviour},           // 16:4201
+    {0x582D1, enemies::dropping_walker, {0x56}},          // 16:42D1
+    {0x5834F, enemies::reviving_shell},                   // 16:434F
+    {0x5839B, enemies::kicked_shell},                     // 16:439B
+    {0x58444, enemies::carried_shell},                    // 16:4444
+    {0x5862E, enemies::hopping_walker},                   // 16:462E
     {0x586E1, fixed_pickup, {0x05}},                      // 16:46E1 pickup kind 5
     {0x586E6, fixed_pickup, {0x09}},                      // 16:46E6 pickup kind 9
     {0x586EB, flashing_anim_pickup},                      // 16:46EB
     {0x586EE, anim_pickup},                               // 16:46EE
+    {0x58712, enemies::emerging_item},                    // 16:4712
+    {0x58C6A, platforms::sliding_platform},               // 16:4C6A
+    {0x58DD1, platforms::falling_platform},               // 16:4DD1
+    {0x58F4C, enemies::walker_that_takes_off},            // 16:4F4C
     {0x5917A, objects::spawning::tumble},                 // 16:517A
+    {0x591DE, enemies::left_walker},                      // 16:51DE
+    {0x59431, enemies::drop_then_walk, {0x4D}},           // 16:5431
+    {0x5945A, enemies::drop_then_walk, {0x48, 0, 1}},     // 16:545A second palette
+    {0x594EB, enemies::dropping_walker, {0x52}},          // 16:54EB
     {0x594FB, objects::spawning::flash_and_burst},        // 16:54FB
+    {0x596D9, enemies::shooter},                          // 16:56D9 fires at once
+    {0x59728, enemies::rising_shot},                      // 16:5728
+    {0x59763, enemies::walker},                           // 16:5763
+    {0x59774, enemies::swimmer},                          // 16:5774
+    {0x59B0E, enemies::turning_hopper},                   // 16:5B0E
+    {0x59B1F, enemies::fast_walker},                      // 16:5B1F
+    {0x59BAF, enemies::ledge_turning_walker},             // 16:5BAF
+    {0x59BC5, enemies::pausing_walker, {0x4E}},           // 16:5BC5 walk cycle
     {0x59BE1, objects::spawning::timed_vanish},           // 16:5BE1
+    {0x59CE7, enemies::pausing_walker, {0x4C, 0, 1}},     // 16:5CE7 blinking
+    {0x59D5A, enemies::charger},                          // 16:5D5A
+    {0x59E5B, enemies::popup_walker},                     // 16:5E5B
+    {0x59FB9, enemies::walker, {0, 0, 1}},                // 16:5FB9 second palette
+    {0x59FCE, enemies::walker},                           // 16:5FCE
+    {0x59FDF, enemies::shooter, {0, 0, 1}},               // 16:5FDF waits first
+    {0x5A031, enemies::bouncing_runner},                  // 16:6031
+    {0x5A0AA, enemies::thrower},                          // 16:60AA
+    {0x5A11E, enemies::accelerating_shot},                // 16:611E
+    {0x5A179, enemies::hiding_walker},                    // 16:6179
+    {0x5A2D0, enemies::rising_crawler},                   // 16:62D0
+    {0x5A667, enemies::four_picture_walker},              // 16:6667
+    {0x5A6E7, enemies::turning_walker},                   // 16:66E7 looks for walls
+    {0x5A739, enemies::turning_walker, {0, 0, 1}},        // 16:6739 looks for ground
+    {0x5A773, enemies::walking_shooter},                  // 16:6773
     {0x5A8D2, phase_switch_once},                         // 16:68D2
+    {0x5A9D3, enemies::slow_blinking_walker},             // 16:69D3
     {0x5B36D, objects::spawning::spawn_pending_request},  // 16:736D
 });
 

@@ -54,8 +54,8 @@ TEST(BehaviourTable, PickupsSetTheirKind) {
   };
   for (const Case& c : cases) {
     ObjectWorld w;
-    w.frame_count = c.frame_count;
-    w.vivid = c.vivid;
+    w.clock.frame_count = c.frame_count;
+    w.setup.vivid = c.vivid;
     WorkingSlot copy{active_object(0, 0, c.anim)};
     w.dispatch_behaviour(c.key, copy, {}, level_docs::ObjectTables{}, find_behaviour);
     EXPECT_EQ(copy.slot.flags, c.flags) << std::hex << c.key << " anim " << int(c.anim);
@@ -69,20 +69,20 @@ TEST(BehaviourTable, PhaseSwitchHappensOnce) {
   w.dispatch_behaviour(0x5A8D2, copy, {}, level_docs::ObjectTables{}, find_behaviour);
   EXPECT_EQ(copy.slot.phase, 1);
   EXPECT_EQ(copy.slot.flags, 0x10);
-  EXPECT_EQ(w.slot_changed, 1);
+  EXPECT_EQ(w.counts.slot_changed, 1);
   copy.slot.flags = 0x41;
-  w.slot_changed = 0;
+  w.counts.slot_changed = 0;
   w.dispatch_behaviour(0x5A8D2, copy, {}, level_docs::ObjectTables{}, find_behaviour);
   EXPECT_EQ(copy.slot.phase, 1);
   EXPECT_EQ(copy.slot.flags, 0x41);
-  EXPECT_EQ(w.slot_changed, 1);
+  EXPECT_EQ(w.counts.slot_changed, 1);
 }
 
 TEST(BehaviourTable, RoomObjectsReactToAClearedRoom) {
   for (const std::uint8_t defeat_mode : {0, 2}) {
     ObjectWorld w;
-    w.defeat_mode = defeat_mode;
-    w.room_count = 1;
+    w.counts.defeat_mode = defeat_mode;
+    w.boss.room_count = 1;
     WorkingSlot placer{active_object(0, 0, 3)};
     placer.slot.screen_y = 0x50;
     w.dispatch_behaviour(0x9606, placer, {}, level_docs::ObjectTables{}, find_behaviour);
@@ -93,7 +93,7 @@ TEST(BehaviourTable, RoomObjectsReactToAClearedRoom) {
     if (defeat_mode == 2) {
       EXPECT_EQ(placer.slot.sprite, 7);
       EXPECT_EQ(placer.slot.phase, 1);
-      EXPECT_EQ(w.room_count, 2);
+      EXPECT_EQ(w.boss.room_count, 2);
       EXPECT_EQ(w.slots[2].anim, 4);
       EXPECT_EQ(w.slots[2].sprite, 9);
       EXPECT_EQ(w.slots[2].screen_y, 0x50);
@@ -105,7 +105,7 @@ TEST(BehaviourTable, RoomObjectsReactToAClearedRoom) {
       EXPECT_EQ(reset.slot.flags, 0);
     } else {
       EXPECT_EQ(placer.slot.phase, 0);
-      EXPECT_EQ(w.room_count, 1);
+      EXPECT_EQ(w.boss.room_count, 1);
       EXPECT_EQ(reset.slot.anim, 3);
       EXPECT_EQ(reset.slot.phase, 4);
     }

@@ -28,10 +28,10 @@ constexpr std::uint8_t kBurstSound = 13;
 // The tumbling body has left the picture vertically.
 bool left_picture(const ObjectWorld& w, const ObjectSlot& s) {
   if (w.wide_view() && w.snapshot.camera_room < 16) {
-    const int base = w.camera_y + w.view_offset_y - (w.snapshot.shake_phase & 3);
+    const int base = w.view.camera_y + w.view.view_offset_y - (w.snapshot.shake_phase & 3);
     const int y = s.y();
-    return y < base - w.camera_lift - w.view_margin_y - 88 ||
-           y >= base + w.view_margin_y - w.camera_lift + 72;
+    return y < base - w.view.camera_lift - w.view.view_margin_y - 88 ||
+           y >= base + w.view.view_margin_y - w.view.camera_lift + 72;
   }
   return s.screen_y >= 160;
 }
@@ -40,7 +40,7 @@ bool left_picture(const ObjectWorld& w, const ObjectSlot& s) {
 
 void tumble(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run) {
   ObjectSlot& s = copy.slot;
-  std::uint8_t& i = slot_byte(s, kByteStep);
+  std::uint8_t& i = s.byte(kByteStep);
   switch (s.phase) {
     case 0:
       s.set_y(lo16(s.y() - 20));
@@ -78,7 +78,7 @@ void tumble(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run) 
 
 void timed_vanish(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run) {
   ObjectSlot& s = copy.slot;
-  std::uint8_t& timer = slot_byte(s, kByteTimer);
+  std::uint8_t& timer = s.byte(kByteTimer);
   if (s.phase == 0) {
     s.flip_c = 16;
     s.phase = 1;
@@ -86,7 +86,7 @@ void timed_vanish(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext&
   } else if (s.phase == 1) {
     if (timer == 1) {
       timer = 0;
-      world.defeat_mode = 1;
+      world.counts.defeat_mode = 1;
       world.despawn(copy, run.tables);
     } else {
       --timer;
@@ -98,8 +98,8 @@ void timed_vanish(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext&
 
 void flash_and_burst(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run) {
   ObjectSlot& s = copy.slot;
-  std::uint8_t& timer = slot_byte(s, kByteTimer);
-  std::uint8_t& cycle = slot_byte(s, kByteCycle);
+  std::uint8_t& timer = s.byte(kByteTimer);
+  std::uint8_t& cycle = s.byte(kByteCycle);
   switch (s.phase) {
     case 0:
       timer = 48;
@@ -114,14 +114,14 @@ void flash_and_burst(ObjectWorld& world, WorkingSlot& copy, const BehaviourConte
         s.phase = 2;
         s.flags = 0x48;
         // The noise channel's request (the player's third sound request).
-        world.sfx_request_3 = kBurstSound;
+        world.requests.sfx_request_3 = kBurstSound;
       } else {
         s.sprite ^= 1;
-        if ((world.frame_count & 1) == 0) flash_toggle(world, s);
+        if ((world.clock.frame_count & 1) == 0) flash_toggle(world, s);
       }
       return;
     case 2:
-      if ((world.frame_count & 7) == 0) {
+      if ((world.clock.frame_count & 7) == 0) {
         if (cycle > 2) {
           world.note_unported(run.key);
           return;
@@ -130,7 +130,7 @@ void flash_and_burst(ObjectWorld& world, WorkingSlot& copy, const BehaviourConte
         s.sprite = lo8(s.sprite + kBurstCycle[cycle]);
       }
       if (s.sprite == kBurstEndSprite) {
-        world.defeat_mode = 1;
+        world.counts.defeat_mode = 1;
         world.despawn(copy, run.tables);
       }
       return;
@@ -141,8 +141,8 @@ void flash_and_burst(ObjectWorld& world, WorkingSlot& copy, const BehaviourConte
 
 void spawn_pending_request(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext&) {
   // An empty request (anim 0) would fill a free slot every run until all sixteen are taken.
-  if (world.spawn_anim == 0) {
-    world.spawn_sprite = world.spawn_facing = 0;
+  if (world.pending.spawn_anim == 0) {
+    world.pending.spawn_sprite = world.pending.spawn_facing = 0;
     return;
   }
   spawn_dynamic(world, copy.slot);
