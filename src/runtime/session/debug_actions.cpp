@@ -39,8 +39,9 @@ std::uint8_t to_bcd(unsigned value) {
 
 // `current` + `amount`, saturating, then clamped to 0..`highest`.
 unsigned add_clamped(unsigned current, std::int64_t amount, unsigned highest) {
-  const std::int64_t sum = std::clamp<std::int64_t>(std::int64_t{current} + amount, 0, highest);
-  return static_cast<unsigned>(sum);
+  // Clamping the amount first keeps the sum inside 64 bits for any amount.
+  const std::int64_t bounded = std::clamp<std::int64_t>(amount, -std::int64_t{highest}, highest);
+  return static_cast<unsigned>(std::clamp<std::int64_t>(std::int64_t{current} + bounded, 0, highest));
 }
 
 }  // namespace
