@@ -44,6 +44,19 @@ AssetKit with_map_tables(AssetKit kit, const MapFixture& map) {
   return kit;
 }
 
+MapFixture playthrough_map() {
+  using map_sim::WalkDirection;
+  MapFixture map;
+  map.record(0, 0, 0, 40, 76).record(3, 0, 0, 56, 76).record(9, 0, 0, 72, 76).record(7, 0, 0, 40, 100);
+  map.path(0, WalkDirection::kRight, {0x01, 0x01}, 3);
+  map.path(3, WalkDirection::kRight, {0x01, 0x01}, 9);
+  map.level(3, 3).progress_index(3, 3);
+  map.level(7, map_sim::kCastleLevel);
+  map.path(40, WalkDirection::kUp, {0x04, 0x04}, 42);
+  map.level(42, 5).progress_index(42, 5);
+  return map;
+}
+
 namespace {
 
 class FakePresentation final : public session::PresentationLink {

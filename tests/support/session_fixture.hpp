@@ -31,6 +31,11 @@ asset_store::AssetStore load_session_kit(const AssetKit& kit = session_kit());
 // `kit` with the overworld tables of `map` in place of its patterned ones.
 AssetKit with_map_tables(AssetKit kit, const MapFixture& map);
 
+// The overworld of the scripted playthrough. Hub: node 0 walks right to node 3 (level 3,
+// stage byte 3), which walks right to node 9 (zone 1's door); node 7 is the castle. Zone 1: its
+// door leads to node 40, which walks up to node 42 (level 5, the boss stage byte 5).
+MapFixture playthrough_map();
+
 // A colour presentation stand-in: a distinct movement table per handle entry (484 bytes of the
 // entry number) and no colour levels.
 session::SharedPresentation fake_presentation();
