@@ -26,7 +26,7 @@ void Session::step_castle_reveal(Frame& frame, castle::CastleDoor& door) {
   const castle::DoorResult result =
       door.step(newly, static_cast<std::uint8_t>(tick_count), boss_shard_byte(door.slot), progress);
   counters.stages = door.stages;
-  level_carry.player_bytes[3] = door.menu;
+  level_carry.player_bytes[3] = door.flight_phase;
   if (result.music) sound.music_request = result.music_id;
   if (result.noise_effect) sound.noise_request = result.noise_effect_id;
   if (!result.finished) return;
