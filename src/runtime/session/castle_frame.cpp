@@ -54,6 +54,7 @@ void Session::leave_castle_for_map(Frame& frame, std::uint8_t extra) {
   const std::span<const std::uint8_t> records = assets.node_records.bytes();
   auto map = room_map_with_counters();
   map->progress = progress;
+  map->node = back.node;  // the screen's arrival rules read the node
   map->enter_screen(back.screen, back.secret_exit, records);
   map->node = back.node;
   map->set_node(back.node, records);

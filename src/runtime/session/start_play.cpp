@@ -196,6 +196,7 @@ PlayerFromMap player_from_map(const map_sim::MapSim& map, std::uint8_t node_byte
   map.copy_to_player(out.player);
   out.player.map_node = node_byte;
   out.player.exit_decided = map.arrival_handled;
+  out.player.arrival_handled = map.arrival_handled;  // handed back to the map with the clear
   out.player.secret_exit = secret_exit;
   out.exit = out.player.apply_level_clear(node_table);
   return out;
