@@ -7,6 +7,7 @@
 #include "core/level_docs/level_layout.hpp"
 #include "core/level_docs/object_tables.hpp"
 #include "platform/utf8_path.hpp"
+#include "tests/support/bonus_room_fixture.hpp"
 #include "tests/support/level_docs.hpp"
 #include "tests/support/music_bank.hpp"
 #include "tests/support/script_blob.hpp"
@@ -59,19 +60,25 @@ assets::Bytes document_bytes(const json::Value& tree) {
   return text_bytes(json::write_document(tree));
 }
 
-// The castle scripts of world_docs with a fourth blob, the castle's sprite lists, at the end.
+void append_blob(CastleScriptsFiles& files, const std::string& name, const assets::Bytes& bytes) {
+  const std::uint64_t offset = files.bytes.size();
+  files.bytes.insert(files.bytes.end(), bytes.begin(), bytes.end());
+  files.manifest["blobs"].push_back(
+      {{"addr", "$5300"}, {"bank", 12}, {"kind", "fixed"}, {"len", bytes.size()}, {"name", name}, {"offset", offset}});
+  files.manifest["total_len"] = files.bytes.size();
+}
+
+// The castle scripts of world_docs with the castle's sprite lists and then the bonus rooms'
+// scripts, tables and sprite lists (those world_docs does not name already) at the end, so the
+// coin and bell rooms run.
 CastleScriptsFiles castle_scripts_with_metasprites() {
   CastleScriptsFiles files = castle_scripts_files();
-  const std::uint64_t offset = files.bytes.size();
-  const assets::Bytes metasprites = pattern_bytes(64, 14);
-  files.bytes.insert(files.bytes.end(), metasprites.begin(), metasprites.end());
-  files.manifest["blobs"].push_back({{"addr", "$5300"},
-                                     {"bank", 12},
-                                     {"kind", "fixed"},
-                                     {"len", metasprites.size()},
-                                     {"name", "sprite_metasprites"},
-                                     {"offset", offset}});
-  files.manifest["total_len"] = files.bytes.size();
+  append_blob(files, "sprite_metasprites", pattern_bytes(64, 14));
+  for (const NamedBlob& blob : bonus_room_blobs()) {
+    bool named = false;
+    for (const json::Value& meta : files.manifest["blobs"]) named |= meta["name"].get<std::string>() == blob.name;
+    if (!named) append_blob(files, blob.name, blob.bytes);
+  }
   return files;
 }
 

@@ -1,6 +1,7 @@
 #include "tests/support/session_fixture.hpp"
 
 #include <array>
+#include <memory>
 #include <utility>
 
 #include "tests/support/front_end_fixture.hpp"
@@ -34,6 +35,42 @@ asset_store::AssetStore load_session_kit(const AssetKit& kit) {
   auto store = asset_store::AssetStore::load(kit.source(), [](std::string_view) {});
   store->metasprites = fixed_screen_sprite_bank();
   return std::move(*store);
+}
+
+AssetKit with_map_tables(AssetKit kit, const MapFixture& map) {
+  kit.files["map/nodes.bin"] = map.nodes;
+  kit.files["map/node_records.bin"] = map.records;
+  kit.files["map/walk.bin"] = map.walk;
+  return kit;
+}
+
+MapFixture playthrough_map() {
+  using map_sim::WalkDirection;
+  MapFixture map;
+  map.record(0, 0, 0, 40, 76).record(3, 0, 0, 56, 76).record(9, 0, 0, 72, 76).record(7, 0, 0, 40, 100);
+  map.path(0, WalkDirection::kRight, {0x01, 0x01}, 3);
+  map.path(3, WalkDirection::kRight, {0x01, 0x01}, 9);
+  map.level(3, 3).progress_index(3, 3);
+  map.level(7, map_sim::kCastleLevel);
+  map.path(40, WalkDirection::kUp, {0x04, 0x04}, 42);
+  map.level(42, 5).progress_index(42, 5);
+  return map;
+}
+
+namespace {
+
+class FakePresentation final : public session::PresentationLink {
+ public:
+  player::CharacterTable movement_handle(std::size_t entry) const override {
+    return std::make_shared<const std::vector<std::uint8_t>>(484, static_cast<std::uint8_t>(entry));
+  }
+  std::span<const asset_store::VividLevelRecord> level_records() const override { return {}; }
+};
+
+}  // namespace
+
+session::SharedPresentation fake_presentation() {
+  return std::make_shared<FakePresentation>();
 }
 
 joypad::Joypad buttons(bool right, bool left, bool up, bool down, bool a, bool b, bool start, bool select) {

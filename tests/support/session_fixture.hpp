@@ -12,7 +12,9 @@
 #include "runtime/asset_store/asset_store.hpp"
 #include "runtime/divider_clock.hpp"
 #include "runtime/session/session.hpp"
+#include "runtime/session/presentation_link.hpp"
 #include "tests/support/asset_kit.hpp"
+#include "tests/support/map_fixture.hpp"
 
 namespace orv2::test {
 
@@ -26,6 +28,18 @@ AssetKit session_kit(assets::Bytes demo_tapes = session_demo_tapes());
 // The store of a kit that loads (the fixture's sprite bank as the fixed screens' sprite lists).
 asset_store::AssetStore load_session_kit(const AssetKit& kit = session_kit());
 
+// `kit` with the overworld tables of `map` in place of its patterned ones.
+AssetKit with_map_tables(AssetKit kit, const MapFixture& map);
+
+// The overworld of the scripted playthrough. Hub: node 0 walks right to node 3 (level 3,
+// stage byte 3), which walks right to node 9 (zone 1's door); node 7 is the castle. Zone 1: its
+// door leads to node 40, which walks up to node 42 (level 5, the boss stage byte 5).
+MapFixture playthrough_map();
+
+// A colour presentation stand-in: a distinct movement table per handle entry (484 bytes of the
+// entry number) and no colour levels.
+session::SharedPresentation fake_presentation();
+
 // Buttons by name for scripts.
 joypad::Joypad buttons(bool right = false, bool left = false, bool up = false, bool down = false, bool a = false,
                        bool b = false, bool start = false, bool select = false);
@@ -33,6 +47,8 @@ inline const joypad::Joypad kNoButtons{};
 inline const joypad::Joypad kStart = buttons(false, false, false, false, false, false, true);
 inline const joypad::Joypad kDown = buttons(false, false, false, true);
 inline const joypad::Joypad kRight = buttons(true);
+inline const joypad::Joypad kLeft = buttons(false, true);
+inline const joypad::Joypad kA = buttons(false, false, false, false, true);
 
 class SessionDriver {
  public:

@@ -213,7 +213,12 @@ void LevelContext::settle_busy_player(std::span<const std::uint8_t> node_table) 
         }
       }
     }
-    if (player.timer == 0 && !player.game_over) store_exit(node_table);
+    // The life is lost once the countdown has run out: the level ends and the map takes over
+    // (without this the level would stand still on its last frame for good).
+    if (player.timer == 0 && !player.game_over) {
+      store_exit(node_table);
+      player.finished = 1;
+    }
   }
 }
 

@@ -207,6 +207,9 @@ TEST(PlayerObjectEvents, BossBeatenGivesItsShardAndClearsTheLevel) {
     EXPECT_EQ(p.music_request, 15) << c.name;
     EXPECT_EQ(p.tile_anim_value, 0) << c.name;
     EXPECT_EQ(w.requests.boss_defeated, 0) << c.name;
+    // The shard goes to the castle gate with its progress byte.
+    EXPECT_EQ(p.castle_flag, 1) << c.name;
+    EXPECT_EQ(p.stage_progress, 0x80) << c.name;
   }
   // The sixth shard plays its own song.
   PlayerSim p;

@@ -40,6 +40,8 @@ void PlayerSim::absorb_object_events(objects::ObjectWorld& world, bool a_held) {
     const std::uint8_t stage = world.setup.level != 0 ? world.setup.level : stage_of_boss_node(map_node);
     if (const auto byte = shard_byte_of_stage(stage)) {
       progress[*byte] |= 0x80;
+      stage_progress = progress[*byte];
+      castle_flag = 1;  // the shard is placed at the castle gate before the map
       shard_mask = packed_shards();
       if (shard_mask == kAllShards) music_request = kMusicAllShards;
     }

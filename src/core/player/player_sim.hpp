@@ -216,6 +216,9 @@ struct PlayerSim {
   std::uint8_t pause_sound = 0;      // 1 pause, 2 resume
   std::uint8_t tile_anim_value = 0;  // row and speed of the animated tiles; 0 none
   std::uint8_t arrival_handled = 0;  // the map handled the arrival at its zone node (map byte)
+  std::uint8_t castle_flag = 0;      // 1: a won Ember Shard flies to the castle when the level ends
+  std::uint8_t stage_progress = 0;   // the won shard's ProgressBlock byte, as the castle door places it
+  std::uint8_t bell_room_variant = 0;  // which layout bell room A takes when the level sends the player there
 
   // Per-frame physics on the layout bytes and the override list.
   void step(const joypad::FrameInput& input, bool a_pressed, bool b_pressed,

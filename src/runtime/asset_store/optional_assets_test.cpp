@@ -64,7 +64,7 @@ TEST(OptionalAssets, OneBrokenItemGivesItsNote) {
        {"note: map castle_scripts missing"}},
       {"castle blob shorter than its manifest",
        [](test::AssetKit& k) { k.break_file("map/castle_scripts.bin"); },
-       {"note: map castle_scripts: castle scripts: manifest says 912 bytes, blob is 911"}},
+       {"note: map castle_scripts: castle scripts: manifest says 6717 bytes, blob is 6716"}},
       {"short bell room tiles",
        [](test::AssetKit& k) { k.break_file("map/bell_room_tiles.bin"); },
        {"note: map bell_room_tiles.bin missing"}},
@@ -125,11 +125,12 @@ TEST(OptionalAssets, CastleRevealPairIsKeptOrEmptiedTogether) {
 
 TEST(OptionalAssets, MetaspritesNeedTheirBlob) {
   test::AssetKit kit = test::asset_kit();
-  // The castle scripts of world_docs alone: three blobs, no sprite lists.
+  // The castle scripts of world_docs alone: three blobs, no sprite lists (nor the bonus rooms'
+  // blobs behind them).
   auto tree = json::parse_document(std::string(kit.files.at("map/castle_scripts.json").begin(),
                                                kit.files.at("map/castle_scripts.json").end()))
                   .value();
-  tree["blobs"].erase(3);
+  tree["blobs"].erase(tree["blobs"].begin() + 3, tree["blobs"].end());
   tree["total_len"] = 848;
   const std::string text = json::write_document(tree);
   kit.files.at("map/castle_scripts.json") = assets::Bytes(text.begin(), text.end());

@@ -24,6 +24,7 @@
 #include "core/save/save_image.hpp"
 #include "core/save/save_slot.hpp"
 #include "runtime/asset_store/asset_store.hpp"
+#include "runtime/render/animated_tiles.hpp"
 #include "runtime/render/motion.hpp"
 #include "runtime/session/level_carry.hpp"
 #include "runtime/session/map_transition.hpp"
@@ -133,6 +134,23 @@ struct LevelEntry {
   std::uint8_t node = 0;                     // the map node the level was entered from
 };
 
+// A point and a rectangle in view pixels, for the debug overlays.
+struct ViewPixel {
+  int x = 0;
+  int y = 0;
+  bool operator==(const ViewPixel&) const = default;
+};
+struct ScreenRect {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const ScreenRect&) const = default;
+};
+// A hit box in view pixels; tag 0 the player, 1 an object, 2 an object more than 95 pixels from
+// the player.
+struct HitBox {
+  std::int32_t x = 0, y = 0, width = 0, height = 0;
+  std::uint8_t tag = 0;
+  bool operator==(const HitBox&) const = default;
+};
 
 class Session {
  public:
@@ -172,6 +190,40 @@ class Session {
   std::expected<std::unique_ptr<level::LevelContext>, std::string> build_level(std::uint8_t level_id,
                                                                               std::uint8_t progress_byte);
 
+  // The walk between the hub and a zone from `snapshot` (the map before the step that asked
+  // for it); `screen_after` is the live map's screen.
+  void begin_map_transition(const map_sim::MapSim& snapshot, std::uint8_t direction, std::uint8_t screen_after);
+
+  // --- Debug actions (between ticks); an error text for the panel when refused ---
+  // The map on `screen` (0..8) at `node` (0..129).
+  std::expected<void, std::string> warp_to_screen(std::uint8_t screen, std::uint8_t node);
+  // The hub at zone `zone`'s door (1..8), walking in through it.
+  std::expected<void, std::string> walk_in_through_hub_door(std::uint8_t zone);
+  // Level `level_id` at once, with the progress byte of its node.
+  std::expected<void, std::string> warp_to_level(std::uint8_t level_id);
+  // Coins and lives changed by a signed amount, clamped to 0..9999 and 0..99.
+  void add_coins(std::int64_t amount);
+  void add_lives(std::int64_t amount);
+  // Power-up tier 0..3: on the map at once, in a level as a pickup.
+  std::expected<void, std::string> set_power_up(std::uint8_t tier);
+  std::expected<void, std::string> give_star();
+  // New progress bytes; the stages counter follows the number of cleared route stages.
+  void replace_progress(const save::ProgressBlock& next);
+  void open_secret_paths();
+  void wipe_progress();
+  // Ember Shard `index` (0..5) collected or not; a larger index does nothing.
+  void set_ember_shard(std::uint8_t index, bool on);
+  // Marks every route stage cleared; the number of route stages.
+  std::size_t clear_all_stages();
+
+  // --- Debug overlays ---
+  // The console's 160 x 144 screen inside a wider w x h view, on the map and in levels.
+  std::optional<ScreenRect> original_screen_rect(int w, int h) const;
+  // The view pixel of the level screen's top-left corner.
+  ViewPixel level_screen_origin(int w, int h) const;
+  // The hit boxes of the live level's player and objects.
+  std::vector<HitBox> hitbox_rects(int w, int h) const;
+
   // --- Queries ---
   SessionMode mode() const { return mode_of(state); }
   // The live level: the level's in Level, the demo's in AttractDemo, else none.
@@ -189,12 +241,17 @@ class Session {
   save::SaveSlot save_slot_record() const;
   // On the overworld the save slot of the map with its node replaced; else save_slot_record.
   save::SaveSlot save_record_at_node(std::uint8_t node) const;
+  // The progress of the map, the player or the session, by mode.
+  save::ProgressBlock current_progress() const;
+  // The screen a deferred bell-room clear leads to (0 when none is deferred).
+  std::uint8_t deferred_clear_screen() const;
 
   // --- State ---
   asset_store::AssetStore assets;
   audio::SoundDriver sound;
   std::optional<MapTransition> transition;
   std::optional<render::MotionSnapshot> motion;  // the live level's drawn positions before this tick
+  std::optional<render::AnimatedTiles> hub_tiles;  // the hub's water; none while not built
   ModeState state;
   std::unique_ptr<PendingLevelStart> pending_start;
   std::uint64_t tick_count = 0;
@@ -234,7 +291,27 @@ class Session {
   void step_level(Frame& frame, level::LevelContext& level);
   void step_castle_reveal(Frame& frame, castle::CastleDoor& door);
   void step_game_over(Frame& frame, GameOverScreen& screen);
-  void return_to_map(Frame& frame, level::LevelContext& level);
+  void step_map(Frame& frame, map_sim::MapSim& map);
+  void activate_level(Frame& frame, map_sim::MapSim& map, const map_sim::MapStepResult& result);
+  void leave_finished_level(Frame& frame, level::LevelContext& level);
+  void enter_castle_after_boss(const level::LevelContext& level, const player::LevelExit& exit, std::uint8_t screen);
+  void leave_castle_for_map(Frame& frame, std::uint8_t extra);
+  void enter_castle_level(Frame& frame, const castle::CastleDoor& door, std::uint8_t level_id);
+
+  // The map's tables, the hub's animated tiles and the carried bytes.
+  map_sim::MapData map_data() const;
+  void build_hub_tiles();
+  void step_hub_tiles(map_sim::MapSim& map);
+  void apply_map_carry(map_sim::MapSim& map) const;
+  void apply_deferred_clear(map_sim::MapSim& map);
+  void place_bell_room(map_sim::MapSim& map, std::uint8_t node, std::uint8_t variant) const;
+  // Bell room B's tile map: tile map 17 of the map tile maps, when the blob holds it.
+  std::span<const std::uint8_t> bell_room_b_tile_map() const;
+
+  // Debug action helpers.
+  void take_counters_from_mode();
+  void clear_interludes();
+  void abandon_pause();
 
   // Tick helpers.
   void count_frame();
@@ -272,6 +349,12 @@ struct PlayerFromMap {
 // the map's arrival byte and `secret_exit`, after PlayerSim::apply_level_clear.
 PlayerFromMap player_from_map(const map_sim::MapSim& map, std::uint8_t node_byte, std::uint8_t secret_exit,
                               std::span<const std::uint8_t> node_table);
+
+// The ProgressBlock byte that holds the Ember Shard of boss level `level_id`; 0 for others.
+std::uint8_t boss_shard_byte(std::uint8_t level_id);
+
+// The distinct progress indices of the nodes with a level, in node order.
+std::vector<std::uint8_t> route_progress_indices(std::span<const std::uint8_t> nodes);
 
 // The six progress bytes at `indices` packed into 48 bits, the first index's byte lowest.
 std::uint64_t pack_shard_bytes(std::span<const std::size_t, 6> indices, std::span<const std::uint8_t> progress);

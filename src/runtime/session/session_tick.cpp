@@ -10,23 +10,6 @@
 #include "runtime/session/session_frame.hpp"
 
 namespace orv2::session {
-namespace {
-
-// The music each overworld screen requests when it is entered: screens 0..12.
-constexpr std::array<std::uint8_t, 13> kRoomMusic{6, 30, 16, 5, 28, 18, 27, 14, 13, 21, 21, 21, 21};
-
-std::uint8_t room_music_of(std::uint8_t screen) {
-  return screen < kRoomMusic.size() ? kRoomMusic[screen] : 0;
-}
-
-// Frames of a map start in which the map still animates: before the easy-mode card (kind 1) or
-// before the last 23 frames of the interlude (kind 0).
-std::uint16_t animated_frames(const PendingLevelStart& start) {
-  if (start.kind == 1) return start.map_frames;
-  return start.limit > 23 ? static_cast<std::uint16_t>(start.limit - 23) : 0;
-}
-
-}  // namespace
 
 std::uint8_t Session::read_joypad(const Joypad& held, std::uint8_t& newly) {
   const std::uint8_t byte = joypad::joypad_byte(held);
@@ -101,12 +84,9 @@ void Session::request_room_music() {
 }
 
 void Session::store_save(Frame& frame, const save::SaveSlot& record) {
-  if (chosen_slot.flag != 0) {
-    const save::SaveImage before = save_image;
-    save_image.store_slot(chosen_slot.value, record.to_bytes());
-    if (save_image != before) frame.out.save_due = true;
-  }
+  if (chosen_slot.flag != 0) save_image.store_slot(chosen_slot.value, record.to_bytes());
   frame.out.saves.push_back(record);
+  frame.out.save_due = true;
 }
 
 TickOutput Session::tick(const TickInput& input) {

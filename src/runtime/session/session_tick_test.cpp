@@ -242,7 +242,7 @@ TEST(SessionSaves, ErasingIsDueOnlyWhenTheSlotHeldSomething) {
   EXPECT_TRUE(d.saves.empty());
 }
 
-TEST(SessionSaves, SavePointWritesTheChosenSlotOnly) {
+TEST(SessionSaves, SavePointWritesTheChosenSlotOnlyAndIsAlwaysDue) {
   for (const bool chosen : {false, true}) {
     test::SessionDriver d;
     if (chosen) d.session.chosen_slot = {1, 2};
@@ -251,7 +251,7 @@ TEST(SessionSaves, SavePointWritesTheChosenSlotOnly) {
     const session::TickOutput out = d.tick();
     ASSERT_EQ(d.session.mode(), SessionMode::GameOver);
     ASSERT_EQ(out.saves.size(), 1u);
-    EXPECT_EQ(out.save_due, chosen);
+    EXPECT_TRUE(out.save_due);
     EXPECT_EQ(d.session.save_image.slots[2] == out.saves[0], chosen);
     EXPECT_EQ(d.session.save_image.slots[0], save::SaveSlot{});
   }

@@ -154,13 +154,16 @@ void Session::enter_coin_room(std::uint8_t screen) {
   enter_mode(std::move(map));
 }
 
+std::span<const std::uint8_t> Session::bell_room_b_tile_map() const {
+  const std::span<const std::uint8_t> maps = assets.map_tilemaps.bytes();
+  if (maps.size() < kBellRoomMapOffset + kBellRoomMapBytes) return {};
+  return maps.subspan(kBellRoomMapOffset, kBellRoomMapBytes);
+}
+
 void Session::enter_bell_room(std::uint8_t screen, std::uint8_t node, std::uint8_t secret_exit) {
   auto map = room_map_with_counters();
   if (screen == map_sim::kLastBellRoom) {
-    std::span<const std::uint8_t> room_map;
-    const std::span<const std::uint8_t> maps = assets.map_tilemaps.bytes();
-    if (maps.size() >= kBellRoomMapOffset + kBellRoomMapBytes) room_map = maps.subspan(kBellRoomMapOffset, kBellRoomMapBytes);
-    map->room = bonus_room::CastleRoom::bell_room_b(assets.castle_scripts, room_map);
+    map->room = bonus_room::CastleRoom::bell_room_b(assets.castle_scripts, bell_room_b_tile_map());
   } else {
     map->room = bonus_room::CastleRoom::bell_room_a(assets.castle_scripts, 0);
   }
@@ -193,6 +196,7 @@ PlayerFromMap player_from_map(const map_sim::MapSim& map, std::uint8_t node_byte
   map.copy_to_player(out.player);
   out.player.map_node = node_byte;
   out.player.exit_decided = map.arrival_handled;
+  out.player.arrival_handled = map.arrival_handled;  // handed back to the map with the clear
   out.player.secret_exit = secret_exit;
   out.exit = out.player.apply_level_clear(node_table);
   return out;

@@ -9,15 +9,6 @@
 namespace orv2::session {
 namespace {
 
-// A presentation with a distinct movement table per handle entry and no colour levels.
-class FakePresentation final : public PresentationLink {
- public:
-  player::CharacterTable movement_handle(std::size_t entry) const override {
-    return std::make_shared<const std::vector<std::uint8_t>>(484, static_cast<std::uint8_t>(entry));
-  }
-  std::span<const asset_store::VividLevelRecord> level_records() const override { return {}; }
-};
-
 save::SaveSlot slot_with(std::uint8_t node, std::uint8_t lives, std::uint8_t stages) {
   const save::ProgressBlock progress{};
   return save::SaveSlot::build(node, progress, 0x31, 0x01, stages, lives, 1);
@@ -25,7 +16,7 @@ save::SaveSlot slot_with(std::uint8_t node, std::uint8_t lives, std::uint8_t sta
 
 TEST(StartPlay, DemoTwoPlaysLevel14AsTheFirstCharacter) {
   Session s = Session::create(test::load_session_kit());
-  s.set_vivid_presentation(std::make_shared<FakePresentation>(), 1);
+  s.set_vivid_presentation(test::fake_presentation(), 1);
   s.counters.coins_low = 0x50;
   s.counters.lives = 0x02;
   ASSERT_TRUE(s.start_attract_demo(2));

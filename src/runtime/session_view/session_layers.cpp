@@ -143,9 +143,9 @@ const map_sim::MapSim& shown_map(const session::Session& session, const map_sim:
   return session.transition ? session.transition->shown_map(live) : live;
 }
 
-const render::AnimatedTiles* hub_tiles(const session::Session& /*session*/) {
-  // The session does not keep the hub's water animation yet: the water stands still.
-  return nullptr;
+const render::AnimatedTiles* hub_tiles(const session::Session& session) {
+  // None until the session has built the hub's water; it then stands still until it runs.
+  return session.hub_tiles ? &*session.hub_tiles : nullptr;
 }
 
 std::array<std::uint8_t, 3> map_palettes(const session::Session& session, const map_sim::MapSim& map) {
