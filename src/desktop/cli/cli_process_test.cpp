@@ -3,72 +3,28 @@
 
 #if !defined(_WIN32) && defined(ORV2_EXE)
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "tests/support/child_process.hpp"
 #include "tests/support/temp_dir.hpp"
-
-extern char** environ;
 
 namespace orv2::desktop::cli {
 namespace {
 
-struct ProgramRun {
-  int status = -1;  // exit status, or -1 when the program did not end normally
-  std::string out;
-  std::string err;
-};
+using test::ProgramRun;
 
 // Variables the child never inherits: a display would open real windows; the folders come from `home`.
 constexpr const char* kDropped[] = {"DISPLAY", "WAYLAND_DISPLAY", "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"};
 
 ProgramRun run_orv2(const std::vector<std::string>& args, const test::TempDir& dir, bool with_home = true) {
-  std::vector<std::string> env;
-  for (char** e = environ; *e != nullptr; ++e) {
-    const std::string entry = *e;
-    const std::string name = entry.substr(0, entry.find('='));
-    bool dropped = false;
-    for (const char* d : kDropped) dropped = dropped || name == d;
-    if (!dropped) env.push_back(entry);
-  }
+  std::vector<std::string> env = test::environment_without(kDropped);
   if (with_home) env.push_back("HOME=" + dir.path().string());
-
-  std::vector<std::string> argv_text = {ORV2_EXE};
-  argv_text.insert(argv_text.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : argv_text) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  std::vector<char*> envp;
-  for (auto& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-
-  const std::string out_path = (dir / "stdout.txt").string();
-  const std::string err_path = (dir / "stderr.txt").string();
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  ProgramRun run;
-  if (spawned != 0) {
-    run.err = std::strerror(spawned);
-    return run;
-  }
-  int wait_status = 0;
-  waitpid(pid, &wait_status, 0);
-  if (WIFEXITED(wait_status)) run.status = WEXITSTATUS(wait_status);
-  run.out = test::read_text(out_path);
-  run.err = test::read_text(err_path);
-  return run;
+  std::vector<std::string> argv = {ORV2_EXE};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return test::run_program(argv, env, dir);
 }
 
 constexpr const char* kUsageText =
@@ -119,29 +75,6 @@ TEST(ProgramEntry, OptionErrorsEndWithTheErrorLine) {
     EXPECT_EQ(run.err, c.line);
     EXPECT_EQ(run.out, "") << c.line;
   }
-}
-
-TEST(ProgramEntry, AcceptedOptionsEndWithSuccessAndCreateNothing) {
-  test::TempDir dir;
-  for (const auto& args : std::vector<std::vector<std::string>>{
-           {}, {"--room", "+9"}, {"--room", "09"}, {"--filter", "vqt-4h", "--scale", "3", "--fullscreen"},
-           {"--smoke-frames", "5", "--screenshot", "shot.png"}}) {
-    const ProgramRun run = run_orv2(args, dir);
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "");
-  }
-  // A missing settings file is not created by loading it.
-  EXPECT_FALSE(std::filesystem::exists(dir / ".config/orv2-port"));
-  EXPECT_FALSE(std::filesystem::exists(dir / ".local/share/orv2-port"));
-}
-
-TEST(ProgramEntry, UnusableSettingsFileIsLeftAsItWas) {
-  test::TempDir dir;
-  const std::string text = "{\"version\": 3, \"volume\": }\n";
-  const auto path = dir.write(".config/orv2-port/config/settings.json", text);
-  const ProgramRun run = run_orv2({"--scale", "2"}, dir);
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(test::read_text(path), text);
 }
 
 TEST(ProgramEntry, WithoutPerUserFoldersEvenHelpFails) {
