@@ -296,9 +296,12 @@ bool AppCore::render_frame(std::uint32_t width, std::uint32_t height) {
   if (auto composed = compose_session_picture(session, static_cast<int>(width), static_cast<int>(height),
                                               picture_buffers_, tokens_);
       !composed) {
-    services_.print_line(composed.error());
+    // Said once, not every frame: the picture stays as it was until composing works again.
+    if (composed.error() != last_picture_error_) services_.print_line(composed.error());
+    last_picture_error_ = composed.error();
     return false;
   }
+  last_picture_error_.clear();
   const settings::FilterPalette palette = settings_.filter.palette(session.assets.cartridge_header);
   palette.colorize(tokens_.pixels, picture_.pixels);
   picture_.width = static_cast<std::uint32_t>(tokens_.width);

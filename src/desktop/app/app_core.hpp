@@ -152,6 +152,7 @@ class AppCore {
   SessionPictureBuffers picture_buffers_;
   video::ShadeFrame tokens_;
   RgbaPicture picture_;
+  std::string last_picture_error_;  // the composing error last reported, empty after a success
 
   input::InputState input_;
   bool was_focused_ = true;
