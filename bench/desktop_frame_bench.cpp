@@ -1,6 +1,7 @@
+#include <string>
+
 #include <benchmark/benchmark.h>
 
-#include "core/level_docs/level_layout.hpp"
 #include "desktop/app/game_host.hpp"
 #include "desktop/app/session_picture.hpp"
 #include "desktop/settings/filter.hpp"
@@ -10,18 +11,8 @@
 namespace {
 
 constexpr std::uint8_t kBenchLevel = 3;
-constexpr std::uint8_t kSolidMetatile = 0x10;
 constexpr int kFrames = 600;
-
-// Lays a solid row under the player so that it stands for the whole run.
-void floor_under_player(orv2::level::LevelContext& level) {
-  const auto& layout = level.working_layout;
-  std::vector<std::uint8_t> cells = layout.cells();
-  const std::size_t row = (level.player.y + 32u) / 16u;
-  const std::size_t columns = layout.row_length();
-  for (std::size_t column = 0; column < columns; ++column) cells[row * columns + column] = kSolidMetatile;
-  level.working_layout = *orv2::level_docs::LevelLayout::from_cells(layout.geometry(), std::move(cells));
-}
+constexpr std::size_t kPlayerFrames = 256;
 
 // One whole headless desktop frame during a level of the asset-folder kit with 16 active
 // objects: the game host's tick (session tick, sound chip, 735 stereo samples at 44.1 kHz), the
@@ -38,19 +29,26 @@ void BM_DesktopFrameLevel16Objects(benchmark::State& state) {
   const desktop::app::TickLevels levels{0.7f, 1.0f, 1.0f};
   double active = 0;
   double in_level = 0;
-  bool pictured = true;
+  std::string picture_error;
   for (auto _ : state) {
     state.PauseTiming();
     session::Session& session = host.session();
     if (!session.begin_level(kBenchLevel, 0)) state.SkipWithError("the kit's level did not start");
     level::LevelContext& level = *session.live_level();
-    floor_under_player(level);
+    orv2::test::floor_under_player(level);
+    // The harness's lasting behaviours for the objects; for the picture the kit's player frames,
+    // and its first frame for every pose the kit does not draw (it maps frames 0..31 only).
+    auto player_mappings = level.draw->object_tables.player_mappings;
+    player_mappings.resize(kPlayerFrames, player_mappings.front());
     level.draw->object_tables = test::harness_tables(test::kLastingKeys);
+    level.draw->object_tables.player_mappings = std::move(player_mappings);
     test::place_sixteen_active(level.objects, level.camera.x, level.camera.y);
     state.ResumeTiming();
     for (int frame = 0; frame < kFrames; ++frame) {
       host.tick({}, levels);
-      pictured = pictured && desktop::app::compose_session_picture(session, 160, 144, buffers, tokens).has_value();
+      if (auto composed = desktop::app::compose_session_picture(session, 160, 144, buffers, tokens); !composed) {
+        picture_error = composed.error();
+      }
       filter.palette(session.assets.cartridge_header).colorize(tokens.pixels, rgba);
       benchmark::DoNotOptimize(rgba.data());
     }
@@ -59,7 +57,7 @@ void BM_DesktopFrameLevel16Objects(benchmark::State& state) {
     active = in_level != 0 ? static_cast<double>(test::active_slots(session.live_level()->objects)) : 0;
     state.ResumeTiming();
   }
-  if (!pictured) state.SkipWithError("a level picture failed");
+  if (!picture_error.empty()) state.SkipWithError(picture_error.c_str());
   state.counters["active"] = active;
   state.counters["level"] = in_level;
   state.counters["samples"] = static_cast<double>(host.samples().size());
