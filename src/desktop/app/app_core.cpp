@@ -272,7 +272,8 @@ void AppCore::run_ticks(std::uint64_t ticks, bool stepped) {
     session.set_vivid_presentation(nullptr, static_cast<std::uint8_t>(settings_.character));
     session.settings.expanded_levels = settings_.expanded_levels ? 1 : 0;
     joypad::Joypad states{};
-    if (!stepped && !title_menu_active()) {
+    if (!stepped) {
+      // Taken even on the title, so that no press made there acts on the next screen.
       const input::ActionStates actions = input_.action_states(settings_.bindings);
       states = joypad_of(actions);
       const level::LevelContext* level = session.mode() == session::SessionMode::Level ? session.live_level() : nullptr;
@@ -281,6 +282,8 @@ void AppCore::run_ticks(std::uint64_t ticks, bool stepped) {
         states.up = false;
       }
     }
+    // The title menu holds the input: the player's buttons never reach the title screen.
+    if (title_menu_active()) states = {};
     const TickJoypad tick = build_tick_input(probe, states, file_select_target_, start_requested_);
     game_->tick(tick.joypad, levels);
     settings_.character = static_cast<settings::Character>(game_->session().settings.character & 1);

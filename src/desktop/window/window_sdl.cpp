@@ -22,7 +22,7 @@
 #include "desktop/app/app_core.hpp"
 #include "desktop/app/game_view.hpp"
 #include "desktop/gamepad/pad_library_sdl.hpp"
-#include "desktop/start_settings.hpp"
+#include "desktop/app/start_settings.hpp"
 #include "desktop/window/app_icon.hpp"
 #include "desktop/window/embedded_font.hpp"
 #include "desktop/window/key_names_sdl.hpp"
@@ -371,7 +371,7 @@ void Shell::run(app::AppCore& core, gamepad::SdlControllers& pads) {
 }  // namespace
 
 std::expected<void, std::string> run_app(const cli::CliOptions& options) {
-  StartSettings start = load_start_settings(options);
+  app::StartSettings start = app::load_start_settings(options);
   auto failure_slot = std::make_shared<app::FailureSlot>();
   {
     Shell shell;
