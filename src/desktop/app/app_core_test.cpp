@@ -21,7 +21,7 @@ struct Rig {
   std::uint64_t now = 1'000'000'000;
   std::unique_ptr<AppCore> core;
 
-  explicit Rig(cli::CliOptions options = {}, bool with_game = true) {
+  explicit Rig(cli::CliOptions options = {}, bool with_game = true, settings::Settings settings = {}) {
     if (with_game) test::session_kit().write_to(dir / "kit");
     options.assets = dir / "kit";
     options.config = dir / "config" / "settings.json";
@@ -29,12 +29,13 @@ struct Rig {
     options.audio = false;
     AppServices services;
     services.print_line = [this](std::string_view line) { lines.emplace_back(line); };
-    core = std::make_unique<AppCore>(options, settings::Settings{}, std::nullopt, failure, std::move(services), now);
+    core = std::make_unique<AppCore>(options, std::move(settings), std::nullopt, failure, std::move(services), now);
   }
 
   // One window frame `elapsed` after the last, with these keys pressed (down, then up at once).
   FrameRequests frame(std::uint64_t elapsed = kTick, std::vector<std::string> keys = {},
-                      std::optional<RgbaPicture> screenshot = std::nullopt) {
+                      std::optional<RgbaPicture> screenshot = std::nullopt, std::uint32_t area_w = 800,
+                      std::uint32_t area_h = 720) {
     now += elapsed;
     FrameEvents events;
     events.now_ns = now;
@@ -43,7 +44,7 @@ struct Rig {
     events.window_size = {800.0f, 720.0f};
     FrameRequests requests;
     core->begin_frame(events, requests);
-    core->place_game_view(800, 720);
+    core->place_game_view(area_w, area_h);
     core->end_frame(events, requests);
     for (const std::string& key : keys) core->input().set(input::Button::key_named(key), false);
     return requests;
@@ -129,6 +130,23 @@ TEST(AppCoreFrame, ShortcutsCycleTheFilterAndStepThePausedGame) {
   EXPECT_EQ(rig.ticks(), before + 1);
   rig.frame(kTick, {"F2"});
   EXPECT_FALSE(rig.core->debug_paused());
+}
+
+TEST(AppCoreFrame, ViewFollowsTheCentralAreaAndTheSettings) {
+  settings::Settings wide;
+  wide.widescreen = settings::Widescreen::WindowSize;
+  wide.camera_zoom = settings::CameraZoom::Zoom200;
+  Rig rig({}, true, wide);
+  rig.frame(kTick, {}, std::nullopt, 1280, 720);
+  // The area's 16:9 gives a view 288 high (camera zoom 200%) and 512 wide.
+  rig.frame(kTick, {}, std::nullopt, 1280, 720);
+  EXPECT_EQ(rig.core->game()->session().view.width, 512u);
+  EXPECT_EQ(rig.core->game()->session().view.height, 288u);
+  EXPECT_EQ(rig.core->picture().width, 512u);
+  EXPECT_EQ(rig.core->picture().height, 288u);
+  // 2.5 times fits; integer scaling draws it twice as large, centred.
+  EXPECT_EQ(rig.core->game_rect_px(), (PixelRect{128, 72, 1024, 576}));
+  EXPECT_EQ(rig.core->drawn_scale(), 2u);
 }
 
 // The screenshot a GPU would give for the frame's picture drawn at its game rectangle.
