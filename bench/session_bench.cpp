@@ -1,6 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include "core/level_docs/level_layout.hpp"
 #include "runtime/session/session.hpp"
 #include "tests/support/object_harness.hpp"
 #include "tests/support/session_fixture.hpp"
@@ -9,17 +8,6 @@ namespace {
 
 constexpr int kTicks = 600;
 constexpr std::uint8_t kBenchLevel = 3;
-constexpr std::uint8_t kSolidMetatile = 0x10;
-
-// Lays a solid row under the player so that it stands for the whole run.
-void floor_under_player(orv2::level::LevelContext& level) {
-  const auto& layout = level.working_layout;
-  std::vector<std::uint8_t> cells = layout.cells();
-  const std::size_t row = (level.player.y + 32u) / 16u;
-  const std::size_t columns = layout.row_length();
-  for (std::size_t column = 0; column < columns; ++column) cells[row * columns + column] = kSolidMetatile;
-  level.working_layout = *orv2::level_docs::LevelLayout::from_cells(layout.geometry(), std::move(cells));
-}
 
 // Session::tick during a level of the asset-folder kit: the player standing on a floor, 16
 // active objects around the camera, the sound driver playing the level's music, 600 ticks per
@@ -35,7 +23,7 @@ void BM_SessionTickLevel16Objects(benchmark::State& state) {
     state.PauseTiming();
     if (!session.begin_level(kBenchLevel, 0)) state.SkipWithError("the kit's level did not start");
     orv2::level::LevelContext& level = *session.live_level();
-    floor_under_player(level);
+    orv2::test::floor_under_player(level);
     level.draw->object_tables = orv2::test::harness_tables(orv2::test::kLastingKeys);
     orv2::test::place_sixteen_active(level.objects, level.camera.x, level.camera.y);
     state.ResumeTiming();

@@ -5,7 +5,8 @@
 set -euo pipefail
 
 packages=(cmake g++ ninja-build pkg-config libsdl2-dev libimgui-dev nlohmann-json3-dev libfmt-dev
-          libstb-dev libssl-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb ccache)
+          libstb-dev libssl-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool
+          libgl1-mesa-dri ccache)
 if [[ ${1:-} == --windows ]]; then
   shift
   packages+=(g++-mingw-w64-x86-64-posix wine wine64 googletest)

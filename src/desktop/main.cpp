@@ -5,7 +5,7 @@
 
 #include "desktop/cli/cli_options.hpp"
 #include "desktop/message_box.hpp"
-#include "desktop/start_settings.hpp"
+#include "desktop/window/run_app.hpp"
 #include "platform/arguments.hpp"
 
 namespace {
@@ -19,13 +19,6 @@ int fail(const std::string& text, bool unattended) {
   const std::string line = cli::error_line(text);
   std::fwrite(line.data(), 1, line.size(), stderr);
   return 1;
-}
-
-// Until the window shell runs the game, a run loads the settings and applies the overrides.
-std::expected<void, std::string> run_app(const cli::CliOptions& options) {
-  const StartSettings start = load_start_settings(options);
-  (void)start;
-  return {};
 }
 
 }  // namespace
@@ -43,6 +36,6 @@ int main(int argc, char** argv) {
     std::fwrite(cli::kUsage.data(), 1, cli::kUsage.size(), stdout);
     return 0;
   }
-  if (auto ran = run_app(std::get<cli::CliOptions>(*request)); !ran) return fail(ran.error(), unattended);
+  if (auto ran = window::run_app(std::get<cli::CliOptions>(*request)); !ran) return fail(ran.error(), unattended);
   return 0;
 }

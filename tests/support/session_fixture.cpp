@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "core/level_docs/level_layout.hpp"
 #include "tests/support/front_end_fixture.hpp"
 
 namespace orv2::test {
@@ -115,6 +116,16 @@ void SessionDriver::title_to_file_select() {
         return std::get<front_end::FileSelect>(s.state).state == front_end::kFileSelectStanding;
       },
       100);
+}
+
+void floor_under_player(level::LevelContext& level) {
+  constexpr std::uint8_t kSolidMetatile = 0x10;
+  const auto& layout = level.working_layout;
+  std::vector<std::uint8_t> cells = layout.cells();
+  const std::size_t row = (level.player.y + 32u) / 16u;
+  const std::size_t columns = layout.row_length();
+  for (std::size_t column = 0; column < columns; ++column) cells[row * columns + column] = kSolidMetatile;
+  level.working_layout = *level_docs::LevelLayout::from_cells(layout.geometry(), std::move(cells));
 }
 
 }  // namespace orv2::test

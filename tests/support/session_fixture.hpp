@@ -50,6 +50,9 @@ inline const joypad::Joypad kRight = buttons(true);
 inline const joypad::Joypad kLeft = buttons(false, true);
 inline const joypad::Joypad kA = buttons(false, false, false, false, true);
 
+// Lays a solid row of metatile 0x10 under the player so that it stands for a whole run.
+void floor_under_player(level::LevelContext& level);
+
 class SessionDriver {
  public:
   explicit SessionDriver(asset_store::AssetStore store = load_session_kit());

@@ -3,90 +3,28 @@
 
 #if !defined(_WIN32) && defined(ORV2_EXE)
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-
-#include <chrono>
-#include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "tests/support/child_process.hpp"
 #include "tests/support/temp_dir.hpp"
-
-extern char** environ;
 
 namespace orv2::desktop::cli {
 namespace {
 
-struct ProgramRun {
-  int status = -1;  // exit status, or -1 when the program did not end normally
-  bool timed_out = false;
-  std::string out;
-  std::string err;
-};
-
-// Far more than any run takes; a run that needs it has hung.
-constexpr std::chrono::seconds kTimeLimit{20};
+using test::ProgramRun;
 
 // Variables the child never inherits: a display would open real windows; the folders come from `home`.
 constexpr const char* kDropped[] = {"DISPLAY", "WAYLAND_DISPLAY", "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"};
 
 ProgramRun run_orv2(const std::vector<std::string>& args, const test::TempDir& dir, bool with_home = true) {
-  std::vector<std::string> env;
-  for (char** e = environ; *e != nullptr; ++e) {
-    const std::string entry = *e;
-    const std::string name = entry.substr(0, entry.find('='));
-    bool dropped = false;
-    for (const char* d : kDropped) dropped = dropped || name == d;
-    if (!dropped) env.push_back(entry);
-  }
+  std::vector<std::string> env = test::environment_without(kDropped);
   if (with_home) env.push_back("HOME=" + dir.path().string());
-
-  std::vector<std::string> argv_text = {ORV2_EXE};
-  argv_text.insert(argv_text.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : argv_text) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  std::vector<char*> envp;
-  for (auto& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-
-  const std::string out_path = (dir / "stdout.txt").string();
-  const std::string err_path = (dir / "stderr.txt").string();
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  ProgramRun run;
-  if (spawned != 0) {
-    run.err = std::strerror(spawned);
-    return run;
-  }
-  // A program that hangs is stopped, and its run reported as not ended normally.
-  int wait_status = 0;
-  const auto deadline = std::chrono::steady_clock::now() + kTimeLimit;
-  while (waitpid(pid, &wait_status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &wait_status, 0);
-      run.timed_out = true;
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  if (WIFEXITED(wait_status)) run.status = WEXITSTATUS(wait_status);
-  run.out = test::read_text(out_path);
-  run.err = test::read_text(err_path);
-  return run;
+  std::vector<std::string> argv = {ORV2_EXE};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return test::run_program(argv, env, dir);
 }
 
 constexpr const char* kUsageText =
@@ -137,54 +75,6 @@ TEST(ProgramEntry, OptionErrorsEndWithTheErrorLine) {
     EXPECT_EQ(run.err, c.line);
     EXPECT_EQ(run.out, "") << c.line;
   }
-}
-
-TEST(ProgramEntry, AcceptedOptionsEndWithSuccessAndCreateNothing) {
-  test::TempDir dir;
-  for (const auto& args : std::vector<std::vector<std::string>>{
-           {}, {"--room", "+9"}, {"--room", "09"}, {"--filter", "vqt-4h", "--scale", "3", "--fullscreen"},
-           {"--smoke-frames", "5", "--screenshot", "shot.png"}}) {
-    const ProgramRun run = run_orv2(args, dir);
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "");
-  }
-  // A missing settings file is not created by loading it.
-  EXPECT_FALSE(std::filesystem::exists(dir / ".config/orv2-port"));
-  EXPECT_FALSE(std::filesystem::exists(dir / ".local/share/orv2-port"));
-}
-
-TEST(ProgramEntry, UnusableSettingsFileIsLeftAsItWas) {
-  test::TempDir dir;
-  const std::string text = "{\"version\": 3, \"volume\": }\n";
-  const auto path = dir.write(".config/orv2-port/config/settings.json", text);
-  const ProgramRun run = run_orv2({"--scale", "2"}, dir);
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(test::read_text(path), text);
-}
-
-// A settings file that cannot be read whole (an endless device, a pipe with no writer, a file far
-// too large) is refused at once, without reading it, and one nested far too deep is refused
-// without walking it: the start goes on with the defaults, keeping the reason for the window, and
-// the file is left as it was.
-TEST(ProgramEntry, SpecialHugeAndDeepSettingsFilesDoNotStopTheStart) {
-  test::TempDir dir;
-  const auto pipe = dir / "pipe.json";
-  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-  const auto huge = dir.write("huge.json", "{" + std::string(8u << 20, ' ') + "}");
-  // An unknown key holding 100,000 nested arrays: about 200 KB, well under the size limit.
-  const std::string deep_text = "{\"deep\": " + std::string(100'000, '[') + std::string(100'000, ']') + "}";
-  const auto deep = dir.write("deep.json", deep_text);
-  for (const std::string& config : {std::string("/dev/zero"), pipe.string(), huge.string(), deep.string()}) {
-    const ProgramRun run = run_orv2({"--config", config}, dir);
-    EXPECT_FALSE(run.timed_out) << config;
-    EXPECT_EQ(run.status, 0) << config << ": " << run.err;
-    EXPECT_EQ(run.err, "") << config;
-  }
-  struct stat info {};
-  ASSERT_EQ(stat(pipe.c_str(), &info), 0);
-  EXPECT_TRUE(S_ISFIFO(info.st_mode));
-  EXPECT_EQ(std::filesystem::file_size(huge), (8u << 20) + 2);
-  EXPECT_EQ(test::read_text(deep), deep_text);
 }
 
 TEST(ProgramEntry, WithoutPerUserFoldersEvenHelpFails) {

@@ -69,4 +69,10 @@ ActionStates InputState::action_states(const Bindings& bindings) {
   return states;
 }
 
+bool InputState::take(const Button& button) {
+  if (!pressed_.contains(button)) return false;
+  pressed_.erase(button);
+  return true;
+}
+
 }  // namespace orv2::desktop::input

@@ -53,6 +53,8 @@ class InputState {
   // Ignores every held button until it is released, and forgets pending presses.
   void block_held();
   void clear();
+  // Removes a pending press so that nothing else sees it; whether there was one.
+  bool take(const Button& button);
 
   // The action states for one tick. Consumes the presses of every bound button.
   ActionStates action_states(const Bindings& bindings);

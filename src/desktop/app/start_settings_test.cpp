@@ -1,4 +1,4 @@
-#include "desktop/start_settings.hpp"
+#include "desktop/app/start_settings.hpp"
 
 #include <string>
 
@@ -7,7 +7,7 @@
 #include "desktop/settings/settings.hpp"
 #include "tests/support/temp_dir.hpp"
 
-namespace orv2::desktop {
+namespace orv2::desktop::app {
 namespace {
 
 using test::TempDir;
@@ -46,4 +46,4 @@ TEST(StartSettings, UnusableFileGivesDefaultsAndIsProtected) {
 }
 
 }  // namespace
-}  // namespace orv2::desktop
+}  // namespace orv2::desktop::app

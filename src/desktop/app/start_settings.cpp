@@ -1,6 +1,6 @@
-#include "desktop/start_settings.hpp"
+#include "desktop/app/start_settings.hpp"
 
-namespace orv2::desktop {
+namespace orv2::desktop::app {
 
 void apply_overrides(desktop::settings::Settings& settings, const desktop::cli::CliOptions& options) {
   if (options.scale) settings.zoom = desktop::settings::Zoom::integer(*options.scale);
@@ -19,4 +19,4 @@ StartSettings load_start_settings(const desktop::cli::CliOptions& options) {
   return start;
 }
 
-}  // namespace orv2::desktop
+}  // namespace orv2::desktop::app

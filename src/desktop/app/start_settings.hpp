@@ -9,7 +9,7 @@
 #include "desktop/cli/cli_options.hpp"
 #include "desktop/settings/settings.hpp"
 
-namespace orv2::desktop {
+namespace orv2::desktop::app {
 
 struct StartSettings {
   desktop::settings::Settings settings;   // after the overrides
@@ -27,4 +27,4 @@ void apply_overrides(desktop::settings::Settings& settings, const desktop::cli::
 // Loads the settings of `options.config`, falling back to the defaults, and applies the overrides.
 StartSettings load_start_settings(const desktop::cli::CliOptions& options);
 
-}  // namespace orv2::desktop
+}  // namespace orv2::desktop::app

@@ -1,0 +1,381 @@
+#include "desktop/app/app_core.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "core/castle/castle_door.hpp"
+#include "platform/utf8_path.hpp"
+#include "runtime/asset_store/asset_store.hpp"
+#include "runtime/dir_source.hpp"
+
+namespace orv2::desktop::app {
+namespace {
+
+constexpr std::uint64_t kSettingsCheckInterval = 500'000'000;  // ns between settings saves
+
+// The keys that activate the title menu's cursor row ("Play" until other rows exist).
+const std::array<input::Button, 4> kActivateButtons = {
+    input::Button::key_named("Enter"), input::Button::key_named("Space"),
+    input::Button::pad_button(input::PadButton::South), input::Button::pad_button(input::PadButton::Start)};
+
+// The door of --reveal: the initial door with all six Ember Shards collected.
+castle::CastleDoor reveal_door() {
+  castle::CastleDoor door = castle::CastleDoor::make({0x80, 0x80, 0x80, 0x80, 0x80, 0x80});
+  door.slot = 0;
+  door.flags = 0;
+  door.stages = 0;
+  door.keep_stages = 0;
+  return door;
+}
+
+}  // namespace
+
+AppCore::AppCore(cli::CliOptions cli, settings::Settings settings, std::optional<std::string> load_error,
+                 std::shared_ptr<FailureSlot> failure_slot, AppServices services, std::uint64_t now_ns)
+    : cli_(std::move(cli)),
+      settings_(std::move(settings)),
+      saved_settings_(settings_),
+      settings_writable_(!load_error.has_value()),
+      error_line_(std::move(load_error)),
+      failure_slot_(failure_slot ? std::move(failure_slot) : std::make_shared<FailureSlot>()),
+      services_(std::move(services)),
+      last_tick_ns_(now_ns),
+      last_settings_check_ns_(now_ns) {
+  if (!services_.print_line) services_.print_line = [](std::string_view) {};
+  load_game();
+  if (!game_) {
+    // The settings panel's GAME page, where a cartridge image is imported, comes with a later
+    // step; until then the error line says what is missing.
+    menu_screen_ = MenuScreen::PauseMenu;
+    paused_ = true;
+  } else {
+    apply_start_options();
+  }
+}
+
+void AppCore::load_game() {
+  const runtime::DirSource source(cli_.assets);
+  auto store = asset_store::load_assets(source, [this](std::string_view line) { services_.print_line(line); });
+  if (!store) {
+    error_line_ = fmt::format("Game data could not be loaded: {}", store.error().message());
+    return;
+  }
+  std::optional<std::filesystem::path> save_path;
+  if (!cli_.save.empty()) save_path = cli_.save;
+  game_.reset();  // the old host's audio output closes first
+  game_.emplace(GameHost::load_save(std::move(*store), std::move(save_path), cli_.audio, services_.open_audio,
+                                    services_.clock));
+}
+
+void AppCore::apply_start_options() {
+  session::Session& session = game_->session();
+  if (cli_.file_select) {
+    session.start_file_select();
+  } else if (cli_.title || !cli_.play) {
+    session.reset_to_title();
+  }
+  if (cli_.room) {
+    if (*cli_.room <= 12) {
+      session.enter_coin_room(*cli_.room);
+    } else {
+      session.enter_bell_room(*cli_.room, 0, 0);
+    }
+  } else if (cli_.reveal) {
+    session.start_castle_reveal(reveal_door(), 8, 0, 0);
+  }
+  if (cli_.scale) {
+    settings_.zoom = settings::Zoom::integer(*cli_.scale);
+    // The window is asked for the zoom's size in the first frame, which knows the pixel density.
+    zoom_window_pending_ = !settings_.fullscreen;
+  }
+}
+
+void AppCore::save_settings_if_changed() {
+  if (!settings_writable_ || settings_ == saved_settings_) return;
+  if (auto saved = settings_.save(cli_.config); !saved) {
+    error_line_ = fmt::format("Settings could not be saved: {}", saved.error());
+    return;
+  }
+  saved_settings_ = settings_;
+}
+
+bool AppCore::title_menu_active() const {
+  return menu_screen_ == MenuScreen::Closed && game_ && game_->session().mode() == session::SessionMode::Title;
+}
+
+bool AppCore::take(const std::string& key) {
+  return input_.take(input::Button::key_named(key));
+}
+
+void AppCore::open_menu_screen(MenuScreen screen) {
+  menu_screen_ = screen;
+  input_.block_held();
+  pacer_.reset();
+  file_select_target_ = {};
+  start_requested_ = false;
+}
+
+void AppCore::click_file_select(FileSelectTarget target) {
+  file_select_target_ = target;
+  start_requested_ = false;
+}
+
+std::pair<std::uint32_t, std::uint32_t> AppCore::view_size() const {
+  if (central_px_size_) return settings_.view_size_for_window(central_px_size_->first, central_px_size_->second);
+  return settings_.view_size();
+}
+
+void AppCore::begin_frame(FrameEvents& events, FrameRequests& requests) {
+  for (const KeyEvent& key : events.keys) {
+    if (key.repeat) continue;
+    input_.set(input::Button::key_named(key.name), key.down);
+  }
+  if (events.focus_lost) input_.clear();
+  if (events.screenshot) handle_screenshot(*events.screenshot);
+  input_.set(input::Button::key_named("Shift"), events.shift);
+  input_.set(input::Button::key_named("Control"), events.control);
+  input_.set(input::Button::key_named("Alt"), events.alt);
+
+  if (events.pad_changed && menu_screen_ == MenuScreen::Closed) {
+    paused_ = true;
+    open_menu_screen(MenuScreen::PauseMenu);
+  }
+  if (!events.focused) {
+    input_.clear();
+    pacer_.reset();
+    last_tick_ns_ = events.now_ns;
+  } else if (!was_focused_) {
+    input_.block_held();
+    pacer_.reset();
+    last_tick_ns_ = events.now_ns;
+  }
+  was_focused_ = events.focused;
+
+  if (std::exchange(zoom_window_pending_, false)) {
+    requests.window_size = zoom_window_size(view_size(), *cli_.scale, events.pixels_per_point);
+  }
+  handle_menu_keys(events);
+  handle_shortcuts(events, requests);
+  handle_title_menu();
+}
+
+void AppCore::handle_menu_keys(const FrameEvents&) {
+  // On the title the pad's Start belongs to the title menu; Escape is always the menu key.
+  const bool escape = take("Escape");
+  bool pad_start = false;
+  const input::Button start = input::Button::pad_button(input::PadButton::Start);
+  if (!title_menu_active()) pad_start = input_.take(start);
+  const bool menu_key = escape || pad_start;
+  if (menu_screen_ == MenuScreen::Closed) {
+    bool open = menu_key;
+    if (!open && game_ && game_->session().mode() == session::SessionMode::Level) {
+      // In a level the game's own Start key pauses through the desktop menu.
+      for (const input::Button& button : settings_.bindings.of(input::InputAction::Start)) {
+        if (input_.take(button)) {
+          open = true;
+          break;
+        }
+      }
+    }
+    if (open) {
+      paused_ = true;
+      open_menu_screen(MenuScreen::PauseMenu);
+    }
+    return;
+  }
+  const input::Button east = input::Button::pad_button(input::PadButton::East);
+  bool back = menu_key;
+  if (!back) back = input_.take(east);
+  if (!back) return;
+  if (menu_screen_ == MenuScreen::SettingsPanel) {
+    paused_ = false;
+    open_menu_screen(MenuScreen::Closed);
+  } else if (game_) {
+    paused_ = false;
+    open_menu_screen(MenuScreen::Closed);
+  } else {
+    open_menu_screen(MenuScreen::PauseMenu);
+  }
+}
+
+void AppCore::zoom_to(std::uint8_t factor, const FrameEvents& events, FrameRequests& requests) {
+  settings_.zoom = settings::Zoom::integer(factor);
+  if (!settings_.fullscreen) requests.window_size = zoom_window_size(view_size(), factor, events.pixels_per_point);
+}
+
+void AppCore::handle_shortcuts(const FrameEvents& events, FrameRequests& requests) {
+  if (take("F11")) {
+    settings_.fullscreen = !settings_.fullscreen;
+    requests.fullscreen = settings_.fullscreen;
+  }
+  if (take("F4")) settings_.filter = settings_.filter.stepped(1);
+  if (take("F1")) debug_open_ = !debug_open_;
+  bool toolbar = take("F10");
+  for (const input::Button& button : settings_.bindings.of(input::InputAction::ToggleToolbar)) {
+    if (input_.take(button)) toolbar = true;
+  }
+  if (toolbar) {
+    settings_.show_toolbar = !settings_.show_toolbar;
+    save_settings_if_changed();
+  }
+  if (take("F2")) {
+    debug_paused_ = !debug_paused_;
+    input_.block_held();
+  }
+  if (take("F3")) {
+    debug_paused_ = true;
+    debug_step_ = true;
+  }
+  const bool plus = take("Plus");
+  const bool equals = take("Equals");
+  const bool minus = take("Minus");
+  if (plus || equals) {
+    zoom_to(stepped_zoom(drawn_scale_, +1), events, requests);
+  } else if (minus) {
+    zoom_to(stepped_zoom(drawn_scale_, -1), events, requests);
+  }
+}
+
+void AppCore::handle_title_menu() {
+  if (!title_menu_active()) return;
+  // The title menu holds the input: its cursor row, Play, is activated by its keys.
+  for (const input::Button& button : kActivateButtons) {
+    if (input_.take(button)) start_requested_ = true;
+  }
+}
+
+PixelRect AppCore::place_game_view(std::uint32_t area_width, std::uint32_t area_height) {
+  if (area_width != 0 && area_height != 0) central_px_size_ = {area_width, area_height};
+  const auto [w, h] = view_size();
+  const PicturePlacement placement =
+      place_picture(area_width, area_height, w, h, settings_.integer_scaling, settings_.zoom);
+  drawn_scale_ = placement.drawn_scale;
+  game_rect_px_ = {area_x_ + placement.offset_x, area_y_ + placement.offset_y, placement.width, placement.height};
+  return {placement.offset_x, placement.offset_y, placement.width, placement.height};
+}
+
+void AppCore::set_game_rect_origin(std::uint32_t x, std::uint32_t y) {
+  area_x_ = x;
+  area_y_ = y;
+}
+
+void AppCore::run_ticks(std::uint64_t ticks, bool stepped) {
+  if (!game_) return;
+  const TickLevels levels{settings_.muted ? 0.0f : settings_.volume, settings_.music_volume, settings_.effects_volume};
+  for (std::uint64_t i = 0; i < ticks; ++i) {
+    session::Session& session = game_->session();
+    const ModeProbe probe = probe_session(session);
+    session.set_vivid_presentation(nullptr, static_cast<std::uint8_t>(settings_.character));
+    session.settings.expanded_levels = settings_.expanded_levels ? 1 : 0;
+    joypad::Joypad states{};
+    if (!stepped) {
+      // Taken even on the title, so that no press made there acts on the next screen.
+      const input::ActionStates actions = input_.action_states(settings_.bindings);
+      states = joypad_of(actions);
+      const level::LevelContext* level = session.mode() == session::SessionMode::Level ? session.live_level() : nullptr;
+      if (actions.spin_jump && level && level->player.on_ground == 0) {
+        states.down = true;
+        states.up = false;
+      }
+    }
+    // The title menu holds the input: the player's buttons never reach the title screen.
+    if (title_menu_active()) states = {};
+    const TickJoypad tick = build_tick_input(probe, states, file_select_target_, start_requested_);
+    game_->tick(tick.joypad, levels);
+    settings_.character = static_cast<settings::Character>(game_->session().settings.character & 1);
+    if (tick.outcome.drive_finished) file_select_target_ = {};
+    if (tick.outcome.start_pressed) start_requested_ = false;
+  }
+}
+
+bool AppCore::render_frame(std::uint32_t width, std::uint32_t height) {
+  if (!game_) return false;
+  session::Session& session = game_->session();
+  session.settings.hud_style = static_cast<std::uint8_t>(settings_.hud_style);
+  if (auto composed = compose_session_picture(session, static_cast<int>(width), static_cast<int>(height),
+                                              picture_buffers_, tokens_);
+      !composed) {
+    // Said once, not every frame: the picture stays as it was until composing works again.
+    if (composed.error() != last_picture_error_) services_.print_line(composed.error());
+    last_picture_error_ = composed.error();
+    return false;
+  }
+  last_picture_error_.clear();
+  const settings::FilterPalette palette = settings_.filter.palette(session.assets.cartridge_header);
+  palette.colorize(tokens_.pixels, picture_.pixels);
+  picture_.width = static_cast<std::uint32_t>(tokens_.width);
+  picture_.height = static_cast<std::uint32_t>(tokens_.height);
+  return true;
+}
+
+void AppCore::end_frame(const FrameEvents& events, FrameRequests& requests) {
+  // Ticks.
+  const std::uint64_t elapsed = events.now_ns >= last_tick_ns_ ? events.now_ns - last_tick_ns_ : 0;
+  last_tick_ns_ = events.now_ns;
+  allowed_to_tick_ = events.focused && !screenshot_pending_ && !debug_paused_ && menu_screen_ == MenuScreen::Closed;
+  const PaceResult pace =
+      pacer_.frame(elapsed, {events.focused, allowed_to_tick_, menu_screen_ == MenuScreen::Closed}, debug_step_);
+  stepped_ = pace.stepped;
+  if (debug_paused_) input_.block_held();
+  const auto [view_width, view_height] = view_size();
+  if (game_) {
+    game_->session().view = {view_width, view_height};
+    game_->set_live_audio(allowed_to_tick_ && !settings_.muted);
+  }
+  run_ticks(pace.ticks, pace.stepped);
+
+  // The picture, only while the game view is live (a menu shows the frozen view).
+  bool uploaded = false;
+  if (menu_screen_ == MenuScreen::Closed) uploaded = render_frame(view_width, view_height);
+  requests.picture_uploaded = uploaded;
+
+  if (!settings_.fullscreen && events.window_normal && events.window_size.first > 0.0f) {
+    settings_.window_size = {events.window_size.first, events.window_size.second};
+  }
+  if (events.now_ns - last_settings_check_ns_ > kSettingsCheckInterval) {
+    save_settings_if_changed();
+    last_settings_check_ns_ = events.now_ns;
+  }
+  validation_step(requests, uploaded);
+}
+
+void AppCore::handle_screenshot(const RgbaPicture& screenshot) {
+  if (cli_.screenshot) {
+    if (auto saved = save_png(*cli_.screenshot, screenshot); saved) {
+      services_.print_line(fmt::format("Screenshot: {}", platform::path_to_utf8(*cli_.screenshot)));
+    } else {
+      error_line_ = saved.error();
+      failure_slot_->store(saved.error());
+    }
+  }
+  if (auto view = std::exchange(submitted_view_, std::nullopt)) {
+    if (auto checked = check_frame_against_view(screenshot, *view); checked) {
+      services_.print_line("GPU game pixels match the CPU frame exactly");
+    } else {
+      services_.print_line(checked.error());
+      failure_slot_->store(checked.error());
+    }
+  }
+  screenshot_pending_ = false;
+}
+
+void AppCore::validation_step(FrameRequests& requests, bool uploaded) {
+  ++frame_count_;
+  if (!cli_.smoke_frames || frame_count_ < *cli_.smoke_frames) return;
+  if (screenshot_pending_) return;
+  if (frame_count_ == *cli_.smoke_frames && cli_.screenshot) {
+    screenshot_pending_ = true;
+    if (menu_screen_ == MenuScreen::Closed && !debug_open_ && !debug_paused_ && uploaded) {
+      submitted_view_ = SubmittedView{picture_, game_rect_px_};
+    }
+    requests.screenshot = true;
+    return;
+  }
+  requests.close = true;
+}
+
+}  // namespace orv2::desktop::app

@@ -1,0 +1,184 @@
+#pragma once
+
+// The desktop program's application object without its window: the settings, the running game,
+// the input, the tick pacing, the frame's picture and the validation run. The window shell
+// gathers a frame's events into `FrameEvents`, calls `begin_frame`, lays out the game view with
+// `place_game_view`, calls `end_frame` and carries out the `FrameRequests` it gets back.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "desktop/app/frame_check.hpp"
+#include "desktop/app/game_host.hpp"
+#include "desktop/app/game_view.hpp"
+#include "desktop/app/session_picture.hpp"
+#include "desktop/app/tick_input.hpp"
+#include "desktop/app/tick_pacing.hpp"
+#include "desktop/cli/cli_options.hpp"
+#include "desktop/input/input_state.hpp"
+#include "desktop/settings/settings.hpp"
+
+namespace orv2::desktop::app {
+
+// Where the App leaves a failure for the program's exit status once the window has closed.
+struct FailureSlot {
+  std::mutex mutex;
+  std::optional<std::string> text;
+
+  void store(std::string failure) {
+    const std::lock_guard lock(mutex);
+    text = std::move(failure);
+  }
+  std::optional<std::string> take() {
+    const std::lock_guard lock(mutex);
+    return std::exchange(text, std::nullopt);
+  }
+};
+
+enum class MenuScreen : std::uint8_t { Closed, PauseMenu, SettingsPanel };
+
+// One key going down or up, by the key names the bindings use.
+struct KeyEvent {
+  std::string name;
+  bool down = false;
+  bool repeat = false;  // an automatic repeat of a held key
+};
+
+struct FrameEvents {
+  std::uint64_t now_ns = 0;          // the monotonic clock
+  std::vector<KeyEvent> keys;        // in arrival order
+  bool focus_lost = false;           // the window lost the focus during the frame
+  bool focused = true;               // the window has the focus now
+  bool shift = false, control = false, alt = false;  // modifier state now
+  bool pad_changed = false;          // the active gamepad was lost or replaced
+  std::optional<RgbaPicture> screenshot;  // the window's picture asked for in the last frame
+  bool window_normal = true;         // neither minimised nor maximised
+  std::pair<float, float> window_size{0.0f, 0.0f};  // inner size in points
+  float pixels_per_point = 1.0f;
+};
+
+struct FrameRequests {
+  bool close = false;                                 // close the window
+  bool screenshot = false;                            // read back this frame's picture
+  std::optional<bool> fullscreen;                     // enter or leave fullscreen
+  std::optional<std::pair<float, float>> window_size;  // inner size in points
+  bool picture_uploaded = false;                      // `picture()` is new this frame
+};
+
+// What the App needs of the world outside.
+struct AppServices {
+  AudioOpener open_audio;                           // the live audio output; empty for none
+  runtime::DividerClock clock;                      // the divider's phase at start
+  std::function<void(std::string_view)> print_line;  // one line on standard error
+};
+
+class AppCore {
+ public:
+  AppCore(cli::CliOptions cli, settings::Settings settings, std::optional<std::string> load_error,
+          std::shared_ptr<FailureSlot> failure_slot, AppServices services, std::uint64_t now_ns);
+
+  // Loads the game from the asset folder; a failure becomes the error line.
+  void load_game();
+  // Saves the settings when they changed, unless the settings file could not be read at start.
+  void save_settings_if_changed();
+
+  // Input, focus, menu keys, shortcuts (the frame's first half).
+  void begin_frame(FrameEvents& events, FrameRequests& requests);
+  // The central area's size in physical pixels; gives the game rectangle in pixels relative to
+  // the area, empty when nothing is drawn.
+  PixelRect place_game_view(std::uint32_t area_width, std::uint32_t area_height);
+  // Ticks, picture, window size, periodic save, validation (the frame's second half).
+  void end_frame(const FrameEvents& events, FrameRequests& requests);
+
+  // The area's top-left in physical pixels, to turn the placement into window coordinates.
+  void set_game_rect_origin(std::uint32_t x, std::uint32_t y);
+
+  // The view size in console pixels for the central area (or the stored window size).
+  std::pair<std::uint32_t, std::uint32_t> view_size() const;
+
+  const RgbaPicture& picture() const { return picture_; }
+  const settings::Settings& settings() const { return settings_; }
+  settings::Settings& settings() { return settings_; }
+  input::InputState& input() { return input_; }
+  GameHost* game() { return game_ ? &*game_ : nullptr; }
+  const GameHost* game() const { return game_ ? &*game_ : nullptr; }
+  const std::optional<std::string>& error_line() const { return error_line_; }
+  MenuScreen menu_screen() const { return menu_screen_; }
+  bool debug_paused() const { return debug_paused_; }
+  bool title_menu_active() const;
+  std::uint32_t drawn_scale() const { return drawn_scale_; }
+  const PixelRect& game_rect_px() const { return game_rect_px_; }
+  std::uint64_t frame_count() const { return frame_count_; }
+  const cli::CliOptions& cli() const { return cli_; }
+  FileSelectTarget file_select_target() const { return file_select_target_; }
+  bool start_requested() const { return start_requested_; }
+
+  // The title menu's Play, and a click on the file-select picture.
+  void request_start() { start_requested_ = true; }
+  void click_file_select(FileSelectTarget target);
+  // Opens or closes a menu screen with the shared sequence (held keys blocked, partial tick and
+  // drives forgotten).
+  void open_menu_screen(MenuScreen screen);
+
+ private:
+  void apply_start_options();
+  void handle_menu_keys(const FrameEvents& events);
+  void handle_shortcuts(const FrameEvents& events, FrameRequests& requests);
+  void handle_title_menu();
+  void zoom_to(std::uint8_t factor, const FrameEvents& events, FrameRequests& requests);
+  bool take(const std::string& key);
+  void run_ticks(std::uint64_t ticks, bool stepped);
+  bool render_frame(std::uint32_t width, std::uint32_t height);
+  void handle_screenshot(const RgbaPicture& screenshot);
+  void validation_step(FrameRequests& requests, bool uploaded);
+
+  cli::CliOptions cli_;
+  settings::Settings settings_;
+  settings::Settings saved_settings_;
+  bool settings_writable_ = true;
+  std::optional<std::string> error_line_;
+  std::shared_ptr<FailureSlot> failure_slot_;
+  AppServices services_;
+
+  std::optional<GameHost> game_;
+  SessionPictureBuffers picture_buffers_;
+  video::ShadeFrame tokens_;
+  RgbaPicture picture_;
+  std::string last_picture_error_;  // the composing error last reported, empty after a success
+
+  input::InputState input_;
+  bool was_focused_ = true;
+  MenuScreen menu_screen_ = MenuScreen::Closed;
+  bool paused_ = false;
+  FileSelectTarget file_select_target_;
+  bool start_requested_ = false;
+
+  TickPacer pacer_;
+  std::uint64_t last_tick_ns_ = 0;
+  std::uint64_t last_settings_check_ns_ = 0;
+  bool allowed_to_tick_ = false;  // this frame's decision
+  bool stepped_ = false;          // this frame ran a debug step
+  bool debug_paused_ = false;
+  bool debug_step_ = false;
+  bool debug_open_ = false;
+  bool zoom_window_pending_ = false;  // --scale asks for its window size in the first frame
+
+  std::optional<std::pair<std::uint32_t, std::uint32_t>> central_px_size_;
+  std::uint32_t drawn_scale_ = 1;
+  PixelRect game_rect_px_;
+  std::uint32_t area_x_ = 0, area_y_ = 0;
+
+  std::uint64_t frame_count_ = 0;
+  bool screenshot_pending_ = false;
+  std::optional<SubmittedView> submitted_view_;
+};
+
+}  // namespace orv2::desktop::app

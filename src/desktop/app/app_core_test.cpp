@@ -1,0 +1,210 @@
+#include "desktop/app/app_core.hpp"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/session_fixture.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace orv2::desktop::app {
+namespace {
+
+using session::SessionMode;
+
+constexpr std::uint64_t kTick = 1'000'000'000 / 60 + 1;
+
+// An App on the session kit written to a temporary folder, driven frame by frame with a clock
+// the test moves.
+struct Rig {
+  test::TempDir dir;
+  std::shared_ptr<FailureSlot> failure = std::make_shared<FailureSlot>();
+  std::vector<std::string> lines;
+  std::uint64_t now = 1'000'000'000;
+  std::unique_ptr<AppCore> core;
+
+  explicit Rig(cli::CliOptions options = {}, bool with_game = true, settings::Settings settings = {}) {
+    if (with_game) test::session_kit().write_to(dir / "kit");
+    options.assets = dir / "kit";
+    options.config = dir / "config" / "settings.json";
+    options.save = dir / "save.sav";
+    options.audio = false;
+    AppServices services;
+    services.print_line = [this](std::string_view line) { lines.emplace_back(line); };
+    core = std::make_unique<AppCore>(options, std::move(settings), std::nullopt, failure, std::move(services), now);
+  }
+
+  // One window frame `elapsed` after the last, with these keys pressed (down, then up at once).
+  FrameRequests frame(std::uint64_t elapsed = kTick, std::vector<std::string> keys = {},
+                      std::optional<RgbaPicture> screenshot = std::nullopt, std::uint32_t area_w = 800,
+                      std::uint32_t area_h = 720) {
+    now += elapsed;
+    FrameEvents events;
+    events.now_ns = now;
+    for (const std::string& key : keys) events.keys.push_back({key, true, false});
+    events.screenshot = std::move(screenshot);
+    events.window_size = {800.0f, 720.0f};
+    FrameRequests requests;
+    core->begin_frame(events, requests);
+    core->place_game_view(area_w, area_h);
+    core->end_frame(events, requests);
+    for (const std::string& key : keys) core->input().set(input::Button::key_named(key), false);
+    return requests;
+  }
+  SessionMode mode() const { return core->game()->session().mode(); }
+  std::uint64_t ticks() const { return core->game()->session().tick_count; }
+};
+
+TEST(AppCoreStart, StartOptionsPickTheFirstScreen) {
+  struct Case {
+    const char* name;
+    cli::CliOptions options;
+    SessionMode want;
+  };
+  std::vector<Case> cases(5);
+  cases[0] = {"nothing: the title", {}, SessionMode::Title};
+  cases[1] = {"--play: the overworld", {}, SessionMode::Overworld};
+  cases[1].options.play = true;
+  cases[2] = {"--file-select", {}, SessionMode::FileSelect};
+  cases[2].options.file_select = true;
+  cases[2].options.play = true;
+  cases[3] = {"--play --title: the title", {}, SessionMode::Title};
+  cases[3].options.play = cases[3].options.title = true;
+  cases[4] = {"--reveal", {}, SessionMode::CastleReveal};
+  cases[4].options.reveal = cases[4].options.play = true;
+  for (const Case& c : cases) {
+    Rig rig(c.options);
+    ASSERT_NE(rig.core->game(), nullptr) << c.name;
+    EXPECT_EQ(rig.mode(), c.want) << c.name;
+    EXPECT_EQ(rig.core->menu_screen(), MenuScreen::Closed) << c.name;
+  }
+}
+
+TEST(AppCoreStart, WithoutGameDataTheErrorShowsAndValidationStillEnds) {
+  cli::CliOptions options;
+  options.smoke_frames = 1;
+  Rig rig(options, false);
+  EXPECT_EQ(rig.core->game(), nullptr);
+  ASSERT_TRUE(rig.core->error_line());
+  EXPECT_TRUE(rig.core->error_line()->starts_with("Game data could not be loaded: ")) << *rig.core->error_line();
+  EXPECT_NE(rig.core->menu_screen(), MenuScreen::Closed);
+  EXPECT_TRUE(rig.frame().close);
+  EXPECT_FALSE(rig.failure->take());
+}
+
+TEST(AppCoreFrame, EnterOnTheTitleReachesTheFileSelect) {
+  Rig rig;
+  rig.frame();
+  // The player's own buttons never reach the title; Enter activates the title menu's Play.
+  rig.frame(kTick, {"Enter"});
+  EXPECT_TRUE(rig.core->start_requested());
+  for (int i = 0; i < 150 && rig.mode() != SessionMode::FileSelect; ++i) rig.frame();
+  EXPECT_EQ(rig.mode(), SessionMode::FileSelect);
+  EXPECT_FALSE(rig.core->start_requested());
+}
+
+TEST(AppCoreFrame, PauseMenuHoldsTheGameAndForgetsTheTimeSpent) {
+  Rig rig;
+  rig.frame();
+  const std::uint64_t before = rig.ticks();
+  rig.frame(kTick, {"Escape"});
+  EXPECT_EQ(rig.core->menu_screen(), MenuScreen::PauseMenu);
+  rig.frame(10 * kTick);
+  rig.frame(kTick, {"Escape"});
+  EXPECT_EQ(rig.core->menu_screen(), MenuScreen::Closed);
+  // Only the frames with the menu closed ticked: the opening one and the closing one.
+  EXPECT_EQ(rig.ticks(), before + 1);
+  rig.frame();
+  EXPECT_EQ(rig.ticks(), before + 2);
+}
+
+TEST(AppCoreFrame, ShortcutsCycleTheFilterAndStepThePausedGame) {
+  Rig rig;
+  rig.frame();
+  rig.frame(kTick, {"F4"});
+  EXPECT_EQ(rig.core->settings().filter, (settings::Filter{settings::FilterKind::Vqa, 0}));
+  rig.frame(kTick, {"F2"});
+  ASSERT_TRUE(rig.core->debug_paused());
+  const std::uint64_t before = rig.ticks();
+  rig.frame(10 * kTick);
+  EXPECT_EQ(rig.ticks(), before);
+  rig.frame(10 * kTick, {"F3"});
+  EXPECT_EQ(rig.ticks(), before + 1);
+  rig.frame(kTick, {"F2"});
+  EXPECT_FALSE(rig.core->debug_paused());
+}
+
+TEST(AppCoreFrame, ViewFollowsTheCentralAreaAndTheSettings) {
+  settings::Settings wide;
+  wide.widescreen = settings::Widescreen::WindowSize;
+  wide.camera_zoom = settings::CameraZoom::Zoom200;
+  Rig rig({}, true, wide);
+  rig.frame(kTick, {}, std::nullopt, 1280, 720);
+  // The area's 16:9 gives a view 288 high (camera zoom 200%) and 512 wide.
+  rig.frame(kTick, {}, std::nullopt, 1280, 720);
+  EXPECT_EQ(rig.core->game()->session().view.width, 512u);
+  EXPECT_EQ(rig.core->game()->session().view.height, 288u);
+  EXPECT_EQ(rig.core->picture().width, 512u);
+  EXPECT_EQ(rig.core->picture().height, 288u);
+  // 2.5 times fits; integer scaling draws it twice as large, centred.
+  EXPECT_EQ(rig.core->game_rect_px(), (PixelRect{128, 72, 1024, 576}));
+  EXPECT_EQ(rig.core->drawn_scale(), 2u);
+}
+
+// The screenshot a GPU would give for the frame's picture drawn at its game rectangle.
+RgbaPicture gpu_picture(const AppCore& core, std::uint32_t width, std::uint32_t height) {
+  RgbaPicture shot{width, height, std::vector<std::uint8_t>(std::size_t{width} * height * 4, 0)};
+  const RgbaPicture& view = core.picture();
+  const PixelRect& r = core.game_rect_px();
+  for (std::uint32_t y = 0; y < r.height; ++y) {
+    for (std::uint32_t x = 0; x < r.width; ++x) {
+      const std::uint32_t vx = x * view.width / r.width;
+      const std::uint32_t vy = y * view.height / r.height;
+      std::copy_n(&view.pixels[(std::size_t{vy} * view.width + vx) * 4], 4,
+                  &shot.pixels[(std::size_t{r.y + y} * width + r.x + x) * 4]);
+    }
+  }
+  return shot;
+}
+
+TEST(AppCoreValidation, ScreenshotFrameIsWrittenComparedAndThenTheWindowCloses) {
+  cli::CliOptions options;
+  options.smoke_frames = 2;
+  Rig probe_dir_owner(options);  // only its folder's path is borrowed below
+  options.screenshot = probe_dir_owner.dir / "shot.png";
+  Rig rig(options);
+  EXPECT_FALSE(rig.frame().screenshot);
+  const FrameRequests second = rig.frame();
+  ASSERT_TRUE(second.screenshot);
+  EXPECT_FALSE(second.close);
+  EXPECT_EQ(rig.core->game_rect_px(), (PixelRect{0, 0, 800, 720}));
+  // While the screenshot is on its way the game holds still and the window stays.
+  const std::uint64_t held = rig.ticks();
+  const FrameRequests waiting = rig.frame();
+  EXPECT_EQ(rig.ticks(), held);
+  EXPECT_FALSE(waiting.close);
+  EXPECT_FALSE(waiting.screenshot);
+  // The frame it arrives in compares it and ends the run.
+  EXPECT_TRUE(rig.frame(kTick, {}, gpu_picture(*rig.core, 800, 720)).close);
+  EXPECT_EQ(rig.lines, (std::vector<std::string>{"Screenshot: " + (probe_dir_owner.dir / "shot.png").string(),
+                                                 "GPU game pixels match the CPU frame exactly"}));
+  EXPECT_FALSE(rig.failure->take());
+}
+
+TEST(AppCoreValidation, MismatchAndUnwritableFileBecomeTheRunsFailure) {
+  cli::CliOptions options;
+  options.smoke_frames = 1;
+  options.screenshot = std::filesystem::path("/nonexistent-folder-for-orv2") / "shot.png";
+  Rig rig(options);
+  ASSERT_TRUE(rig.frame().screenshot);
+  RgbaPicture shot = gpu_picture(*rig.core, 800, 720);
+  shot.pixels[0] ^= 0x10;
+  rig.frame(kTick, {}, shot);
+  const auto failure = rig.failure->take();
+  ASSERT_TRUE(failure);
+  EXPECT_TRUE(failure->starts_with("GPU pixel mismatch at 0,0: ")) << *failure;
+  // The PNG failure stays on the error line.
+  ASSERT_TRUE(rig.core->error_line());
+  EXPECT_EQ(*rig.core->error_line(), std::make_error_code(std::errc::no_such_file_or_directory).message());
+}
+
+}  // namespace
+}  // namespace orv2::desktop::app

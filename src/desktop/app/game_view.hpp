@@ -1,0 +1,63 @@
+#pragma once
+
+// Where the game picture goes in the window's central area, and what a click on it means. Pure
+// arithmetic on physical pixels, so that the window code only paints what this decides.
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+#include "desktop/app/tick_input.hpp"
+#include "desktop/settings/settings.hpp"
+
+namespace orv2::desktop::app {
+
+// A float size or position as a whole number of pixels: negative and NaN give 0, large values
+// saturate.
+std::uint32_t saturating_u32(double value);
+
+// The picture's size and offset inside the area, in physical pixels.
+struct PicturePlacement {
+  std::uint32_t width = 0;     // drawn width; 0 when no picture fits
+  std::uint32_t height = 0;
+  std::uint32_t offset_x = 0;  // from the area's left edge
+  std::uint32_t offset_y = 0;
+  std::uint32_t drawn_scale = 0;  // drawn width / view width, whole division
+
+  friend bool operator==(const PicturePlacement&, const PicturePlacement&) = default;
+};
+
+// The placement of a view_width x view_height picture in an area of area_width x area_height
+// physical pixels: scaled to fit, floored to a whole multiple with integer scaling, capped by an
+// integer zoom, and centred.
+PicturePlacement place_picture(std::uint32_t area_width, std::uint32_t area_height, std::uint32_t view_width,
+                               std::uint32_t view_height, bool integer_scaling, const settings::Zoom& zoom);
+
+// A rectangle in physical pixels.
+struct PixelRect {
+  std::uint32_t x = 0;
+  std::uint32_t y = 0;
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+
+  friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
+// The file-select target of a click at view pixel (view_x, view_y) of a view_width x
+// view_height picture (the 160 x 144 screen is centred in it). `vivid` and `cursor_x` (the
+// figure's x) shift clicks when the colour file select scrolls. None outside the screen.
+std::optional<FileSelectTarget> file_select_target_for_click(double click_x, double click_y, double rect_left,
+                                                             double rect_top, double rect_width,
+                                                             double rect_height, std::uint32_t view_width,
+                                                             std::uint32_t view_height, bool vivid,
+                                                             std::uint8_t cursor_x);
+
+// The window's inner size in points for zoom factor `factor`: the view at that scale, plus the
+// toolbar's 48 points, at least 480 x 400.
+std::pair<float, float> zoom_window_size(std::pair<std::uint32_t, std::uint32_t> view, std::uint32_t factor,
+                                         float pixels_per_point);
+
+// The zoom factor of the + and - keys from the scale the picture is drawn at, clamped to 1..8.
+std::uint8_t stepped_zoom(std::uint32_t drawn_scale, int delta);
+
+}  // namespace orv2::desktop::app

@@ -1,0 +1,74 @@
+#include "desktop/app/game_view.hpp"
+
+#include <gtest/gtest.h>
+
+namespace orv2::desktop::app {
+namespace {
+
+using settings::Zoom;
+
+TEST(PlacePicture, ScalesCentresAndCaps) {
+  struct Case {
+    const char* name;
+    std::uint32_t area_w, area_h, view_w, view_h;
+    bool integer;
+    Zoom zoom;
+    PicturePlacement want;
+  };
+  const Case cases[] = {
+      {"integer 5x in 1280x720", 1280, 720, 160, 144, true, {}, {800, 720, 240, 0, 5}},
+      {"fitted, exactly 5x", 1280, 720, 160, 144, false, {}, {800, 720, 240, 0, 5}},
+      {"fitted in 1300x720", 1300, 720, 160, 144, false, {}, {800, 720, 250, 0, 5}},
+      {"zoom 3 caps the scale", 1280, 720, 160, 144, true, Zoom::integer(3), {480, 432, 400, 144, 3}},
+      {"zoom 0 caps at 1", 1280, 720, 160, 144, true, Zoom::integer(0), {160, 144, 560, 288, 1}},
+      {"zoom 1 caps at 1", 1280, 720, 160, 144, true, Zoom::integer(1), {160, 144, 560, 288, 1}},
+      {"too narrow for one multiple", 150, 720, 160, 144, true, {}, {0, 0, 0, 0, 0}},
+      {"fitted below one multiple", 80, 720, 160, 144, false, {}, {80, 72, 0, 324, 0}},
+      {"empty area", 0, 720, 160, 144, true, {}, {0, 0, 0, 0, 0}},
+      {"wide view", 1920, 1080, 256, 144, true, {}, {1792, 1008, 64, 36, 7}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(place_picture(c.area_w, c.area_h, c.view_w, c.view_h, c.integer, c.zoom), c.want) << c.name;
+  }
+}
+
+TEST(FileSelectClick, PicksTheTargetUnderThePointer) {
+  // The 160 x 144 screen drawn 1:1 at (0, 0).
+  struct Case {
+    double x;
+    bool vivid;
+    std::uint8_t cursor_x;
+    FileSelectTarget want;
+  };
+  const Case cases[] = {
+      {10, false, 0, {0, 40}},   {60, false, 0, {0, 72}},   {119, false, 0, {0, 104}},
+      {120, false, 0, {1, 0}},   {159, false, 0, {1, 0}},   {159, true, 170, {2, 1}},
+      {150, true, 160, {1, 0}},  {150, true, 170, {2, 1}},  {150, true, 151, {1, 0}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(file_select_target_for_click(c.x, 50, 0, 0, 160, 144, 160, 144, c.vivid, c.cursor_x), c.want)
+        << "x " << c.x;
+  }
+  // The wider view's margins are outside the screen; so is a click outside the rectangle.
+  EXPECT_EQ(file_select_target_for_click(10, 50, 0, 0, 256, 144, 256, 144, false, 0), std::nullopt);
+  EXPECT_EQ(file_select_target_for_click(60 + 48, 50, 0, 0, 256, 144, 256, 144, false, 0), (FileSelectTarget{0, 72}));
+  EXPECT_EQ(file_select_target_for_click(170, 50, 0, 0, 160, 144, 160, 144, false, 0), std::nullopt);
+  // Scaled 5x at an offset.
+  EXPECT_EQ(file_select_target_for_click(240 + 5 * 130.5, 100, 240, 0, 800, 720, 160, 144, false, 0),
+            (FileSelectTarget{1, 0}));
+  EXPECT_EQ(file_select_target_for_click(240 + 5 * 11.5, 100, 240, 0, 800, 720, 160, 144, false, 0),
+            (FileSelectTarget{0, 40}));
+}
+
+TEST(ZoomWindowSize, AddsTheToolbarAndKeepsTheMinimum) {
+  EXPECT_EQ(zoom_window_size({160, 144}, 3, 1.0f), (std::pair{480.0f, 480.0f}));
+  EXPECT_EQ(zoom_window_size({160, 144}, 1, 1.0f), (std::pair{480.0f, 400.0f}));
+  EXPECT_EQ(zoom_window_size({160, 144}, 6, 2.0f), (std::pair{480.0f, 480.0f}));
+  EXPECT_EQ(stepped_zoom(3, +1), 4);
+  EXPECT_EQ(stepped_zoom(1, -1), 1);
+  EXPECT_EQ(stepped_zoom(0, +1), 1);
+  EXPECT_EQ(stepped_zoom(8, +1), 8);
+}
+
+}  // namespace
+}  // namespace orv2::desktop::app

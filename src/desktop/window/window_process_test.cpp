@@ -1,0 +1,171 @@
+// The built program in a real window on a virtual X display (xvfb-run), with per-user folders in
+// a temporary folder. Skipped, saying why, where xvfb-run is not installed.
+
+#if !defined(_WIN32) && defined(ORV2_EXE)
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/child_process.hpp"
+#include "tests/support/golden.hpp"
+#include "tests/support/session_fixture.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace orv2::desktop::window {
+namespace {
+
+using test::ProgramRun;
+
+// Screenshot rows compared: the top 40 console rows at the window's scale of 5.
+constexpr int kBandRows = 200;
+
+constexpr const char* kDropped[] = {"DISPLAY", "WAYLAND_DISPLAY", "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
+                                    "ASAN_OPTIONS"};
+
+// A settings file with the toolbar hidden.
+constexpr const char* kSettingsWithoutToolbar = R"({"version": 3, "show_toolbar": false})";
+
+class WindowProcess : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    xvfb_ = test::find_on_path("xvfb-run");
+    if (!xvfb_) GTEST_SKIP() << "xvfb-run is not installed (tools/setup.sh installs it): no real-window runs";
+  }
+
+  // `script` runs under the virtual display with ORV2 naming the program.
+  ProgramRun run_script(const std::string& script) {
+    std::vector<std::string> env = test::environment_without(kDropped);
+    env.push_back("HOME=" + dir_.path().string());
+    env.push_back(std::string("ORV2=") + ORV2_EXE);
+    // The display's GL driver keeps allocations to the end of the process.
+    env.push_back("ASAN_OPTIONS=detect_leaks=0");
+    return test::run_program({xvfb_->string(), "-a", "-s", "-screen 0 1280x1024x24", "bash", "-c", script}, env, dir_);
+  }
+
+  ProgramRun run(const std::vector<std::string>& args) {
+    std::string script = "exec \"$ORV2\"";
+    for (const std::string& arg : args) script += " '" + arg + "'";
+    return run_script(script);
+  }
+
+  std::string kit() {
+    const auto folder = dir_ / "kit";
+    if (!std::filesystem::exists(folder)) test::session_kit().write_to(folder);
+    return folder.string();
+  }
+
+  std::string config() { return dir_.write("config/settings.json", kSettingsWithoutToolbar).string(); }
+
+  test::TempDir dir_;
+  std::optional<std::filesystem::path> xvfb_;
+};
+
+TEST_F(WindowProcess, GpuPictureMatchesTheEnginesFrame) {
+  const std::string shot = (dir_ / "shot.png").string();
+  for (const char* start : {"--play", "--file-select"}) {
+    const ProgramRun result = run({"--assets", kit(), "--config", config(), "--save", (dir_ / "save.sav").string(),
+                                   "--no-audio", start, "--smoke-frames", "30", "--screenshot", shot});
+    EXPECT_EQ(result.status, 0) << start << ": " << result.err;
+    EXPECT_NE(result.err.find("Screenshot: " + shot + "\n"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("GPU game pixels match the CPU frame exactly\n"), std::string::npos) << result.err;
+    EXPECT_TRUE(std::filesystem::exists(shot));
+  }
+}
+
+TEST_F(WindowProcess, RunsWithoutGameDataAndEndsAfterItsFrames) {
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"--smoke-frames", "1"},
+           {"--room", "+9", "--smoke-frames", "1"},
+           {"--filter", "vqt-4h", "--fullscreen", "--smoke-frames", "1"}}) {
+    std::vector<std::string> full = {"--assets", (dir_ / "no-kit").string(), "--no-audio"};
+    full.insert(full.end(), args.begin(), args.end());
+    const ProgramRun result = run(full);
+    EXPECT_EQ(result.status, 0) << args[0] << ": " << result.err;
+  }
+  // Nothing changed, so no settings file was written.
+  EXPECT_FALSE(std::filesystem::exists(dir_ / ".config/orv2-port/config/settings.json"));
+}
+
+TEST_F(WindowProcess, ScreenshotInAMissingFolderFailsTheRun) {
+  const ProgramRun result = run({"--assets", kit(), "--config", config(), "--no-audio", "--play", "--smoke-frames",
+                                 "2", "--screenshot", (dir_ / "missing" / "shot.png").string()});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("Error: \"No such file or directory\"\n"), std::string::npos) << result.err;
+}
+
+TEST_F(WindowProcess, UnusableSettingsFileIsLeftAsItWas) {
+  const std::string text = "{\"version\": 3, \"volume\": }\n";
+  const auto path = dir_.write(".config/orv2-port/config/settings.json", text);
+  const ProgramRun result = run({"--assets", kit(), "--no-audio", "--scale", "2", "--smoke-frames", "3"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(test::read_text(path), text);
+}
+
+// A settings file that cannot be read whole (an endless device, a pipe with no writer, a file far
+// too large) is refused at once, without reading it, and one nested far too deep is refused
+// without walking it: the start goes on with the defaults and the file is left as it was.
+TEST_F(WindowProcess, SpecialHugeAndDeepSettingsFilesDoNotStopTheStart) {
+  const auto pipe = dir_ / "pipe.json";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const auto huge = dir_.write("huge.json", "{" + std::string(8u << 20, ' ') + "}");
+  // An unknown key holding 100,000 nested arrays: about 200 KB, well under the size limit.
+  const std::string deep_text = "{\"deep\": " + std::string(100'000, '[') + std::string(100'000, ']') + "}";
+  const auto deep = dir_.write("deep.json", deep_text);
+  for (const std::string& config : {std::string("/dev/zero"), pipe.string(), huge.string(), deep.string()}) {
+    const ProgramRun result = run({"--assets", (dir_ / "no-kit").string(), "--no-audio", "--config", config,
+                                   "--smoke-frames", "1"});
+    EXPECT_EQ(result.status, 0) << config << ": " << result.err;
+  }
+  struct stat info {};
+  ASSERT_EQ(stat(pipe.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+  EXPECT_EQ(std::filesystem::file_size(huge), (8u << 20) + 2);
+  EXPECT_EQ(test::read_text(deep), deep_text);
+}
+
+TEST_F(WindowProcess, StartKeyOnTheTitleReachesTheFileSelect) {
+  if (!test::find_on_path("xdotool")) GTEST_SKIP() << "xdotool is not installed: no scripted key presses";
+  const std::string pressed = (dir_ / "pressed.png").string();
+  const std::string file_select = (dir_ / "file_select.png").string();
+  const std::string title = (dir_ / "title.png").string();
+  const std::string common = "--assets '" + kit() + "' --config '" + config() + "' --no-audio --smoke-frames 240";
+  // Enter, the bound Start key, pressed on the title once the window is up.
+  const ProgramRun result = run_script(
+      "\"$ORV2\" " + common + " --save '" + (dir_ / "a.sav").string() + "' --screenshot '" + pressed + "' & pid=$!\n"
+      "for i in $(seq 1 100); do w=$(xdotool search --name 'Six Ember Shards' 2>/dev/null | head -1); "
+      "[ -n \"$w\" ] && break; sleep 0.1; done\n"
+      "sleep 0.3; xdotool windowfocus --sync \"$w\"; xdotool key --window \"$w\" Return\n"
+      "wait $pid\n");
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.err.find("GPU game pixels match the CPU frame exactly"), std::string::npos) << result.err;
+  // The same frame count started on the file select, and left on the title.
+  ASSERT_EQ(run_script("exec \"$ORV2\" " + common + " --save '" + (dir_ / "b.sav").string() +
+                       "' --file-select --screenshot '" + file_select + "'")
+                .status,
+            0);
+  // (The title run's own comparison may fail: with the picture filling the window, the title
+  // menu's buttons lie over its bottom edge. Only its picture is wanted here.)
+  run_script("exec \"$ORV2\" " + common + " --save '" + (dir_ / "c.sav").string() + "' --screenshot '" + title + "'");
+  // The file select's screen shows, not the title's: the top band of the picture (above the
+  // figure and the title menu) is the file select's.
+  const auto band = [](const std::string& file) {
+    const std::string bytes = test::read_text(file);
+    const video::ShadeFrame picture = test::decode_grey_png(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    const std::size_t rows = std::min(picture.height, kBandRows);
+    return std::vector<std::uint8_t>(picture.pixels.begin(), picture.pixels.begin() + picture.width * rows);
+  };
+  const auto after_press = band(pressed);
+  ASSERT_FALSE(after_press.empty());
+  EXPECT_EQ(after_press, band(file_select));
+  EXPECT_NE(after_press, band(title));
+}
+
+}  // namespace
+}  // namespace orv2::desktop::window
+
+#endif

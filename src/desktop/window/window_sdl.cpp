@@ -1,0 +1,393 @@
+// The window shell: SDL2 with an OpenGL 3.3 core context and Dear ImGui. Everything the App
+// decides lives in AppCore; this file turns SDL's events into a FrameEvents record, paints what
+// the App placed, uploads its picture and carries out its requests.
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <ctime>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+
+#include "desktop/app/app_core.hpp"
+#include "desktop/app/game_view.hpp"
+#include "desktop/gamepad/pad_library_sdl.hpp"
+#include "desktop/app/start_settings.hpp"
+#include "desktop/window/app_icon.hpp"
+#include "desktop/window/embedded_font.hpp"
+#include "desktop/window/key_names_sdl.hpp"
+#include "desktop/window/run_app.hpp"
+#include "platform/utf8_path.hpp"
+#include "runtime/audio_output/device_sdl.hpp"
+
+namespace orv2::desktop::window {
+namespace {
+
+constexpr int kMinWidth = 480;
+constexpr int kMinHeight = 400;
+constexpr float kFontSize = 16.0f;
+constexpr std::uint32_t kRepaintMs = 8;
+
+// The interface's characters beyond Latin-1: ‹ › · × → … −.
+constexpr ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x2026, 0x2026, 0x2039, 0x203A, 0x2192, 0x2192, 0x2212, 0x2212, 0};
+
+std::uint64_t now_ns() {
+  return static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
+}
+
+// The divider clock's phase from the wall clock's sub-second part.
+runtime::DividerClock start_clock() {
+  const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
+  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(since_epoch).count();
+  return runtime::DividerClock::from_wall_clock(ns > 0 ? static_cast<std::uint32_t>(ns % 1'000'000'000) : 0);
+}
+
+// A texture sampled nearest-neighbour, edges clamped, no mipmaps.
+GLuint make_texture() {
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return texture;
+}
+
+void upload(GLuint texture, const app::RgbaPicture& picture) {
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(picture.width), static_cast<GLsizei>(picture.height),
+               0, GL_RGBA, GL_UNSIGNED_BYTE, picture.pixels.data());
+}
+
+// The back buffer as the App's screenshot picture, rows top to bottom.
+app::RgbaPicture read_back(int width, int height) {
+  app::RgbaPicture shot;
+  shot.width = static_cast<std::uint32_t>(width);
+  shot.height = static_cast<std::uint32_t>(height);
+  shot.pixels.resize(static_cast<std::size_t>(width) * height * 4);
+  std::vector<std::uint8_t> rows(shot.pixels.size());
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  const std::size_t stride = static_cast<std::size_t>(width) * 4;
+  for (int y = 0; y < height; ++y) {
+    std::copy_n(&rows[static_cast<std::size_t>(height - 1 - y) * stride], stride, &shot.pixels[y * stride]);
+  }
+  return shot;
+}
+
+void print_line(std::string_view line) {
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fputc('\n', stderr);
+}
+
+// Owns SDL, the window, the GL context and the GUI for the run.
+class Shell {
+ public:
+  std::optional<std::string> open(const settings::Settings& settings, const std::filesystem::path& config) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return std::string(SDL_GetError());
+    sdl_ = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    const int width = std::max(kMinWidth, static_cast<int>(settings.window_size[0]));
+    const int height = std::max(kMinHeight, static_cast<int>(settings.window_size[1]));
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(std::string(cli::kAppTitle).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               width, height, flags);
+    if (!window_) return std::string(SDL_GetError());
+    SDL_SetWindowMinimumSize(window_, kMinWidth, kMinHeight);
+    const auto& icon = app_icon_rgba();
+    if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon.data()), kIconSide,
+                                                                 kIconSide, 32, kIconSide * 4, SDL_PIXELFORMAT_RGBA32)) {
+      SDL_SetWindowIcon(window_, surface);
+      SDL_FreeSurface(surface);
+    }
+    gl_ = SDL_GL_CreateContext(window_);
+    if (!gl_) return std::string(SDL_GetError());
+    SDL_GL_MakeCurrent(window_, gl_);
+    SDL_GL_SetSwapInterval(1);
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    // The game's own input drives every menu; the toolkit's pad navigation would also reopen
+    // pad 0 every frame.
+    io.ConfigFlags &= ~ImGuiConfigFlags_NavEnableGamepad;
+    ini_path_ = platform::path_to_utf8(config.parent_path() / "imgui.ini");
+    io.IniFilename = ini_path_.c_str();
+    ImFontConfig font;
+    font.FontDataOwnedByAtlas = false;  // the bytes are the program's own
+    const std::span<const std::uint8_t> ttf = dejavu_sans_ttf();
+    io.Fonts->AddFontFromMemoryTTF(const_cast<std::uint8_t*>(ttf.data()), static_cast<int>(ttf.size()), kFontSize,
+                                   &font, kGlyphRanges);
+    ImGui::StyleColorsDark();
+    ImGui_ImplSDL2_InitForOpenGL(window_, gl_);
+    ImGui_ImplOpenGL3_Init("#version 330 core");
+    gui_ = true;
+    frame_texture_ = make_texture();
+    app::RgbaPicture black{160, 144, std::vector<std::uint8_t>(160 * 144 * 4, 0)};
+    for (std::size_t i = 3; i < black.pixels.size(); i += 4) black.pixels[i] = 0xFF;
+    upload(frame_texture_, black);
+    return std::nullopt;
+  }
+
+  ~Shell() {
+    if (frame_texture_ != 0) glDeleteTextures(1, &frame_texture_);
+    if (gui_) {
+      ImGui_ImplOpenGL3_Shutdown();
+      ImGui_ImplSDL2_Shutdown();
+      ImGui::DestroyContext();
+    }
+    if (gl_) SDL_GL_DeleteContext(gl_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (sdl_) SDL_Quit();
+  }
+
+  void run(app::AppCore& core, gamepad::SdlControllers& pads);
+
+ private:
+  void gather(app::FrameEvents& events, gamepad::SdlPadLibrary* pads, bool& quit);
+  void draw_central(app::AppCore& core);
+  void draw_menus(app::AppCore& core, bool& quit);
+  void carry_out(const app::FrameRequests& requests);
+
+  bool sdl_ = false;
+  bool gui_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext gl_ = nullptr;
+  std::string ini_path_;
+  GLuint frame_texture_ = 0;
+  std::optional<ImRect> title_strip_;            // where the title menu goes, points
+  std::optional<app::RgbaPicture> screenshot_;  // read back last frame, handed over this frame
+  bool was_focused_ = true;
+};
+
+void Shell::gather(app::FrameEvents& events, gamepad::SdlPadLibrary* pads, bool& quit) {
+  const bool typing = ImGui::GetIO().WantTextInput;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    ImGui_ImplSDL2_ProcessEvent(&event);
+    gamepad::handle_sdl_pad_event(pads, event);
+    switch (event.type) {
+      case SDL_QUIT:
+        quit = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) events.focus_lost = true;
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        if (typing) break;
+        if (const auto name = key_name(event.key.keysym.scancode)) {
+          // Shift with = is the main keyboard's plus.
+          std::string key(*name);
+          if (key == "Equals" && (event.key.keysym.mod & KMOD_SHIFT) != 0) key = "Plus";
+          events.keys.push_back({std::move(key), event.type == SDL_KEYDOWN, event.key.repeat != 0});
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  const Uint32 flags = SDL_GetWindowFlags(window_);
+  events.focused = (flags & SDL_WINDOW_INPUT_FOCUS) != 0;
+  events.window_normal = (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)) == 0;
+  const SDL_Keymod mods = typing ? KMOD_NONE : SDL_GetModState();
+  events.shift = (mods & KMOD_SHIFT) != 0;
+  events.control = (mods & KMOD_CTRL) != 0;
+  events.alt = (mods & KMOD_ALT) != 0;
+  int w = 0, h = 0, dw = 0, dh = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  SDL_GL_GetDrawableSize(window_, &dw, &dh);
+  events.window_size = {static_cast<float>(w), static_cast<float>(h)};
+  events.pixels_per_point = w > 0 ? static_cast<float>(dw) / static_cast<float>(w) : 1.0f;
+  events.screenshot = std::exchange(screenshot_, std::nullopt);
+  events.now_ns = now_ns();
+}
+
+void Shell::draw_central(app::AppCore& core) {
+  const ImGuiViewport* viewport = ImGui::GetMainViewport();
+  ImGui::SetNextWindowPos(viewport->WorkPos);
+  ImGui::SetNextWindowSize(viewport->WorkSize);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
+  ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(0, 0, 0, 255));
+  ImGui::Begin("central", nullptr,
+               ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoBringToFrontOnFocus |
+                   ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoNav);
+  const float ppp = ImGui::GetIO().DisplayFramebufferScale.x > 0 ? ImGui::GetIO().DisplayFramebufferScale.x : 1.0f;
+  const ImVec2 origin = ImGui::GetCursorScreenPos();
+  const ImVec2 avail = ImGui::GetContentRegionAvail();
+  const std::uint32_t aw = app::saturating_u32(std::floor(avail.x * ppp));
+  const std::uint32_t ah = app::saturating_u32(std::floor(avail.y * ppp));
+  const float left_px = std::round(origin.x * ppp);
+  const float top_px = std::round(origin.y * ppp);
+  core.set_game_rect_origin(app::saturating_u32(left_px), app::saturating_u32(top_px));
+  const app::PixelRect rect = core.place_game_view(aw, ah);
+  title_strip_.reset();
+  if (core.game() && rect.width > 0 && rect.height > 0) {
+    const ImVec2 p0((left_px + static_cast<float>(rect.x)) / ppp, (top_px + static_cast<float>(rect.y)) / ppp);
+    const ImVec2 p1(p0.x + static_cast<float>(rect.width) / ppp, p0.y + static_cast<float>(rect.height) / ppp);
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    draw->AddImage(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(frame_texture_)), p0, p1);
+    // A click on the file-select picture walks the figure there.
+    ImGui::SetCursorScreenPos(p0);
+    ImGui::InvisibleButton("game-view", ImVec2(p1.x - p0.x, p1.y - p0.y));
+    const session::Session& session = core.game()->session();
+    if (ImGui::IsItemClicked(ImGuiMouseButton_Left) && core.menu_screen() == app::MenuScreen::Closed &&
+        session.mode() == session::SessionMode::FileSelect) {
+      const ImVec2 mouse = ImGui::GetIO().MousePos;
+      const auto [w, h] = core.view_size();
+      const std::uint8_t cursor_x = std::get<front_end::FileSelect>(session.state).x;
+      if (auto target = app::file_select_target_for_click(mouse.x, mouse.y, p0.x, p0.y, p1.x - p0.x, p1.y - p0.y, w,
+                                                          h, false, cursor_x)) {
+        core.click_file_select(*target);
+      }
+    }
+    // The strip of the title menu: from the title picture's bottom edge to the area's bottom.
+    const auto [vw, vh] = core.view_size();
+    const float bottom = p0.y + static_cast<float>((static_cast<std::int64_t>(vh) - 144) / 2 + 144) *
+                                    ((p1.y - p0.y) / static_cast<float>(vh));
+    title_strip_ = ImRect(ImVec2(origin.x, bottom), ImVec2(origin.x + avail.x, origin.y + avail.y));
+    if (core.menu_screen() != app::MenuScreen::Closed) {
+      draw->AddRectFilled(origin, ImVec2(origin.x + avail.x, origin.y + avail.y), IM_COL32(0, 0, 0, 150));
+    }
+  }
+  if (core.debug_paused()) {
+    ImGui::GetWindowDrawList()->AddText(ImGui::GetFont(), 15.0f, ImVec2(origin.x + 12, origin.y + 12),
+                                        IM_COL32(144, 238, 144, 255), "DEBUG PAUSED \xC2\xB7 F3 to step");
+  }
+  ImGui::End();
+  ImGui::PopStyleColor();
+  ImGui::PopStyleVar(3);
+}
+
+void Shell::draw_menus(app::AppCore& core, bool& quit) {
+  if (core.title_menu_active() && title_strip_) {
+    // The title menu's row of buttons is centred in the strip below the 144-line title picture.
+    const ImVec2 centre((title_strip_->Min.x + title_strip_->Max.x) * 0.5f,
+                        (title_strip_->Min.y + title_strip_->Max.y) * 0.5f);
+    ImGui::SetNextWindowPos(centre, ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(8, 8));
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(12, 8));
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0.0f);
+    ImGui::PushStyleColor(ImGuiCol_Button, IM_COL32(0, 0, 0, 0));
+    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, IM_COL32(255, 255, 255, 60));
+    ImGui::PushStyleColor(ImGuiCol_ButtonActive, IM_COL32(255, 255, 255, 100));
+    ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(255, 255, 255, 255));
+    ImGui::Begin("title-menu", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_AlwaysAutoResize |
+                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoMove);
+    if (ImGui::Button("Play", ImVec2(0, 36))) core.request_start();
+    ImGui::SameLine();
+    if (ImGui::Button("Quit", ImVec2(0, 36))) quit = true;
+    ImGui::End();
+    ImGui::PopStyleColor(4);
+    ImGui::PopStyleVar(3);
+  }
+  if (core.menu_screen() == app::MenuScreen::Closed) return;
+  const ImGuiViewport* viewport = ImGui::GetMainViewport();
+  ImGui::SetNextWindowPos(ImVec2(viewport->WorkPos.x + viewport->WorkSize.x * 0.5f,
+                                 viewport->WorkPos.y + viewport->WorkSize.y * 0.5f),
+                          ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+  ImGui::SetNextWindowSize(ImVec2(260, 0));
+  ImGui::Begin("Menu###pause-menu", nullptr,
+               ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoSavedSettings |
+                   ImGuiWindowFlags_NoMove);
+  if (core.game() && ImGui::Button("Resume", ImVec2(-1, 0))) core.open_menu_screen(app::MenuScreen::Closed);
+  if (ImGui::Button("Quit", ImVec2(-1, 0))) quit = true;
+  if (core.error_line()) {
+    ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(255, 128, 128, 255));
+    ImGui::TextWrapped("%s", core.error_line()->c_str());
+    ImGui::PopStyleColor();
+  }
+  ImGui::End();
+}
+
+void Shell::carry_out(const app::FrameRequests& requests) {
+  if (requests.fullscreen) SDL_SetWindowFullscreen(window_, *requests.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (requests.window_size) {
+    SDL_SetWindowSize(window_, static_cast<int>(std::lround(requests.window_size->first)),
+                      static_cast<int>(std::lround(requests.window_size->second)));
+  }
+}
+
+void Shell::run(app::AppCore& core, gamepad::SdlControllers& pads) {
+  bool quit = false;
+  while (!quit) {
+    const std::uint64_t frame_start = now_ns();
+    app::FrameEvents events;
+    app::FrameRequests requests;
+    gather(events, pads.library, quit);
+    const auto& settings = core.settings();
+    events.pad_changed = pads.controllers.poll(core.input(), settings.preferred_controller, settings.dead_zone);
+    core.begin_frame(events, requests);
+
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    draw_central(core);
+    draw_menus(core, quit);
+    core.end_frame(events, requests);
+    if (requests.picture_uploaded) upload(frame_texture_, core.picture());
+
+    ImGui::Render();
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    glViewport(0, 0, dw, dh);
+    // Never seen: the central panel covers the window in black.
+    glClearColor(0.1f, 0.1f, 0.1f, 180.0f / 255.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    if (requests.screenshot) screenshot_ = read_back(dw, dh);
+    SDL_GL_SwapWindow(window_);
+    carry_out(requests);
+    if (requests.close) quit = true;
+
+    const std::uint64_t spent_ms = (now_ns() - frame_start) / 1'000'000;
+    if (spent_ms < kRepaintMs) SDL_Delay(static_cast<Uint32>(kRepaintMs - spent_ms));
+  }
+  core.save_settings_if_changed();
+}
+
+}  // namespace
+
+std::expected<void, std::string> run_app(const cli::CliOptions& options) {
+  app::StartSettings start = app::load_start_settings(options);
+  auto failure_slot = std::make_shared<app::FailureSlot>();
+  {
+    Shell shell;
+    if (auto failed = shell.open(start.settings, options.config)) return std::unexpected(*failed);
+    gamepad::SdlControllers pads = gamepad::open_sdl_controllers();
+    std::shared_ptr<audio_output::AudioBackend> backend = audio_output::make_sdl_audio_backend();
+    app::AppServices services;
+    services.open_audio = [backend]() { return audio_output::AudioOutput::open(*backend, std::cout, std::cerr); };
+    services.clock = start_clock();
+    services.print_line = print_line;
+    app::AppCore core(options, std::move(start.settings), std::move(start.load_error), failure_slot,
+                      std::move(services), now_ns());
+    shell.run(core, pads);
+  }
+  if (auto failure = failure_slot->take()) return std::unexpected(*failure);
+  return {};
+}
+
+}  // namespace orv2::desktop::window
