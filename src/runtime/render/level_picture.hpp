@@ -63,7 +63,7 @@ struct LevelPictureInput {
 // Working memory of the level picture, reused from frame to frame.
 struct LevelPictureBuffers {
   std::vector<ShadedTile> tiles;              // background tiles 0..255, palette applied
-  std::vector<std::uint64_t> override_index;  // cell << 32 | record index, sorted
+  player::ChangedCells changed;               // the overrides, indexed by cell
   LayerStack stack;
   ComposedPlanes planes;
   MarginGrid grid;

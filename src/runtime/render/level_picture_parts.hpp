@@ -3,6 +3,7 @@
 // The passes of the level picture, each in its own file, and the frame values they share.
 // Only the level picture itself includes this header.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <expected>
@@ -51,6 +52,14 @@ inline constexpr std::array<std::uint8_t, 4> kBlankOverrideQuarters = {
 // level point (x, y).
 constexpr unsigned quarter_of(std::int32_t x, std::int32_t y) {
   return static_cast<unsigned>(((y >> 3) & 1) * 2 + ((x >> 3) & 1));
+}
+
+// Indexes the frame's overrides by cell (the first record of a cell wins); a list equal to the
+// last frame's keeps its index.
+inline void index_changed_cells(std::span<const player::MetatileOverride> overrides, player::ChangedCells& index) {
+  if (!std::ranges::equal(overrides, index.records())) {
+    index.assign(overrides);
+  }
 }
 
 // Background from the layout through the wrap ring, with the overrides and the split region.
