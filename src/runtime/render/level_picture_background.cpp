@@ -77,7 +77,7 @@ class CellSampler {
 
 // Draws `count` pixels of level row `ly` from level column `lx` on, into `out`, a metatile
 // cell at a time; or gives the first metatile id outside the table.
-std::expected<void, std::uint8_t> draw_run(const CellSampler& sampler, const std::vector<ShadedTile>& tiles,
+std::expected<void, std::uint8_t> draw_run(const CellSampler& sampler, std::span<const ShadedTile> tiles,
                                            LayerPixel* out, std::int32_t count, std::int32_t lx,
                                            std::int32_t ly) {
   const CellSampler::Row row = sampler.row(ly >> 4);
@@ -117,7 +117,6 @@ std::expected<void, std::uint8_t> draw_run(const CellSampler& sampler, const std
 std::expected<void, std::string> draw_picture_background(const PictureFrame& frame) {
   const LevelPictureInput& input = frame.input;
   LayerStack& stack = frame.buffers.stack;
-  index_changed_cells(input.overrides, frame.buffers.changed);
   const CellSampler sampler(input, frame.buffers.changed);
 
   const std::int32_t m = frame.border;
@@ -169,7 +168,7 @@ std::expected<void, std::string> draw_picture_background(const PictureFrame& fra
         const std::int32_t lx =
             part.ring_x + fold(frame.origin_x + part.dx + x - part.ring_x, frame.ring_width);
         const std::int32_t run = std::min(part.end - x, part.ring_x + frame.ring_width - lx);
-        if (const auto drawn = draw_run(sampler, frame.buffers.tiles, row + (x + m), run, lx, ly); !drawn) {
+        if (const auto drawn = draw_run(sampler, frame.buffers.tiles.shaded(), row + (x + m), run, lx, ly); !drawn) {
           return std::unexpected(metatile_error(drawn.error()));
         }
         x += run;

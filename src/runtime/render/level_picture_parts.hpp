@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <expected>
+#include <optional>
 #include <string>
 
 #include "core/video/picture.hpp"
@@ -61,6 +62,27 @@ inline void index_changed_cells(std::span<const player::MetatileOverride> overri
     index.assign(overrides);
   }
 }
+
+// Widens the band of window rows the status bar wrote this frame to [begin, end).
+inline void note_window_rows(LevelPictureBuffers& buffers, std::int32_t begin, std::int32_t end) {
+  if (buffers.window_rows_begin >= buffers.window_rows_end) {
+    buffers.window_rows_begin = begin;
+    buffers.window_rows_end = end;
+    return;
+  }
+  buffers.window_rows_begin = std::min(buffers.window_rows_begin, begin);
+  buffers.window_rows_end = std::max(buffers.window_rows_end, end);
+}
+
+// The whole frame from the background kept between frames, or none when this frame's
+// background cannot be kept; then the passes below draw it directly.
+std::optional<std::expected<void, std::string>> draw_kept_picture(const PictureFrame& frame, video::ShadeFrame& out);
+// render_level_frame_into drawing every pixel afresh, never from the kept background: the
+// slow twin the kept picture is proved against.
+std::expected<void, std::string> render_level_frame_directly(const LevelPictureInput& input,
+                                                             LevelPictureBuffers& buffers, video::ShadeFrame& out);
+// Moves every object tile down by the status bar shift and by the view's sprite offsets.
+void move_sprites(const PictureFrame& frame);
 
 // Background from the layout through the wrap ring, with the overrides and the split region.
 std::expected<void, std::string> draw_picture_background(const PictureFrame& frame);
