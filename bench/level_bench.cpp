@@ -14,12 +14,7 @@ constexpr int kFrames = 600;
 // it, a tile animation and no objects, stepped 600 frames per iteration. "frame" is the time of
 // one frame.
 void BM_LevelStep600Frames(benchmark::State& state) {
-  const orv2::test::LevelFixture fixture = orv2::test::LevelFixture()
-                                               .size(16, 3)
-                                               .floor(24)
-                                               .camera_start(0x50, 0x148)
-                                               .player_start(0x40, 0x164)
-                                               .tile_anim_table_value(0x30);
+  const orv2::test::LevelFixture fixture = orv2::test::floor_level();
   orv2::joypad::Joypad right;
   right.right = true;
   right.b = true;
@@ -42,12 +37,7 @@ BENCHMARK(BM_LevelStep600Frames);
 // changed to the metatile it already had, so the player's path is the same as with none and
 // only the cost of looking cells up differs. "frame" is the time of one frame.
 void BM_LevelStepChangedCells(benchmark::State& state) {
-  const orv2::test::LevelFixture fixture = orv2::test::LevelFixture()
-                                               .size(16, 3)
-                                               .floor(24)
-                                               .camera_start(0x50, 0x148)
-                                               .player_start(0x40, 0x164)
-                                               .tile_anim_table_value(0x30);
+  const orv2::test::LevelFixture fixture = orv2::test::floor_level();
   const auto changed = static_cast<std::uint32_t>(state.range(0));
   orv2::joypad::Joypad right;
   right.right = true;

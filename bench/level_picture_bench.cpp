@@ -5,6 +5,7 @@
 
 #include "core/level/level_context.hpp"
 #include "runtime/render/level_picture.hpp"
+#include "tests/support/fuzz_kit.hpp"
 #include "tests/support/level_fixture.hpp"
 
 namespace {
@@ -57,20 +58,9 @@ struct BenchLevel {
   }
 
   LevelPictureInput input(int width, int height) const {
-    LevelPictureInput in;
-    in.metatiles = context.manifest.metatiles.metatiles;
-    in.level_palette = context.manifest.header.palettes[0];
-    in.layout = context.layout_view();
-    in.overrides = context.player.overrides;
-    in.background_tiles = context.working_background;
-    in.camera_x = context.camera.x;
-    in.camera_y = context.camera.y;
-    in.bounds = context.camera.bounds();
-    in.view = {width, height};
+    LevelPictureInput in = orv2::test::level_picture_input(context, {width, height});
     in.status_bar = orv2::render::StatusBarInput{hud_row, context.hud_line};
-    in.draw = &*context.draw;
     in.motion = &motion;
-    in.scenery = &context.scenery;
     return in;
   }
 };

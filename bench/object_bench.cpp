@@ -42,12 +42,7 @@ BENCHMARK(BM_ObjectWorldStep16Active);
 // window: the whole live frame, 600 frames per iteration. The run fails when any object was
 // dropped on the way, since it would then time a lighter frame than its name says.
 void BM_LevelStep16Objects(benchmark::State& state) {
-  const orv2::test::LevelFixture fixture = orv2::test::LevelFixture()
-                                               .size(16, 3)
-                                               .floor(24)
-                                               .camera_start(0x50, 0x148)
-                                               .player_start(0x40, 0x164)
-                                               .tile_anim_table_value(0x30);
+  const orv2::test::LevelFixture fixture = orv2::test::floor_level();
   const orv2::joypad::Joypad idle;
   const std::vector<std::uint8_t> node_table(256, 0);
   std::size_t fewest_active = orv2::objects::ObjectWorld::kSlots;

@@ -293,14 +293,24 @@ void compose_background(const PictureFrame& frame, video::ShadeFrame& out) {
 
   kept.columns.resize(static_cast<std::size_t>(out_w));
   kept.rows.resize(static_cast<std::size_t>(out_h));
-  for (std::int32_t x = 0; x < out_w; ++x) {
-    const std::int32_t view_x = std::clamp(floor_div(x - frame.offsets.background_offset_x, s), -m, w + m - 1);
-    kept.columns[static_cast<std::size_t>(x)] = kept.background.column_of(frame.origin_x + view_x);
-  }
-  for (std::int32_t y = 0; y < out_h; ++y) {
-    const std::int32_t view_y = std::clamp(floor_div(y - frame.offsets.background_offset_y, s), -m, h + m - 1);
-    kept.rows[static_cast<std::size_t>(y)] = kept.background.row_of(frame.origin_y + view_y);
-  }
+  // Output column x shows view column floor((x - offset) / s), held inside the bordered view;
+  // the quotient steps by one every s columns.
+  const auto fill_map = [s](std::vector<std::int32_t>& map, std::int32_t count, std::int32_t offset,
+                            std::int32_t lowest, std::int32_t highest, auto stored) {
+    std::int32_t view = floor_div(-offset, s);
+    std::int32_t step = -offset - view * s;  // 0..s-1: outputs of this view pixel so far
+    for (std::int32_t i = 0; i < count; ++i) {
+      map[static_cast<std::size_t>(i)] = stored(std::clamp(view, lowest, highest));
+      if (++step == s) {
+        step = 0;
+        ++view;
+      }
+    }
+  };
+  fill_map(kept.columns, out_w, frame.offsets.background_offset_x, -m, w + m - 1,
+           [&](std::int32_t view_x) { return kept.background.column_of(frame.origin_x + view_x); });
+  fill_map(kept.rows, out_h, frame.offsets.background_offset_y, -m, h + m - 1,
+           [&](std::int32_t view_y) { return kept.background.row_of(frame.origin_y + view_y); });
   kept.runs.clear();
   if (s == 1) {
     for (std::int32_t x = 0; x < out_w; ++x) {
@@ -345,11 +355,14 @@ void compose_background(const PictureFrame& frame, video::ShadeFrame& out) {
       window_used = view_row >= band_begin && view_row < band_end && window_row_used(stack, view_row);
     }
     if (window_used) {
+      // Window cell c covers output columns s*c .. s*c + s - 1.
       const WindowPixel* const window = stack.window.data() + static_cast<std::size_t>(view_row) * static_cast<std::size_t>(w);
-      for (std::int32_t x = 0; x < out_w; ++x) {
-        const WindowPixel& cell = window[x / s];
-        if (cell.is_present()) {
-          row[x] = cell.value;
+      for (std::int32_t c = 0; c < w; ++c) {
+        if (!window[c].is_present()) {
+          continue;
+        }
+        for (std::int32_t k = 0; k < s; ++k) {
+          row[s * c + k] = window[c].value;
         }
       }
     }
@@ -383,11 +396,19 @@ void paint_sprites(const PictureFrame& frame, video::ShadeFrame& out) {
     const std::int64_t x1 = std::min<std::int64_t>(origin_x + 8 * s, out_w);
     const std::int64_t y0 = std::max<std::int64_t>(origin_y, 0);
     const std::int64_t y1 = std::min<std::int64_t>(origin_y + 8 * s, out_h);
+    const std::int64_t first_column = (x0 - origin_x) / s;  // tile column of output column x0
+    const std::int64_t first_repeat = (x0 - origin_x) % s;  // outputs it has filled before x0
     for (std::int64_t y = y0; y < y1; ++y) {
       const LayerPixel* const source = tile->pixels.data() + (y - origin_y) / s * 8;
       std::uint8_t* const row = pixels + y * out_w;
+      std::int64_t column = first_column;
+      std::int64_t repeat = first_repeat;
       for (std::int64_t x = x0; x < x1; ++x) {
-        const LayerPixel pixel = source[(x - origin_x) / s];
+        const LayerPixel pixel = source[column];
+        if (++repeat == s) {
+          repeat = 0;
+          ++column;
+        }
         const std::uint8_t code = pixel.object_code();
         if (code == kObjectEmpty || (code == kObjectBehind && background_colour(x, y) != 0)) {
           continue;
