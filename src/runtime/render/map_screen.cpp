@@ -176,15 +176,19 @@ void list_sprites(const MapFrameInput& in, int width, std::vector<video::OamEntr
 
 // Draws the sprites over a picture whose `places` hold the background colour indices (bits
 // 0-1); bit 2 marks a place some sprite pixel already owns.
+// The screen's pixel (x, y) lies at (left + x, top + y) of `out`; only screen pixels inside
+// `clip` are drawn.
 void draw_sprites(std::span<const video::OamEntry> list, std::span<const video::DecodedTile> tiles,
                   const video::ShadePalette& object0, const video::ShadePalette& object1, video::ShadeFrame& out,
-                  MapPictureScratch& scratch) {
+                  MapPictureScratch& scratch, int left, int top, SpriteClip clip) {
   std::vector<video::OamEntry>& sprites = scratch.sorted;
   sprites.assign(list.begin(), list.end());
   std::stable_sort(sprites.begin(), sprites.end(),
                    [](const video::OamEntry& a, const video::OamEntry& b) { return a.x < b.x; });
   const int width = out.width;
   const int height = out.height;
+  const int x_end = clip.x + clip.width;
+  const int y_end = clip.y + clip.height;
   std::uint8_t* places = scratch.places.data();
   for (const video::OamEntry& sprite : sprites) {
     if (sprite.tile >= tiles.size()) continue;
@@ -192,12 +196,14 @@ void draw_sprites(std::span<const video::OamEntry> list, std::span<const video::
     const video::ShadePalette& palette = video::attr_uses_obp1(sprite.attr) ? object1 : object0;
     const bool behind = video::attr_behind_background(sprite.attr);
     for (int r = 0; r < 8; ++r) {
-      const int y = sprite.y - 16 + r;
-      if (y < 0 || y >= height) continue;
+      const int screen_y = sprite.y - 16 + r;
+      const int y = top + screen_y;
+      if (screen_y < clip.y || screen_y >= y_end || y < 0 || y >= height) continue;
       const int tile_row = video::attr_flip_y(sprite.attr) ? 7 - r : r;
       for (int c = 0; c < 8; ++c) {
-        const int x = sprite.x - 8 + c;
-        if (x < 0 || x >= width) continue;
+        const int screen_x = sprite.x - 8 + c;
+        const int x = left + screen_x;
+        if (screen_x < clip.x || screen_x >= x_end || x < 0 || x >= width) continue;
         const int tile_column = video::attr_flip_x(sprite.attr) ? 7 - c : c;
         const std::uint8_t colour = tile[static_cast<std::size_t>(tile_row) * 8 + tile_column] & 3;
         if (colour == 0) continue;
@@ -258,7 +264,8 @@ void render_map_layers_into(const MapLayers& layers, std::span<const video::Deco
     out.pixels[i] = background[colour];
   }
   draw_sprites(layers.sprites, tiles, video::palette_output_bytes(token_mode, obp0, video::kObjectPalette0),
-               video::palette_output_bytes(token_mode, obp1, video::kObjectPalette1), out, scratch);
+               video::palette_output_bytes(token_mode, obp1, video::kObjectPalette1), out, scratch, 0, 0,
+               {0, 0, out.width, out.height});
 }
 
 void render_overworld_picture_into(const MapFrameInput& input, std::span<const video::DecodedTile> tiles,
@@ -324,7 +331,16 @@ void render_overworld_picture_into(const MapFrameInput& input, std::span<const v
   }
   list_sprites(input, width, scratch.list);
   draw_sprites(scratch.list, tiles, video::palette_output_bytes(token_mode, obp0, video::kObjectPalette0),
-               video::palette_output_bytes(token_mode, obp1, video::kObjectPalette1), out, scratch);
+               video::palette_output_bytes(token_mode, obp1, video::kObjectPalette1), out, scratch, 0, 0,
+               {0, 0, width, height});
+}
+
+void draw_map_sprites_at(const MapFrameInput& input, std::span<const video::DecodedTile> tiles, std::uint8_t obp0,
+                         std::uint8_t obp1, bool token_mode, int left, int top, SpriteClip clip,
+                         video::ShadeFrame& out, MapPictureScratch& scratch) {
+  list_sprites(input, input.width, scratch.list);
+  draw_sprites(scratch.list, tiles, video::palette_output_bytes(token_mode, obp0, video::kObjectPalette0),
+               video::palette_output_bytes(token_mode, obp1, video::kObjectPalette1), out, scratch, left, top, clip);
 }
 
 video::ShadeFrame render_map_layers(const MapLayers& layers, std::span<const video::DecodedTile> tiles,

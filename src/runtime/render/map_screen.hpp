@@ -116,6 +116,22 @@ void render_overworld_picture_into(const MapFrameInput& input, std::span<const v
                                    std::uint8_t bgp, std::uint8_t obp0, std::uint8_t obp1, bool token_mode,
                                    video::ShadeFrame& out, MapPictureScratch& scratch);
 
+// A rectangle of a screen's own pixels.
+struct SpriteClip {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// The sprites `input` lists for its screen, drawn into `out` as if the screen's top-left lay at
+// (left, top) of it and only where the screen pixel lies inside `clip`, over the background
+// colour indices that `scratch.places` holds for `out` (as render_overworld_picture_into leaves
+// them). A wide picture is drawn this way as several screens over one background.
+void draw_map_sprites_at(const MapFrameInput& input, std::span<const video::DecodedTile> tiles, std::uint8_t obp0,
+                         std::uint8_t obp1, bool token_mode, int left, int top, SpriteClip clip,
+                         video::ShadeFrame& out, MapPictureScratch& scratch);
+
 // Zone-object records of 3 bytes (x, y, id) through the zone-object table; stops at 36 entries.
 std::vector<video::OamEntry> metasprite_sprites(std::span<const std::uint8_t> records);
 // Packed map-object records (flags, x low, y low, id; little-endian) inside the scroll window.

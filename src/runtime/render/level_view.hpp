@@ -1,0 +1,30 @@
+#pragma once
+
+// A live level as the session's view shows it: the level picture of the level's current
+// state with its status bar, or, once the ending runs inside the level, the ending centred.
+
+#include <expected>
+#include <string>
+
+#include "core/level/level_context.hpp"
+#include "core/video/picture.hpp"
+#include "runtime/render/level_picture.hpp"
+#include "runtime/render/motion.hpp"
+
+namespace orv2::render {
+
+// The six counter bytes of the status bar, byte 0 lowest: lives, coins high, coins low,
+// defeats, time high, time low.
+std::uint64_t level_hud_counters(const level::LevelContext& level);
+
+// The level's picture inputs at width x height (the status bar row is written into `row`, which
+// must outlive the input).
+LevelPictureInput level_picture_input(const level::LevelContext& level, int width, int height, bool token_mode,
+                                      const MotionOffsets* motion, bool hud_apart, std::vector<std::uint8_t>& row);
+
+// The level's picture at width x height, or the level picture's error text.
+std::expected<video::ShadeFrame, std::string> render_level_view(const level::LevelContext& level, int width,
+                                                                int height, bool token_mode,
+                                                                const MotionOffsets* motion, bool hud_apart);
+
+}  // namespace orv2::render
