@@ -5,7 +5,7 @@
 
 #include "core/level/level_context.hpp"
 #include "runtime/render/level_picture.hpp"
-#include "tests/support/fuzz_kit.hpp"
+#include "runtime/render/level_view.hpp"
 #include "tests/support/level_fixture.hpp"
 
 namespace {
@@ -57,11 +57,8 @@ struct BenchLevel {
     }
   }
 
-  LevelPictureInput input(int width, int height) const {
-    LevelPictureInput in = orv2::test::level_picture_input(context, {width, height});
-    in.status_bar = orv2::render::StatusBarInput{hud_row, context.hud_line};
-    in.motion = &motion;
-    return in;
+  LevelPictureInput input(int width, int height) {
+    return orv2::render::level_picture_input(context, width, height, false, &motion, false, hud_row);
   }
 };
 
@@ -70,7 +67,7 @@ void BM_RenderLevelFrame(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0));
   const int height = static_cast<int>(state.range(1));
   const int scale = static_cast<int>(state.range(3));
-  const BenchLevel level(state.range(2) != 0, scale);
+  BenchLevel level(state.range(2) != 0, scale);
   const LevelPictureInput input = level.input(width, height);
   orv2::render::LevelPictureBuffers buffers;
   orv2::video::ShadeFrame frame;

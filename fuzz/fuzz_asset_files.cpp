@@ -13,6 +13,7 @@
 
 #include "runtime/asset_store/asset_store.hpp"
 #include "runtime/render/level_picture.hpp"
+#include "runtime/render/level_view.hpp"
 #include "tests/support/fuzz_kit.hpp"
 #include "tests/support/session_fixture.hpp"
 
@@ -35,11 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (driver.session.begin_level(1, 0)) {
     orv2::render::LevelPictureBuffers buffers;
     orv2::video::ShadeFrame frame;
+    std::vector<std::uint8_t> row;
     for (int tick = 0; tick < 40; ++tick) {
       driver.tick(tick % 3 == 0 ? orv2::test::buttons(true, false, false, false, true) : orv2::test::kRight);
       if (const orv2::level::LevelContext* level = driver.session.live_level(); level != nullptr) {
-        (void)orv2::render::render_level_frame_into(orv2::test::level_picture_input(*level, {200, 160}), buffers,
-                                                    frame);
+        (void)orv2::render::render_level_frame_into(
+            orv2::render::level_picture_input(*level, 200, 160, tick % 7 == 0, nullptr, tick % 5 == 0, row), buffers,
+            frame);
       }
     }
   }

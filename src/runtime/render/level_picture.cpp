@@ -123,9 +123,10 @@ std::expected<void, std::string> render_level_frame_directly(const LevelPictureI
 }
 
 std::expected<video::ShadeFrame, std::string> render_level_frame(const LevelPictureInput& input) {
+  // Nothing is kept for a next frame: drawing the view directly does the least work.
   LevelPictureBuffers buffers;
   video::ShadeFrame frame;
-  if (auto drawn = render_level_frame_into(input, buffers, frame); !drawn) {
+  if (auto drawn = render_level_frame_directly(input, buffers, frame); !drawn) {
     return std::unexpected(std::move(drawn.error()));
   }
   return frame;

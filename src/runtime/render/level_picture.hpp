@@ -82,7 +82,9 @@ struct LevelPictureBuffers {
 };
 
 // The frame, (scale x width) by (scale x height) pixels, or the error text of a metatile
-// outside the table or a missing player metasprite. No partial picture is returned.
+// outside the table or a missing player metasprite. No partial picture is returned. A caller
+// that draws frame after frame hands the same buffers to render_level_frame_into, which then
+// redraws only what changed; render_level_frame draws one frame on its own.
 std::expected<video::ShadeFrame, std::string> render_level_frame(const LevelPictureInput& input);
 std::expected<void, std::string> render_level_frame_into(const LevelPictureInput& input,
                                                          LevelPictureBuffers& buffers,
