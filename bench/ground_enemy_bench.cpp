@@ -5,14 +5,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include "core/level/level_context.hpp"
+#include "bench/sixteen_objects.hpp"
 #include "core/objects/object_world.hpp"
 #include "tests/support/level_fixture.hpp"
 #include "tests/support/object_harness.hpp"
 
 namespace {
 
-constexpr int kFrames = 600;
 constexpr std::uint8_t kSolid = 0x10;
 
 // Ground enemies and a platform, one per slot: hoppers on the lowest shelf, walkers, droppers,
@@ -54,39 +53,11 @@ void place_enemies(orv2::objects::ObjectWorld& world) {
   world.counts.active_count = 16;
 }
 
-// All sixteen still active and still the kind they started as.
-bool all_sixteen_on_duty(const orv2::objects::ObjectWorld& world) {
-  for (std::size_t i = 0; i < orv2::objects::ObjectWorld::kSlots; ++i) {
-    const auto& s = world.slots[i];
-    if (s.state != orv2::objects::kSlotActive || s.anim != i) return false;
-  }
-  return world.unported_keys.empty();
-}
-
 // The whole live level frame with sixteen walkers, hoppers, shooters and a pop-up walker
 // patrolling their shelves: 600 frames per iteration; "frame" is the time of one frame.
 void BM_LevelStep16GroundEnemies(benchmark::State& state) {
-  const orv2::test::LevelFixture fixture = shelves_level();
-  const orv2::joypad::Joypad idle;
-  const std::vector<std::uint8_t> node_table(256, 0);
-  for (auto _ : state) {
-    state.PauseTiming();
-    orv2::level::LevelContext ctx = fixture.context();
-    ctx.draw->object_tables = orv2::test::harness_tables(kKeys);
-    place_enemies(ctx.objects);
-    state.ResumeTiming();
-    for (int frame = 0; frame < kFrames; ++frame) {
-      benchmark::DoNotOptimize(ctx.step(idle, false, false, false, false, 0, node_table));
-    }
-    state.PauseTiming();
-    if (!all_sixteen_on_duty(ctx.objects)) {
-      state.SkipWithError("an enemy left its slot, changed kind or reported its key");
-      break;
-    }
-    state.ResumeTiming();
-  }
-  state.counters["frame"] = benchmark::Counter(
-      kFrames, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  orv2::bench::run_sixteen_objects(state, shelves_level(), kKeys, place_enemies,
+                                   "an enemy left its slot, changed kind or reported its key");
 }
 BENCHMARK(BM_LevelStep16GroundEnemies);
 

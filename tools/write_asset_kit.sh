@@ -3,7 +3,8 @@
 # optional file, 32 levels) for a manual run of the program:
 #   tools/write_asset_kit.sh DIR && ./run.sh --assets DIR
 # The kit is built by tests/support/asset_kit.cpp; this builds the small program around it
-# (tools/write_asset_kit.cpp) in the release build and runs it.
+# (tools/write_asset_kit.cpp) in the release build and runs it. That program's --imported option
+# writes instead the folder that the importer makes of the synthetic cartridge.
 set -euo pipefail
 if [[ $# -ne 1 ]]; then
   echo "usage: tools/write_asset_kit.sh DIR" >&2

@@ -3,16 +3,27 @@
 #include <array>
 
 #include "extract/cartridge_map.hpp"
+#include "extract/castle.hpp"
+#include "extract/front_end.hpp"
+#include "extract/header_and_ending.hpp"
+#include "extract/map_step.hpp"
 #include "extract/output_files.hpp"
 #include "extract/rom_reads.hpp"
+#include "extract/vanilla.hpp"
 
 namespace orv2::extract {
 namespace {
 
-// The steps in the order they run; later steps read what earlier ones found, and the first
-// failure ends the run.
-constexpr std::array<ImportStep, 1> kImportSteps{
-    &write_music_bank,
+// The steps in the order they run. The first failure ends the run; what the steps before it
+// wrote stays.
+constexpr std::array<ImportStep, 7> kImportSteps{
+    &extract_cartridge_header,  // cartridge_header.bin
+    &extract_ending,            // ending/
+    &extract_map,               // map/: overworld tiles, tile maps, route patches
+    &extract_castle,            // map/: castle, bonus and bell rooms
+    &extract_front_end,         // frontend/
+    &extract_vanilla_assets,    // scenes/, map/ tables, objects.json, tileanim.bin, hud.json, levels/
+    &write_music_bank,          // audio/
 };
 
 }  // namespace

@@ -100,11 +100,12 @@ TEST(ImportRun, StepFailuresEndTheRunWithTheirText) {
   EXPECT_TRUE(result.error().starts_with(display_path(dir / "out" / "audio") + ": ")) << result.error();
   EXPECT_TRUE(fs::exists(dir / "out/old.png"));
 
-  // An image shorter than the music bank, accepted by a row of its own length.
+  // An image shorter than the music bank.
   test::CartridgeBuilder builder;
   builder.length = 0x13FFF;
   const auto short_image = builder.build();
-  const auto cut = run_import(short_image.image, dir / "short", lines.sink(), short_image.allow_list);
+  const LineSink sink = lines.sink();
+  const auto cut = write_music_bank({short_image.image, dir / "short", sink});
   ASSERT_FALSE(cut);
   EXPECT_EQ(cut.error(), "music bank truncated at ROM $10000");
 }

@@ -32,6 +32,26 @@ std::expected<void, std::string> write_file_with_context(const std::filesystem::
   return {};
 }
 
+std::expected<void, std::string> write_file_bare(const std::filesystem::path& file,
+                                                 std::span<const std::uint8_t> bytes) {
+  if (const auto parent = file.parent_path(); !parent.empty()) {
+    if (auto made = create_folder_bare(parent); !made) return made;
+  }
+  if (const auto error = platform::write_whole_file(file, bytes)) return std::unexpected(error.message());
+  return {};
+}
+
+std::expected<void, std::string> create_folder_bare(const std::filesystem::path& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) return std::unexpected(error.message());
+  return {};
+}
+
+std::span<const std::uint8_t> text_bytes(std::string_view text) {
+  return std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}
+
 std::expected<std::string, std::string> pretty_json_text(const json::Value& document, DocumentEnd end) {
   std::string text;
   try {
@@ -47,8 +67,7 @@ std::expected<void, std::string> write_json_pretty(const std::filesystem::path& 
                                                    const json::Value& document, DocumentEnd end) {
   const auto text = pretty_json_text(document, end);
   if (!text) return std::unexpected(text.error());
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text->data());
-  return write_file_with_context(file, std::span(bytes, text->size()));
+  return write_file_with_context(file, text_bytes(*text));
 }
 
 std::expected<void, std::string> write_document(const std::filesystem::path& output_folder,

@@ -20,6 +20,16 @@ namespace orv2::extract {
 std::expected<void, std::string> write_file_with_context(const std::filesystem::path& file,
                                                          std::span<const std::uint8_t> bytes);
 
+// The same write for the steps whose failures carry the system's text alone, without a path.
+std::expected<void, std::string> write_file_bare(const std::filesystem::path& file,
+                                                 std::span<const std::uint8_t> bytes);
+
+// Creates a folder with its missing ancestors; a failure gives the system's text alone.
+std::expected<void, std::string> create_folder_bare(const std::filesystem::path& folder);
+
+// The bytes of a text, for the writers.
+std::span<const std::uint8_t> text_bytes(std::string_view text);
+
 // How a document's text ends: at its closing bracket, or with one line feed after it.
 enum class DocumentEnd { Bracket, LineFeed };
 

@@ -4,6 +4,10 @@
 
 namespace orv2::extract {
 
+std::vector<std::uint8_t> owned_bytes(std::span<const std::uint8_t> bytes) {
+  return {bytes.begin(), bytes.end()};
+}
+
 std::string truncated_at_rom(std::string_view label, std::uint32_t offset) {
   return fmt::format("{} truncated at ROM ${:05X}", label, offset);
 }

@@ -142,4 +142,16 @@ std::string compare_golden(const video::ShadeFrame& frame, std::string_view name
                      diff_path.string());
 }
 
+std::string compare_golden_text(std::string_view text, std::string_view name) {
+  const std::filesystem::path golden = golden_dir() / name;
+  const std::vector<std::uint8_t> bytes(text.begin(), text.end());
+  if (update_requested()) {
+    return write_bytes(golden, bytes) ? std::string() : fmt::format("cannot write {}", golden.string());
+  }
+  if (read_bytes(golden) == bytes) return {};
+  const std::filesystem::path actual = golden_output_dir() / name;
+  write_bytes(actual, bytes);
+  return fmt::format("{} differs from {} (actual text in {})", name, golden.string(), actual.string());
+}
+
 }  // namespace orv2::test

@@ -28,6 +28,10 @@ std::filesystem::path golden_output_dir();
 // picture and the difference image were written).
 std::string compare_golden(const video::ShadeFrame& frame, std::string_view name);
 
+// Empty when `text` equals tests/golden/<name>, else what differs (the actual text is written
+// into golden-output/). ORV2_UPDATE_GOLDEN=1 re-creates the file instead.
+std::string compare_golden_text(std::string_view text, std::string_view name);
+
 // A frame as an 8-bit greyscale PNG, and back; an unreadable image gives a 0 x 0 frame.
 std::vector<std::uint8_t> encode_grey_png(const video::ShadeFrame& frame);
 video::ShadeFrame decode_grey_png(const std::vector<std::uint8_t>& bytes);

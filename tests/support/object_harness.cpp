@@ -125,6 +125,15 @@ ObjectHarness& ObjectHarness::records(std::vector<level_docs::SpawnRecord> recor
   return *this;
 }
 
+ObjectHarness& ObjectHarness::record_object(std::size_t index, std::uint16_t x, std::uint16_t y,
+                                           std::uint8_t anim) {
+  records({harness_record(x, y, anim)});
+  objects::ObjectSlot s = active_object(x, y, anim);
+  s.set_link(objects::kRecordBase + 2);  // an object's link names its record's flags byte
+  world.spawned[0] = 1;
+  return slot(index, s);
+}
+
 void ObjectHarness::step(bool room_mode) {
   world.step(camera_x_, camera_y_, view(), tables_, snapshot_, room_mode, objects::key_table::find_behaviour);
 }

@@ -59,6 +59,9 @@ class ObjectHarness {
   ObjectHarness& keys(const std::vector<std::uint32_t>& keys);
   ObjectHarness& slot(std::size_t index, const objects::ObjectSlot& image);
   ObjectHarness& records(std::vector<level_docs::SpawnRecord> records);
+  // The level's only spawn record at (x, y) and its object, active in slot `index` and linked
+  // to it; the record is marked in use.
+  ObjectHarness& record_object(std::size_t index, std::uint16_t x, std::uint16_t y, std::uint8_t anim);
 
   // One frame of the object system.
   void step(bool room_mode = false);

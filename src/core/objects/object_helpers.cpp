@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/objects/object_tables_lookup.hpp"
 #include "core/objects/slot_bytes.hpp"
 
 namespace orv2::objects {
@@ -79,6 +80,13 @@ void probe_right_19_11(ObjectWorld& w, WorkingSlot& c, const level_docs::LayoutV
   run_wall_probe({19, 11, 5, true}, w, c, l);
 }
 
+void probe_left_11_11(ObjectWorld& w, WorkingSlot& c, const level_docs::LayoutView& l) {
+  run_wall_probe({-11, 11, 5, false}, w, c, l);
+}
+void probe_right_11_11(ObjectWorld& w, WorkingSlot& c, const level_docs::LayoutView& l) {
+  run_wall_probe({11, 11, 5, true}, w, c, l);
+}
+
 bool ground_probe(ObjectWorld& world, WorkingSlot& copy, const level_docs::LayoutView& layout,
                   std::uint16_t x, std::uint16_t y) {
   world.counts.probe_flags = kProbeGround;
@@ -95,6 +103,24 @@ bool ground_probe(ObjectWorld& world, WorkingSlot& copy, const level_docs::Layou
     return false;
   }
   return true;
+}
+
+bool left_picture_vertically(const ObjectWorld& w, const ObjectSlot& s) {
+  if (w.wide_view() && w.snapshot.camera_room < 16) {
+    const int base = w.view.camera_y + w.view.view_offset_y - (w.snapshot.shake_phase & 3);
+    const int y = s.y();
+    return y < base - w.view.camera_lift - w.view.view_margin_y - 88 ||
+           y >= base + w.view.view_margin_y - w.view.camera_lift + 72;
+  }
+  return s.screen_y >= 160;
+}
+
+void restart_as_anim(ObjectWorld& world, ObjectSlot& s, const level_docs::ObjectTables& tables) {
+  if (s.linked_to_record()) {
+    s.sprite = anim_sprite(tables, uses_table_set_b(world.setup.level), s.anim);
+    clear_slot_bytes(s, 14, 30);
+  }
+  world.counts.slot_changed = 1;
 }
 
 KnockedResult knocked_motion(WorkingSlot& copy, std::uint16_t target_x, ObjectWorld& world,

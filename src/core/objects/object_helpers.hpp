@@ -55,6 +55,8 @@ void probe_left_11_19(ObjectWorld& world, WorkingSlot& copy, const level_docs::L
 void probe_right_11_19(ObjectWorld& world, WorkingSlot& copy, const level_docs::LayoutView& layout);
 void probe_left_19_11(ObjectWorld& world, WorkingSlot& copy, const level_docs::LayoutView& layout);
 void probe_right_19_11(ObjectWorld& world, WorkingSlot& copy, const level_docs::LayoutView& layout);
+void probe_left_11_11(ObjectWorld& world, WorkingSlot& copy, const level_docs::LayoutView& layout);
+void probe_right_11_11(ObjectWorld& world, WorkingSlot& copy, const level_docs::LayoutView& layout);
 // Whether the last wall probe found the way blocked.
 inline bool probe_blocked(const ObjectWorld& world) {
   return (world.counts.probe_flags & 0x03) != 0;
@@ -63,6 +65,14 @@ inline bool probe_blocked(const ObjectWorld& world) {
 // Ground probe at (x, y); true when there is ground. Rows whose y has bits 2..3 set never do.
 bool ground_probe(ObjectWorld& world, WorkingSlot& copy, const level_docs::LayoutView& layout,
                   std::uint16_t x, std::uint16_t y);
+
+// Whether an object has left the picture vertically: outside the wide view's band while the
+// camera is not in room mode, else below the console screen (screen_y 160 or more).
+bool left_picture_vertically(const ObjectWorld& world, const ObjectSlot& s);
+
+// Starts the object over as animation s.anim: a record's object takes that animation's sprite
+// and loses bytes 14..30; the slot is marked changed either way.
+void restart_as_anim(ObjectWorld& world, ObjectSlot& s, const level_docs::ObjectTables& tables);
 
 // Result of one run of the knocked motion.
 struct KnockedResult {

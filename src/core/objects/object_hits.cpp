@@ -3,6 +3,7 @@
 
 #include "core/objects/child_spawning.hpp"
 #include "core/objects/object_contact.hpp"
+#include "core/objects/object_helpers.hpp"
 #include "core/objects/object_tables_lookup.hpp"
 #include "core/objects/object_world.hpp"
 #include "core/objects/slot_bytes.hpp"
@@ -20,16 +21,6 @@ constexpr std::uint8_t kCollectedAnim = 0x10;
 constexpr std::uint8_t kBoxAnim = 0x11;
 constexpr std::uint8_t kBoxPowerAnim = 0x12;
 constexpr std::uint8_t kBoxPowerSprite = 0x1A;
-
-// Starts the object over as animation s.anim: a record's object takes that animation's sprite
-// and loses its behaviour bytes.
-void restart_with_anim(ObjectWorld& w, ObjectSlot& s, const level_docs::ObjectTables& tables) {
-  if (s.linked_to_record()) {
-    s.sprite = anim_sprite(tables, uses_table_set_b(w.setup.level), s.anim);
-    clear_slot_bytes(s, 14, 30);
-  }
-  w.counts.slot_changed = 1;
-}
 
 void defeat(ObjectWorld& w, ObjectSlot& s) {
   moneybag_reward(w);
@@ -55,7 +46,7 @@ void ObjectWorld::process_hit(WorkingSlot& copy, const level_docs::ObjectTables&
     if (snapshot.pound == 0 && (s.flags & 0x02)) {
       requests.sfx_request = kSoundStompTurn;
       s.anim = lo8(s.anim + ((s.flags & 0x01) ? -1 : 1));
-      restart_with_anim(*this, s, tables);
+      restart_as_anim(*this, s, tables);
     } else {
       defeat(*this, s);
     }
@@ -72,9 +63,9 @@ void ObjectWorld::process_hit(WorkingSlot& copy, const level_docs::ObjectTables&
       s.flip_b = 0;
       if (s.flags == 0x85) {
         s.anim = kCollectedAnim;
-        restart_with_anim(*this, s, tables);
+        restart_as_anim(*this, s, tables);
       } else {
-        restart_with_anim(*this, s, tables);
+        restart_as_anim(*this, s, tables);
         s.anim = kCollectedAnim;
       }
     } else if (s.flags == kFlagsKickable) {
@@ -84,7 +75,7 @@ void ObjectWorld::process_hit(WorkingSlot& copy, const level_docs::ObjectTables&
       } else if (pending.kick_guard == 0) {
         pending.kick_guard = 1;
         s.anim = lo8(s.anim + 2);
-        restart_with_anim(*this, s, tables);
+        restart_as_anim(*this, s, tables);
       }
     }
   } else if (s.hit & kHitFromBelow) {
@@ -98,7 +89,7 @@ void ObjectWorld::take_bump(WorkingSlot& copy, const level_docs::ObjectTables& t
   if (s.flags & kFlagsPickup) {
     if (s.flags & 0x7F) {
       const std::uint8_t kept = s.flags;
-      restart_with_anim(*this, s, tables);
+      restart_as_anim(*this, s, tables);
       s.flags = kept;
       set_knocked(s, 2);
       return;
@@ -124,12 +115,12 @@ void ObjectWorld::take_bump(WorkingSlot& copy, const level_docs::ObjectTables& t
   s.phase = 0;
   if (s.flags & 0x10) {
     s.anim = lo8(s.anim + ((s.flags & 0x08) ? -1 : 1));
-    restart_with_anim(*this, s, tables);
+    restart_as_anim(*this, s, tables);
     set_knocked(s, 1);
   } else if (s.flags & 0x08) {
     defeat(*this, s);
   } else {
-    restart_with_anim(*this, s, tables);
+    restart_as_anim(*this, s, tables);
     set_knocked(s, 1);
   }
 }

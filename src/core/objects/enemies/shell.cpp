@@ -24,15 +24,10 @@ constexpr std::uint8_t kRevivedAnim = 1;
 constexpr std::uint8_t kLyingRuns = 192;
 constexpr std::uint8_t kShakes = 8;
 constexpr std::uint8_t kShakeSpriteBits = 0x0B;
-
-// A record's object restarts as its (new) anim: that anim's sprite, behaviour bytes cleared.
-void restart_as_anim(ObjectWorld& world, ObjectSlot& s, const level_docs::ObjectTables& tables) {
-  if (s.link() < kSlotBase) {
-    s.sprite = anim_sprite(tables, uses_table_set_b(world.setup.level), s.anim);
-    clear_slot_bytes(s, 14, 30);
-  }
-  world.counts.slot_changed = 1;
-}
+// hit bit 4: the player touched the object.
+constexpr std::uint8_t kHitTouched = 0x10;
+constexpr std::uint8_t kPickupShellFlags = 0x86;      // pickup of kind 6
+constexpr std::uint8_t kCheckpointShellFlags = 0x87;  // pickup of kind 7
 
 // Two pictures, each shown plain and mirrored, stepping every fourth count.
 void spin(const ObjectWorld& world, ObjectSlot& s) {
@@ -204,6 +199,41 @@ void reviving_shell(ObjectWorld& world, WorkingSlot& copy, const BehaviourContex
       s.flags = kFlagsKickable;
       s.phase = 1;
       timer = kLyingRuns;
+  }
+}
+
+void pickup_shell(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext&) {
+  ObjectSlot& s = copy.slot;
+  if (s.phase == 1) {
+    spin(world, s);
+  } else if (s.hit & kHitTouched) {
+    s.phase = 1;
+    s.flags = 0;
+  } else {
+    s.flags = kPickupShellFlags;
+  }
+}
+
+void checkpoint_pickup_shell(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run) {
+  ObjectSlot& s = copy.slot;
+  switch (s.phase) {
+    case 1:
+      spin(world, s);
+      return;
+    case 2:
+      if (s.hit & kHitTouched) {
+        s.phase = 1;
+        s.flags = 0;
+      }
+      return;
+    default:
+      if (world.frame_inputs.checkpoint != 0) {
+        world.counts.defeat_mode = 2;
+        world.despawn(copy, run.tables);
+        return;
+      }
+      s.phase = 2;
+      s.flags = kCheckpointShellFlags;
   }
 }
 

@@ -235,5 +235,53 @@ TEST(RevivingShell, FallsToTheFloorAndStaysThere) {
   EXPECT_EQ(h.world.slots[0].phase, 1);
 }
 
+// Anim 0 is the pickup shell of kind 6, anim 1 the one of kind 7.
+ObjectHarness pickup_shells() {
+  ObjectHarness h;
+  h.keys({0x587BD, 0x587D7});
+  return h;
+}
+
+TEST(PickupShell, IsAPickupUntilTouchedThenSpinsHarmlessForGood) {
+  struct Case {
+    const char* name;
+    std::uint8_t anim;
+    std::uint8_t pickup_flags;
+  };
+  const Case cases[] = {{"kind 6", 0, 0x86}, {"kind 7", 1, 0x87}};
+  for (const Case& c : cases) {
+    ObjectHarness h = pickup_shells();
+    ObjectSlot s = active_object(200, 150, c.anim);
+    s.sprite = 0x30;
+    h.slot(1, s);
+    const auto waiting = h.run_counting(8, 1);
+    EXPECT_EQ(waiting.back().flags, c.pickup_flags) << c.name;
+    EXPECT_EQ(waiting.back().sprite, 0x30) << c.name << ": lies still";
+    h.world.slots[1].hit = 0x10;
+    h.run_counting(1, 1);
+    EXPECT_EQ(h.world.slots[1].flags, 0) << c.name;
+    EXPECT_EQ(h.world.slots[1].phase, 1) << c.name;
+    h.world.slots[1].hit = 0;
+    h.world.clock.frame_count = 0;
+    // The spin: +1, -1, +1 mirrored, -1 plain, every fourth count.
+    const auto spin = h.run_counting(16, 1);
+    EXPECT_EQ(spin[0].sprite, 0x31) << c.name;
+    EXPECT_EQ(spin[4].sprite, 0x30) << c.name;
+    EXPECT_EQ(spin[8].sprite, 0x31) << c.name;
+    EXPECT_EQ(h.world.slots[1].flags, 0) << c.name << ": stays harmless";
+    EXPECT_EQ(spin[12].sprite, 0x30) << c.name;
+    EXPECT_EQ(h.world.slots[1].flip_b & 0x20, 0) << c.name;
+  }
+}
+
+TEST(PickupShell, TheKindSevenShellIsAbsentOnceThePlayerHasTheCheckpoint) {
+  ObjectHarness h = pickup_shells();
+  h.record_object(1, 200, 150, 1);
+  h.world.frame_inputs.checkpoint = 1;
+  h.run_behaviour(1, 1);
+  EXPECT_EQ(h.world.slots[1].state, kSlotEmpty);
+  EXPECT_EQ(h.world.spawned[0], 1) << "its record stays used";
+}
+
 }  // namespace
 }  // namespace orv2::objects::enemies

@@ -1,20 +1,12 @@
 // The walkers, shooters, shells, runners and the falling and sliding platforms: every key has a
 // routine, and none reports itself for the phases it handles.
 
-#include <gtest/gtest.h>
-
-#include "core/objects/key_table/key_table.hpp"
-#include "tests/support/object_harness.hpp"
+#include "core/objects/key_table/key_cases_test_support.hpp"
 
 namespace orv2::objects::key_table {
 namespace {
 
-struct KeyCase {
-  std::uint32_t key;
-  std::uint8_t last_phase;  // phases above this are reported as unported by design
-};
-
-constexpr std::uint8_t kAny = 9;
+constexpr std::uint8_t kAny = kAnyPhase;
 
 constexpr KeyCase kKeys[] = {
     {0x58201, kAny}, {0x582D1, kAny}, {0x5834F, kAny}, {0x5839B, kAny}, {0x58444, kAny}, {0x5862E, kAny},
@@ -27,38 +19,11 @@ constexpr KeyCase kKeys[] = {
 };
 
 TEST(GroundEnemyKeys, EveryKeyRunsWithoutReportingOnItsPhases) {
-  for (const KeyCase& c : kKeys) {
-    ASSERT_NE(find_behaviour(c.key), nullptr) << std::hex << c.key;
-    for (std::uint8_t phase = 0; phase <= c.last_phase; ++phase) {
-      for (std::uint8_t count = 0; count < 4; ++count) {
-        test::ObjectHarness h;
-        // Anim 1 runs the key; the shells' other forms (anim 0 and 2) stand still.
-        h.keys({0x58100, c.key, 0x58100});
-        for (std::size_t col = 0; col < 32; ++col) h.cell(col, 10, 0x10);
-        ObjectSlot s = test::active_object(200, 160, 1);
-        s.phase = phase;
-        h.slot(1, s);
-        h.world.scan.target_x = 150;
-        h.world.clock.frame_count = count;
-        h.run_counting(8, 1);
-        EXPECT_TRUE(h.world.unported_keys.empty())
-            << std::hex << c.key << std::dec << " phase " << int(phase) << " count " << int(count);
-      }
-    }
-  }
+  expect_keys_run_clean(kKeys);
 }
 
 TEST(GroundEnemyKeys, PhasesBeyondTheHandledOnesReportTheKey) {
-  for (const KeyCase& c : kKeys) {
-    if (c.last_phase == kAny) continue;
-    test::ObjectHarness h;
-    h.keys({c.key});
-    ObjectSlot s = test::active_object(200, 160, 0);
-    s.phase = static_cast<std::uint8_t>(c.last_phase + 1);
-    h.slot(1, s);
-    h.run_behaviour(1, 1);
-    EXPECT_EQ(h.world.unported_keys, std::vector<std::uint32_t>{c.key}) << std::hex << c.key;
-  }
+  expect_keys_report_beyond(kKeys);
 }
 
 }  // namespace

@@ -25,17 +25,6 @@ constexpr std::uint8_t kBurstSprite = 0x82;
 constexpr std::uint8_t kBurstEndSprite = 0x84;
 constexpr std::uint8_t kBurstSound = 13;
 
-// The tumbling body has left the picture vertically.
-bool left_picture(const ObjectWorld& w, const ObjectSlot& s) {
-  if (w.wide_view() && w.snapshot.camera_room < 16) {
-    const int base = w.view.camera_y + w.view.view_offset_y - (w.snapshot.shake_phase & 3);
-    const int y = s.y();
-    return y < base - w.view.camera_lift - w.view.view_margin_y - 88 ||
-           y >= base + w.view.view_margin_y - w.view.camera_lift + 72;
-  }
-  return s.screen_y >= 160;
-}
-
 }  // namespace
 
 void tumble(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run) {
@@ -66,7 +55,7 @@ void tumble(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run) 
     case 2:
       s.set_y(lo16(s.y() + kFallSteps[std::min<std::size_t>(i, 21)]));
       i = std::min<std::uint8_t>(static_cast<std::uint8_t>(i + 1), 21);
-      if (!left_picture(world, s)) return;
+      if (!left_picture_vertically(world, s)) return;
       s.anim = lo8(s.anim - 1);
       s.phase = 2;
       if (!world.respawn_from_link(copy, run.tables).done()) world.note_unported(kTumbleReleaseKey);

@@ -1,0 +1,236 @@
+#include "extract/vanilla.hpp"
+
+#include <fmt/format.h>
+
+#include "core/scene/extract_scene_transfers.hpp"
+#include "extract/cartridge_map.hpp"
+#include "extract/documents.hpp"
+#include "extract/levels.hpp"
+#include "extract/objects.hpp"
+#include "extract/output_files.hpp"
+#include "extract/rom_reads.hpp"
+#include "extract/scene_tables.hpp"
+
+namespace orv2::extract {
+namespace {
+
+constexpr std::uint8_t kHudWindowX = 7;
+constexpr std::uint8_t kHudWindowY = 136;
+// Lives 2-3, coins 7-9, money bags 13-14, time 17-19.
+constexpr std::array<std::uint8_t, 10> kHudDigitColumns{2, 3, 7, 8, 9, 13, 14, 17, 18, 19};
+constexpr std::size_t kHudTemplateBytes = 20;
+
+const std::vector<std::string>& index_notes() {
+  static const std::vector<std::string> notes{
+      "tile animation: each level's manifest carries tile_anim {table_value, enabled, row, speed} from "
+      "UnknownData_0x35EA ($35EA, 32 bytes; the engine stores value+1 in sTileAnimConfig, 0 = off). While "
+      "enabled, "
+      "the 4 VRAM tiles at $9200 are replaced by 64 bytes from extracted/tileanim.bin at row*$100 + "
+      "phase*$40 "
+      "(phases 0..3) every time sTileAnimTimer reaches speed*2. Phase 0 equals the static tileset art.",
+      "HUD: extracted/hud.json is the in-level status bar \u2014 a 20-tile row (template from ROM $07EA, "
+      "copied to "
+      "the window map $9C00 by $07DB) drawn by the window layer at rWY=136/rWX=7 (bottom 8px of screen). "
+      "$076B "
+      "patches digit tiles ($80 + value) each frame at columns 2-3 (lives), 7-9 (coins), 13-14 (money bags), "
+      "17-19 "
+      "(time).",
+      "OBJ tiles: levelNN.objblock.bin is the $8000-$8FFF object tile space (4 KB) \u2014 low half "
+      "$8000-$87FF = "
+      "GFX_Vello / GFX_VelloDark / GFX_VelloMoon picked by the level gfx config's low nibble (LoadVelloGFX "
+      "$0669: "
+      "0/1/else), high half $8800-$8FFF = the same bytes as bgblock.bin[0..$800]. OAM mapping tile ids index "
+      "this "
+      "block directly ($8000 + t*16).",
+      "metatile = [top-left, top-right, bottom-left, bottom-right] tile numbers; a tile id < 128 reads VRAM "
+      "$9000 + "
+      "t*16, >= 128 reads $8800 + (t-128)*16 (LCDC bit 4 = 0). Proof: ScrollLevelMap ($0AFB) writes the "
+      "staged "
+      "tile bytes to dest, dest+1, dest+$20, dest+$21.",
+      "layout = 256x48 metatile ids, row-major, row stride 256 bytes; Read_Level_Data decompresses exactly "
+      "$3000 "
+      "bytes to $B000-$DFFF; block pipelines address it as $B000 + row*$100 + col. levelNN.decompressed.bin "
+      "is "
+      "relative to this index.",
+      "screen: top-left = (camera_x - 80, camera_y - 72); pictures drawn by it matched game screenshots on "
+      "94-97% of "
+      "pixels, the rest sprites.",
+      "tileset maps 25-28 are not referenced by level headers; the boss/special GFX path ($25AF, "
+      "sLevelGfxIndex via "
+      "the $26B5 pointer table) selects them (see boss_gfx_indices).",
+      "spawns: packed bank-$03 streams (UnknownData_0xE037, indexed by sCurLevel) expanded by $EBBB into "
+      "6-byte "
+      "records at $AB06: [0/1] world X (hi, 8-aligned lo), [2] mode flag (0 = spawns always, 1 = skipped in "
+      "Easy "
+      "Mode; the game writes 2 once spawned), [3/4] world Y (hi, 8-aligned lo), [5] object/anim index. "
+      "Records are "
+      "sorted by X; the scan ($8C31) matches them against the camera-driven cursor, and $EBB6 writes $FF $FF "
+      "after "
+      "the last record.",
+      "collision: each level's metatile_classes[128] gives every id's engine collision class (solid < $38 "
+      "blocks+stands; slope $38-$47 stands, never blocks; coin $48/$49; exit $4A/$4B; water $4C-$4F; hazard "
+      "$50/$51; moon $52-$57; decor $58+). The ranges are global, decoded from the home.asm probes and "
+      "live-verified (see orv2-core/src/collision).",
+      "objects: each spawn record carries sprite_id (anim -> sprite table $8B61/$8BC1 by sprite_map_index) "
+      "and its "
+      "hitbox [x0,x1,y0,y1]; the full tables (anim maps, extent records, OAM sprite mappings) live in "
+      "extracted/objects.json, and each level's whole sprite set is drawn to renders/levelNN.sprites.png (16 "
+      "cells "
+      "per row, one per sprite id; ids the level never spawns are omitted). objects.json also carries "
+      "anim_profiles_a/b: per-anim behavior handler ROM offsets (bank $16) plus static scans of each "
+      "handler's type "
+      "byte(s) ($FFE2) and its rst-dispatch sub-state code addresses (live-verified: the level-0 walker's "
+      "handler "
+      "runs every other frame while active).",
+      "renders: extracted/renders/levelNN.png is the full 4096x768 world render (16px per metatile, header "
+      "BGP "
+      "palette; animated tiles show their static base) and levelNN.metatiles.png the 128 definitions; raw "
+      "per-file "
+      "tile sheets live under extracted/gfx/.",
+      "generated by: orv2, importing the cartridge image chosen on the GAME page of its settings panel "
+      "(run_import)",
+  };
+  return notes;
+}
+
+std::expected<void, ImportError> write_blob(const ImportContext& context, std::string_view path,
+                                            std::span<const std::uint8_t> bytes) {
+  return write_file_with_context(context.output / path, bytes);
+}
+
+std::expected<std::span<const std::uint8_t>, std::string> scene_script_table(
+    std::span<const std::uint8_t> image) {
+  return rom_slice(image, kSceneScriptTable, kSceneScriptTableBytes, "scene scripts");
+}
+
+// Everything before the levels that the levels read.
+struct SceneParts {
+  std::span<const std::uint8_t> secret_entries;
+  std::vector<TilesetMapPair> pairs;
+  std::vector<std::uint8_t> arena_layout;
+  level_docs::ObjectTables objects;
+  std::span<const std::uint8_t> tile_anim_config;
+};
+
+std::expected<SceneParts, ImportError> write_scene_files(const ImportContext& context) {
+  const auto image = context.image;
+  SceneParts parts;
+  const auto secrets = rom_slice(image, kSecretEntries, kLevelCount * kSecretEntryBytes, "secret entries");
+  if (!secrets) return std::unexpected(secrets.error());
+  parts.secret_entries = *secrets;
+
+  const auto scripts = scene_script_table(image);
+  if (!scripts) return std::unexpected(scripts.error());
+  if (auto written = write_blob(context, "scenes/script_table.bin", *scripts); !written) {
+    return std::unexpected(written.error());
+  }
+  const auto transfers = scene::extract_scene_transfers(image, *scripts);
+  if (!transfers) return std::unexpected(transfers.error());
+  if (auto written = write_document(context.output, kSceneTransfersDocument, scene::write_json(*transfers));
+      !written) {
+    return std::unexpected(written.error());
+  }
+
+  auto tilesets = build_scene_tilesets(image);
+  if (!tilesets) return std::unexpected(tilesets.error());
+  if (auto written = write_document(context.output, kTilesetsDocument, scene::write_json(tilesets->document));
+      !written) {
+    return std::unexpected(written.error());
+  }
+  parts.pairs = std::move(tilesets->pairs);
+
+  auto arena = decode_arena_layout(image);
+  if (!arena) return std::unexpected(arena.error());
+  if (auto written = write_blob(context, "scenes/arena_layout.bin", *arena); !written) {
+    return std::unexpected(written.error());
+  }
+  parts.arena_layout = std::move(*arena);
+
+  const auto bosses = build_boss_spawns(image);
+  if (!bosses) return std::unexpected(bosses.error());
+  if (auto written = write_document(context.output, kBossSpawnsDocument, *bosses); !written) {
+    return std::unexpected(written.error());
+  }
+
+  const auto nodes = join_map_nodes(image);
+  if (!nodes) return std::unexpected(nodes.error());
+  if (auto written = write_blob(context, "map/nodes.bin", *nodes); !written)
+    return std::unexpected(written.error());
+  const auto walk = cut_walk_table(image);
+  if (!walk) return std::unexpected(walk.error());
+  if (auto written = write_blob(context, "map/walk.bin", *walk); !written)
+    return std::unexpected(written.error());
+  const auto records = read_node_records(image);
+  if (!records) return std::unexpected(records.error());
+  if (auto written = write_blob(context, "map/node_records.bin", *records); !written) {
+    return std::unexpected(written.error());
+  }
+
+  auto objects = build_objects_doc(image);
+  if (!objects) return std::unexpected(objects.error());
+  if (auto written = write_document(context.output, kObjectsDocument, level_docs::write_json(*objects));
+      !written) {
+    return std::unexpected(written.error());
+  }
+  parts.objects = std::move(*objects);
+
+  const auto anim_config = rom_slice(image, kTileAnimConfig, kLevelCount, "tile-anim config");
+  if (!anim_config) return std::unexpected(anim_config.error());
+  parts.tile_anim_config = *anim_config;
+  const auto anim_rows = rom_slice(image, kTileAnimRows, kTileAnimRowsBytes, "tile-anim rows");
+  if (!anim_rows) return std::unexpected(anim_rows.error());
+  if (auto written = write_blob(context, "tileanim.bin", *anim_rows); !written) {
+    return std::unexpected(written.error());
+  }
+
+  const auto hud = rom_slice(image, kHudTemplate, kHudTemplateBytes, "HUD template");
+  if (!hud) return std::unexpected(hud.error());
+  if (auto written =
+          write_document(context.output, kHudDocument, level_docs::write_json(build_hud_strip(*hud)));
+      !written) {
+    return std::unexpected(written.error());
+  }
+  return parts;
+}
+
+}  // namespace
+
+level_docs::HudStrip build_hud_strip(std::span<const std::uint8_t> template_tiles) {
+  return {.template_tiles = {template_tiles.begin(), template_tiles.end()},
+          .window_x = kHudWindowX,
+          .window_y = kHudWindowY,
+          .digit_columns = {kHudDigitColumns.begin(), kHudDigitColumns.end()}};
+}
+
+LevelsIndex build_levels_index(std::vector<LevelIndexEntry> levels, const TilesetMapUsage& usage,
+                               std::span<const TilesetMapPair> pairs) {
+  return {.schema = "orv2-levels-index/4",
+          .levels = std::move(levels),
+          .tileset_maps = build_tileset_map_index(usage, pairs),
+          .notes = index_notes()};
+}
+
+std::expected<void, ImportError> extract_vanilla_assets(const ImportContext& context) {
+  auto parts = write_scene_files(context);
+  if (!parts) return std::unexpected(parts.error());
+
+  const auto levels_folder = context.output / "levels";
+  std::error_code error;
+  std::filesystem::create_directories(levels_folder, error);
+  if (error) return std::unexpected(error.message());
+
+  const LevelInputs inputs{context.image, parts->secret_entries, parts->tile_anim_config, parts->objects,
+                           parts->arena_layout};
+  TilesetMapUsage usage;
+  std::vector<LevelIndexEntry> rows;
+  for (std::uint8_t level = 0; level < kLevelCount; ++level) {
+    auto extracted = extract_level(inputs, level, levels_folder);
+    if (!extracted) return std::unexpected(extracted.error());
+    usage[extracted->index_entry.tileset_map_index].push_back(level);
+    rows.push_back(std::move(extracted->index_entry));
+  }
+  const LevelsIndex index = build_levels_index(std::move(rows), usage, parts->pairs);
+  return write_document(context.output, kLevelsIndexDocument, write_json(index));
+}
+
+}  // namespace orv2::extract
