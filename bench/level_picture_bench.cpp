@@ -5,6 +5,7 @@
 
 #include "core/level/level_context.hpp"
 #include "runtime/render/level_picture.hpp"
+#include "runtime/render/level_view.hpp"
 #include "tests/support/level_fixture.hpp"
 
 namespace {
@@ -18,7 +19,7 @@ struct BenchLevel {
   std::vector<std::uint8_t> hud_row;
   orv2::render::MotionOffsets motion;
 
-  explicit BenchLevel(bool smoothed)
+  BenchLevel(bool smoothed, int scale)
       : context(orv2::test::LevelFixture()
                     .size(16, 3)
                     .camera_start(0x400, 0x148)
@@ -49,36 +50,25 @@ struct BenchLevel {
     }
     context.player.overrides = {{20 * 256 + 60, 0x10}, {21 * 256 + 64, 24}};
     hud_row = orv2::render::write_hud_digits(context.hud, 0x0004'0012'3405ULL);
+    motion.scale = static_cast<std::uint64_t>(scale);
     if (smoothed) {
-      motion.camera = {1, -1};
-      motion.player = {2, 0};
+      motion.camera = {scale, -scale};
+      motion.player = {2 * scale, 0};
     }
   }
 
-  LevelPictureInput input(int width, int height) const {
-    LevelPictureInput in;
-    in.metatiles = context.manifest.metatiles.metatiles;
-    in.level_palette = context.manifest.header.palettes[0];
-    in.layout = context.layout_view();
-    in.overrides = context.player.overrides;
-    in.background_tiles = context.working_background;
-    in.camera_x = context.camera.x;
-    in.camera_y = context.camera.y;
-    in.bounds = context.camera.bounds();
-    in.view = {width, height};
-    in.status_bar = orv2::render::StatusBarInput{hud_row, context.hud_line};
-    in.draw = &*context.draw;
-    in.motion = &motion;
-    in.scenery = &context.scenery;
-    return in;
+  LevelPictureInput input(int width, int height) {
+    return orv2::render::level_picture_input(context, width, height, false, &motion, false, hud_row);
   }
 };
 
 // One level picture per iteration, buffers reused as the game reuses them.
 void BM_RenderLevelFrame(benchmark::State& state) {
-  const BenchLevel level(state.range(2) != 0);
-  const LevelPictureInput input =
-      level.input(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  const int width = static_cast<int>(state.range(0));
+  const int height = static_cast<int>(state.range(1));
+  const int scale = static_cast<int>(state.range(3));
+  BenchLevel level(state.range(2) != 0, scale);
+  const LevelPictureInput input = level.input(width, height);
   orv2::render::LevelPictureBuffers buffers;
   orv2::video::ShadeFrame frame;
   if (!orv2::render::render_level_frame_into(input, buffers, frame)) {
@@ -90,13 +80,20 @@ void BM_RenderLevelFrame(benchmark::State& state) {
     benchmark::DoNotOptimize(drawn);
     benchmark::DoNotOptimize(frame.pixels.data());
   }
+  if (frame.width != scale * width || frame.height != scale * height ||
+      frame.pixels.size() != static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height)) {
+    state.SkipWithError("the frame is not the size the arguments ask for");
+  }
 }
-// width, height, smoothed (camera offset: bordered background)
+// width, height, smoothed (camera offset: bordered background), output scale
 BENCHMARK(BM_RenderLevelFrame)
-    ->Args({160, 144, 0})
-    ->Args({160, 144, 1})
-    ->Args({672, 288, 0})
-    ->Args({672, 288, 1})
+    ->Args({160, 144, 0, 1})
+    ->Args({160, 144, 1, 1})
+    ->Args({672, 288, 0, 1})
+    ->Args({672, 288, 1, 1})
+    ->Args({160, 144, 0, 4})
+    ->Args({160, 144, 1, 4})
+    ->Args({672, 288, 1, 4})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -37,15 +38,14 @@ void BM_ObjectWorldStep16Active(benchmark::State& state) {
 BENCHMARK(BM_ObjectWorldStep16Active);
 
 // The level benchmark's level with 16 active objects around the camera and a player standing
-// still: the whole live frame, 600 frames per iteration.
+// still on its floor, so that the camera stays put and every object stays inside the keep
+// window: the whole live frame, 600 frames per iteration. The run fails when any object was
+// dropped on the way, since it would then time a lighter frame than its name says.
 void BM_LevelStep16Objects(benchmark::State& state) {
-  const orv2::test::LevelFixture fixture = orv2::test::LevelFixture()
-                                               .size(16, 3)
-                                               .camera_start(0x50, 0x148)
-                                               .player_start(0x40, 0x160)
-                                               .tile_anim_table_value(0x30);
+  const orv2::test::LevelFixture fixture = orv2::test::floor_level();
   const orv2::joypad::Joypad idle;
   const std::vector<std::uint8_t> node_table(256, 0);
+  std::size_t fewest_active = orv2::objects::ObjectWorld::kSlots;
   for (auto _ : state) {
     state.PauseTiming();
     orv2::level::LevelContext ctx = fixture.context();
@@ -56,8 +56,12 @@ void BM_LevelStep16Objects(benchmark::State& state) {
       benchmark::DoNotOptimize(ctx.step(idle, false, false, false, false, 0, node_table));
     }
     benchmark::DoNotOptimize(ctx.objects.slots[0].flags);
-    state.counters["active"] = active_slots(ctx.objects);
+    fewest_active = std::min(fewest_active, orv2::test::active_slots(ctx.objects));
   }
+  if (fewest_active != orv2::objects::ObjectWorld::kSlots) {
+    state.SkipWithError("objects left the keep window: the frames were not all 16-object frames");
+  }
+  state.counters["active"] = static_cast<double>(fewest_active);
   state.counters["frame"] = benchmark::Counter(
       kFrames, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }

@@ -1,14 +1,34 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each for a short while.
-# Usage: tools/fuzz.sh [seconds per target, default 60]
+# Builds the libFuzzer targets with clang, writes their seed inputs (from the tests' asset kit
+# and a two-song music bank) and runs each target for a while on its corpus and seeds.
+# Usage: tools/fuzz.sh [seconds per target, default 60] [target name ...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh clang-16 libclang-rt-16-dev libc++-16-dev libc++abi-16-dev
+seconds="${1:-60}"
+shift || true
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
+seeds=build/fuzz/seeds
+rm -rf "$seeds"
+build/fuzz/orv2_write_fuzz_seeds "$seeds"
+# Inputs long enough for every field: the largest kit blob (the overworld tiles, 79872 bytes)
+# behind its selector byte, and the 16384-byte music bank behind its four request bytes.
+max_len() {
+  case "$1" in
+    fuzz_asset_files) echo 81920 ;;
+    fuzz_music_bank) echo 16388 ;;
+    *) echo 65536 ;;
+  esac
+}
 for target in build/fuzz/fuzz_*; do
   [[ -x $target ]] || continue
-  corpus="fuzz/corpus-$(basename "$target")"
-  mkdir -p "$corpus"
-  "$target" "$corpus" -max_total_time="${1:-60}" -max_len=4096
+  name=$(basename "$target")
+  if [[ $# -gt 0 ]] && [[ ! " $* " == *" $name "* ]]; then
+    continue
+  fi
+  corpus="fuzz/corpus-$name"
+  mkdir -p "$corpus" "$seeds/$name"
+  echo "== $name"
+  "$target" "$corpus" "$seeds/$name" -max_total_time="$seconds" -max_len="$(max_len "$name")" -rss_limit_mb=4096
 done

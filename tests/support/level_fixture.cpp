@@ -206,4 +206,8 @@ void press_select(level::LevelContext& context) {
   run_script(context, {f});
 }
 
+LevelFixture floor_level() {
+  return LevelFixture().size(16, 3).floor(24).camera_start(0x50, 0x148).player_start(0x40, 0x164).tile_anim_table_value(0x30);
+}
+
 }  // namespace orv2::test

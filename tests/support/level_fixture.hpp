@@ -73,6 +73,10 @@ class LevelFixture {
   std::uint8_t lives_ = 0x05;
 };
 
+// The benchmarks' level: 16 x 3 screens with a floor across row 24 (y 0x180), the camera at
+// (0x50, 0x148), the player standing on the floor at (0x40, 0x164), and a tile animation.
+LevelFixture floor_level();
+
 // One frame of buttons.
 struct JoypadFrame {
   joypad::Joypad held;

@@ -1,7 +1,5 @@
 #include "core/player/cells.hpp"
 
-#include <algorithm>
-
 namespace orv2::player {
 namespace {
 
@@ -25,26 +23,18 @@ std::optional<std::uint32_t> cell_index(const level_docs::LayoutGeometry& dims, 
   return static_cast<std::uint32_t>(row * columns + column);
 }
 
-std::optional<std::uint8_t> cell_at(const std::vector<MetatileOverride>& overrides,
+std::optional<std::uint8_t> cell_at(const ChangedCells& overrides,
                                     const level_docs::LayoutView& layout,
                                     const level_docs::LayoutGeometry& dims, int px, int py) {
   const auto index = cell_index(dims, px, py, true);
   if (!index) return std::nullopt;
-  for (const MetatileOverride& o : overrides) {
-    if (o.cell == *index) return o.metatile;
-  }
+  if (const auto changed = overrides.find(*index)) return changed;
   if (*index >= layout.cells.size()) return std::nullopt;
   return layout.cells[*index];
 }
 
-void set_override(std::vector<MetatileOverride>& overrides, std::uint32_t cell, std::uint8_t metatile) {
-  const auto found = std::find_if(overrides.begin(), overrides.end(),
-                                  [cell](const MetatileOverride& o) { return o.cell == cell; });
-  if (found != overrides.end()) {
-    found->metatile = metatile;
-  } else {
-    overrides.push_back({cell, metatile});
-  }
+void set_override(ChangedCells& overrides, std::uint32_t cell, std::uint8_t metatile) {
+  overrides.set(cell, metatile);
 }
 
 }  // namespace orv2::player

@@ -1,11 +1,10 @@
 #pragma once
 
-// Cell lookups of the player: level pixels to a layout cell, with the override list in front
+// Cell lookups of the player: level pixels to a layout cell, with the changed cells in front
 // of the layout bytes.
 
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 #include "core/level_docs/layout_view.hpp"
 #include "core/player/player_sim.hpp"
@@ -19,11 +18,11 @@ std::optional<std::uint32_t> cell_index(const level_docs::LayoutGeometry& dims, 
 
 // The metatile id under (px, py): the override of that cell, else the layout byte; none outside
 // the layout or past its bytes.
-std::optional<std::uint8_t> cell_at(const std::vector<MetatileOverride>& overrides,
+std::optional<std::uint8_t> cell_at(const ChangedCells& overrides,
                                     const level_docs::LayoutView& layout,
                                     const level_docs::LayoutGeometry& dims, int px, int py);
 
 // Replaces the override of `cell`, or appends one.
-void set_override(std::vector<MetatileOverride>& overrides, std::uint32_t cell, std::uint8_t metatile);
+void set_override(ChangedCells& overrides, std::uint32_t cell, std::uint8_t metatile);
 
 }  // namespace orv2::player

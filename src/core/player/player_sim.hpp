@@ -12,6 +12,7 @@
 
 #include "core/joypad/frame_input.hpp"
 #include "core/level_docs/layout_view.hpp"
+#include "core/player/changed_cells.hpp"
 #include "core/player/level_exit.hpp"
 #include "core/save/save_slot.hpp"
 
@@ -20,15 +21,6 @@ class ObjectWorld;
 }
 
 namespace orv2::player {
-
-// One replaced layout cell. Every cell lookup and the level picture use it in place of the
-// layout byte of the same cell.
-struct MetatileOverride {
-  std::uint32_t cell = 0;     // row x width in cells + column
-  std::uint8_t metatile = 0;  // metatile id shown and tested instead
-
-  bool operator==(const MetatileOverride&) const = default;
-};
 
 // One entry of the effect and fireball sprite lists (6 bytes on the console).
 struct SpriteEntry {
@@ -119,7 +111,7 @@ struct PlayerSim {
   static constexpr std::uint8_t kSecondFrames = 48;
   static constexpr std::size_t kProgressBytes = 42;
 
-  std::vector<MetatileOverride> overrides;                            // changed layout cells
+  ChangedCells overrides;                                             // changed layout cells
   std::vector<SpriteEntry> effect_sprites;                            // rebuilt every frame by the effects
   std::vector<SpriteEntry> fireball_sprites;                          // rebuilt every frame by the fireballs
   level_docs::LayoutGeometry dims = level_docs::kFileLayoutGeometry;  // layout dimension word

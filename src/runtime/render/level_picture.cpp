@@ -32,9 +32,18 @@ std::string scenery_metatile_error(unsigned id) {
   return fmt::format("scenery metatile {} is not in the level", id);
 }
 
-std::expected<void, std::string> render_level_frame_into(const LevelPictureInput& input,
-                                                         LevelPictureBuffers& buffers,
-                                                         video::ShadeFrame& out) {
+void move_sprites(const PictureFrame& frame) {
+  for (ObjectTile& tile : frame.buffers.stack.objects) {
+    tile.y += frame.shift;
+    tile.offset_x += frame.offsets.sprite_offset_x;
+    tile.offset_y += frame.offsets.sprite_offset_y;
+  }
+}
+
+namespace {
+
+std::expected<void, std::string> render_frame(const LevelPictureInput& input, LevelPictureBuffers& buffers,
+                                              video::ShadeFrame& out, bool keep) {
   const ViewGeometry view = input.view;
   if (view.width < 1 || view.height < 1) {
     out = video::ShadeFrame{};
@@ -46,7 +55,8 @@ std::expected<void, std::string> render_level_frame_into(const LevelPictureInput
 
   const std::uint8_t palette_byte = input.palette_override.value_or(input.level_palette);
   frame.palette = video::palette_output_bytes(input.token_mode, palette_byte, video::kBackgroundPalette);
-  shade_tiles_8800(input.background_tiles, 0, 256, frame.palette, buffers.tiles);
+  buffers.tiles.update(input.background_tiles, frame.palette);
+  index_changed_cells(input.overrides, buffers.changed);
 
   const std::int32_t view_y_bias = input.draw != nullptr ? input.draw->view_y_bias : 0;
   frame.offsets = view_offsets(view, input.camera_x, input.camera_y, view_y_bias, frame.bounds, frame.scale,
@@ -67,6 +77,15 @@ std::expected<void, std::string> render_level_frame_into(const LevelPictureInput
   frame.border = motion.camera.x != 0 || motion.camera.y != 0 ? kSmoothingBorder : 0;
   frame.split = input.draw != nullptr && input.draw->split_mode != level::kSplitNone;
 
+  if (keep) {
+    if (auto kept = draw_kept_picture(frame, out)) {
+      return *kept;
+    }
+  }
+
+  // The direct passes: every pixel sampled afresh.
+  buffers.window_rows_begin = 0;
+  buffers.window_rows_end = 0;
   reset_shade_layer(buffers.stack, view.width, view.height, frame.border, frame.palette[0], 0);
   if (auto drawn = draw_picture_background(frame); !drawn) {
     return drawn;
@@ -84,21 +103,30 @@ std::expected<void, std::string> render_level_frame_into(const LevelPictureInput
       return drawn;
     }
   }
-  for (ObjectTile& tile : buffers.stack.objects) {
-    tile.y += frame.shift;
-    tile.offset_x += frame.offsets.sprite_offset_x;
-    tile.offset_y += frame.offsets.sprite_offset_y;
-  }
+  move_sprites(frame);
   compose_layers_shade_into(buffers.stack, frame.scale, frame.offsets.background_offset_x,
                             frame.offsets.background_offset_y, buffers.planes);
   flatten_layers_into(buffers.planes, out);
   return {};
 }
 
+}  // namespace
+
+std::expected<void, std::string> render_level_frame_into(const LevelPictureInput& input,
+                                                         LevelPictureBuffers& buffers, video::ShadeFrame& out) {
+  return render_frame(input, buffers, out, true);
+}
+
+std::expected<void, std::string> render_level_frame_directly(const LevelPictureInput& input,
+                                                             LevelPictureBuffers& buffers, video::ShadeFrame& out) {
+  return render_frame(input, buffers, out, false);
+}
+
 std::expected<video::ShadeFrame, std::string> render_level_frame(const LevelPictureInput& input) {
+  // Nothing is kept for a next frame: drawing the view directly does the least work.
   LevelPictureBuffers buffers;
   video::ShadeFrame frame;
-  if (auto drawn = render_level_frame_into(input, buffers, frame); !drawn) {
+  if (auto drawn = render_level_frame_directly(input, buffers, frame); !drawn) {
     return std::unexpected(std::move(drawn.error()));
   }
   return frame;

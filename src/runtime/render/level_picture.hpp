@@ -8,7 +8,7 @@
 //
 // The picture is a pure function of its inputs. The buffers a frame needs are kept in a
 // LevelPictureBuffers that the caller hands in again each frame, so that frames of an
-// unchanged size allocate nothing; they carry nothing from one frame into the next.
+// unchanged size allocate nothing and a scrolling view redraws only what it newly shows.
 
 #include <cstdint>
 #include <expected>
@@ -26,8 +26,10 @@
 #include "core/scenery/scenery_canvas.hpp"
 #include "core/video/picture.hpp"
 #include "runtime/render/layers.hpp"
+#include "runtime/render/level_picture_kept.hpp"
 #include "runtime/render/margin.hpp"
 #include "runtime/render/motion.hpp"
+#include "runtime/render/shaded_tile_cache.hpp"
 #include "runtime/render/tile_spans.hpp"
 #include "runtime/render/view.hpp"
 
@@ -60,20 +62,29 @@ struct LevelPictureInput {
   const scenery::SceneryCanvas* scenery = nullptr;  // none: no margin scenery
 };
 
-// Working memory of the level picture, reused from frame to frame.
+// Working memory of the level picture, reused from frame to frame. It also keeps the drawn
+// background and the shaded tiles, with what they were drawn from: a frame that scrolls by a
+// few pixels draws only what it newly shows, and one whose inputs differ from the last frame's
+// redraws what differs. The picture stays a function of its inputs alone; a level's scenery is
+// taken to be unchanged while the same canvas with the same number of cells is handed in.
 struct LevelPictureBuffers {
-  std::vector<ShadedTile> tiles;              // background tiles 0..255, palette applied
-  std::vector<std::uint64_t> override_index;  // cell << 32 | record index, sorted
+  ShadedTileCache tiles;        // background tiles 0..255, palette applied
+  player::ChangedCells changed;  // the overrides, indexed by cell
+  KeptLevelPicture kept;        // the background kept between frames
   LayerStack stack;
   ComposedPlanes planes;
   MarginGrid grid;
   std::vector<WindowPixel> status_mask;  // one status group's outline mask
   std::vector<video::OamEntry> entries;  // one sprite group's entries
   std::vector<std::size_t> order;        // drawing order of a group
+  std::int32_t window_rows_begin = 0;    // the window rows the status bar wrote
+  std::int32_t window_rows_end = 0;
 };
 
 // The frame, (scale x width) by (scale x height) pixels, or the error text of a metatile
-// outside the table or a missing player metasprite. No partial picture is returned.
+// outside the table or a missing player metasprite. No partial picture is returned. A caller
+// that draws frame after frame hands the same buffers to render_level_frame_into, which then
+// redraws only what changed; render_level_frame draws one frame on its own.
 std::expected<video::ShadeFrame, std::string> render_level_frame(const LevelPictureInput& input);
 std::expected<void, std::string> render_level_frame_into(const LevelPictureInput& input,
                                                          LevelPictureBuffers& buffers,

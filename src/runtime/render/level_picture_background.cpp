@@ -15,33 +15,20 @@ std::int32_t fold(std::int32_t value, std::int32_t size) {
   return r < 0 ? r + size : r;
 }
 
-// The first override record of each cell, found by binary search in an index of
-// (cell << 32 | record index) kept sorted; the lowest index of a cell is its first record.
-void build_override_index(std::span<const player::MetatileOverride> overrides,
-                          std::vector<std::uint64_t>& index) {
-  index.resize(overrides.size());
-  for (std::size_t i = 0; i < overrides.size(); ++i) {
-    index[i] = (std::uint64_t{overrides[i].cell} << 32) | i;
-  }
-  std::sort(index.begin(), index.end());
-}
-
 // Turns layout cells into the four tile numbers to draw, for one frame.
 class CellSampler {
  public:
-  CellSampler(const LevelPictureInput& input, std::span<const std::uint64_t> override_index)
+  CellSampler(const LevelPictureInput& input, const player::ChangedCells& changed)
       : input_(input),
-        index_(override_index),
+        changed_(changed),
         columns_(static_cast<std::int32_t>(input.layout.dims.width) * 16),
         rows_(static_cast<std::int32_t>(input.layout.dims.height) * 16) {}
 
-  // What one level row needs: its layout cells and the override records that fall in it.
+  // What one level row needs: its layout cells.
   struct Row {
-    const std::uint8_t* cells = nullptr;       // the row's layout cells, or none below the layout
-    std::int32_t cell_count = 0;               // cells of the row inside the layout bytes
-    std::uint64_t first_cell = 0;              // cell number of column 0
-    const std::uint64_t* overrides = nullptr;  // index entries of this row, sorted
-    const std::uint64_t* overrides_end = nullptr;
+    const std::uint8_t* cells = nullptr;  // the row's layout cells, or none below the layout
+    std::int32_t cell_count = 0;          // cells of the row inside the layout bytes
+    std::uint64_t first_cell = 0;         // cell number of column 0
   };
 
   Row row(std::int32_t level_row) const {
@@ -52,11 +39,6 @@ class CellSampler {
       out.cell_count = static_cast<std::int32_t>(std::min<std::uint64_t>(
           static_cast<std::uint64_t>(columns_), input_.layout.cells.size() - out.first_cell));
     }
-    const auto begin = std::lower_bound(index_.begin(), index_.end(), out.first_cell << 32);
-    const auto end =
-        std::lower_bound(begin, index_.end(), (out.first_cell + static_cast<std::uint64_t>(columns_)) << 32);
-    out.overrides = index_.data() + (begin - index_.begin());
-    out.overrides_end = index_.data() + (end - index_.begin());
     return out;
   }
 
@@ -67,15 +49,13 @@ class CellSampler {
     if (column >= columns_) {
       return nullptr;
     }
-    if (row.overrides != row.overrides_end) {
-      const std::uint64_t key = (row.first_cell + static_cast<std::uint64_t>(column)) << 32;
-      const std::uint64_t* found = std::lower_bound(row.overrides, row.overrides_end, key);
-      if (found != row.overrides_end && (*found >> 32) == (key >> 32)) {
-        const std::uint8_t m = input_.overrides[static_cast<std::size_t>(*found & 0xFFFFFFFF)].metatile;
-        if (m >= input_.metatiles.size()) {
-          return std::unexpected(m);
+    const std::uint64_t cell = row.first_cell + static_cast<std::uint64_t>(column);
+    if (!changed_.empty() && cell <= 0xFFFFFFFF) {
+      if (const auto m = changed_.find(static_cast<std::uint32_t>(cell))) {
+        if (*m >= input_.metatiles.size()) {
+          return std::unexpected(*m);
         }
-        return m == kBlankOverrideMetatile ? &kBlankOverrideQuarters : &input_.metatiles[m].tiles;
+        return *m == kBlankOverrideMetatile ? &kBlankOverrideQuarters : &input_.metatiles[*m].tiles;
       }
     }
     if (column >= row.cell_count) {
@@ -90,14 +70,14 @@ class CellSampler {
 
  private:
   const LevelPictureInput& input_;
-  std::span<const std::uint64_t> index_;
+  const player::ChangedCells& changed_;
   std::int32_t columns_;
   std::int32_t rows_;
 };
 
 // Draws `count` pixels of level row `ly` from level column `lx` on, into `out`, a metatile
 // cell at a time; or gives the first metatile id outside the table.
-std::expected<void, std::uint8_t> draw_run(const CellSampler& sampler, const std::vector<ShadedTile>& tiles,
+std::expected<void, std::uint8_t> draw_run(const CellSampler& sampler, std::span<const ShadedTile> tiles,
                                            LayerPixel* out, std::int32_t count, std::int32_t lx,
                                            std::int32_t ly) {
   const CellSampler::Row row = sampler.row(ly >> 4);
@@ -137,8 +117,7 @@ std::expected<void, std::uint8_t> draw_run(const CellSampler& sampler, const std
 std::expected<void, std::string> draw_picture_background(const PictureFrame& frame) {
   const LevelPictureInput& input = frame.input;
   LayerStack& stack = frame.buffers.stack;
-  build_override_index(input.overrides, frame.buffers.override_index);
-  const CellSampler sampler(input, frame.buffers.override_index);
+  const CellSampler sampler(input, frame.buffers.changed);
 
   const std::int32_t m = frame.border;
   const std::int32_t x_begin = -m;
@@ -189,7 +168,7 @@ std::expected<void, std::string> draw_picture_background(const PictureFrame& fra
         const std::int32_t lx =
             part.ring_x + fold(frame.origin_x + part.dx + x - part.ring_x, frame.ring_width);
         const std::int32_t run = std::min(part.end - x, part.ring_x + frame.ring_width - lx);
-        if (const auto drawn = draw_run(sampler, frame.buffers.tiles, row + (x + m), run, lx, ly); !drawn) {
+        if (const auto drawn = draw_run(sampler, frame.buffers.tiles.shaded(), row + (x + m), run, lx, ly); !drawn) {
           return std::unexpected(metatile_error(drawn.error()));
         }
         x += run;

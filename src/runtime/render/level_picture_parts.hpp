@@ -3,9 +3,11 @@
 // The passes of the level picture, each in its own file, and the frame values they share.
 // Only the level picture itself includes this header.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <expected>
+#include <optional>
 #include <string>
 
 #include "core/video/picture.hpp"
@@ -52,6 +54,35 @@ inline constexpr std::array<std::uint8_t, 4> kBlankOverrideQuarters = {
 constexpr unsigned quarter_of(std::int32_t x, std::int32_t y) {
   return static_cast<unsigned>(((y >> 3) & 1) * 2 + ((x >> 3) & 1));
 }
+
+// Indexes the frame's overrides by cell (the first record of a cell wins); a list equal to the
+// last frame's keeps its index.
+inline void index_changed_cells(std::span<const player::MetatileOverride> overrides, player::ChangedCells& index) {
+  if (!std::ranges::equal(overrides, index.records())) {
+    index.assign(overrides);
+  }
+}
+
+// Widens the band of window rows the status bar wrote this frame to [begin, end).
+inline void note_window_rows(LevelPictureBuffers& buffers, std::int32_t begin, std::int32_t end) {
+  if (buffers.window_rows_begin >= buffers.window_rows_end) {
+    buffers.window_rows_begin = begin;
+    buffers.window_rows_end = end;
+    return;
+  }
+  buffers.window_rows_begin = std::min(buffers.window_rows_begin, begin);
+  buffers.window_rows_end = std::max(buffers.window_rows_end, end);
+}
+
+// The whole frame from the background kept between frames, or none when this frame's
+// background cannot be kept; then the passes below draw it directly.
+std::optional<std::expected<void, std::string>> draw_kept_picture(const PictureFrame& frame, video::ShadeFrame& out);
+// render_level_frame_into drawing every pixel afresh, never from the kept background: the
+// slow twin the kept picture is proved against.
+std::expected<void, std::string> render_level_frame_directly(const LevelPictureInput& input,
+                                                             LevelPictureBuffers& buffers, video::ShadeFrame& out);
+// Moves every object tile down by the status bar shift and by the view's sprite offsets.
+void move_sprites(const PictureFrame& frame);
 
 // Background from the layout through the wrap ring, with the overrides and the split region.
 std::expected<void, std::string> draw_picture_background(const PictureFrame& frame);

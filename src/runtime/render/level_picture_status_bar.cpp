@@ -89,6 +89,7 @@ void draw_strip(const PictureFrame& frame, std::span<const std::uint8_t> row, st
     if (y < 0 || y >= h) {
       continue;
     }
+    note_window_rows(frame.buffers, y, y + 1);
     const std::span<WindowPixel> out = stack.window_row(y);
     for (std::size_t k = 0; k < cells; ++k) {
       const LayerPixel* const source = frame.buffers.tiles[row[k]].row(py);
@@ -150,6 +151,7 @@ void draw_group(const PictureFrame& frame, std::span<const std::uint8_t> row,
   const WindowPixel outline_pixel = WindowPixel::present(frame.palette[outline], outline);
 
   LayerStack& stack = frame.buffers.stack;
+  note_window_rows(frame.buffers, std::max(kGroupTop - 1, 0), std::min(kGroupTop - 1 + mask_h, frame.view.height));
   const auto is_set = [&mask](std::size_t index) { return mask[index].is_present(); };
   for (int cy = 0; cy < mask_h; ++cy) {
     const std::int32_t y = kGroupTop - 1 + cy;

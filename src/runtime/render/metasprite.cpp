@@ -1,5 +1,7 @@
 #include "runtime/render/metasprite.hpp"
 
+#include <array>
+
 #include "core/video/decoded_tile.hpp"
 
 namespace orv2::render {
@@ -118,15 +120,17 @@ ObjectTile blit_sprite_tile(std::span<const std::uint8_t> tiles, const video::Sh
   const std::uint8_t code = video::attr_behind_background(attr) ? kObjectBehind : kObjectInFront;
   const bool flip_x = video::attr_flip_x(attr);
   const bool flip_y = video::attr_flip_y(attr);
+  // The pixel of each colour index: colour 0 is transparent.
+  const std::array<LayerPixel, 4> shown = {LayerPixel::object(kObjectEmpty, 0), LayerPixel::object(code, palette[1]),
+                                           LayerPixel::object(code, palette[2]), LayerPixel::object(code, palette[3])};
   for (int r = 0; r < 8; ++r) {
     const int source_row = flip_y ? 7 - r : r;
     const unsigned low = tiles[start + 2 * static_cast<std::size_t>(source_row)];
     const unsigned high = tiles[start + 2 * static_cast<std::size_t>(source_row) + 1];
+    LayerPixel* const row = out.pixels.data() + r * 8;
     for (int c = 0; c < 8; ++c) {
-      const int bit = 7 - (flip_x ? 7 - c : c);
-      const auto colour = static_cast<std::uint8_t>(((low >> bit) & 1) | (((high >> bit) & 1) << 1));
-      out.pixels[static_cast<std::size_t>(r * 8 + c)] =
-          colour == 0 ? LayerPixel::object(kObjectEmpty, 0) : LayerPixel::object(code, palette[colour]);
+      const int bit = flip_x ? c : 7 - c;
+      row[c] = shown[((low >> bit) & 1) | (((high >> bit) & 1) << 1)];
     }
   }
   return out;

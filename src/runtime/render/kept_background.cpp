@@ -1,0 +1,139 @@
+#include "runtime/render/kept_background.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace orv2::render {
+namespace {
+
+constexpr std::int32_t kCell = 16;
+
+// The first pixel of the cell holding pixel p (an arithmetic shift floors negative values).
+std::int32_t cell_start(std::int32_t p) {
+  return (p >> 4) * kCell;
+}
+
+}  // namespace
+
+bool KeptBackground::draw(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, const Paint& paint) {
+  for (std::int32_t cy = cell_start(y0); cy < y1; cy += kCell) {
+    const std::int32_t top = std::max(y0, cy);
+    const std::int32_t bottom = std::min(y1, cy + kCell);
+    for (std::int32_t cx = cell_start(x0); cx < x1; cx += kCell) {
+      const std::int32_t left = std::max(x0, cx);
+      const std::int32_t right = std::min(x1, cx + kCell);
+      const CellLook look = paint.cells.look(cx >> 4, cy >> 4);
+      if (look.kind == CellLook::Kind::Bad) {
+        drawn_ = false;
+        return false;
+      }
+      // A window whose size is a multiple of 16 never splits a cell: its 16 stored columns are
+      // consecutive.
+      const std::size_t column = static_cast<std::size_t>(column_of(cx));
+      for (std::int32_t y = top; y < bottom; ++y) {
+        const std::size_t at = offset(row_of(y)) + column;
+        std::uint8_t* const values = values_.data() + at;
+        std::uint8_t* const colours = colours_.data() + at;
+        if (look.kind == CellLook::Kind::Fill) {
+          std::memset(values + (left - cx), paint.fill_value, static_cast<std::size_t>(right - left));
+          std::memset(colours + (left - cx), 0, static_cast<std::size_t>(right - left));
+          continue;
+        }
+        const std::size_t half = static_cast<std::size_t>(((y >> 3) & 1) * 2);
+        const std::size_t tile_row = static_cast<std::size_t>(y & 7) * 8;
+        for (std::int32_t h = 0; h < 2; ++h) {
+          const std::int32_t from = std::max(left, cx + 8 * h);
+          const std::int32_t to = std::min(right, cx + 8 * h + 8);
+          if (from >= to) {
+            continue;
+          }
+          const TilePlanes& tile = paint.tiles[(*look.quarters)[half + static_cast<std::size_t>(h)]];
+          const std::size_t source = tile_row + static_cast<std::size_t>(from - cx - 8 * h);
+          const auto n = static_cast<std::size_t>(to - from);
+          if (n == 8) {  // a whole tile row: fixed-size copies
+            std::memcpy(values + (from - cx), tile.values.data() + source, 8);
+            std::memcpy(colours + (from - cx), tile.colours.data() + source, 8);
+          } else {
+            std::memcpy(values + (from - cx), tile.values.data() + source, n);
+            std::memcpy(colours + (from - cx), tile.colours.data() + source, n);
+          }
+        }
+      }
+    }
+  }
+  return true;
+}
+
+bool KeptBackground::move_to(std::int32_t width, std::int32_t height, std::int32_t x, std::int32_t y,
+                             const Paint& paint) {
+  const std::int32_t dx = x - x_;
+  const std::int32_t dy = y - y_;
+  const bool whole = !drawn_ || width != width_ || height != height_ || std::abs(dx) >= width ||
+                     std::abs(dy) >= height;
+  if (whole) {
+    width_ = width;
+    height_ = height;
+    const auto points = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    values_.resize(points);
+    colours_.resize(points);
+  }
+  const std::int32_t old_x = x_;
+  const std::int32_t old_y = y_;
+  x_ = x;
+  y_ = y;
+  drawn_ = true;
+  if (whole) {
+    return draw(x, y, x + width, y + height, paint);
+  }
+  // The columns, then the rows, that the window newly covers.
+  if (dx > 0 && !draw(old_x + width, y, x + width, y + height, paint)) {
+    return false;
+  }
+  if (dx < 0 && !draw(x, y, old_x, y + height, paint)) {
+    return false;
+  }
+  if (dy > 0 && !draw(x, old_y + height, x + width, y + height, paint)) {
+    return false;
+  }
+  if (dy < 0 && !draw(x, y, x + width, old_y, paint)) {
+    return false;
+  }
+  return true;
+}
+
+bool KeptBackground::redraw_cell(std::int32_t c, std::int32_t r, const Paint& paint) {
+  const std::int32_t x0 = std::max(c * kCell, x_);
+  const std::int32_t x1 = std::min(c * kCell + kCell, x_ + width_);
+  const std::int32_t y0 = std::max(r * kCell, y_);
+  const std::int32_t y1 = std::min(r * kCell + kCell, y_ + height_);
+  if (!drawn_ || x0 >= x1 || y0 >= y1) {
+    return true;
+  }
+  return draw(x0, y0, x1, y1, paint);
+}
+
+bool KeptBackground::redraw_tiles(const std::bitset<ShadedTileCache::kTiles>& tiles, const Paint& paint) {
+  if (!drawn_ || tiles.none()) {
+    return true;
+  }
+  for (std::int32_t cy = cell_start(y_); cy < y_ + height_; cy += kCell) {
+    for (std::int32_t cx = cell_start(x_); cx < x_ + width_; cx += kCell) {
+      const CellLook look = paint.cells.look(cx >> 4, cy >> 4);
+      if (look.kind == CellLook::Kind::Bad) {
+        drawn_ = false;
+        return false;
+      }
+      if (look.kind != CellLook::Kind::Tiles) {
+        continue;
+      }
+      const std::array<std::uint8_t, 4>& q = *look.quarters;
+      if ((tiles[q[0]] || tiles[q[1]] || tiles[q[2]] || tiles[q[3]]) && !redraw_cell(cx >> 4, cy >> 4, paint)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace orv2::render

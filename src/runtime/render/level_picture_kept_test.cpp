@@ -1,0 +1,150 @@
+// The level picture drawn from its kept background, frame after frame, against the same frames
+// drawn afresh: scrolling by small and large steps, changed cells coming and going, animated
+// tiles, palette and token changes, smoothing borders, the status bar both ways, sprites
+// behind the background, a split region and metatiles outside the table.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/render/level_picture.hpp"
+#include "runtime/render/level_picture_parts.hpp"
+#include "tests/support/picture_level.hpp"
+
+namespace orv2::render {
+namespace {
+
+namespace m = test::picture_metatiles;
+namespace s = test::picture_sprites;
+
+// A level of 6 x 2 screens of mixed metatiles, scenery around it and sprites in view.
+test::PictureLevel kept_level() {
+  test::PictureLevel level = test::picture_level();
+  level.resize(6, 2, m::kSky);
+  for (std::size_t row = 0; row < 32; ++row) {
+    for (std::size_t column = 0; column < 96; ++column) {
+      const std::size_t pattern = (column * 7 + row * 3) % 11;
+      level.set_cell(column, row, pattern < 6 ? static_cast<std::uint8_t>(pattern) : m::kSky);
+    }
+  }
+  level.set_cell(10, 12, m::kTwentyFour);
+  std::vector<scenery::SceneryPaint> paints;
+  for (std::int16_t x = -20; x < 116; ++x) {
+    paints.push_back({x, -3, m::kCloud});
+    paints.push_back({x, 33, m::kHill});
+  }
+  for (std::int16_t y = 0; y < 32; y += 2) {
+    paints.push_back({-2, y, m::kBrick});
+  }
+  level.scenery = scenery::SceneryCanvas::from_paints(paints, m::kTableSize).value();
+  level.with_scenery = true;
+  level.with_draw = true;
+  level.draw = test::picture_draw_state();
+  level.draw.player_visible = 1;
+  level.draw.player_frame = s::kPlayerFrame;
+  return level;
+}
+
+struct Step {
+  std::int32_t dx, dy;  // camera move before the frame
+};
+// Small scrolls both ways, still frames and jumps of more than a window.
+constexpr Step kSteps[] = {{0, 0},  {1, 0},  {3, 1},  {-2, 0}, {8, -1}, {16, 2}, {-5, 0}, {0, 0},
+                           {7, 7},  {1, -3}, {0, 0},  {2, 0},  {-1, 0}, {300, 0}, {4, 1}, {0, -9},
+                           {-3, 0}, {2, 2},  {5, 0},  {0, 0},  {-400, 60}, {1, 0}, {9, 0}, {-8, -4},
+                           {0, 0},  {3, 0},  {1, 1},  {0, 0},  {2, 0},  {0, 0},  {-1, 0}, {6, 0},
+                           {0, 3},  {1, 0},  {0, 0},  {2, 0},  {4, 0},  {-700, -200}, {3, 0}, {0, 0}};
+
+// Changes the level before frame `i` the way play does.
+void change_level(test::PictureLevel& level, std::size_t i) {
+  const auto view_cell = [&](int dx, int dy) {
+    return static_cast<std::uint32_t>(((level.camera_y >> 4) + dy) * 96 + (level.camera_x >> 4) + dx);
+  };
+  if (i % 5 == 1) {
+    level.overrides.push_back({view_cell(static_cast<int>(i % 7) - 3, static_cast<int>(i % 3) - 1),
+                               static_cast<std::uint8_t>(i % 2 == 0 ? m::kTwentyFour : m::kBlock)});
+  }
+  if (i % 5 == 3 && !level.overrides.empty()) {
+    level.overrides.front().metatile = m::kHill;  // a changed cell changed again
+  }
+  if (i == 11) {
+    level.overrides.push_back(level.overrides.back());  // a cell listed twice: the first wins
+    level.overrides.back().metatile = m::kCloud;
+  }
+  if (i == 21) {
+    level.overrides.clear();
+  }
+  if (i % 7 == 2) {  // an animated tile
+    for (std::size_t b = 0; b < 16; ++b) {
+      level.background_tiles[0x800 + 16 * test::picture_tiles::kBrick + b] ^= static_cast<std::uint8_t>(0x11 * i + b);
+    }
+  }
+  level.palette_override = i >= 12 && i < 15 ? std::optional<std::uint8_t>(0x1B) : std::nullopt;
+  level.token_mode = i == 16 || i == 17;
+  level.hud_apart = i >= 8 && i < 12;
+  level.motion.camera = i % 2 == 1 ? MotionOffset{static_cast<std::int32_t>(i % 5) - 2, 1} : MotionOffset{};
+  level.draw.split_mode = i >= 25 && i < 28 ? std::uint8_t{0} : static_cast<std::uint8_t>(level::kSplitNone);
+  level.draw.split_column = level.camera_x + 10;
+  level.draw.split_offset_x = 24;
+  if (i == 30) {
+    level.overrides.push_back({40, 99});  // outside the table, far above the view for now
+  }
+  if (i == 34) {
+    level.overrides.push_back({view_cell(0, 0), 98});  // outside the table, in view
+  }
+  if (i == 36) {
+    level.overrides.clear();
+  }
+  level.draw.player_x = static_cast<std::uint16_t>(level.camera_x + 4);
+  level.draw.player_y = static_cast<std::uint16_t>(level.camera_y + 10);
+  level.draw.player_behind = static_cast<std::uint8_t>(i % 3 == 0);
+  level.draw.object_sprites.clear();
+  for (std::uint8_t k = 0; k < 6; ++k) {
+    level.draw.object_sprites.push_back({static_cast<std::uint16_t>(level.camera_x - 70 + 30 * k),
+                                         static_cast<std::uint16_t>(level.camera_y - 40 + 13 * k), s::kObjectSprite,
+                                         static_cast<std::uint8_t>((k % 4) << 5 | (k % 2) << 7), k});
+  }
+}
+
+TEST(KeptLevelPicture, EveryFrameEqualsTheFrameDrawnAfresh) {
+  struct Case {
+    ViewGeometry view;
+    std::uint64_t scale;
+  };
+  const Case cases[] = {{{160, 144}, 1}, {{160, 144}, 3}, {{120, 100}, 2}, {{200, 160}, 1},
+                        {{200, 160}, 2}, {{672, 288}, 1}, {{320, 144}, 1}};
+  for (const Case& c : cases) {
+    test::PictureLevel level = kept_level();
+    level.motion.scale = c.scale;
+    level.camera_x = 100;
+    level.camera_y = 120;
+    LevelPictureBuffers kept;
+    LevelPictureBuffers direct;
+    video::ShadeFrame kept_frame;
+    video::ShadeFrame direct_frame;
+    std::size_t i = 0;
+    for (const Step& step : kSteps) {
+      level.camera_x = static_cast<std::uint16_t>(std::clamp<std::int32_t>(level.camera_x + step.dx, 0, 1535));
+      level.camera_y = static_cast<std::uint16_t>(std::clamp<std::int32_t>(level.camera_y + step.dy, 0, 511));
+      change_level(level, i);
+      const LevelPictureInput input = level.input(c.view);
+      const auto from_kept = render_level_frame_into(input, kept, kept_frame);
+      const auto afresh = render_level_frame_directly(input, direct, direct_frame);
+      const std::string name = std::to_string(c.view.width) + "x" + std::to_string(c.view.height) + " scale " +
+                               std::to_string(c.scale) + " frame " + std::to_string(i);
+      ASSERT_EQ(from_kept.has_value(), afresh.has_value()) << name;
+      if (!afresh) {
+        EXPECT_EQ(from_kept.error(), afresh.error()) << name;
+      } else {
+        ASSERT_EQ(kept_frame.width, direct_frame.width) << name;
+        ASSERT_EQ(kept_frame.height, direct_frame.height) << name;
+        ASSERT_EQ(kept_frame.pixels, direct_frame.pixels) << name;
+      }
+      ++i;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orv2::render
