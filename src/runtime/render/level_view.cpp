@@ -43,20 +43,38 @@ LevelPictureInput level_picture_input(const level::LevelContext& level, int widt
   return in;
 }
 
+namespace {
+
+// Once the ending runs inside the level, its picture, centred in a larger view.
+video::ShadeFrame ending_view(const level::LevelContext& level, int width, int height, bool token_mode) {
+  if (!ViewGeometry{width, height}.is_large()) {
+    return ending::render_ending(level.ending_display, level.ending_scene, width, height, token_mode);
+  }
+  const std::uint8_t fill = video::shade_of_index(token_mode, 3);
+  const video::ShadeFrame screen = ending::render_ending(level.ending_display, level.ending_scene,
+                                                         video::kScreenWidth, video::kScreenHeight, token_mode);
+  return centre_shade_frame(screen.pixels, screen.width, screen.height, width, height, fill);
+}
+
+}  // namespace
+
 std::expected<video::ShadeFrame, std::string> render_level_view(const level::LevelContext& level, int width,
                                                                 int height, bool token_mode,
                                                                 const MotionOffsets* motion, bool hud_apart) {
-  if (level.phase.kind == level::kPhaseEndingRunning) {
-    const std::uint8_t fill = video::shade_of_index(token_mode, 3);
-    if (!ViewGeometry{width, height}.is_large()) {
-      return ending::render_ending(level.ending_display, level.ending_scene, width, height, token_mode);
-    }
-    const video::ShadeFrame screen = ending::render_ending(level.ending_display, level.ending_scene,
-                                                           video::kScreenWidth, video::kScreenHeight, token_mode);
-    return centre_shade_frame(screen.pixels, screen.width, screen.height, width, height, fill);
-  }
+  if (level.phase.kind == level::kPhaseEndingRunning) return ending_view(level, width, height, token_mode);
   std::vector<std::uint8_t> row;
   return render_level_frame(level_picture_input(level, width, height, token_mode, motion, hud_apart, row));
+}
+
+std::expected<void, std::string> render_level_view_into(const level::LevelContext& level, int width, int height,
+                                                        bool token_mode, const MotionOffsets* motion, bool hud_apart,
+                                                        LevelViewScratch& scratch) {
+  if (level.phase.kind == level::kPhaseEndingRunning) {
+    scratch.frame = ending_view(level, width, height, token_mode);
+    return {};
+  }
+  return render_level_frame_into(level_picture_input(level, width, height, token_mode, motion, hud_apart, scratch.row),
+                                 scratch.buffers, scratch.frame);
 }
 
 }  // namespace orv2::render

@@ -5,6 +5,7 @@
 
 #include <expected>
 #include <string>
+#include <vector>
 
 #include "core/level/level_context.hpp"
 #include "core/video/picture.hpp"
@@ -22,9 +23,21 @@ std::uint64_t level_hud_counters(const level::LevelContext& level);
 LevelPictureInput level_picture_input(const level::LevelContext& level, int width, int height, bool token_mode,
                                       const MotionOffsets* motion, bool hud_apart, std::vector<std::uint8_t>& row);
 
-// The level's picture at width x height, or the level picture's error text.
+// What a caller that draws a level frame after frame keeps: the level picture's buffers (so a
+// frame redraws only what changed since the last), the status bar row and the drawn frame.
+struct LevelViewScratch {
+  LevelPictureBuffers buffers;
+  std::vector<std::uint8_t> row;
+  video::ShadeFrame frame;
+};
+
+// The level's picture at width x height, or the level picture's error text. The form with
+// scratch draws through the kept buffers; the frame is left in `scratch.frame`.
 std::expected<video::ShadeFrame, std::string> render_level_view(const level::LevelContext& level, int width,
                                                                 int height, bool token_mode,
                                                                 const MotionOffsets* motion, bool hud_apart);
+std::expected<void, std::string> render_level_view_into(const level::LevelContext& level, int width, int height,
+                                                        bool token_mode, const MotionOffsets* motion, bool hud_apart,
+                                                        LevelViewScratch& scratch);
 
 }  // namespace orv2::render

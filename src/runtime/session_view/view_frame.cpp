@@ -37,16 +37,18 @@ video::ShadeFrame title_view(const session::Session& session, int width, int hei
 }
 
 ViewFrame live_level_view(const session::Session& session, const level::LevelContext& level, int width, int height,
-                          bool token_mode, int scale, float frame_fraction) {
+                          bool token_mode, int scale, float frame_fraction, render::LevelViewScratch& scratch) {
   const int factor = render::best_supersample_factor(width, height, scale);
   const render::MotionOffsets offsets =
       render::motion_offsets(session.motion, render::motion_snapshot(level), static_cast<std::uint64_t>(factor),
                              frame_fraction);
-  std::expected<video::ShadeFrame, std::string> frame =
-      render::render_level_view(level, width, height, token_mode, &offsets, hud_apart(session));
-  if (!frame) return {render::solid_shade_frame(width, height, dark_fill(token_mode)), 1};
-  const int drawn_scale = width > 0 && frame->width % width == 0 ? frame->width / width : 1;
-  return {std::move(*frame), drawn_scale};
+  if (!render::render_level_view_into(level, width, height, token_mode, &offsets, hud_apart(session), scratch)) {
+    return {render::solid_shade_frame(width, height, dark_fill(token_mode)), 1};
+  }
+  // A copy: the scratch keeps its frame so the next one reuses its storage.
+  const video::ShadeFrame& frame = scratch.frame;
+  const int drawn_scale = width > 0 && frame.width % width == 0 ? frame.width / width : 1;
+  return {frame, drawn_scale};
 }
 
 }  // namespace
@@ -105,7 +107,7 @@ ViewFrame render_view_frame(const session::Session& session, int width, int heig
     case session::SessionMode::Level: {
       const level::LevelContext* level = session.live_level();
       if (level == nullptr) return {render::solid_shade_frame(width, height, dark), 1};
-      return live_level_view(session, *level, width, height, token_mode, scale, frame_fraction);
+      return live_level_view(session, *level, width, height, token_mode, scale, frame_fraction, scratch.level);
     }
     case session::SessionMode::Overworld: {
       const auto& live = std::get<std::unique_ptr<map_sim::MapSim>>(session.state);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/video/picture.hpp"
+#include "runtime/render/level_view.hpp"
 #include "runtime/session/session.hpp"
 #include "runtime/session_view/fixed_scene.hpp"
 #include "runtime/session_view/overworld_view.hpp"
@@ -17,6 +18,7 @@ namespace orv2::session_view {
 // Buffers kept by the caller between frames.
 struct ViewScratch {
   OverworldViewScratch overworld;
+  render::LevelViewScratch level;  // a live level redraws only what changed since the last frame
 };
 
 // The mode's picture at width x height without scenery. `scale` (the level's supersampling

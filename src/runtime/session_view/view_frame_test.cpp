@@ -198,6 +198,36 @@ TEST(SessionView, EveryModeHasItsPicture) {
 }
 
 
+// The desktop keeps one scratch for all its frames, so a live level redraws only what changed:
+// every frame must still be the picture drawn afresh, across a walk, a changed cell and a change
+// of level under the same scratch.
+TEST(SessionView, KeptLevelPictureMatchesAFreshOneFrameByFrame) {
+  session::Session s = session::Session::create(test::load_session_kit());
+  ViewScratch kept;
+  const auto check_frames = [&](const std::string& name, int frames, const joypad::Joypad& held) {
+    for (int i = 0; i < frames; ++i) {
+      s.tick({held, static_cast<std::uint8_t>(i)});
+      const ViewFrame drawn = render_view(s, 240, 160, false, 1, 1.0f, kept);
+      ASSERT_EQ(drawn.frame.pixels, view(s, 240, 160).frame.pixels) << name << ", frame " << i;
+    }
+  };
+  ASSERT_TRUE(s.start_attract_demo(0));
+  check_frames("demo", 20, test::kNoButtons);
+  ASSERT_TRUE(s.begin_level(1, 0).has_value());
+  test::floor_under_player(*s.live_level());
+  check_frames("walk right", 40, test::kRight);
+  {
+    // A cell two rows above the player, in view, changes.
+    level::LevelContext& level = *s.live_level();
+    const std::uint32_t row = (level.player.y + 32u) / 16u - 2u;
+    const std::uint32_t column = level.player.x / 16u;
+    level.player.overrides.set(row * static_cast<std::uint32_t>(level.working_layout.row_length()) + column, 0x10);
+  }
+  check_frames("changed cell", 2, test::kNoButtons);
+  ASSERT_TRUE(s.begin_level(2, 0).has_value());
+  check_frames("next level", 10, test::kLeft);
+}
+
 TEST(SessionView, AFailingLevelPictureGivesTheDarkFill) {
   session::Session s = session::Session::create(test::load_session_kit());
   ASSERT_TRUE(s.begin_level(1, 0).has_value());
