@@ -7,8 +7,8 @@
 #include <fmt/format.h>
 
 #include "core/save/save_image.hpp"
-#include "platform/file.hpp"
 #include "runtime/atomic_write.hpp"
+#include "runtime/save_file.hpp"
 
 namespace orv2::desktop::app {
 namespace {
@@ -40,10 +40,10 @@ GameHost GameHost::load_save(asset_store::AssetStore store, std::optional<std::f
   bool upgrade = false;
   bool unreadable = false;  // a file is there that this program could not read
   if (save_path) {
-    auto bytes = platform::read_file(*save_path);
+    auto bytes = runtime::read_save_file(*save_path);
     if (!bytes) {
-      if (!platform::is_not_found(bytes.error())) {
-        log.push_back(fmt::format("Save: {}", bytes.error().message()));
+      if (!bytes.error().is_not_found()) {
+        log.push_back(fmt::format("Save: {}", bytes.error().message));
         unreadable = true;
       }
     } else if (bytes->size() == save::kSlotBytes) {
