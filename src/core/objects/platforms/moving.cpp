@@ -49,7 +49,7 @@ void count_oscillation_leg(ObjectSlot& s, std::uint8_t first) {
 
 }  // namespace
 
-void vertical_oscillation(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run) {
+void up_and_down(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run) {
   ObjectSlot& s = copy.slot;
   const std::uint8_t first = run.args.byte_1;
   if (s.phase == 0) {
@@ -67,7 +67,7 @@ void vertical_oscillation(ObjectWorld& world, WorkingSlot& copy, const Behaviour
   move_and_carry(world, s, 0, dy, false);
 }
 
-void horizontal_oscillation(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run) {
+void side_to_side(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run) {
   ObjectSlot& s = copy.slot;
   const bool animated = run.args.flag != 0;
   if (animated && enemies::fourth_run(world)) s.sprite ^= 1;

@@ -9,9 +9,9 @@
 namespace orv2::objects::platforms {
 
 // Up and down; the row's byte_1 is the first leg (later legs are twice as long).
-void vertical_oscillation(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run);
+void up_and_down(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run);
 // To and fro; byte_1 is the first leg, flag 1 the animated variant.
-void horizontal_oscillation(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run);
+void side_to_side(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run);
 void diagonal_down_left(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run);
 void diagonal_up_left(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run);
 void square_loop(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run);
