@@ -12,6 +12,7 @@
 #include "core/objects/behaviour.hpp"
 #include "core/objects/enemies/bobbers_and_plants.hpp"
 #include "core/objects/enemies/bobbing_pacer.hpp"
+#include "core/objects/enemies/bouncers_and_pistons.hpp"
 #include "core/objects/enemies/curve_fliers.hpp"
 #include "core/objects/enemies/eased_swings.hpp"
 #include "core/objects/enemies/flashing_mine.hpp"
@@ -20,6 +21,7 @@
 #include "core/objects/enemies/hoppers.hpp"
 #include "core/objects/enemies/pacers.hpp"
 #include "core/objects/enemies/pickups.hpp"
+#include "core/objects/enemies/proximity_dropper.hpp"
 #include "core/objects/enemies/rising_crawler.hpp"
 #include "core/objects/enemies/room_objects.hpp"
 #include "core/objects/enemies/runners.hpp"
@@ -31,6 +33,7 @@
 #include "core/objects/enemies/walkers_and_shooters.hpp"
 #include "core/objects/platforms/conveyor.hpp"
 #include "core/objects/platforms/falling_and_sliding.hpp"
+#include "core/objects/platforms/flying.hpp"
 #include "core/objects/platforms/moving.hpp"
 #include "core/objects/platforms/path_rides.hpp"
 #include "core/objects/platforms/weight.hpp"
@@ -50,12 +53,15 @@ constexpr auto kBehaviourTable = std::to_array<BehaviourEntry>({
     {0xAB6E, enemies::room_drop, {0x71}},                 // 02:6B6E picture 0x71
     {0xAFE0, enemies::bouncing_room_object},              // 02:6FE0
     {0x58100, inert},                                     // 16:4100
+    {0x581B1, enemies::leaper},                           // 16:41B1
     {0x58201, enemies::ledge_walker_behaviour},           // 16:4201
     {0x582A9, enemies::counted_vanish},                   // 16:42A9
     {0x582D1, enemies::dropping_walker, {0x56}},          // 16:42D1
     {0x5834F, enemies::reviving_shell},                   // 16:434F
     {0x5839B, enemies::kicked_shell},                     // 16:439B
     {0x58444, enemies::carried_shell},                    // 16:4444
+    {0x584CB, enemies::piston},                           // 16:44CB down first
+    {0x584E0, enemies::piston, {0, 0, 1}},                // 16:44E0 up first
     {0x58541, enemies::firing_pipe_plant},                // 16:4541
     {0x585ED, enemies::sloped_shot},                      // 16:45ED
     {0x5862E, enemies::hopping_walker},                   // 16:462E
@@ -100,6 +106,7 @@ constexpr auto kBehaviourTable = std::to_array<BehaviourEntry>({
     {0x59487, enemies::pipe_plant},                       // 16:5487
     {0x594EB, enemies::dropping_walker, {0x52}},          // 16:54EB
     {0x594FB, objects::spawning::flash_and_burst},        // 16:54FB
+    {0x59545, enemies::shy_chaser},                       // 16:5545
     {0x595B2, enemies::shaking_faller},                   // 16:55B2
     {0x595FE, platforms::vertical_shuttle},               // 16:55FE
     {0x5966C, enemies::horizontal_shuttle},               // 16:566C
@@ -134,6 +141,7 @@ constexpr auto kBehaviourTable = std::to_array<BehaviourEntry>({
     {0x5A2D0, enemies::rising_crawler},                   // 16:62D0
     {0x5A30E, enemies::pacer},                            // 16:630E
     {0x5A355, platforms::circling_object},                // 16:6355
+    {0x5A545, platforms::flying_platform},                // 16:6545
     {0x5A5C7, enemies::rider},                            // 16:65C7
     {0x5A5EC, platforms::diagonal_ride},                  // 16:65EC rightward
     {0x5A667, enemies::four_picture_walker},              // 16:6667
@@ -154,7 +162,9 @@ constexpr auto kBehaviourTable = std::to_array<BehaviourEntry>({
     {0x5AA71, enemies::near_bobber},                      // 16:6A71
     {0x5AAB9, platforms::trap_platform, {64}},            // 16:6AB9 jumps 64 left
     {0x5AB4B, platforms::trap_platform, {48}},            // 16:6B4B jumps 48 left
+    {0x5AB79, enemies::diagonal_bouncer},                 // 16:6B79
     {0x5AC01, enemies::timed_turn_back},                  // 16:6C01
+    {0x5AC3C, enemies::proximity_dropper},                // 16:6C3C
     {0x5AC7D, platforms::crumbling_platform},             // 16:6C7D
     {0x5ACE4, enemies::flashing_mine},                    // 16:6CE4 leftward
     {0x5AD2D, enemies::flashing_mine, {0, 0, 1}},         // 16:6D2D rightward

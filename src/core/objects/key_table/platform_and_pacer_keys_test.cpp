@@ -1,5 +1,5 @@
-// The moving, path and weight platforms, the pacers and the swings: every key has a routine,
-// and none reports itself for the phases it handles.
+// The moving, path, weight and flying platforms, the pacers, swings, bouncers and pistons: every key has a
+// routine, and none reports itself for the phases it handles.
 
 #include "core/objects/key_table/key_cases_test_support.hpp"
 
