@@ -7,6 +7,7 @@
 #include "tests/support/vivid_image.hpp"
 #include "vivid/bundle.hpp"
 #include "vivid/fingerprint.hpp"
+#include "vivid/presentation.hpp"
 
 namespace {
 
@@ -62,6 +63,22 @@ void BM_BundleFromJson(benchmark::State& state) {
   if (!equal) state.SkipWithError("the bundle read back differs");
 }
 BENCHMARK(BM_BundleFromJson)->Unit(benchmark::kMillisecond);
+
+// The whole presentation of the synthetic bundle: validation, every record, the overworld's
+// builders on the banks laid out as an image.
+void BM_PresentationBuild(benchmark::State& state) {
+  const FullBundle& full = full_bundle();
+  std::size_t levels = 0;
+  std::size_t metasprites = 0;
+  for (auto _ : state) {
+    auto presentation = orv2::vivid::Presentation::build(full.bundle, full.image.sha256);
+    levels = presentation ? (*presentation)->levels.size() : 0;
+    metasprites = presentation ? (*presentation)->overworld.metasprites.size() : 0;
+    benchmark::DoNotOptimize(presentation);
+  }
+  if (levels != 32 || metasprites != 188) state.SkipWithError("the presentation did not build whole");
+}
+BENCHMARK(BM_PresentationBuild)->Unit(benchmark::kMillisecond);
 
 // The fingerprint of the complete synthetic asset folder written to disk.
 void BM_FingerprintAssetKit(benchmark::State& state) {

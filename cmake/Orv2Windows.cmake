@@ -39,9 +39,16 @@ if(ORV2_TESTS)
 
   # Wine runs the test programs: quiet, without a display, in a prefix of its own in the build
   # tree, and without offering to download its .NET and HTML add-ons.
+  #
+  # The locale is fixed whatever the caller's: the programs see the ANSI code page 1252, a legacy
+  # one that cannot spell Cyrillic, Greek or emoji names, as a Windows machine in its usual setup
+  # does, so that a path passed through a narrow call fails here too. Wine itself stores the names
+  # on this side in UTF-8 (C.UTF-8, which every Debian has): in a C or missing locale it cannot
+  # store any name outside ASCII, however the program asks.
   find_program(ORV2_WINE NAMES wine wine64 REQUIRED)
   set(ORV2_WINE_ENV
-      env -u DISPLAY -u WAYLAND_DISPLAY WINEDEBUG=-all "WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix"
+      env -u DISPLAY -u WAYLAND_DISPLAY -u LANG -u LANGUAGE -u LC_CTYPE -u LC_MESSAGES -u LC_COLLATE
+      LC_ALL=C.UTF-8 WINEDEBUG=-all "WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix"
       "WINEDLLOVERRIDES=mscoree,mshtml=")
   set(CMAKE_CROSSCOMPILING_EMULATOR ${ORV2_WINE_ENV} "${ORV2_WINE}")
 

@@ -80,7 +80,7 @@ TEST(ImportRun, AcceptedImageGivesItsRowTheMusicBankAndNoPictures) {
   ASSERT_TRUE(result) << result.error();
   EXPECT_EQ(*result, cartridge.allow_list[0]);
 
-  const auto bank = platform::read_file(dir / "out/audio/music_bank04.bin");
+  const auto bank = platform::read_file(dir / "out/audio/music_bank04.bin", 16384);
   ASSERT_TRUE(bank);
   ASSERT_EQ(bank->size(), 16384u);
   EXPECT_TRUE(std::equal(bank->begin(), bank->end(), cartridge.image.begin() + 0x10000));

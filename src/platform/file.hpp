@@ -8,6 +8,7 @@
 #include <expected>
 #include <filesystem>
 #include <span>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -15,6 +16,9 @@ namespace orv2::platform {
 
 // The id of the running process.
 std::uint64_t process_id();
+
+// Whether a process of that id is running now (one that cannot be asked about counts as running).
+bool process_running(std::uint64_t id);
 
 // A file opened for writing from its start. Closed when destroyed.
 class NewFile {
@@ -61,7 +65,10 @@ class InputFile {
   void close();
   std::intptr_t handle_ = -1;
 };
-// Creates the file or empties an existing one, writes all bytes and closes it (no flush).
+
+// Creates the file or empties an existing one, writes all bytes and closes it (no flush), through
+// the system's wide-character calls on Windows like every other file access (for the importer's
+// output, tools and tests; the program's own files go through the atomic write).
 std::error_code write_whole_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
 // Whether the path itself is a link: a symbolic link, or on Windows any reparse point that stands
@@ -69,8 +76,27 @@ std::error_code write_whole_file(const std::filesystem::path& path, std::span<co
 // link is never followed.
 std::expected<bool, std::error_code> is_link(const std::filesystem::path& path);
 
-// The whole content of a file.
-std::expected<std::vector<std::uint8_t>, std::error_code> read_file(const std::filesystem::path& path);
+// Failures of a read of an outside file that the system itself does not report.
+enum class ReadError {
+  NotARegularFile = 1,  // a folder, device, pipe or socket in the file's place
+  TooLarge,             // more bytes than the reader takes
+};
+const std::error_category& read_error_category();
+std::error_code make_error_code(ReadError error);
+
+// The whole content of a regular file of at most `max_bytes` bytes. Nothing is read from anything
+// else (a pipe would block, a device never ends), and no more than `max_bytes` + 1 bytes of a file
+// that is longer or keeps growing: both fail with a ReadError.
+std::expected<std::vector<std::uint8_t>, std::error_code> read_file(const std::filesystem::path& path,
+                                                                    std::uint64_t max_bytes);
+
+// The first `max_bytes` bytes of a regular file, or all of a shorter one: for readers that judge
+// the length themselves (a cartridge image read one byte past its accepted size).
+std::expected<std::vector<std::uint8_t>, std::error_code> read_file_start(const std::filesystem::path& path,
+                                                                          std::uint64_t max_bytes);
+
+// The text of a failed read for a user: the system's, or one that names the limit.
+std::string read_error_message(std::error_code error, std::uint64_t max_bytes);
 
 // Kinds of failure that callers tell apart, whatever the system's own codes.
 bool is_not_found(std::error_code error);
@@ -80,3 +106,6 @@ bool is_already_exists(std::error_code error);
 std::error_code replace_file(const std::filesystem::path& from, const std::filesystem::path& to);
 
 }  // namespace orv2::platform
+
+template <>
+struct std::is_error_code_enum<orv2::platform::ReadError> : std::true_type {};

@@ -1,11 +1,14 @@
 #ifndef _WIN32
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <limits>
 
 #include "platform/file.hpp"
 
@@ -17,6 +20,12 @@ std::error_code last_error() { return {errno, std::generic_category()}; }
 }  // namespace
 
 std::uint64_t process_id() { return static_cast<std::uint64_t>(::getpid()); }
+
+bool process_running(std::uint64_t id) {
+  // 0 and negative ids name process groups to kill(), never one process.
+  if (id == 0 || id > static_cast<std::uint64_t>(std::numeric_limits<pid_t>::max())) return false;
+  return ::kill(static_cast<pid_t>(id), 0) == 0 || errno != ESRCH;
+}
 
 std::expected<NewFile, std::error_code> NewFile::create(const std::filesystem::path& path) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -88,13 +97,28 @@ std::expected<std::size_t, std::error_code> InputFile::read_some(std::span<std::
   }
 }
 
-std::expected<std::vector<std::uint8_t>, std::error_code> read_file(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::expected<std::vector<std::uint8_t>, std::error_code> read_file_start(const std::filesystem::path& path,
+                                                                          std::uint64_t max_bytes) {
+  // Without O_NONBLOCK the open of a pipe would wait for a writer; the type is judged before any read.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return std::unexpected(last_error());
+  struct stat info {};
+  std::error_code refused;
+  if (::fstat(fd, &info) != 0) {
+    refused = last_error();
+  } else if (!S_ISREG(info.st_mode)) {
+    refused = make_error_code(ReadError::NotARegularFile);
+  }
+  if (refused) {
+    ::close(fd);
+    return std::unexpected(refused);
+  }
   std::vector<std::uint8_t> bytes;
+  bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(info.st_size), max_bytes)));
   std::uint8_t chunk[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+  while (bytes.size() < max_bytes) {
+    const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof chunk, max_bytes - bytes.size()));
+    const ssize_t n = ::read(fd, chunk, wanted);
     if (n < 0) {
       if (errno == EINTR) continue;
       const auto error = last_error();

@@ -1,6 +1,11 @@
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +14,8 @@
 
 namespace orv2::platform {
 namespace {
+
+constexpr std::uint64_t kTestLimit = 1u << 20;
 
 std::vector<std::uint8_t> pattern(std::size_t size) {
   std::vector<std::uint8_t> bytes(size);
@@ -30,14 +37,14 @@ TEST(PlatformFile, WritesAndReadsBackMoreThanOneChunk) {
   ASSERT_FALSE(file->flush_to_storage());
   ASSERT_FALSE(file->close());
   EXPECT_FALSE(file->close()) << "closing twice is harmless";
-  const auto back = read_file(dir / "big.bin");
+  const auto back = read_file(dir / "big.bin", kTestLimit);
   ASSERT_TRUE(back);
   EXPECT_EQ(*back, bytes);
 
   auto empty = NewFile::create(dir / "empty.bin");
   ASSERT_TRUE(empty);
   ASSERT_FALSE(empty->close());
-  const auto nothing = read_file(dir / "empty.bin");
+  const auto nothing = read_file(dir / "empty.bin", kTestLimit);
   ASSERT_TRUE(nothing);
   EXPECT_TRUE(nothing->empty());
 }
@@ -75,7 +82,7 @@ TEST(PlatformFile, FailuresAreToldApart) {
     return file ? std::error_code{} : file.error();
   };
   const auto read_error = [](const std::filesystem::path& path) {
-    auto bytes = read_file(path);
+    auto bytes = read_file(path, kTestLimit);
     return bytes ? std::error_code{} : bytes.error();
   };
   const Case cases[] = {
@@ -99,6 +106,68 @@ TEST(PlatformFile, FailuresAreToldApart) {
   EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
 }
 
+TEST(PlatformFile, BoundedReadsTakeRegularFilesUpToTheirLimit) {
+  test::TempDir dir;
+  dir.write("five.bin", "12345");
+  dir.write("folder/inside.txt", "x");
+  struct Case {
+    const char* what;
+    std::filesystem::path path;
+    std::uint64_t limit;
+    bool whole_file;                  // true: read_file, false: read_file_start
+    std::optional<std::string> text;  // what is read, or none when the read fails...
+    std::optional<ReadError> refused;  // ...with this refusal (none: the system's own error)
+  };
+  const std::vector<Case> cases = {
+      {"under the limit", dir / "five.bin", 6, true, "12345", {}},
+      {"at the limit", dir / "five.bin", 5, true, "12345", {}},
+      {"past the limit", dir / "five.bin", 4, true, {}, ReadError::TooLarge},
+      {"empty limit", dir / "five.bin", 0, true, {}, ReadError::TooLarge},
+      {"the start of a longer file", dir / "five.bin", 3, false, "123", {}},
+      {"the start of a shorter file", dir / "five.bin", 9, false, "12345", {}},
+      {"a folder", dir / "folder", 100, true, {}, ReadError::NotARegularFile},
+      {"a missing file", dir / "absent.bin", 100, true, {}, {}},
+#ifdef _WIN32
+      {"the null device", "NUL", 100, true, {}, ReadError::NotARegularFile},
+#else
+      {"an endless device", "/dev/zero", 100, true, {}, ReadError::NotARegularFile},
+      {"the start of an endless device", "/dev/zero", 100, false, {}, ReadError::NotARegularFile},
+#endif
+  };
+  for (const auto& c : cases) {
+    const auto bytes = c.whole_file ? read_file(c.path, c.limit) : read_file_start(c.path, c.limit);
+    ASSERT_EQ(bytes.has_value(), c.text.has_value()) << c.what;
+    if (bytes) {
+      EXPECT_EQ(std::string(bytes->begin(), bytes->end()), *c.text) << c.what;
+    } else if (c.refused) {
+      EXPECT_EQ(bytes.error(), *c.refused) << c.what << ": " << bytes.error().message();
+    } else {
+      EXPECT_NE(bytes.error().category(), read_error_category()) << c.what;
+    }
+  }
+}
+
+TEST(PlatformFile, ReadRefusalsSayWhy) {
+  EXPECT_EQ(read_error_message(make_error_code(ReadError::TooLarge), 1048576), "file is larger than 1048576 bytes");
+  EXPECT_EQ(read_error_message(make_error_code(ReadError::NotARegularFile), 1048576), "not a regular file");
+  const auto denied = std::make_error_code(std::errc::permission_denied);
+  EXPECT_EQ(read_error_message(denied, 10), denied.message());
+}
+
+#ifndef _WIN32
+
+// A named pipe with no writer: opening it for reading the usual way would wait for ever.
+TEST(PlatformFile, ANamedPipeIsRefusedWithoutWaiting) {
+  test::TempDir dir;
+  const auto pipe = dir / "settings.json";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const auto bytes = read_file(pipe, 1024);
+  ASSERT_FALSE(bytes);
+  EXPECT_EQ(bytes.error(), ReadError::NotARegularFile);
+}
+
+#endif
+
 TEST(PlatformFile, ErrorsFromTheStandardLibraryAreToldApartToo) {
   EXPECT_TRUE(is_not_found(std::make_error_code(std::errc::no_such_file_or_directory)));
   EXPECT_TRUE(is_already_exists(std::make_error_code(std::errc::file_exists)));
@@ -114,9 +183,9 @@ TEST(PlatformFile, WholeFileWritesReplaceAndShortenExistingFiles) {
   const std::uint8_t shorter[] = {9};
   ASSERT_FALSE(write_whole_file(path, longer));
   ASSERT_FALSE(write_whole_file(path, shorter));
-  EXPECT_EQ(read_file(path).value(), (std::vector<std::uint8_t>{9}));
+  EXPECT_EQ(read_file(path, kTestLimit).value(), (std::vector<std::uint8_t>{9}));
   ASSERT_FALSE(write_whole_file(path, {}));
-  EXPECT_TRUE(read_file(path).value().empty());
+  EXPECT_TRUE(read_file(path, kTestLimit).value().empty());
 
   EXPECT_TRUE(write_whole_file(dir / "missing/f.bin", shorter)) << "no folders are created";
   std::filesystem::create_directory(dir / "folder");
@@ -165,7 +234,7 @@ TEST(PlatformFile, WindowsPathsWithBackslashesAndDriveLetters) {
   dir.write("sub/f.txt", "through backslashes");
   const std::filesystem::path native(dir.path().wstring() + L"\\sub\\f.txt");
   ASSERT_TRUE(native.has_root_name()) << native.string();  // the drive, "C:"
-  const auto bytes = read_file(native);
+  const auto bytes = read_file(native, kTestLimit);
   ASSERT_TRUE(bytes);
   EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "through backslashes");
   ASSERT_FALSE(replace_file(native, std::filesystem::path(dir.path().wstring() + L"\\sub\\g.txt")));

@@ -3,6 +3,8 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <algorithm>
+
 #include "platform/file.hpp"
 
 namespace orv2::platform {
@@ -15,6 +17,16 @@ HANDLE as_handle(std::intptr_t h) { return reinterpret_cast<HANDLE>(h); }
 }  // namespace
 
 std::uint64_t process_id() { return static_cast<std::uint64_t>(::GetCurrentProcessId()); }
+
+bool process_running(std::uint64_t id) {
+  if (id > 0xFFFFFFFFu) return false;
+  const HANDLE h = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(id));
+  if (h == nullptr) return ::GetLastError() != ERROR_INVALID_PARAMETER;  // no such process
+  DWORD exit_code = 0;
+  const bool running = !::GetExitCodeProcess(h, &exit_code) || exit_code == STILL_ACTIVE;
+  ::CloseHandle(h);
+  return running;
+}
 
 std::expected<NewFile, std::error_code> NewFile::create(const std::filesystem::path& path) {
   const HANDLE h = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -84,15 +96,30 @@ std::expected<std::size_t, std::error_code> InputFile::read_some(std::span<std::
   return static_cast<std::size_t>(n);
 }
 
-std::expected<std::vector<std::uint8_t>, std::error_code> read_file(const std::filesystem::path& path) {
+std::expected<std::vector<std::uint8_t>, std::error_code> read_file_start(const std::filesystem::path& path,
+                                                                          std::uint64_t max_bytes) {
+  // Backup semantics open a folder too, so that it is refused as one rather than as access denied.
   const HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (h == INVALID_HANDLE_VALUE) return std::unexpected(last_error());
+  // Pipes and character devices (NUL, CON, a serial port) are not files to read whole.
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool regular = ::GetFileType(h) == FILE_TYPE_DISK && ::GetFileInformationByHandle(h, &info) &&
+                       (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  if (!regular) {
+    ::CloseHandle(h);
+    return std::unexpected(make_error_code(ReadError::NotARegularFile));
+  }
   std::vector<std::uint8_t> bytes;
+  LARGE_INTEGER size{};
+  if (::GetFileSizeEx(h, &size) && size.QuadPart > 0) {
+    bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(size.QuadPart), max_bytes)));
+  }
   std::uint8_t chunk[65536];
-  for (;;) {
+  while (bytes.size() < max_bytes) {
+    const auto wanted = static_cast<DWORD>(std::min<std::uint64_t>(sizeof chunk, max_bytes - bytes.size()));
     DWORD n = 0;
-    if (!::ReadFile(h, chunk, sizeof chunk, &n, nullptr)) {
+    if (!::ReadFile(h, chunk, wanted, &n, nullptr)) {
       const auto error = last_error();
       ::CloseHandle(h);
       return std::unexpected(error);

@@ -1,8 +1,15 @@
 #include "runtime/atomic_write.hpp"
 
+#include <charconv>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include <fmt/format.h>
 
 #include "platform/file.hpp"
+#include "platform/utf8_path.hpp"
 #include "runtime/dir_source.hpp"
 
 namespace orv2::runtime {
@@ -19,7 +26,39 @@ void remove_quietly(const std::filesystem::path& path) {
   std::filesystem::remove(path, ignored);
 }
 
+// The process id in a temporary file name of `target` ("settings.4242-7.tmp" gives 4242), or none
+// for any other name.
+std::optional<std::uint64_t> temp_name_process(std::string_view name, std::string_view prefix) {
+  constexpr std::string_view kSuffix = ".tmp";
+  if (!name.starts_with(prefix) || !name.ends_with(kSuffix)) return std::nullopt;
+  name = name.substr(prefix.size(), name.size() - prefix.size() - kSuffix.size());
+  const auto dash = name.find('-');
+  if (dash == std::string_view::npos || dash == 0 || dash + 1 == name.size()) return std::nullopt;
+  std::uint64_t id = 0;
+  const auto [end, error] = std::from_chars(name.data(), name.data() + dash, id);
+  if (error != std::errc{} || end != name.data() + dash) return std::nullopt;
+  const std::string_view counter = name.substr(dash + 1);
+  if (counter.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+  return id;
+}
+
 }  // namespace
+
+void remove_dead_temp_files(const std::filesystem::path& target, std::uint64_t own_process) {
+  // The name of any temporary file of `target` starts as the one for process 0, counter 0.
+  const std::string sample = platform::path_to_utf8(atomic_temp_path(target, 0, 0).filename());
+  const std::string prefix = sample.substr(0, sample.size() - std::string_view("0-0.tmp").size());
+  const auto folder = target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
+  std::vector<std::filesystem::path> dead;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const auto id = temp_name_process(platform::path_to_utf8(it->path().filename()), prefix);
+    // This process's own files may belong to a write still running on another thread; another
+    // running process's, to its write. Only what a process that is gone left behind goes.
+    if (id && *id != own_process && !platform::process_running(*id)) dead.push_back(it->path());
+  }
+  for (const auto& path : dead) remove_quietly(path);
+}
 
 std::filesystem::path atomic_temp_path(const std::filesystem::path& target, std::uint64_t process_id,
                                        std::uint64_t counter) {
@@ -62,6 +101,7 @@ std::expected<void, assets::IoError> write_file_atomic(const std::filesystem::pa
     remove_quietly(temp);
     return std::unexpected(io_error_from_system(error));
   }
+  remove_dead_temp_files(target, pid);
   return {};
 }
 

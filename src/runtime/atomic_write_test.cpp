@@ -68,6 +68,38 @@ TEST(AtomicWrite, SkipsALeftoverTemporaryFileOfTheSameName) {
   EXPECT_EQ(names_in(dir.path()).size(), 65u);
 }
 
+// A write killed midway leaves its temporary file; the next successful write of the same target
+// removes those whose process is gone, and nothing else.
+TEST(AtomicWrite, RemovesTemporaryFilesThatDeadProcessesLeftBehind) {
+  // Far above any process id the systems hand out, so no process has it.
+  constexpr std::uint64_t kGone = 2'000'000'000;
+  ASSERT_FALSE(platform::process_running(kGone));
+  const auto own = platform::process_id();
+  ASSERT_TRUE(platform::process_running(own));
+  test::TempDir dir;
+  struct Case {
+    std::string name;
+    bool kept;
+  };
+  std::vector<Case> cases = {
+      {atomic_temp_path("settings.json", kGone, 0).string(), false},
+      {atomic_temp_path("settings.json", kGone + 4, 17).string(), false},
+      {atomic_temp_path("settings.json", own, 3).string(), true},  // perhaps another thread's write
+      {atomic_temp_path("default.sav", kGone, 0).string(), true},  // another target's
+      {"settings.2000000000-x.tmp", true},
+      {"settings.-1.tmp", true},
+      {"settings.2000000000-1.tmp.bak", true},
+      {"settings.json.2000000000-1.tmp", true},
+  };
+#ifndef _WIN32
+  cases.push_back({atomic_temp_path("settings.json", 1, 0).string(), true});  // the init process runs
+#endif
+  for (const auto& c : cases) dir.write(c.name, "leftover");
+  ASSERT_TRUE(write_file_atomic(dir / "settings.json", bytes_of("fresh")));
+  EXPECT_EQ(test::read_text(dir / "settings.json"), "fresh");
+  for (const auto& c : cases) EXPECT_EQ(std::filesystem::exists(dir / c.name), c.kept) << c.name;
+}
+
 TEST(AtomicWrite, FailedRenameKeepsTheOldTargetAndNoTemporaryFile) {
   test::TempDir dir;
   // A folder in the target's place cannot be replaced by a file.

@@ -11,9 +11,15 @@ assets::IoError io_error_from_system(std::error_code code) {
   return assets::IoError{kind, code, code.message()};
 }
 
+assets::IoError io_error_from_read(std::error_code code, std::uint64_t max_bytes, std::string_view name) {
+  if (code.category() != platform::read_error_category()) return io_error_from_system(code);
+  return assets::IoError{assets::IoError::Kind::Other, code,
+                         std::string(name) + ": " + platform::read_error_message(code, max_bytes)};
+}
+
 std::expected<assets::Bytes, assets::IoError> DirSource::read(std::string_view path) const {
-  auto bytes = platform::read_file(root_ / platform::path_from_utf8(path));
-  if (!bytes) return std::unexpected(io_error_from_system(bytes.error()));
+  auto bytes = platform::read_file(root_ / platform::path_from_utf8(path), kAssetFileLimit);
+  if (!bytes) return std::unexpected(io_error_from_read(bytes.error(), kAssetFileLimit, path));
   return std::move(*bytes);
 }
 

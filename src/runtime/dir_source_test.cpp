@@ -1,6 +1,13 @@
 #include "runtime/dir_source.hpp"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
 
 #include "tests/support/temp_dir.hpp"
 
@@ -30,6 +37,46 @@ TEST(DirSource, TellsAMissingFileApartFromOtherFailures) {
   ASSERT_FALSE(folder);
   EXPECT_FALSE(folder.error().is_not_found());
   EXPECT_FALSE(folder.error().message.empty());
+}
+
+// Only regular files are read, and none past the asset folder's limit; the refusal names the file.
+TEST(DirSource, RefusesWhatIsNotARegularFileAndWhatIsTooLarge) {
+  test::TempDir dir;
+  std::filesystem::create_directories(dir / "levels");
+  dir.write("huge.bin", "");
+  std::filesystem::resize_file(dir / "huge.bin", kAssetFileLimit + 1);
+  dir.write("largest.bin", "");
+  std::filesystem::resize_file(dir / "largest.bin", kAssetFileLimit);
+#ifndef _WIN32
+  ASSERT_EQ(::mkfifo((dir / "pipe.json").c_str(), 0600), 0);
+#endif
+  struct Case {
+    const char* path;
+    const char* message;  // none: it reads
+  };
+  const std::vector<Case> cases = {
+      {"levels", "levels: not a regular file"},
+      {"huge.bin", "huge.bin: file is larger than 16777216 bytes"},
+      {"largest.bin", nullptr},
+#ifndef _WIN32
+      {"pipe.json", "pipe.json: not a regular file"},
+#endif
+  };
+  const DirSource source(dir.path());
+  for (const auto& c : cases) {
+    const auto bytes = source.read(c.path);
+    if (c.message == nullptr) {
+      ASSERT_TRUE(bytes) << c.path << ": " << bytes.error().message;
+      EXPECT_EQ(bytes->size(), kAssetFileLimit) << c.path;
+      continue;
+    }
+    ASSERT_FALSE(bytes) << c.path;
+    EXPECT_EQ(bytes.error().message, c.message);
+    EXPECT_FALSE(bytes.error().is_not_found()) << c.path;
+    const auto text = source.read_to_string(c.path);
+    ASSERT_FALSE(text) << c.path;
+    EXPECT_EQ(text.error().message, c.message);
+  }
 }
 
 TEST(DirSource, InvalidUtf8FailsAsTextButReadsAsBytes) {

@@ -6,14 +6,16 @@
 #include <array>
 #include <string_view>
 
-#include "core/json/struct_reader.hpp"
+#include "core/json/field_wording.hpp"
+#include "core/json/keyed_record.hpp"
 #include "vivid/bundle.hpp"
 
 namespace orv2::vivid {
 namespace {
 
-using json::FieldReader;
-using json::FieldResult;
+using json::Expected;
+using json::JsonResult;
+using json::Node;
 using json::Value;
 
 // The fields as read, with "banks" still as the tree's text members (converted afterwards).
@@ -23,43 +25,38 @@ struct BundleDocument {
 };
 
 // An object of text members; a key repeated in it has kept its last value.
-FieldResult read_bank_texts(const Value& v, const Value*& out) {
-  if (!v.is_object()) return json::invalid_type(v, "a map");
-  for (auto it = v.begin(); it != v.end(); ++it) {
-    if (!it.value().is_string()) return json::invalid_type(it.value(), "a string");
+JsonResult<void> read_bank_texts(const Node& node, BundleDocument& out) {
+  if (!node->is_object()) return std::unexpected(node.wording().wrong_type(node, Expected::of(Expected::Kind::Object)));
+  for (const auto& [key, text] : node->get_ref<const Value::object_t&>()) {
+    if (!text.is_string()) {
+      const Node member(text, node, key);
+      return std::unexpected(member.wording().wrong_type(member, Expected::of(Expected::Kind::Text)));
+    }
   }
-  out = &v;
+  out.banks = &node.value();
   return {};
 }
 
-template <Bytes Bundle::*field>
-FieldResult read_bytes_field(const Value& v, BundleDocument& d) {
-  return json::read_byte_list(v, d.bundle.*field);
+template <auto Member>
+JsonResult<void> read_bundle_field(const Node& node, BundleDocument& out) {
+  return json::read_json(node, out.bundle.*Member);
 }
 
-FieldResult read_spawn_streams(const Value& v, BundleDocument& d) {
-  if (!v.is_array()) return json::invalid_type(v, "a sequence");
-  std::vector<Bytes> streams(v.size());
-  for (std::size_t i = 0; i < streams.size(); ++i) {
-    if (auto r = json::read_byte_list(v[i], streams[i]); !r) return r;
-  }
-  d.bundle.spawn_streams = std::move(streams);
-  return {};
-}
+// Every one of the eleven keys exactly once and nothing else, or the eleven values in key order.
+constexpr json::RecordShape kBundleShape{"struct Bundle", json::UnknownKeys::Reject, true};
 
-constexpr std::array<FieldReader<BundleDocument>, 11> kBundleFields = {{
-    {"schema", [](const Value& v, BundleDocument& d) { return json::read_u32(v, d.bundle.schema); }},
-    {"source_sha256",
-     [](const Value& v, BundleDocument& d) { return json::read_string(v, d.bundle.source_sha256); }},
-    {"level_config", read_bytes_field<&Bundle::level_config>},
-    {"enemy_sets", read_bytes_field<&Bundle::enemy_sets>},
-    {"tile_sets", read_bytes_field<&Bundle::tile_sets>},
-    {"extra_pointers", read_bytes_field<&Bundle::extra_pointers>},
-    {"arena_maps", read_bytes_field<&Bundle::arena_maps>},
-    {"level_headers", read_bytes_field<&Bundle::level_headers>},
-    {"banks", [](const Value& v, BundleDocument& d) { return read_bank_texts(v, d.banks); }},
-    {"movement", read_bytes_field<&Bundle::movement>},
-    {"spawn_streams", read_spawn_streams},
+constexpr std::array<json::Field<BundleDocument>, 11> kBundleFields = {{
+    {"schema", read_bundle_field<&Bundle::schema>},
+    {"source_sha256", read_bundle_field<&Bundle::source_sha256>},
+    {"level_config", read_bundle_field<&Bundle::level_config>},
+    {"enemy_sets", read_bundle_field<&Bundle::enemy_sets>},
+    {"tile_sets", read_bundle_field<&Bundle::tile_sets>},
+    {"extra_pointers", read_bundle_field<&Bundle::extra_pointers>},
+    {"arena_maps", read_bundle_field<&Bundle::arena_maps>},
+    {"level_headers", read_bundle_field<&Bundle::level_headers>},
+    {"banks", read_bank_texts},
+    {"movement", read_bundle_field<&Bundle::movement>},
+    {"spawn_streams", read_bundle_field<&Bundle::spawn_streams>},
 }};
 
 // The value of a hexadecimal digit in either case, or -1.
@@ -119,11 +116,12 @@ VividResult<std::map<std::uint8_t, Bytes>> parse_banks(const Value& members) {
 VividResult<Bundle> parse_bundle_json(std::span<const std::uint8_t> text) {
   if (text.size() > kBundleJsonLimit) return refuse("bundle exceeds size limit");
   const std::string_view chars(reinterpret_cast<const char*>(text.data()), text.size());
-  auto tree = json::parse_with_place(chars, json::DuplicateKeys::RejectAtTop);
-  if (!tree) return refuse(tree.error());
+  // A key repeated in the top object is refused; inside "banks" the last one counts.
+  auto tree = json::parse(chars, {.duplicates = json::DuplicateKeys::RejectAtTop, .wording = &json::field_wording()});
+  if (!tree) return refuse(tree.error().message);
   BundleDocument document;
-  if (auto r = json::read_record(*tree, document, kBundleFields, "struct Bundle", true, true); !r) {
-    return refuse(r.error());
+  if (auto r = json::read_keyed_record(Node(*tree, json::field_wording()), document, kBundleFields, kBundleShape); !r) {
+    return refuse(r.error().message);
   }
   auto banks = parse_banks(*document.banks);
   if (!banks) return std::unexpected(banks.error());

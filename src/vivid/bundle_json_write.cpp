@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "core/json/string_literal.hpp"
+#include "core/text/format.hpp"
 #include "vivid/bundle.hpp"
 
 namespace orv2::vivid {
@@ -88,7 +88,7 @@ VividResult<Bytes> Bundle::to_json(std::string_view supported_sha256) const {
   w.key("schema");
   w.decimal(schema);
   w.key("source_sha256");
-  w.raw(json::string_literal(source_sha256));
+  w.raw(text::quoted(source_sha256, text::Escapes::Json));
   w.key("level_config");
   w.byte_list(level_config);
   w.key("enemy_sets");

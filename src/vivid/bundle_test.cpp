@@ -1,5 +1,6 @@
 #include "vivid/bundle.hpp"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -154,7 +155,11 @@ TEST(BundleFromImage, BrokenPointersAndConfiguration) {
     EXPECT_EQ(bundle.error(), c.error) << c.name << ": " << bundle.error().message();
   }
   // The last header that still fits in the bank.
-  const VividImage edge = vivid_image([&](auto& b) { put_word(b, level5_header_pointer, 0x7FEC); });
+  const VividImage edge = vivid_image([&](auto& b) {
+    const auto header = b.begin() + static_cast<std::ptrdiff_t>(test::vivid_level_header_offset(5));
+    std::copy(header, header + 20, b.begin() + 0x7FEC);
+    put_word(b, level5_header_pointer, 0x7FEC);
+  });
   const auto bundle = Bundle::from_vivid_rom(edge.bytes, edge.sha256);
   ASSERT_TRUE(bundle.has_value()) << bundle.error().message();
   EXPECT_EQ(Bytes(bundle->level_headers.begin() + 100, bundle->level_headers.begin() + 120),

@@ -10,15 +10,7 @@
 namespace orv2::vivid {
 namespace {
 
-struct Valid {
-  test::VividImage image = test::vivid_image();
-  Bundle bundle = *Bundle::from_vivid_rom(image.bytes, image.sha256);
-};
-
-const Valid& valid() {
-  static const Valid made;
-  return made;
-}
+const test::VividBundle& valid() { return test::vivid_bundle(); }
 
 TEST(BundleValidate, FirstBrokenRuleIsReported) {
   const std::string reimport =

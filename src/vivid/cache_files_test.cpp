@@ -104,7 +104,7 @@ TEST(CacheFiles, WriteCancellableWritesEveryChunk) {
     const auto path = dir / fmt::format("bundle-{}.json", size);
     const auto written = write_file_cancellable(path, pattern(size), CancelFlag{});
     ASSERT_TRUE(written.has_value()) << size << ": " << written.error().message();
-    const auto back = platform::read_file(path);
+    const auto back = platform::read_file(path, size);
     ASSERT_TRUE(back.has_value()) << size;
     EXPECT_EQ(*back, pattern(size)) << size;
   }

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "core/json/string_literal.hpp"
+#include "core/text/format.hpp"
 #include "vivid/digest_text.hpp"
 
 namespace orv2::vivid {
@@ -13,7 +13,7 @@ CacheKey CacheKey::make(std::string base_sha256, std::string_view supported_sha2
 
 std::string cache_key_json(const CacheKey& key) {
   return fmt::format(R"({{"source_sha256":{},"base_sha256":{},"importer_version":{},"schema_version":{}}})",
-                     json::string_literal(key.source_sha256), json::string_literal(key.base_sha256),
+                     text::quoted(key.source_sha256, text::Escapes::Json), text::quoted(key.base_sha256, text::Escapes::Json),
                      key.importer_version, key.schema_version);
 }
 

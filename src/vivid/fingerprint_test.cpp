@@ -1,7 +1,6 @@
 #include "vivid/fingerprint.hpp"
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <utility>
@@ -273,7 +272,8 @@ TEST(Fingerprint, FileThatChangesWhileRead) {
 TEST(Fingerprint, NamesThatAreNotUtf8) {
   test::TempDir root;
   root.write(kManifest, "{}");
-  std::ofstream(root.path() / fs::path(std::string("bad\xFF.bin"))) << "x";
+  const std::uint8_t x[] = {'x'};
+  ASSERT_TRUE(test::write_bytes(root.path() / fs::path(std::string("bad\xFF.bin")), x));
   EXPECT_EQ(failure(root.path()), refused("non-UTF8 asset path"));
 }
 #endif
@@ -295,10 +295,10 @@ TEST(FingerprintLong, HundredThousandFiles) {
   for (std::size_t folder = 0; folder * 1000 < more; ++folder)
     fs::create_directory(root / fmt::format("f{:02}", folder));
   for (std::size_t i = 0; i < more; ++i) {
-    std::ofstream(root.path() / fmt::format("f{:02}", i / 1000) / fmt::format("{}", i));
+    ASSERT_TRUE(test::write_bytes(root.path() / fmt::format("f{:02}", i / 1000) / fmt::format("{}", i), {}));
   }
   EXPECT_EQ(failure(root.path(), limits).size(), std::string("digest ").size() + 64);
-  std::ofstream(root.path() / "f00" / "one-more");
+  ASSERT_TRUE(test::write_bytes(root.path() / "f00" / "one-more", {}));
   EXPECT_EQ(failure(root.path(), limits), refused("base assets exceed file count limit"));
 }
 

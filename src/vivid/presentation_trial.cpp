@@ -1,10 +1,13 @@
 #include "vivid/presentation_trial.hpp"
 
-#include "vivid/bundle.hpp"
+#include "vivid/presentation.hpp"
 
 namespace orv2::vivid {
 
-// The presentation's records are not decoded yet; until they are, every valid bundle can be drawn.
-VividResult<void> trial_presentation_build(const Bundle&, std::string_view) { return {}; }
+VividResult<void> trial_presentation_build(const Bundle& bundle, std::string_view supported_sha256) {
+  auto presentation = Presentation::build(bundle, supported_sha256);
+  if (!presentation) return std::unexpected(presentation.error());
+  return {};
+}
 
 }  // namespace orv2::vivid

@@ -1,7 +1,6 @@
 #include "tests/support/asset_kit.hpp"
 
 #include <array>
-#include <fstream>
 
 #include "core/json/document.hpp"
 #include "core/level_docs/hud_strip.hpp"
@@ -11,6 +10,7 @@
 #include "tests/support/level_docs.hpp"
 #include "tests/support/music_bank.hpp"
 #include "tests/support/script_blob.hpp"
+#include "tests/support/temp_dir.hpp"
 #include "tests/support/world_docs.hpp"
 
 namespace orv2::test {
@@ -115,13 +115,7 @@ MemorySource AssetKit::source() const {
 
 bool AssetKit::write_to(const std::filesystem::path& folder) const {
   for (const auto& [path, bytes] : files) {
-    const auto target = folder / platform::path_from_utf8(path);
-    std::error_code error;
-    std::filesystem::create_directories(target.parent_path(), error);
-    if (error) return false;
-    std::ofstream out(target, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) return false;
+    if (!write_bytes(folder / platform::path_from_utf8(path), bytes)) return false;
   }
   return true;
 }

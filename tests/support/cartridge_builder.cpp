@@ -160,20 +160,7 @@ void write_scene_scripts(assets::Bytes& image) {
 }
 
 void write_overworld(assets::Bytes& image) {
-  for (std::uint8_t n = 0; n < extract::kRoutePatchPointers.count; ++n) {
-    const std::uint32_t stream = kRoutePatchStreams + 4u * n;
-    put(image, stream,
-        {static_cast<std::uint8_t>(n % 4), static_cast<std::uint8_t>(n / 4 % 4),
-         static_cast<std::uint8_t>(0x60 + n), 0xFF});
-    put_word(image, extract::kRoutePatchPointers.entry_offset(n), address_of(stream));
-  }
-  for (std::uint8_t pose = 0; pose < extract::kCursorPosePointers.count; ++pose) {
-    const std::uint32_t record = kCursorPoseRecords + 8u * pose;
-    for (std::uint8_t cell = 0; cell < 4; ++cell) {
-      put(image, record + 2u * cell, {static_cast<std::uint8_t>(0x40 + 4 * pose + cell), pose});
-    }
-    put_word(image, extract::kCursorPosePointers.entry_offset(pose), address_of(record));
-  }
+  write_map_patches(image);
   // One walk stream of two steps; every other walk entry is unused.
   fill_table(image, extract::kWalkStreamPointers, 0xFFFF);
   put(image, kWalkStream, {0x01, 0x10, 0x02, 0x08, 0x00, 0x00});
@@ -344,6 +331,24 @@ std::uint8_t synthetic_layout_index(std::size_t level) {
     if (bank_of(extract::kLevelDataOffsets[before]) == bank) ++index;
   }
   return index;
+}
+
+std::uint32_t write_map_patches(assets::Bytes& image) {
+  for (std::uint8_t n = 0; n < extract::kRoutePatchPointers.count; ++n) {
+    const std::uint32_t stream = kRoutePatchStreams + 4u * n;
+    put(image, stream,
+        {static_cast<std::uint8_t>(n % 4), static_cast<std::uint8_t>(n / 4 % 4),
+         static_cast<std::uint8_t>(0x60 + n), 0xFF});
+    put_word(image, extract::kRoutePatchPointers.entry_offset(n), address_of(stream));
+  }
+  for (std::uint8_t pose = 0; pose < extract::kCursorPosePointers.count; ++pose) {
+    const std::uint32_t record = kCursorPoseRecords + 8u * pose;
+    for (std::uint8_t cell = 0; cell < 4; ++cell) {
+      put(image, record + 2u * cell, {static_cast<std::uint8_t>(0x40 + 4 * pose + cell), pose});
+    }
+    put_word(image, extract::kCursorPosePointers.entry_offset(pose), address_of(record));
+  }
+  return kRoutePatchStreams + 4u * extract::kRoutePatchPointers.count;
 }
 
 std::uint8_t synthetic_pattern_byte(std::uint32_t offset) {

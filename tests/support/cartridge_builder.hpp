@@ -130,6 +130,11 @@ class CartridgeBuilder {
 std::uint8_t synthetic_layout_index(std::size_t level);
 // Level 25 (index 24) lies in bank 0x13 with layout index 3: the arena's layout is its layout.
 inline constexpr std::size_t kSyntheticArenaLevel = 24;
+// The overworld's route patches (58 one-tile streams, 4 bytes apart from 0x63000) and cursor
+// poses (16 records of 8 bytes from 0x3D000) with their pointer tables, at the places the
+// importer reads; the colour image keeps them at the same places. Gives the offset just past
+// the last patch stream.
+std::uint32_t write_map_patches(assets::Bytes& image);
 // The pattern byte of the plain data ranges at `offset`.
 std::uint8_t synthetic_pattern_byte(std::uint32_t offset);
 

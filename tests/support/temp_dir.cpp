@@ -2,11 +2,10 @@
 
 #include <atomic>
 #include <chrono>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 
+#include "platform/file.hpp"
 #include "platform/utf8_path.hpp"
 
 namespace orv2::test {
@@ -31,9 +30,7 @@ std::filesystem::path TempDir::operator/(std::string_view relative) const {
 
 std::filesystem::path TempDir::write(std::string_view relative, std::span<const std::uint8_t> bytes) const {
   const auto target = *this / relative;
-  std::filesystem::create_directories(target.parent_path());
-  std::ofstream out(target, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  write_bytes(target, bytes);
   return target;
 }
 
@@ -41,11 +38,21 @@ std::filesystem::path TempDir::write(std::string_view relative, std::string_view
   return write(relative, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
+std::vector<std::uint8_t> read_bytes(const std::filesystem::path& path) {
+  constexpr std::uint64_t kLargestTestFile = 64u << 20;
+  auto bytes = platform::read_file(path, kLargestTestFile);
+  return bytes ? std::move(*bytes) : std::vector<std::uint8_t>{};
+}
+
 std::string read_text(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
+  const auto bytes = read_bytes(path);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+bool write_bytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+  std::error_code error;
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), error);
+  return !error && !platform::write_whole_file(path, bytes);
 }
 
 ScopedWorkingDir::ScopedWorkingDir(const std::filesystem::path& folder)

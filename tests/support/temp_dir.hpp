@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace orv2::test {
 
@@ -27,8 +29,15 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-// The whole content of a file, or an empty block when it cannot be read.
+// Files are opened through the platform layer, never through a standard stream with a path:
+// MinGW's streams turn a path into the ANSI code page, which cannot spell every name.
+
+// The whole content of a file (at most 64 MiB), or an empty block when it cannot be read.
+std::vector<std::uint8_t> read_bytes(const std::filesystem::path& path);
 std::string read_text(const std::filesystem::path& path);
+
+// Writes a whole file, creating its folders; false when that fails.
+bool write_bytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
 // Runs with the process's working folder changed, restoring it afterwards.
 class ScopedWorkingDir {

@@ -24,7 +24,11 @@ void step_animation(player::PlayerSim& player) {
 
 ScreenRect interpolate(const ScreenRect& from, const ScreenRect& to, std::int32_t progress,
                        std::int32_t steps) {
-  const auto mix = [&](std::int32_t a, std::int32_t b) { return a + (b - a) * progress / steps; };
+  // A layout of tens of thousands of screens makes (b - a) * progress pass 32 bits; the result
+  // lies between a and b again.
+  const auto mix = [&](std::int32_t a, std::int32_t b) {
+    return static_cast<std::int32_t>(a + (std::int64_t{b} - a) * progress / steps);
+  };
   return {mix(from.min_x, to.min_x), mix(from.min_y, to.min_y), mix(from.max_x, to.max_x),
           mix(from.max_y, to.max_y)};
 }
@@ -138,11 +142,14 @@ void Camera::step_transition(player::PlayerSim& player) {
   }
 }
 
-// The player's view clamp holds its screen byte within 0x10..0xA0, so an edge that waited for the
-// byte to pass those limits would never open: walking into a screen edge starts the transition
-// once the player stands at the clamp's limit.
+// The player's view clamp holds its screen byte within 0x10..0xA0. On the right, walking into a
+// screen edge starts the transition once the player stands at the clamp's limit (a trigger above
+// it would never open). On the left the edge opens only below 15, past the clamp, where the player
+// is carried (a moving platform, a push); walked into, it holds camera and player like a wall, as
+// at a level's first screen. (At the clamp's limit the player's x low byte would be 0x00, and the
+// rewrite below would put the player a whole screen to the right of the view.)
 constexpr std::uint8_t kRightEdgeTrigger = 0xA0;
-constexpr std::uint8_t kLeftEdgeTrigger = 0x10;
+constexpr std::uint8_t kLeftEdgeTriggerBelow = 15;
 
 void Camera::step_horizontal(player::PlayerSim& player, std::uint8_t edge, std::uint8_t t_right,
                              std::uint8_t t_left) {
@@ -187,7 +194,7 @@ void Camera::step_horizontal(player::PlayerSim& player, std::uint8_t edge, std::
 
   const std::uint8_t low_x_now = x & 0xFF;
   if ((edge & kEdgeLeft) && low_x_now == 0x50) {
-    if (player_screen_byte <= kLeftEdgeTrigger) {
+    if (player_screen_byte < kLeftEdgeTriggerBelow) {
       transition = kTransitionLeft;
       player.x = word((player.x & 0xFF00) + 0x100) & mask;
       scene_at(player.x, player.y);

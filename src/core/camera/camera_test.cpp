@@ -61,6 +61,44 @@ TEST(Camera, RightEdgeWaitsForThePlayerThenScrolls160PixelsIn40Frames) {
   EXPECT_EQ(c.scx, 0x00);
 }
 
+// Below 15 the player is past the view's left limit (carried there, the clamp holds a walker at
+// 0x10), in the screen left of the edge: the transition moves it to that screen's last pixel
+// column + 1 and carries it along, so it ends inside the view. At the limit itself the edge
+// stays shut, as a wall.
+TEST(Camera, LeftEdgeOpensOnlyForAPlayerCarriedPastTheViewsLimit) {
+  struct Case {
+    std::uint8_t screen_byte;
+    std::uint16_t player_x;
+    bool opens;
+  };
+  const Case cases[] = {{0x10, 0x100, false}, {0x0F, 0x0FF, false}, {0x0E, 0x0FE, true}, {0x0C, 0x0FC, true}};
+  for (const Case& k : cases) {
+    Camera c = camera_over(4, 1, 0x150, 0x48);
+    c.edge_table[1] = kEdgeLeft;
+    c.may_scroll_left = 1;
+    player::PlayerSim p;
+    p.x = k.player_x;
+    p.y = 0x48;
+    p.x_delta = static_cast<std::uint8_t>(-1);
+    c.player_screen_byte = k.screen_byte;
+    c.step(p);
+    EXPECT_EQ(c.x, 0x150) << int{k.screen_byte};
+    ASSERT_EQ(c.transition, k.opens ? kTransitionLeft : kTransitionNone) << int{k.screen_byte};
+    if (!k.opens) {
+      EXPECT_EQ(p.x, k.player_x) << int{k.screen_byte};
+      continue;
+    }
+    EXPECT_EQ(p.x, 0x100) << int{k.screen_byte};
+    for (int frame = 0; frame < 40; ++frame) c.step(p);
+    EXPECT_EQ(c.transition, kTransitionNone) << int{k.screen_byte};
+    EXPECT_EQ(c.x, 0xB0) << int{k.screen_byte};
+    EXPECT_EQ(p.x, 0x100 - 40) << int{k.screen_byte};
+    const int view_position = p.x - c.x + 0x60;
+    EXPECT_GE(view_position, 0x10) << int{k.screen_byte};
+    EXPECT_LE(view_position, 0xA0) << int{k.screen_byte};
+  }
+}
+
 TEST(Camera, DownTransitionAddsAPixelToThePlayerOnOddSubFrames) {
   Camera c = camera_over(1, 2, 0x50, 0xC0);
   c.transition = kTransitionDown;
@@ -258,6 +296,37 @@ TEST(Camera, BoundsInterpolateBetweenTheEndsOfATransition) {
   const CameraBounds still = c.bounds();
   EXPECT_EQ(still.kind, 0u);
   EXPECT_EQ(still.current, (ScreenRect{0, 0, 768, 256}));
+}
+
+// Late in a transition between a screen whose right edge ends it and one that runs to the end of
+// the layout: on a layout of tens of thousands of screens that rectangle is millions of pixels
+// wide, and its difference from the other times the progress passes 32 bits.
+TEST(Camera, TransitionBoundsOnLayoutsOfAnyWidth) {
+  struct Case {
+    const char* name;
+    std::uint16_t width;
+    std::uint8_t transition;
+    std::uint16_t x;  // 156 of 160 pixels scrolled
+    std::int32_t from_max_x, to_max_x, current_max_x;
+  };
+  const Case cases[] = {
+      {"4 screens, right", 4, kTransitionRight, 0x24C, 512, 1024, 1011},
+      {"60000 screens, right", 60000, kTransitionRight, 0x24C, 512, 15'360'000, 14'976'012},
+      {"65535 screens, right", 65535, kTransitionRight, 0x24C, 512, 16'776'960, 16'357'548},
+      {"65535 screens, left", 65535, kTransitionLeft, 0x1B4, 16'776'960, 512, 419'924},
+  };
+  for (const Case& k : cases) {
+    Camera c = camera_over(k.width, 1, 0, 0x48);
+    c.edge_table[1] = kEdgeRight;
+    c.transition = k.transition;
+    c.x = k.x;
+    const CameraBounds b = c.bounds();
+    EXPECT_EQ(b.progress, 156) << k.name;
+    EXPECT_EQ(b.from, (ScreenRect{0, 0, k.from_max_x, 256})) << k.name;
+    EXPECT_EQ(b.to, (ScreenRect{0, 0, k.to_max_x, 256})) << k.name;
+    EXPECT_EQ(b.current, (ScreenRect{0, 0, k.current_max_x, 256})) << k.name;
+    EXPECT_EQ(b.level_width, std::int32_t{k.width} * 256) << k.name;
+  }
 }
 
 TEST(Camera, UpwardTransitionBoundsCountFromTheStartRow) {

@@ -54,5 +54,52 @@ TEST(JsonDocument, RoundTripKeepsNumberKinds) {
   EXPECT_EQ(*again, *tree);
 }
 
+// `depth` arrays inside each other around `inner`, the outermost under the key "deep" of an object.
+std::string nested(std::size_t depth, std::string_view inner = "1") {
+  return "{\"deep\": " + std::string(depth, '[') + std::string(inner) + std::string(depth, ']') + "}";
+}
+
+TEST(JsonDocument, NestingIsLimited) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* message;  // none: it parses
+  };
+  const std::vector<Case> cases = {
+      {"at the limit", nested(kMaxNesting - 1), nullptr},
+      {"objects count too", "[" + nested(kMaxNesting - 2) + "]", nullptr},
+      {"one past the limit", nested(kMaxNesting),
+       "parse error at line 1, column 137: arrays and objects nested deeper than 128 levels"},
+      {"far past it", nested(100'000),
+       "parse error at line 1, column 137: arrays and objects nested deeper than 128 levels"},
+      {"brackets in strings do not count", nested(kMaxNesting - 1, "\"[[[{{\\\"[[\""), nullptr},
+      {"on a later line", "{\"a\": [1,\n2],\n \"deep\": " + std::string(200, '['),
+       "parse error at line 3, column 137: arrays and objects nested deeper than 128 levels"},
+  };
+  for (const auto& c : cases) {
+    const auto tree = parse_document(c.text);
+    if (c.message == nullptr) {
+      EXPECT_TRUE(tree.has_value()) << c.name << ": " << tree.error().message;
+    } else {
+      ASSERT_FALSE(tree.has_value()) << c.name;
+      EXPECT_EQ(tree.error().message, c.message) << c.name;
+    }
+  }
+}
+
+TEST(JsonDocument, SetMemberReplacesInPlaceOrAppends) {
+  Value v = Value::object();
+  for (int i = 0; i < 9; ++i) set_member(v, "k" + std::to_string(i), Value::array({i}));
+  set_member(v, "k3", "three");
+  Value& added = set_member(v, "last", true);
+  added = false;
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : v.items()) keys.push_back(key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"k0", "k1", "k2", "k3", "k4", "k5", "k6", "k7", "k8", "last"}));
+  EXPECT_EQ(v["k3"], "three");
+  EXPECT_EQ(v["k8"], Value::array({8}));
+  EXPECT_EQ(v["last"], false);
+}
+
 }  // namespace
 }  // namespace orv2::json

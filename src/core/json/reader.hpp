@@ -26,39 +26,12 @@
 #include <vector>
 
 #include "core/json/document.hpp"
+#include "core/json/node.hpp"
 
 namespace orv2::json {
 
-// A place in a document tree: the value and how it was reached, for messages.
-class Node {
- public:
-  explicit Node(const Value& root) : value_(&root) {}
-  Node(const Value& value, const Node& parent, std::string_view key)
-      : value_(&value), parent_(&parent), key_(key) {}
-  Node(const Value& value, const Node& parent, std::size_t index)
-      : value_(&value), parent_(&parent), index_(index) {}
-
-  const Value& value() const { return *value_; }
-  const Value* operator->() const { return value_; }
-
-  // The path from the document's top, such as "$.metatiles.metatiles[3].tiles".
-  std::string path() const;
-
-  // An error at this place: "<path>: <what>".
-  JsonError error(std::string_view what) const;
-
- private:
-  const Value* value_;
-  const Node* parent_ = nullptr;
-  std::string_view key_;
-  std::optional<std::size_t> index_;
-};
-
 // What a record does with a key outside its field list.
 enum class UnknownKeys { Skip, Reject };
-
-// "unsigned 8-bit integer", "JSON object", ... for messages.
-std::string describe_kind(const Value& value);
 
 // Scalar readers. Each leaves `out` unchanged on failure.
 JsonResult<void> read_json(const Node& node, bool& out);
@@ -71,6 +44,8 @@ JsonResult<void> read_json(const Node& node, std::int8_t& out);
 JsonResult<void> read_json(const Node& node, std::int16_t& out);
 JsonResult<void> read_json(const Node& node, std::int32_t& out);
 JsonResult<void> read_json(const Node& node, std::int64_t& out);
+// Any number, to the nearest 32-bit float; past the largest float it becomes infinite.
+JsonResult<void> read_json(const Node& node, float& out);
 
 // Keeps an already parsed sub-tree as it stands (for values read later or passed on).
 inline JsonResult<void> read_json(const Node& node, Value& out) {
@@ -83,12 +58,23 @@ concept JsonReadable = requires(const Node& node, T& out) {
   { read_json(node, out) } -> std::same_as<JsonResult<void>>;
 };
 
+// A value that may be absent: null leaves `out` empty, anything else is read as T.
+template <JsonReadable T>
+JsonResult<void> read_json(const Node& node, std::optional<T>& out) {
+  if (node->is_null()) {
+    out.reset();
+    return {};
+  }
+  T item{};
+  if (auto r = read_json(node, item); !r) return r;
+  out = std::move(item);
+  return {};
+}
+
 // A list: any number of elements, each read as T.
 template <JsonReadable T>
 JsonResult<void> read_json(const Node& node, std::vector<T>& out) {
-  if (!node->is_array()) {
-    return std::unexpected(node.error("expected a JSON array, got " + describe_kind(node.value())));
-  }
+  if (!node->is_array()) return std::unexpected(node.wording().wrong_type(node, Expected::of(Expected::Kind::List)));
   std::vector<T> items(node->size());
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (auto r = read_json(Node(node.value()[i], node, i), items[i]); !r) return r;
@@ -97,15 +83,11 @@ JsonResult<void> read_json(const Node& node, std::vector<T>& out) {
   return {};
 }
 
-JsonError wrong_array_length(const Node& node, std::size_t expected);
-
 // A fixed array: exactly N elements.
 template <JsonReadable T, std::size_t N>
 JsonResult<void> read_json(const Node& node, std::array<T, N>& out) {
-  if (!node->is_array()) {
-    return std::unexpected(node.error("expected a JSON array, got " + describe_kind(node.value())));
-  }
-  if (node->size() != N) return std::unexpected(wrong_array_length(node, N));
+  if (!node->is_array()) return std::unexpected(node.wording().wrong_type(node, Expected::array_of(N)));
+  if (node->size() != N) return std::unexpected(node.wording().wrong_length(node, Expected::array_of(N)));
   std::array<T, N> items{};
   for (std::size_t i = 0; i < N; ++i) {
     if (auto r = read_json(Node(node.value()[i], node, i), items[i]); !r) return r;
@@ -114,11 +96,11 @@ JsonResult<void> read_json(const Node& node, std::array<T, N>& out) {
   return {};
 }
 
-// Reads a whole document tree as a record.
+// Reads a whole document tree as a record, with the messages in `wording`.
 template <JsonReadable T>
-JsonResult<T> read_tree(const Value& root) {
+JsonResult<T> read_tree(const Value& root, const Wording& wording = asset_wording()) {
   T out{};
-  if (auto r = read_json(Node(root), out); !r) return std::unexpected(r.error());
+  if (auto r = read_json(Node(root, wording), out); !r) return std::unexpected(r.error());
   return out;
 }
 
@@ -209,23 +191,24 @@ struct EnumName {
   std::string_view name;
 };
 
-JsonError unknown_variant(const Node& node, std::string_view got, std::span<const std::string_view> names);
-
+// The value named `name`, or the unknown-variant failure at `node` that lists every name.
 template <class E, std::size_t N>
-JsonResult<void> read_enum(const Node& node, E& out, const std::array<EnumName<E>, N>& names) {
-  if (!node->is_string()) {
-    return std::unexpected(node.error("expected a JSON string, got " + describe_kind(node.value())));
-  }
-  const auto& text = node->template get_ref<const std::string&>();
+JsonResult<E> enum_value(const Node& node, std::string_view name, const std::array<EnumName<E>, N>& names) {
   for (const auto& entry : names) {
-    if (entry.name == text) {
-      out = entry.value;
-      return {};
-    }
+    if (entry.name == name) return entry.value;
   }
   std::array<std::string_view, N> spellings{};
   for (std::size_t i = 0; i < N; ++i) spellings[i] = names[i].name;
-  return std::unexpected(unknown_variant(node, text, spellings));
+  return std::unexpected(node.wording().unknown_variant(node, name, spellings));
+}
+
+template <class E, std::size_t N>
+JsonResult<void> read_enum(const Node& node, E& out, const std::array<EnumName<E>, N>& names) {
+  if (!node->is_string()) return std::unexpected(node.wording().wrong_type(node, Expected::of(Expected::Kind::Text)));
+  auto value = enum_value(node, node->template get_ref<const std::string&>(), names);
+  if (!value) return std::unexpected(std::move(value.error()));
+  out = *value;
+  return {};
 }
 
 template <class E, std::size_t N>

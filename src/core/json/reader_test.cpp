@@ -1,4 +1,5 @@
 #include "core/json/reader.hpp"
+#include "core/json/keyed_record.hpp"
 
 #include <gtest/gtest.h>
 
@@ -169,6 +170,51 @@ TEST(JsonReader, PlainNameEnumerationsAndTags) {
   const auto tag = read_tag(Node((*tree)["tagged"], root, "tagged"), "op", kOps);
   ASSERT_TRUE(tag);
   EXPECT_EQ(*tag, "fill");
+}
+
+struct Pair {
+  std::uint8_t b = 0;
+  std::string c;
+};
+
+constexpr std::array<Field<Pair>, 2> kPairFields = {{field<&Pair::b>("b"), field<&Pair::c>("c")}};
+
+// Members are read in byte order of their keys whatever the text's order, so the first failure
+// in that order is the one reported; a missing field comes after every member.
+TEST(JsonKeyedRecord, FirstFailureInKeyOrder) {
+  struct Case {
+    const char* text;
+    bool strict;          // unknown keys fail
+    const char* message;  // none: it reads
+  };
+  const Case cases[] = {
+      {R"({"c": "x", "b": 7})", true, nullptr},
+      {R"(["x", 7])", true, "$[0]: expected an unsigned 8-bit integer, got string \"x\""},
+      {R"([7, "x"])", true, nullptr},
+      {R"({"c": 5, "a": 1})", true, "$: unknown field \"a\""},
+      {R"({"c": 5, "z": 1})", true, "$.c: expected a string, got integer 5"},
+      {R"({"c": 5, "a": 1})", false, "$.c: expected a string, got integer 5"},
+      {R"({"c": 5})", true, "$.c: expected a string, got integer 5"},
+      {R"({"c": "x"})", true, "$: missing field \"b\""},
+      {R"([7])", true, "$: expected an array of 2 elements, got 1"},
+      {R"([7, "x", 1])", true, "$: expected an array of at most 2 elements, got 3"},
+      {R"("7")", true, "$: expected Pair, got string \"7\""},
+  };
+  for (const auto& c : cases) {
+    const auto tree = parse_document(c.text);
+    ASSERT_TRUE(tree) << c.text;
+    Pair out;
+    const RecordShape shape{"Pair", c.strict ? UnknownKeys::Reject : UnknownKeys::Skip, true};
+    const auto result = read_keyed_record(Node(*tree), out, kPairFields, shape);
+    if (c.message == nullptr) {
+      ASSERT_TRUE(result) << c.text << ": " << result.error().message;
+      EXPECT_EQ(out.b, 7) << c.text;
+      EXPECT_EQ(out.c, "x") << c.text;
+    } else {
+      ASSERT_FALSE(result) << c.text;
+      EXPECT_EQ(result.error().message, c.message) << c.text;
+    }
+  }
 }
 
 }  // namespace

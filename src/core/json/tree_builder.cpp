@@ -3,14 +3,26 @@
 #include <fmt/format.h>
 
 namespace orv2::json {
+namespace {
+
+// The library's identifier of an out-of-range number ("number overflow parsing ...").
+constexpr int kNumberOverflowId = 406;
+
+}  // namespace
+
+bool TreeBuilder::binary(binary_t&) {
+  // Only the binary formats produce these; JSON text never does.
+  failure_ = ParseFailure::of(ParseFailure::Kind::Syntax, "binary values are not JSON");
+  return false;
+}
 
 bool TreeBuilder::key(string_t& k) {
   Value& object = *stack_.back();
   const bool refused = duplicates_ == DuplicateKeys::Reject ||
                        (duplicates_ == DuplicateKeys::RejectAtTop && stack_.size() == 1);
   if (refused && object.contains(k)) {
-    duplicate_key_ = k;
-    return fail(fmt::format("duplicate key \"{}\" at {}", k, path()));
+    failure_ = ParseFailure::of(ParseFailure::Kind::DuplicateKey, k, path());
+    return false;
   }
   pending_key_ = std::move(k);
   return true;
@@ -22,7 +34,13 @@ bool TreeBuilder::parse_error(std::size_t position, const std::string&, const nl
   if (auto end = text.find("] "); text.starts_with("[json.exception") && end != text.npos) {
     text.remove_prefix(end + 2);
   }
-  error_ = std::string(text);
+  auto kind = ParseFailure::Kind::Syntax;
+  if (e.id == kNumberOverflowId) {
+    kind = ParseFailure::Kind::NumberOutOfRange;
+  } else if (complete_) {
+    kind = ParseFailure::Kind::TrailingText;
+  }
+  failure_ = ParseFailure::of(kind, std::string(text));
   error_position_ = position;
   return false;
 }
@@ -38,12 +56,14 @@ Value* TreeBuilder::place(Value&& v) {
     return &parent.back();
   }
   // With LastWins a repeated key overwrites the earlier value in its first place.
-  Value& slot = parent[pending_key_];
-  slot = std::move(v);
-  return &slot;
+  return &set_member(parent, pending_key_, std::move(v));
 }
 
 bool TreeBuilder::open(Value&& container) {
+  if (stack_.size() >= kMaxNesting) {
+    failure_ = ParseFailure::of(ParseFailure::Kind::TooDeep);
+    return false;
+  }
   stack_.push_back(place(std::move(container)));
   keys_.push_back(pending_key_);
   return true;
@@ -52,12 +72,8 @@ bool TreeBuilder::open(Value&& container) {
 bool TreeBuilder::close() {
   stack_.pop_back();
   keys_.pop_back();
+  if (stack_.empty()) complete_ = true;
   return true;
-}
-
-bool TreeBuilder::fail(std::string message) {
-  error_ = std::move(message);
-  return false;
 }
 
 std::string TreeBuilder::path() const {

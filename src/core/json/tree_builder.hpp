@@ -1,22 +1,17 @@
 #pragma once
 
 // Builds a document tree from the JSON library's parse events. The library's own DOM parser keeps
-// the last of two equal keys without a word; documents that must refuse them say so here.
+// the last of two equal keys without a word, and nests as deep as the text does; this builder
+// refuses a repeated key where the document says so, and stops past kMaxNesting levels.
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/json/document.hpp"
+#include "core/json/wording.hpp"
 
 namespace orv2::json {
-
-enum class DuplicateKeys {
-  Reject,       // anywhere
-  LastWins,     // anywhere the last value counts, kept in the first key's place
-  RejectAtTop,  // refused in the top object, the last value counts below it
-};
 
 class TreeBuilder {
  public:
@@ -34,7 +29,7 @@ class TreeBuilder {
   bool number_unsigned(number_unsigned_t v) { return put(Value(v)); }
   bool number_float(number_float_t v, const string_t&) { return put(Value(v)); }
   bool string(string_t& v) { return put(Value(std::move(v))); }
-  bool binary(binary_t&) { return fail("binary values are not JSON"); }
+  bool binary(binary_t&);
 
   bool start_object(std::size_t) { return open(Value::object()); }
   bool end_object() { return close(); }
@@ -43,33 +38,30 @@ class TreeBuilder {
   bool key(string_t& k);
   bool parse_error(std::size_t position, const std::string& last_token, const nlohmann::detail::exception& e);
 
-  // Why building stopped: the library's message without its bracketed identifier, or the
-  // duplicate key found.
-  const std::string& error() const { return error_; }
-  // The byte position the library stopped at, for a syntax error.
+  // Why building stopped, without its place in the text (the caller knows the text).
+  const ParseFailure& failure() const { return failure_; }
+  // The byte position the library stopped at, for a failure that the library found.
   std::size_t error_position() const { return error_position_; }
-  // The key refused as a repeat, when that is why building stopped.
-  const std::optional<std::string>& duplicate_key() const { return duplicate_key_; }
 
  private:
   Value* place(Value&& v);
   bool put(Value&& v) {
     place(std::move(v));
+    if (stack_.empty()) complete_ = true;
     return true;
   }
   bool open(Value&& container);
   bool close();
-  bool fail(std::string message);
   std::string path() const;
 
   Value& root_;
   DuplicateKeys duplicates_;
-  std::vector<Value*> stack_;
-  std::vector<std::string> keys_;
+  std::vector<Value*> stack_;      // the open arrays and objects, outermost first
+  std::vector<std::string> keys_;  // the key each open container was placed under
   std::string pending_key_;
-  std::string error_;
+  bool complete_ = false;          // the top value is closed: only trailing text can follow
+  ParseFailure failure_;
   std::size_t error_position_ = 0;
-  std::optional<std::string> duplicate_key_;
 };
 
 }  // namespace orv2::json

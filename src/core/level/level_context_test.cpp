@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
+#include "core/player/cells.hpp"
 #include "tests/support/level_fixture.hpp"
 
 namespace orv2::level {
@@ -285,24 +289,116 @@ TEST(LevelContext, RightEdgeWaitsForThePlayerThenScrollsAScreen) {
   EXPECT_EQ(ctx.blank, 0);              // the end of a transition clears the blank screen
 }
 
-TEST(LevelContext, LeftEdgeOpensWhenThePlayerReachesTheViewsLeftLimit) {
+// The player's place in the view: x - camera x + 0x60, kept within 0x10..0xA0 by the view clamp.
+int view_position(const LevelContext& ctx) { return ctx.player.x - ctx.camera.x + 0x60; }
+
+// Screen edges walked into and through, frame by frame: the player never leaves the view, and
+// the camera ends where each edge says. A left edge holds like a wall (it opens only for a player
+// carried past the view's limit, below); a right edge opens once the player stands at the limit.
+TEST(LevelContext, ScreenEdgesKeepThePlayerInTheView) {
+  struct Case {
+    const char* name;
+    std::uint16_t edge_column;
+    std::uint8_t edge;
+    std::uint16_t camera_x, player_x;
+    bool right;  // held: right, else left
+    int frames;
+    std::uint16_t camera_x_after;
+    bool transition_seen;
+    std::uint16_t player_x_after;
+  };
+  const Case cases[] = {
+      {"left edge walked into", 1, camera::kEdgeLeft, 0x150, 0x120, false, 300, 0x150, false, 0x100},
+      {"left edge of the first screen", 0, camera::kEdgeLeft, 0x50, 0x30, false, 240, 0x50, false, 0x00},
+      {"right edge walked through", 1, camera::kEdgeRight, 0x1B0, 0x1C0, true, 200, 0x2B1, true, 0x290},
+  };
+  test::JoypadFrame left;
+  left.held.left = true;
+  test::JoypadFrame right;
+  right.held.right = true;
+  for (const Case& c : cases) {
+    LevelContext ctx = LevelFixture()
+                           .size(4, 1)
+                           .floor(6)
+                           .edge(c.edge_column, 0, c.edge)
+                           .camera_start(c.camera_x, 0x48)
+                           .player_start(c.player_x, 0x44)
+                           .context();
+    bool transition_seen = false;
+    for (int frame = 0; frame < c.frames; ++frame) {
+      test::run_script(ctx, {c.right ? right : left});
+      transition_seen = transition_seen || ctx.camera.transition != camera::kTransitionNone;
+      ASSERT_GE(view_position(ctx), 0x10) << c.name << ", frame " << frame;
+      ASSERT_LE(view_position(ctx), 0xA0) << c.name << ", frame " << frame;
+    }
+    EXPECT_EQ(transition_seen, c.transition_seen) << c.name;
+    EXPECT_EQ(ctx.camera.x, c.camera_x_after) << c.name;
+    EXPECT_EQ(ctx.player.x, c.player_x_after) << c.name;
+  }
+}
+
+// A transition left as a carried player starts it (the player moved to the screen's first pixel,
+// Camera.LeftEdgeOpensOnlyForAPlayerCarriedPastTheViewsLimit): after its 40 frames and a second
+// of standing still, camera and player are both in the screen to the left.
+TEST(LevelContext, AfterALeftTransitionThePlayerIsInTheView) {
   LevelContext ctx = LevelFixture()
                          .size(4, 1)
                          .floor(6)
                          .edge(1, 0, camera::kEdgeLeft)
                          .camera_start(0x150, 0x48)
-                         .player_start(0x120, 0x44)  // screen byte 0x30
+                         .player_start(0x100, 0x44)
                          .context();
-  test::JoypadFrame left;
-  left.held.left = true;
+  ctx.camera.transition = camera::kTransitionLeft;
   int frames = 0;
-  while (ctx.camera.transition == camera::kTransitionNone && frames < 200) {
-    EXPECT_EQ(ctx.camera.x, 0x150);
-    test::run_script(ctx, {left});
+  while (ctx.camera.transition != camera::kTransitionNone && frames < 100) {
+    test::run_idle(ctx, 1);
     ++frames;
+    ASSERT_GE(view_position(ctx), 0x10) << "frame " << frames;
+    ASSERT_LE(view_position(ctx), 0xA0) << "frame " << frames;
   }
-  EXPECT_EQ(ctx.camera.transition, camera::kTransitionLeft);
-  EXPECT_GT(frames, 1);
+  EXPECT_EQ(frames, 40);
+  EXPECT_EQ(ctx.camera.x, 0xB0);
+  EXPECT_EQ(ctx.player.x, 0x100 - 40);
+  test::run_idle(ctx, 60);
+  EXPECT_EQ(ctx.camera.x, 0xB0);
+  EXPECT_GE(view_position(ctx), 0x10);
+  EXPECT_LE(view_position(ctx), 0xA0);
+}
+
+// The frame in which the player step starts the death draws the death pose, and runs no pose
+// step of the living player.
+TEST(LevelContext, TheKillingFrameDrawsTheDeathPose) {
+  struct Case {
+    const char* name;
+    std::function<void(LevelContext&)> prepare;  // the next frame kills
+  };
+  const std::vector<Case> cases = {
+      {"a hazard under a small player",
+       [](LevelContext& ctx) {
+         ctx.player.power = 0;
+         const std::uint32_t body_cell = 5 * 32 + 3;  // column 3, row 5 of a 2-screen-wide layout
+         player::set_override(ctx.player.overrides, body_cell, 0x50);
+       }},
+      {"the time running out",
+       [](LevelContext& ctx) {
+         ctx.player.time_high = 0;
+         ctx.player.time_low = 0;
+         ctx.player.second_counter = 1;
+       }},
+  };
+  for (const Case& c : cases) {
+    LevelContext ctx = LevelFixture().size(2, 1).floor(6).camera_start(0x50, 0x48).player_start(0x30, 0x44).context();
+    test::run_idle(ctx, 2);
+    ASSERT_NE(ctx.player.hurt, player::kHurtDying) << c.name;
+    ASSERT_NE(ctx.draw->player_frame, 0x6B) << c.name;
+    c.prepare(ctx);
+    ctx.player.animation_counter = 5;
+    test::run_idle(ctx, 1);
+    EXPECT_EQ(ctx.player.hurt, player::kHurtDying) << c.name;
+    EXPECT_EQ(ctx.draw->player_frame, 0x6B) << c.name;
+    EXPECT_EQ(ctx.player.animation_counter, 0) << c.name << ": the death restarts the counter";
+    EXPECT_EQ(ctx.death_fall_frames, 1u) << c.name;
+  }
 }
 
 TEST(LevelContext, FinalWalkFadesUntilTheTimerRunsOutThenHandsOverToTheEnding) {

@@ -37,7 +37,9 @@ FrameReport LevelContext::run_live_frame(const joypad::FrameInput& input, std::u
                                          std::uint8_t divider) {
   FrameReport report;
   const bool live = phase_tag_live(tag);
-  const bool dying = player.hurt == player::kHurtDying;
+  // Read where each step asks: the player step itself may start the death (a hazard, the timer),
+  // and from then on the frame draws the death pose.
+  const auto dying = [this] { return player.hurt == player::kHurtDying; };
 
   // The ending scene runs inside the level; its sprite groups come from the player's
   // sprite lists.
@@ -51,7 +53,7 @@ FrameReport LevelContext::run_live_frame(const joypad::FrameInput& input, std::u
 
   // Player, camera, shake, rooms and objects.
   if (live && !busy) {
-    if (!dying) {
+    if (!dying()) {
       drive_player(input);
       const std::uint8_t transition_before = camera.transition;
       camera.step(player);
@@ -68,7 +70,7 @@ FrameReport LevelContext::run_live_frame(const joypad::FrameInput& input, std::u
     } else {
       player.scripted_vertical_move(camera.y);
     }
-    const bool shake_held = dying && lo(camera.y - player.y + 0x9D) < 0x20;
+    const bool shake_held = dying() && lo(camera.y - player.y + 0x9D) < 0x20;
     if (camera.shake_counter != 0 && !shake_held) {
       --camera.shake_counter;
       camera.shake_offset = camera.shake_counter & 3;
@@ -124,7 +126,7 @@ FrameReport LevelContext::run_live_frame(const joypad::FrameInput& input, std::u
 
   // Pose, effects and the kill-chain marker.
   std::uint8_t pose = 0;
-  if (!dying) {
+  if (!dying()) {
     const std::uint8_t kept_sound = player.sound_1;
     const player::PlayerPose p = player.pose(player.animation_counter);
     pose = p.pose;
@@ -152,7 +154,7 @@ FrameReport LevelContext::run_live_frame(const joypad::FrameInput& input, std::u
   }
 
   // The player's picture.
-  if (draw) fill_player_draw(pose, dying);
+  if (draw) fill_player_draw(pose, dying());
 
   // Pause: Start toggles, Select leaves a stage that was cleared before.
   if (live && player.timer == 0 && camera.transition == camera::kTransitionNone) {

@@ -17,9 +17,15 @@ namespace orv2::text {
 // (fmt's "{:#06X}" would write an upper-case "0X".)
 std::string hex_prefixed(std::uint64_t value, int width);
 
-// A text in double quotes with quotes, backslashes and control characters escaped:
-// \" \\ \n \r \t \0, other control characters as \u{1b}.
-std::string quoted(std::string_view text);
+// How `quoted` writes the control characters other than line feed, carriage return and tab.
+enum class Escapes {
+  Message,  // for messages and the error line: \0, the others as \u{1b} (DEL too)
+  Json,     // a JSON string: \b, \f, the others as \u001b
+};
+
+// A text in double quotes with quotes, backslashes and control characters escaped (\" \\ \n \r
+// \t, the rest by `escapes`); every other byte is kept, so UTF-8 stays UTF-8.
+std::string quoted(std::string_view text, Escapes escapes = Escapes::Message);
 
 // A list written as "[a, b]" with each element formatted by "{}".
 template <class Range>

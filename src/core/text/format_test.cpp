@@ -30,6 +30,21 @@ TEST(TextFormat, QuotedEscapesLikeADebugString) {
   EXPECT_EQ(quoted("\xC3\xA9"), "\"\xC3\xA9\"");
 }
 
+TEST(TextFormat, QuotedJsonForm) {
+  struct Case {
+    std::string_view text;
+    const char* quoted;
+  };
+  const Case cases[] = {
+      {"a\"b\\c", R"("a\"b\\c")"},
+      {"\n\t\r\x01", R"("\n\t\r\u0001")"},
+      {"\b\f\x1b\x7f", "\"\\b\\f\\u001b\x7f\""},
+      {std::string_view("\0", 1), R"("\u0000")"},
+      {"Ü→", "\"Ü→\""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(quoted(c.text, Escapes::Json), c.quoted) << c.quoted;
+}
+
 TEST(TextFormat, Lists) {
   EXPECT_EQ(bracketed(std::vector<int>{1, 2, 3}), "[1, 2, 3]");
   EXPECT_EQ(bracketed(std::vector<int>{}), "[]");

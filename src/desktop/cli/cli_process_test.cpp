@@ -4,11 +4,15 @@
 #if !defined(_WIN32) && defined(ORV2_EXE)
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -22,9 +26,13 @@ namespace {
 
 struct ProgramRun {
   int status = -1;  // exit status, or -1 when the program did not end normally
+  bool timed_out = false;
   std::string out;
   std::string err;
 };
+
+// Far more than any run takes; a run that needs it has hung.
+constexpr std::chrono::seconds kTimeLimit{20};
 
 // Variables the child never inherits: a display would open real windows; the folders come from `home`.
 constexpr const char* kDropped[] = {"DISPLAY", "WAYLAND_DISPLAY", "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"};
@@ -63,8 +71,18 @@ ProgramRun run_orv2(const std::vector<std::string>& args, const test::TempDir& d
     run.err = std::strerror(spawned);
     return run;
   }
+  // A program that hangs is stopped, and its run reported as not ended normally.
   int wait_status = 0;
-  waitpid(pid, &wait_status, 0);
+  const auto deadline = std::chrono::steady_clock::now() + kTimeLimit;
+  while (waitpid(pid, &wait_status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &wait_status, 0);
+      run.timed_out = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   if (WIFEXITED(wait_status)) run.status = WEXITSTATUS(wait_status);
   run.out = test::read_text(out_path);
   run.err = test::read_text(err_path);
@@ -142,6 +160,31 @@ TEST(ProgramEntry, UnusableSettingsFileIsLeftAsItWas) {
   const ProgramRun run = run_orv2({"--scale", "2"}, dir);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(test::read_text(path), text);
+}
+
+// A settings file that cannot be read whole (an endless device, a pipe with no writer, a file far
+// too large) is refused at once, without reading it, and one nested far too deep is refused
+// without walking it: the start goes on with the defaults, keeping the reason for the window, and
+// the file is left as it was.
+TEST(ProgramEntry, SpecialHugeAndDeepSettingsFilesDoNotStopTheStart) {
+  test::TempDir dir;
+  const auto pipe = dir / "pipe.json";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const auto huge = dir.write("huge.json", "{" + std::string(8u << 20, ' ') + "}");
+  // An unknown key holding 100,000 nested arrays: about 200 KB, well under the size limit.
+  const std::string deep_text = "{\"deep\": " + std::string(100'000, '[') + std::string(100'000, ']') + "}";
+  const auto deep = dir.write("deep.json", deep_text);
+  for (const std::string& config : {std::string("/dev/zero"), pipe.string(), huge.string(), deep.string()}) {
+    const ProgramRun run = run_orv2({"--config", config}, dir);
+    EXPECT_FALSE(run.timed_out) << config;
+    EXPECT_EQ(run.status, 0) << config << ": " << run.err;
+    EXPECT_EQ(run.err, "") << config;
+  }
+  struct stat info {};
+  ASSERT_EQ(stat(pipe.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+  EXPECT_EQ(std::filesystem::file_size(huge), (8u << 20) + 2);
+  EXPECT_EQ(test::read_text(deep), deep_text);
 }
 
 TEST(ProgramEntry, WithoutPerUserFoldersEvenHelpFails) {

@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "core/json/string_literal.hpp"
+#include "core/text/format.hpp"
 
 namespace orv2::desktop::settings {
 
@@ -18,7 +18,7 @@ void IndentedWriter::begin(std::string_view key) {
   }
   first_ = false;
   if (!key.empty()) {
-    out_ += json::string_literal(key);
+    out_ += text::quoted(key, text::Escapes::Json);
     out_ += ": ";
   }
 }
@@ -52,7 +52,7 @@ void IndentedWriter::close_array() { close(']'); }
 
 void IndentedWriter::text(std::string_view key, std::string_view value) {
   begin(key);
-  out_ += json::string_literal(value);
+  out_ += text::quoted(value, text::Escapes::Json);
 }
 
 void IndentedWriter::boolean(std::string_view key, bool value) {

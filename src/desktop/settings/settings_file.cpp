@@ -27,23 +27,29 @@ constexpr float kMaxDeadZone = 0.8f;
 
 constexpr std::uint8_t kMaxZoomFactor = 8;
 
+// The file the program writes is about 2 KB; one far larger is not a settings file.
+constexpr std::uint64_t kSettingsFileLimit = 1u << 20;
+
 }  // namespace
 
 std::expected<Settings, std::string> Settings::load(const std::filesystem::path& path) {
-  auto bytes = platform::read_file(path);
+  auto bytes = platform::read_file(path, kSettingsFileLimit);
   if (!bytes) {
     // A first start has no file yet; it is created only when the settings are saved.
     if (platform::is_not_found(bytes.error())) return Settings{};
-    return std::unexpected(bytes.error().message());
+    return std::unexpected(platform::read_error_message(bytes.error(), kSettingsFileLimit));
   }
-  const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+  return settings_from_text(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+}
+
+std::expected<Settings, std::string> settings_from_text(std::string_view text) {
   auto tree = parse_settings_text(text);
-  if (!tree) return std::unexpected(tree.error());
+  if (!tree) return std::unexpected(std::move(tree.error()));
   migrate_settings_tree(*tree);
   complete_binding_lists(*tree);
   auto settings = read_settings(*tree);
-  if (!settings) return std::unexpected(settings.error());
-  if (auto valid = settings->validate(); !valid) return std::unexpected(valid.error());
+  if (!settings) return std::unexpected(std::move(settings.error()));
+  if (auto valid = settings->validate(); !valid) return std::unexpected(std::move(valid.error()));
   return settings;
 }
 

@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include <gtest/gtest.h>
 
 #include "desktop/settings/settings.hpp"
@@ -144,6 +148,83 @@ TEST(SettingsLoad, ParseFailuresKeepTheReadersPosition) {
     auto settings = load_text(text);
     ASSERT_FALSE(settings.has_value()) << text;
     EXPECT_NE(settings.error().find(" at line 1 column "), std::string::npos) << settings.error();
+  }
+}
+
+// `depth` arrays inside each other.
+std::string nested_arrays(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+// Values nobody reads are skipped however they are built, as long as they nest within the JSON
+// layer's limit; past it the load fails with the place, never with the stack. The version is
+// missing, so the migration adds a member beside the deep one; short bindings are completed
+// while a deep value sits among the buttons.
+TEST(SettingsLoad, DeeplyNestedDocuments) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* message;  // none: loads as the defaults
+  };
+  const std::vector<Case> cases = {
+      {"unknown key at the limit", "{\"deep\": " + nested_arrays(127) + "}", nullptr},
+      {"unknown key past the limit", "{\"deep\": " + nested_arrays(100'000) + "}",
+       "arrays and objects nested deeper than 128 levels at line 1 column 137"},
+      {"unknown key past the limit, then the version",
+       "{\"deep\": " + nested_arrays(20'000) + ", \"version\": 3}",
+       "arrays and objects nested deeper than 128 levels at line 1 column 137"},
+      {"migrated beside a deep member", "{\"filter\": \"Vqt\", \"deep\": " + nested_arrays(120) + "}", nullptr},
+      {"deep button while completing the lists", "{\"bindings\": [[" + nested_arrays(120) + "]]}",
+       "invalid type: sequence, expected string or map"},
+      {"array form past the limit", nested_arrays(100'000),
+       "arrays and objects nested deeper than 128 levels at line 1 column 129"},
+  };
+  for (const auto& c : cases) {
+    const auto settings = load_text(c.text);
+    if (c.message == nullptr) {
+      ASSERT_TRUE(settings.has_value()) << c.name << ": " << settings.error();
+      Settings expected;
+      if (c.text.find("Vqt") != std::string::npos) expected.filter = Filter::vqt(0);
+      EXPECT_EQ(*settings, expected) << c.name;
+    } else {
+      ASSERT_FALSE(settings.has_value()) << c.name;
+      EXPECT_EQ(settings.error(), c.message) << c.name;
+    }
+  }
+}
+
+// What is not a regular file is refused before a byte is read: an endless device would fill
+// the memory, a pipe with no writer would wait for ever.
+TEST(SettingsLoad, SpecialAndHugeFilesAreRefused) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "folder.json");
+  dir.write("huge.json", "{}" + std::string(1u << 20, ' '));
+  dir.write("largest.json", "{}" + std::string((1u << 20) - 2, ' '));
+#ifndef _WIN32
+  ASSERT_EQ(::mkfifo((dir / "pipe.json").c_str(), 0600), 0);
+#endif
+  struct Case {
+    std::filesystem::path path;
+    const char* message;  // none: loads as the defaults
+  };
+  const std::vector<Case> cases = {
+      {dir / "folder.json", "not a regular file"},
+      {dir / "huge.json", "file is larger than 1048576 bytes"},
+      {dir / "largest.json", nullptr},
+#ifdef _WIN32
+      {"NUL", "not a regular file"},
+#else
+      {"/dev/zero", "not a regular file"},
+      {dir / "pipe.json", "not a regular file"},
+#endif
+  };
+  for (const auto& c : cases) {
+    const auto settings = Settings::load(c.path);
+    if (c.message == nullptr) {
+      ASSERT_TRUE(settings.has_value()) << c.path << ": " << settings.error();
+      EXPECT_EQ(*settings, Settings{});
+    } else {
+      ASSERT_FALSE(settings.has_value()) << c.path;
+      EXPECT_EQ(settings.error(), c.message) << c.path;
+    }
   }
 }
 

@@ -19,6 +19,9 @@ std::expected<json::Value, std::string> parse_settings_text(std::string_view tex
 // Reads the record from a tree (object or array form) without validating it.
 std::expected<Settings, std::string> read_settings(const json::Value& value);
 
+// The whole load after the file is read: parse, migrate, complete the bindings, read, validate.
+std::expected<Settings, std::string> settings_from_text(std::string_view text);
+
 // The JSON form of one button, as the file stores it: {"Key": name} or {"Pad": name}.
 json::Value button_json(const desktop::input::Button& button);
 

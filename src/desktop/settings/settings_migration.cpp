@@ -26,7 +26,8 @@ void migrate_settings_tree(json::Value& tree) {
   if (!tree.is_object()) return;
   const auto version = tree.find("version");
   if (version != tree.end() && !is_old_version(*version)) return;
-  tree["version"] = kSettingsVersion;
+  // Members are set in place: adding one must not copy the others, whatever they hold.
+  json::set_member(tree, "version", kSettingsVersion);
   // Before layout 3 the filter had a single VQT palette, which is preset 1-A now.
   if (const auto filter = tree.find("filter"); filter != tree.end() && *filter == "Vqt") {
     json::Value preset = json::Value::object();
@@ -42,15 +43,17 @@ void complete_binding_lists(json::Value& tree) {
   const desktop::input::Bindings defaults = desktop::input::Bindings::defaults();
   while (bindings->size() < desktop::input::kInputActionCount) {
     const std::size_t action = bindings->size();
-    std::vector<json::Value> bound;
+    // The bound buttons are looked at where they stand: they may hold anything, however deep.
+    std::vector<const json::Value*> bound;
     for (const auto& list : *bindings) {
       if (!list.is_array()) continue;
-      for (const auto& button : list) bound.push_back(button);
+      for (const auto& button : list) bound.push_back(&button);
     }
     json::Value added = json::Value::array();
     for (const desktop::input::Button& button : defaults.lists[action]) {
       json::Value form = button_json(button);
-      if (std::find(bound.begin(), bound.end(), form) == bound.end()) added.push_back(std::move(form));
+      const auto same = [&](const json::Value* b) { return *b == form; };
+      if (std::none_of(bound.begin(), bound.end(), same)) added.push_back(std::move(form));
     }
     bindings->push_back(std::move(added));
   }

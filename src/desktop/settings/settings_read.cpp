@@ -1,314 +1,240 @@
-// Reading the settings record from a parsed tree, in the records' shared wording (see
-// core/json/struct_reader.hpp) and, for the enumerations:
-//   unknown variant `<name>`, expected one of `A`, `B`, ...
+// Reading the settings record from a parsed tree, through the JSON layer's readers with the
+// settings file's own wording (core/json/field_wording.hpp).
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdint>
-#include <limits>
-#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include <fmt/format.h>
-
-#include "core/json/struct_reader.hpp"
+#include "core/json/field_wording.hpp"
+#include "core/json/keyed_record.hpp"
+#include "core/json/tagged_variant.hpp"
 #include "desktop/settings/settings_json.hpp"
 
 namespace orv2::desktop::settings {
+
+using input::Button;
+using input::PadButton;
+using json::EnumName;
+using json::Expected;
+using json::JsonResult;
+using json::Node;
+
 namespace {
 
-using json::FieldReader;
-using json::invalid_length;
-using json::invalid_type;
-using json::one_of;
-using json::read_bool;
-using json::read_record;
-using json::read_string;
-using json::read_u32;
-using json::read_u8;
-using json::Value;
-using Result = json::FieldResult;
+// Names in declaration order, as an unknown-variant message lists them.
+constexpr std::array<EnumName<Zoom::Kind>, 2> kZoomNames = {{{Zoom::Kind::Auto, "Auto"},
+                                                             {Zoom::Kind::Integer, "Integer"}}};
+constexpr std::array<EnumName<FilterKind>, 6> kFilterNames = {{{FilterKind::Gray, "Gray"},
+                                                               {FilterKind::Vqa, "Vqa"},
+                                                               {FilterKind::Vqb, "Vqb"},
+                                                               {FilterKind::Vqc, "Vqc"},
+                                                               {FilterKind::Vqt, "Vqt"},
+                                                               {FilterKind::Amber, "Amber"}}};
+constexpr std::array<EnumName<HudStyle>, 3> kHudStyleNames = {{{HudStyle::Classic, "Classic"},
+                                                               {HudStyle::Modern, "Corner"},  // earlier name
+                                                               {HudStyle::Modern, "Modern"}}};
+constexpr std::array<EnumName<Character>, 2> kCharacterNames = {{{Character::Vello, "Vello"},
+                                                                 {Character::Tammo, "Tammo"}}};
+constexpr std::array<EnumName<Widescreen>, 4> kWidescreenNames = {{{Widescreen::Off, "Off"},
+                                                                   {Widescreen::Wide16x9, "Wide16x9"},
+                                                                   {Widescreen::Wide21x9, "Wide21x9"},
+                                                                   {Widescreen::WindowSize, "WindowSize"}}};
+constexpr std::array<EnumName<CameraZoom>, 4> kCameraZoomNames = {{{CameraZoom::Native, "Native"},
+                                                                   {CameraZoom::Zoom125, "Zoom125"},
+                                                                   {CameraZoom::Zoom150, "Zoom150"},
+                                                                   {CameraZoom::Zoom200, "Zoom200"}}};
+constexpr std::array<EnumName<Button::Kind>, 2> kButtonNames = {{{Button::Kind::Key, "Key"},
+                                                                 {Button::Kind::Pad, "Pad"}}};
 
-std::unexpected<std::string> fail(std::string text) { return std::unexpected(std::move(text)); }
+// A variant that carries one unsigned 8-bit number (the zoom factor, the VQT preset).
+JsonResult<std::uint8_t> read_number_data(const Node& node, const json::TaggedVariant& variant) {
+  auto data = json::expect_data(node, variant);
+  if (!data) return std::unexpected(std::move(data.error()));
+  std::uint8_t number = 0;
+  if (auto r = json::read_json(Node(**data, node, variant.name), number); !r) return std::unexpected(r.error());
+  return number;
+}
 
-// --- plain values ---
+JsonResult<void> read_pad_button(const Node& node, PadButton& out) {
+  auto variant = json::read_tagged(node);
+  if (!variant) return std::unexpected(std::move(variant.error()));
+  const auto& names = input::pad_button_names();
+  const auto name = std::find(names.begin(), names.end(), variant->name);
+  if (name == names.end()) return std::unexpected(node.wording().unknown_variant(node, variant->name, names));
+  if (auto r = json::expect_no_data(node, *variant); !r) return r;
+  out = static_cast<PadButton>(name - names.begin());
+  return {};
+}
 
-// Any number, to the nearest 32-bit float; beyond the largest float it becomes infinite.
-Result read_f32(const Value& v, float& out) {
-  if (!v.is_number()) return invalid_type(v, "f32");
-  const double d = v.get<double>();
-  // 2^128 - 2^103: from here on the nearest float is infinity (the tie goes to the even infinity).
-  constexpr double kInfinityFrom = 0x1.ffffffp127;
-  if (std::fabs(d) >= kInfinityFrom) {
-    out = d > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
-  } else if (std::fabs(d) > std::numeric_limits<float>::max()) {
-    out = d > 0 ? std::numeric_limits<float>::max() : -std::numeric_limits<float>::max();
+JsonResult<void> read_button(const Node& node, Button& out) {
+  auto variant = json::read_tagged(node);
+  if (!variant) return std::unexpected(std::move(variant.error()));
+  auto kind = json::enum_value(node, variant->name, kButtonNames);
+  if (!kind) return std::unexpected(std::move(kind.error()));
+  auto data = json::expect_data(node, *variant);
+  if (!data) return std::unexpected(std::move(data.error()));
+  const Node data_node(**data, node, variant->name);
+  if (*kind == Button::Kind::Key) {
+    std::string name;
+    if (auto r = json::read_json(data_node, name); !r) return r;
+    out = Button::key_named(std::move(name));
   } else {
-    out = static_cast<float>(d);
+    PadButton pad{};
+    if (auto r = read_pad_button(data_node, pad); !r) return r;
+    out = Button::pad_button(pad);
   }
   return {};
 }
 
-// --- externally tagged enumerations ---
-
-// The variant's name and its data (null when given as a bare string).
-struct Variant {
-  std::string name;
-  const Value* data = nullptr;
-};
-
-std::expected<Variant, std::string> read_variant(const Value& v) {
-  if (v.is_string()) return Variant{v.get<std::string>(), nullptr};
-  if (v.is_object()) {
-    if (v.size() != 1) return fail("invalid value: map, expected map with a single key");
-    const auto it = v.begin();
-    return Variant{it.key(), &it.value()};
+// The buttons of the ten actions: an array of ten lists. (The input types' own folder knows
+// nothing of this file, so the lists are read here rather than found by the JSON layer.)
+JsonResult<void> read_bindings(const Node& node, Settings& out) {
+  constexpr auto kExpected = Expected::array_of(input::kInputActionCount);
+  if (!node->is_array()) return std::unexpected(node.wording().wrong_type(node, kExpected));
+  if (node->size() != input::kInputActionCount) return std::unexpected(node.wording().wrong_length(node, kExpected));
+  input::Bindings bindings;
+  for (std::size_t action = 0; action < input::kInputActionCount; ++action) {
+    const Node list(node.value()[action], node, action);
+    if (!list->is_array()) {
+      return std::unexpected(list.wording().wrong_type(list, Expected::of(Expected::Kind::List)));
+    }
+    bindings.lists[action].resize(list->size());
+    for (std::size_t i = 0; i < list->size(); ++i) {
+      if (auto r = read_button(Node(list.value()[i], list, i), bindings.lists[action][i]); !r) return r;
+    }
   }
-  return invalid_type(v, "string or map");
-}
-
-// The index of the variant's name in the type's list, or the unknown-variant message.
-std::expected<std::size_t, std::string> variant_index(const Variant& variant, std::span<const std::string_view> names) {
-  const auto it = std::find(names.begin(), names.end(), variant.name);
-  if (it == names.end()) {
-    return fail(fmt::format("unknown variant `{}`, expected {}", variant.name, one_of(names)));
-  }
-  return static_cast<std::size_t>(it - names.begin());
-}
-
-// A variant without data: a bare string, or its name mapped to null.
-Result expect_unit(const Variant& variant) {
-  if (variant.data != nullptr && !variant.data->is_null()) return invalid_type(*variant.data, "unit variant");
+  out.bindings = std::move(bindings);
   return {};
 }
 
-// A variant with data must carry it.
-std::expected<const Value*, std::string> expect_newtype(const Variant& variant) {
-  if (variant.data == nullptr) return fail("invalid type: unit variant, expected newtype variant");
-  return variant.data;
-}
+constexpr json::RecordShape kSettingsShape{"struct Settings", json::UnknownKeys::Skip, false};
+constexpr json::RecordShape kCacheKeyShape{"struct CacheKey", json::UnknownKeys::Reject, true};
+constexpr json::RecordShape kVanillaShape{"struct VanillaInstall", json::UnknownKeys::Skip, true};
 
-// An enumeration whose variants carry no data; `values[i]` belongs to `names[i]`.
-template <class E, std::size_t N>
-Result read_unit_enum(const Value& v, E& out, const std::array<std::string_view, N>& names,
-                      const std::array<E, N>& values) {
-  auto variant = read_variant(v);
-  if (!variant) return fail(variant.error());
-  auto index = variant_index(*variant, names);
-  if (!index) return fail(index.error());
-  if (auto r = expect_unit(*variant); !r) return r;
-  out = values[*index];
+constexpr std::array<json::Field<vivid::CacheKey>, 4> kCacheKeyFields = {{
+    json::field<&vivid::CacheKey::source_sha256>("source_sha256"),
+    json::field<&vivid::CacheKey::base_sha256>("base_sha256"),
+    json::field<&vivid::CacheKey::importer_version>("importer_version"),
+    json::field<&vivid::CacheKey::schema_version>("schema_version"),
+}};
+
+// The cache key's type lives with the colour edition, where the readers of the settings' fields
+// would not find its reader; null or a missing key is no installation.
+JsonResult<void> read_vivid_installation(const Node& node, Settings& out) {
+  if (node->is_null()) {
+    out.vivid_installation.reset();
+    return {};
+  }
+  vivid::CacheKey key;
+  if (auto r = json::read_keyed_record(node, key, kCacheKeyFields, kCacheKeyShape); !r) return r;
+  out.vivid_installation = std::move(key);
   return {};
 }
 
-constexpr std::array<std::string_view, 2> kZoomNames = {"Auto", "Integer"};
-constexpr std::array<std::string_view, 6> kFilterNames = {"Gray", "Vqa", "Vqb", "Vqc", "Vqt", "Amber"};
-constexpr std::array<std::string_view, 3> kHudStyleNames = {"Classic", "Corner", "Modern"};
-constexpr std::array<HudStyle, 3> kHudStyleValues = {HudStyle::Classic, HudStyle::Modern, HudStyle::Modern};
-constexpr std::array<std::string_view, 2> kCharacterNames = {"Vello", "Tammo"};
-constexpr std::array<Character, 2> kCharacterValues = {Character::Vello, Character::Tammo};
-constexpr std::array<std::string_view, 4> kWidescreenNames = {"Off", "Wide16x9", "Wide21x9", "WindowSize"};
-constexpr std::array<Widescreen, 4> kWidescreenValues = {Widescreen::Off, Widescreen::Wide16x9, Widescreen::Wide21x9,
-                                                         Widescreen::WindowSize};
-constexpr std::array<std::string_view, 4> kCameraZoomNames = {"Native", "Zoom125", "Zoom150", "Zoom200"};
-constexpr std::array<CameraZoom, 4> kCameraZoomValues = {CameraZoom::Native, CameraZoom::Zoom125, CameraZoom::Zoom150,
-                                                         CameraZoom::Zoom200};
-constexpr std::array<std::string_view, 2> kButtonNames = {"Key", "Pad"};
+constexpr std::array<json::Field<VanillaInstall>, 2> kVanillaFields = {{
+    json::field<&VanillaInstall::revision>("revision"),
+    json::field<&VanillaInstall::sha256>("sha256"),
+}};
 
-Result read_zoom(const Value& v, Zoom& out) {
-  auto variant = read_variant(v);
-  if (!variant) return fail(variant.error());
-  auto index = variant_index(*variant, kZoomNames);
-  if (!index) return fail(index.error());
-  if (*index == 0) {
-    if (auto r = expect_unit(*variant); !r) return r;
+}  // namespace
+
+// Found by argument-dependent lookup from the JSON layer's readers of fields, lists and optionals.
+
+JsonResult<void> read_json(const Node& node, Zoom& out) {
+  auto variant = json::read_tagged(node);
+  if (!variant) return std::unexpected(std::move(variant.error()));
+  auto kind = json::enum_value(node, variant->name, kZoomNames);
+  if (!kind) return std::unexpected(std::move(kind.error()));
+  if (*kind == Zoom::Kind::Auto) {
+    if (auto r = json::expect_no_data(node, *variant); !r) return r;
     out = Zoom{};
     return {};
   }
-  auto data = expect_newtype(*variant);
-  if (!data) return fail(data.error());
-  std::uint8_t factor = 0;
-  if (auto r = read_u8(**data, factor); !r) return r;
-  out = Zoom::integer(factor);
+  auto factor = read_number_data(node, *variant);
+  if (!factor) return std::unexpected(std::move(factor.error()));
+  out = Zoom::integer(*factor);
   return {};
 }
 
-Result read_filter(const Value& v, Filter& out) {
-  auto variant = read_variant(v);
-  if (!variant) return fail(variant.error());
-  auto index = variant_index(*variant, kFilterNames);
-  if (!index) return fail(index.error());
-  const auto kind = static_cast<FilterKind>(*index);
-  if (kind != FilterKind::Vqt) {
-    if (auto r = expect_unit(*variant); !r) return r;
-    out = Filter{kind, 0};
+JsonResult<void> read_json(const Node& node, Filter& out) {
+  auto variant = json::read_tagged(node);
+  if (!variant) return std::unexpected(std::move(variant.error()));
+  auto kind = json::enum_value(node, variant->name, kFilterNames);
+  if (!kind) return std::unexpected(std::move(kind.error()));
+  if (*kind != FilterKind::Vqt) {
+    if (auto r = json::expect_no_data(node, *variant); !r) return r;
+    out = Filter{*kind, 0};
     return {};
   }
-  auto data = expect_newtype(*variant);
-  if (!data) return fail(data.error());
-  std::uint8_t preset = 0;
-  if (auto r = read_u8(**data, preset); !r) return r;
-  out = Filter::vqt(preset);
+  auto preset = read_number_data(node, *variant);
+  if (!preset) return std::unexpected(std::move(preset.error()));
+  out = Filter::vqt(*preset);
   return {};
 }
 
-Result read_pad_button(const Value& v, desktop::input::PadButton& out) {
-  auto variant = read_variant(v);
-  if (!variant) return fail(variant.error());
-  auto index = variant_index(*variant, desktop::input::pad_button_names());
-  if (!index) return fail(index.error());
-  if (auto r = expect_unit(*variant); !r) return r;
-  out = static_cast<desktop::input::PadButton>(*index);
-  return {};
+JsonResult<void> read_json(const Node& node, HudStyle& out) { return json::read_unit_variant(node, out, kHudStyleNames); }
+JsonResult<void> read_json(const Node& node, Character& out) {
+  return json::read_unit_variant(node, out, kCharacterNames);
+}
+JsonResult<void> read_json(const Node& node, Widescreen& out) {
+  return json::read_unit_variant(node, out, kWidescreenNames);
+}
+JsonResult<void> read_json(const Node& node, CameraZoom& out) {
+  return json::read_unit_variant(node, out, kCameraZoomNames);
 }
 
-Result read_button(const Value& v, desktop::input::Button& out) {
-  auto variant = read_variant(v);
-  if (!variant) return fail(variant.error());
-  auto index = variant_index(*variant, kButtonNames);
-  if (!index) return fail(index.error());
-  auto data = expect_newtype(*variant);
-  if (!data) return fail(data.error());
-  if (*index == 0) {
-    std::string name;
-    if (auto r = read_string(**data, name); !r) return r;
-    out = desktop::input::Button::key_named(std::move(name));
-  } else {
-    desktop::input::PadButton pad{};
-    if (auto r = read_pad_button(**data, pad); !r) return r;
-    out = desktop::input::Button::pad_button(pad);
-  }
-  return {};
+JsonResult<void> read_json(const Node& node, VanillaInstall& out) {
+  return json::read_keyed_record(node, out, kVanillaFields, kVanillaShape);
 }
 
-// --- compound fields ---
+namespace {
 
-Result read_window_size(const Value& v, std::array<float, 2>& out) {
-  constexpr std::string_view kExpected = "an array of length 2";
-  if (!v.is_array()) return invalid_type(v, kExpected);
-  if (v.size() != 2) return invalid_length(v.size(), kExpected);
-  std::array<float, 2> size{};
-  for (std::size_t i = 0; i < 2; ++i) {
-    if (auto r = read_f32(v[i], size[i]); !r) return r;
-  }
-  out = size;
-  return {};
-}
-
-Result read_bindings(const Value& v, desktop::input::Bindings& out) {
-  constexpr std::string_view kExpected = "an array of length 10";
-  if (!v.is_array()) return invalid_type(v, kExpected);
-  if (v.size() != desktop::input::kInputActionCount) return invalid_length(v.size(), kExpected);
-  desktop::input::Bindings bindings;
-  for (std::size_t action = 0; action < desktop::input::kInputActionCount; ++action) {
-    const Value& list = v[action];
-    if (!list.is_array()) return invalid_type(list, "a sequence");
-    bindings.lists[action].resize(list.size());
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      if (auto r = read_button(list[i], bindings.lists[action][i]); !r) return r;
-    }
-  }
-  out = std::move(bindings);
-  return {};
-}
-
-Result read_optional_string(const Value& v, std::optional<std::string>& out) {
-  if (v.is_null()) {
-    out.reset();
-    return {};
-  }
-  std::string text;
-  if (auto r = read_string(v, text); !r) return r;
-  out = std::move(text);
-  return {};
-}
-
-constexpr std::array<FieldReader<vivid::CacheKey>, 4> kCacheKeyFields = {{
-    {"source_sha256", [](const Value& v, vivid::CacheKey& k) { return read_string(v, k.source_sha256); }},
-    {"base_sha256", [](const Value& v, vivid::CacheKey& k) { return read_string(v, k.base_sha256); }},
-    {"importer_version", [](const Value& v, vivid::CacheKey& k) { return read_u32(v, k.importer_version); }},
-    {"schema_version", [](const Value& v, vivid::CacheKey& k) { return read_u32(v, k.schema_version); }},
-}};
-
-constexpr std::array<FieldReader<VanillaInstall>, 2> kVanillaFields = {{
-    {"revision", [](const Value& v, VanillaInstall& i) { return read_string(v, i.revision); }},
-    {"sha256", [](const Value& v, VanillaInstall& i) { return read_string(v, i.sha256); }},
-}};
-
-template <class R, std::size_t N>
-Result read_optional_record(const Value& v, std::optional<R>& out, const std::array<FieldReader<R>, N>& fields,
-                            std::string_view struct_name, bool deny_unknown) {
-  if (v.is_null()) {
-    out.reset();
-    return {};
-  }
-  R record{};
-  if (auto r = read_record(v, record, fields, struct_name, deny_unknown, true); !r) return r;
-  out = std::move(record);
-  return {};
-}
-
-// The 23 fields in document order.
-constexpr std::array<FieldReader<Settings>, 23> kSettingsFields = {{
-    {"version", [](const Value& v, Settings& s) { return read_u32(v, s.version); }},
-    {"window_size", [](const Value& v, Settings& s) { return read_window_size(v, s.window_size); }},
-    {"fullscreen", [](const Value& v, Settings& s) { return read_bool(v, s.fullscreen); }},
-    {"zoom", [](const Value& v, Settings& s) { return read_zoom(v, s.zoom); }},
-    {"integer_scaling", [](const Value& v, Settings& s) { return read_bool(v, s.integer_scaling); }},
-    {"filter", [](const Value& v, Settings& s) { return read_filter(v, s.filter); }},
-    {"hud_style",
-     [](const Value& v, Settings& s) { return read_unit_enum(v, s.hud_style, kHudStyleNames, kHudStyleValues); }},
-    {"volume", [](const Value& v, Settings& s) { return read_f32(v, s.volume); }},
-    {"music_volume", [](const Value& v, Settings& s) { return read_f32(v, s.music_volume); }},
-    {"effects_volume", [](const Value& v, Settings& s) { return read_f32(v, s.effects_volume); }},
-    {"muted", [](const Value& v, Settings& s) { return read_bool(v, s.muted); }},
-    {"dead_zone", [](const Value& v, Settings& s) { return read_f32(v, s.dead_zone); }},
-    {"preferred_controller",
-     [](const Value& v, Settings& s) { return read_optional_string(v, s.preferred_controller); }},
-    {"bindings", [](const Value& v, Settings& s) { return read_bindings(v, s.bindings); }},
-    {"vivid_installation",
-     [](const Value& v, Settings& s) {
-       return read_optional_record(v, s.vivid_installation, kCacheKeyFields, "struct CacheKey", true);
-     }},
-    {"vivid_mode", [](const Value& v, Settings& s) { return read_bool(v, s.vivid_mode); }},
-    {"character",
-     [](const Value& v, Settings& s) { return read_unit_enum(v, s.character, kCharacterNames, kCharacterValues); }},
-    {"widescreen",
-     [](const Value& v, Settings& s) {
-       return read_unit_enum(v, s.widescreen, kWidescreenNames, kWidescreenValues);
-     }},
-    {"camera_zoom",
-     [](const Value& v, Settings& s) {
-       return read_unit_enum(v, s.camera_zoom, kCameraZoomNames, kCameraZoomValues);
-     }},
-    {"motion_smoothing", [](const Value& v, Settings& s) { return read_bool(v, s.motion_smoothing); }},
-    {"expanded_levels", [](const Value& v, Settings& s) { return read_bool(v, s.expanded_levels); }},
-    {"show_toolbar", [](const Value& v, Settings& s) { return read_bool(v, s.show_toolbar); }},
-    {"vanilla",
-     [](const Value& v, Settings& s) {
-       return read_optional_record(v, s.vanilla, kVanillaFields, "struct VanillaInstall", false);
-     }},
+// The 23 fields in document order, the order of the array form.
+constexpr std::array<json::Field<Settings>, 23> kSettingsFields = {{
+    json::field<&Settings::version>("version"),
+    json::field<&Settings::window_size>("window_size"),
+    json::field<&Settings::fullscreen>("fullscreen"),
+    json::field<&Settings::zoom>("zoom"),
+    json::field<&Settings::integer_scaling>("integer_scaling"),
+    json::field<&Settings::filter>("filter"),
+    json::field<&Settings::hud_style>("hud_style"),
+    json::field<&Settings::volume>("volume"),
+    json::field<&Settings::music_volume>("music_volume"),
+    json::field<&Settings::effects_volume>("effects_volume"),
+    json::field<&Settings::muted>("muted"),
+    json::field<&Settings::dead_zone>("dead_zone"),
+    json::field<&Settings::preferred_controller>("preferred_controller"),
+    {"bindings", &read_bindings},
+    {"vivid_installation", &read_vivid_installation},
+    json::field<&Settings::vivid_mode>("vivid_mode"),
+    json::field<&Settings::character>("character"),
+    json::field<&Settings::widescreen>("widescreen"),
+    json::field<&Settings::camera_zoom>("camera_zoom"),
+    json::field<&Settings::motion_smoothing>("motion_smoothing"),
+    json::field<&Settings::expanded_levels>("expanded_levels"),
+    json::field<&Settings::show_toolbar>("show_toolbar"),
+    json::field<&Settings::vanilla>("vanilla"),
 }};
 
 }  // namespace
 
 std::expected<Settings, std::string> read_settings(const json::Value& value) {
   Settings settings;
-  if (auto r = read_record(value, settings, kSettingsFields, "struct Settings", false, false); !r) {
-    return std::unexpected(r.error());
+  if (auto r = json::read_keyed_record(Node(value, json::field_wording()), settings, kSettingsFields, kSettingsShape);
+      !r) {
+    return std::unexpected(std::move(r.error().message));
   }
   return settings;
 }
 
-json::Value button_json(const desktop::input::Button& button) {
+json::Value button_json(const input::Button& button) {
   json::Value out = json::Value::object();
   if (button.is_key()) {
     out["Key"] = button.key;
   } else {
-    out["Pad"] = std::string(desktop::input::pad_button_name(button.pad));
+    out["Pad"] = std::string(input::pad_button_name(button.pad));
   }
   return out;
 }

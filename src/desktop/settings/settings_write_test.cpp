@@ -204,5 +204,15 @@ TEST(SettingsWrite, FloatTexts) {
   for (const auto& c : cases) EXPECT_EQ(float_text(c.value), c.text) << c.text;
 }
 
+TEST(SettingsWrite, StringEscapes) {
+  IndentedWriter w;
+  w.open_object();
+  w.text("k\"ey", "a\"b\\c");
+  w.text("controls", "\n\t\x01\b\f");
+  w.text("wide", "Ü→");
+  w.close_object();
+  EXPECT_EQ(w.str(), "{\n  \"k\\\"ey\": \"a\\\"b\\\\c\",\n  \"controls\": \"\\n\\t\\u0001\\b\\f\",\n  \"wide\": \"Ü→\"\n}");
+}
+
 }  // namespace
 }  // namespace orv2::desktop::settings

@@ -203,6 +203,20 @@ TEST(LoadAssets, BrokenDocumentsFailWithTheReadersMessage) {
   }
 }
 
+// A member that nobody reads may still not nest without end: the parse stops at the limit with a
+// message, long before the stack would.
+TEST(LoadAssets, ADeeplyNestedDocumentFailsWithItsPlace) {
+  test::AssetKit kit = test::asset_kit();
+  assets::Bytes& objects = kit.files.at("objects.json");
+  ASSERT_EQ(objects.front(), '{');
+  const std::string deep = "\"deep\": " + std::string(100'000, '[') + std::string(100'000, ']') + ",";
+  objects.insert(objects.begin() + 1, deep.begin(), deep.end());
+  const auto [store, notes] = load(kit);
+  ASSERT_FALSE(store);
+  EXPECT_EQ(store.error().message(),
+            "parse error at line 1, column 137: arrays and objects nested deeper than 128 levels");
+}
+
 TEST(LoadAssets, UnreadableHeaderFailsWithoutTheDefault) {
   const test::MemorySource kit = test::asset_kit().source();
   const DeniedSource source(kit, "cartridge_header.bin");

@@ -1,15 +1,23 @@
-#include "core/json/struct_reader.hpp"
+#include "core/json/field_wording.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "core/json/node.hpp"
+#include "core/json/reader.hpp"
 
 namespace orv2::json {
 namespace {
 
+JsonResult<Value> parse_fields(std::string_view text, DuplicateKeys duplicates) {
+  return parse(text, {.duplicates = duplicates, .wording = &field_wording()});
+}
+
 // Records whose top level is strict may still hold maps in which a repeated key keeps its last value.
-TEST(StructReader, RepeatedKeysByMode) {
+TEST(FieldWording, RepeatedKeysByMode) {
   struct Case {
     const char* name;
     const char* text;
@@ -24,12 +32,32 @@ TEST(StructReader, RepeatedKeysByMode) {
       {"nested key, strict everywhere", R"({"m":{"k":1,"k":2}})", DuplicateKeys::Reject, "duplicate field `k`"},
   };
   for (const auto& c : cases) {
-    const auto tree = parse_with_place(c.text, c.mode);
-    EXPECT_EQ(tree ? tree->dump() : tree.error(), c.result) << c.name;
+    const auto tree = parse_fields(c.text, c.mode);
+    EXPECT_EQ(tree ? tree->dump() : tree.error().message, c.result) << c.name;
   }
 }
 
-TEST(StructReader, ByteLists) {
+TEST(FieldWording, ParseFailuresNameLineAndColumn) {
+  struct Case {
+    std::string text;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"", "unexpected end of input at line 1 column 0"},
+      {"{\"a\":", "unexpected end of input at line 1 column 5"},
+      {"[1] x", "trailing characters at line 1 column 5"},
+      {"\xEF\xBB\xBF{}", "expected value at line 1 column 1"},
+      {"[1e999]", "number out of range at line 1 column 6"},
+      {"{\n\"a\": " + std::string(200, '['), "arrays and objects nested deeper than 128 levels at line 2 column 133"},
+  };
+  for (const auto& c : cases) {
+    const auto tree = parse_fields(c.text, DuplicateKeys::LastWins);
+    ASSERT_FALSE(tree) << c.text;
+    EXPECT_EQ(tree.error().message, c.message) << c.text;
+  }
+}
+
+TEST(FieldWording, ByteLists) {
   struct Case {
     const char* text;
     const char* message;  // empty when read
@@ -45,11 +73,12 @@ TEST(StructReader, ByteLists) {
       {"null", "invalid type: null, expected a sequence"},
   };
   for (const auto& c : cases) {
+    const Value tree = Value::parse(c.text);
     std::vector<std::uint8_t> bytes = {9};
-    const auto read = read_byte_list(Value::parse(c.text), bytes);
-    EXPECT_EQ(read ? std::string() : read.error(), c.message) << c.text;
+    const auto read = read_json(Node(tree, field_wording()), bytes);
+    EXPECT_EQ(read ? std::string() : read.error().message, c.message) << c.text;
     if (read) {
-      EXPECT_EQ(Value(bytes).dump(), Value::parse(c.text).dump()) << c.text;
+      EXPECT_EQ(Value(bytes).dump(), tree.dump()) << c.text;
     }
   }
 }
