@@ -23,10 +23,6 @@ constexpr std::uint8_t kLastChaserIndex = 16;
 // The leaper reports its rise routine for a rise step past its table.
 constexpr std::uint32_t kLeaperRiseKey = 0x581CE;
 
-void shift_y_by(ObjectSlot& s, int dy) {
-  s.set_y(lo16(s.y() + dy));
-}
-
 }  // namespace
 
 void diagonal_bouncer(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run) {
@@ -51,12 +47,12 @@ void diagonal_bouncer(ObjectWorld& world, WorkingSlot& copy, const BehaviourCont
     if (ground_probe(world, copy, run.layout, s.x(), s.y())) {
       s.phase += 2;  // bounces up off the floor
     } else {
-      shift_y_by(s, 2);
+      shift_y(s, 2);
     }
   } else if (ceiling_solid(world, copy, run.layout, s.x(), lo16(s.y() - 18))) {
     s.phase -= 2;
   } else {
-    shift_y_by(s, -2);
+    shift_y(s, -2);
   }
   if (s.phase == 1 || s.phase == 3) {
     if (left_blocked(world, copy, run.layout)) {
@@ -113,7 +109,7 @@ void shy_chaser(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& r
     }
     step = kChaserSpeeds[homing];
   }
-  shift_y_by(s, step);
+  shift_y(s, step);
   if (right && drift < 16) ++drift;
   if (!right && drift > 0) --drift;
 }
@@ -128,7 +124,7 @@ void leaper(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run) 
         s.phase = 1;
         return;
       }
-      shift_y_by(s, -2 * kHopRiseShort[i]);
+      shift_y(s, -2 * kHopRiseShort[i]);
       if (i >= 7) {
         s.phase = 2;
         i = 0;
@@ -138,7 +134,7 @@ void leaper(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run) 
       return;
     case 2: {
       const bool out_of_view = left_picture_vertically(world, s);  // where this step starts
-      shift_y_by(s, 2 * kFallSteps[std::min(i, kLastFallStep)]);
+      shift_y(s, 2 * kFallSteps[std::min(i, kLastFallStep)]);
       if (i < kLastFallStep) ++i;
       if (!out_of_view) return;
       world.counts.defeat_mode = 2;
@@ -147,7 +143,7 @@ void leaper(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run) 
       return;
     }
     default:
-      shift_y_by(s, -20);
+      shift_y(s, -20);
       s.flip_b ^= 0x40;
       s.phase = 1;
       i = 0;
@@ -176,7 +172,7 @@ void piston(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run) 
       return;
     case 1:
     case 2: {
-      shift_y_by(s, s.phase == 1 ? out : -out);
+      shift_y(s, s.phase == 1 ? out : -out);
       const std::uint8_t was = left--;
       if (was != 1) return;
       ++s.phase;

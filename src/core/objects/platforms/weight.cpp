@@ -1,5 +1,6 @@
 #include "core/objects/platforms/weight.hpp"
 
+#include "core/objects/enemies/slot_motion.hpp"
 #include "core/objects/enemies/walk_helpers.hpp"
 #include "core/objects/platforms/carry.hpp"
 #include "core/objects/slot_bytes.hpp"
@@ -7,6 +8,8 @@
 namespace orv2::objects::platforms {
 
 namespace {
+
+using enemies::shift_y;
 
 constexpr std::size_t kByteTravel = 24;      // pixels of travel left (or done, returning)
 constexpr std::size_t kByteFullTravel = 25;  // the whole travel
@@ -17,8 +20,36 @@ constexpr std::uint8_t kBehindBackground = 0x80;
 // The sinking platform reports the routine that puts it back when that fails.
 constexpr std::uint32_t kRespawnKey = 0x5B2BF;
 
-void shift_y(ObjectSlot& s, int dy) {
-  s.set_y(lo16(s.y() + dy));
+// Phases 1 (rising while stood on, carrying the player) and 2 (after the player left: a
+// 16-run wait, then back down to the starting height) of the lifts.
+void lift_step(ObjectWorld& world, ObjectSlot& s) {
+  std::uint8_t& travel = s.byte(kByteTravel);
+  std::uint8_t& delay = s.byte(kByteTimer);
+  if (s.phase == 1) {
+    if (!stood_on(s)) {
+      s.phase = 2;
+      delay = kReturnDelay;
+      return;
+    }
+    if (travel == 0) return;
+    --travel;
+    shift_y(s, -1);
+    carry_player_y(world, -1);
+    return;
+  }
+  if (stood_on(s)) {
+    s.phase = 1;
+    delay = 0;
+    return;
+  }
+  if (delay > 1) {
+    --delay;
+    return;
+  }
+  delay = 0;
+  if (travel == s.byte(kByteFullTravel)) return;
+  ++travel;
+  shift_y(s, 1);
 }
 
 }  // namespace
@@ -76,8 +107,6 @@ void sinking_platform(ObjectWorld& world, WorkingSlot& copy, const BehaviourCont
 
 void rising_lift(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run) {
   ObjectSlot& s = copy.slot;
-  std::uint8_t& travel = s.byte(kByteTravel);
-  std::uint8_t& delay = s.byte(kByteTimer);
   switch (s.phase) {
     case 0:
       s.flags = kFlagsPlatform;
@@ -86,34 +115,11 @@ void rising_lift(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& 
     case 3:
       if (!stood_on(s)) return;
       s.phase = 1;
-      travel = s.byte(kByteFullTravel) = 64;
+      s.byte(kByteTravel) = s.byte(kByteFullTravel) = 64;
       return;
     case 1:
-      if (!stood_on(s)) {
-        s.phase = 2;
-        delay = kReturnDelay;
-        return;
-      }
-      if (travel == 0) return;
-      shift_y(s, -1);
-      carry_player_y(world, -1);
-      --travel;
-      return;
     case 2:
-      if (stood_on(s)) {
-        s.phase = 1;
-        delay = 0;
-        return;
-      }
-      if (delay > 1) {
-        --delay;
-        return;
-      }
-      delay = 0;
-      if (travel == s.byte(kByteFullTravel)) return;
-      shift_y(s, 1);
-      ++travel;
-      return;
+      return lift_step(world, s);
     default:
       world.note_unported(run.key);
       return;
@@ -122,8 +128,6 @@ void rising_lift(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& 
 
 void tall_lift(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run) {
   ObjectSlot& s = copy.slot;
-  std::uint8_t& travel = s.byte(kByteTravel);
-  std::uint8_t& delay = s.byte(kByteTimer);
   if (s.phase > 2) {
     world.note_unported(run.key);
     return;
@@ -134,36 +138,13 @@ void tall_lift(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& ru
     s.flip_c = kFlashOff;
     if (!stood_on(s)) return;
     s.phase = 1;
-    travel = s.byte(kByteFullTravel) = 96;
+    s.byte(kByteTravel) = s.byte(kByteFullTravel) = 96;
     s.sprite = 98;
     world.requests.sfx_request_2 = 22;
     return;
   }
   if (enemies::even_run(world)) enemies::three_picture_step(s.byte(kByteCycle), s.sprite);
-  if (s.phase == 1) {
-    if (!stood_on(s)) {
-      s.phase = 2;
-      delay = kReturnDelay;
-      return;
-    }
-    if (travel == 0) return;
-    --travel;
-    shift_y(s, -1);
-    carry_player_y(world, -1);
-    return;
-  }
-  if (stood_on(s)) {
-    s.phase = 1;
-    delay = 0;
-    return;
-  }
-  if (delay != 0) {
-    const std::uint8_t was = delay--;
-    if (was != 1) return;
-  }
-  if (travel == s.byte(kByteFullTravel)) return;
-  ++travel;
-  shift_y(s, 1);
+  lift_step(world, s);
 }
 
 void drifting_raft(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run) {
