@@ -20,8 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string text_of(const fs::path& path) {
-  const auto bytes = platform::read_file(path);
-  return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+  return test::read_text(path);
 }
 
 TEST(CastleScripts, BlobsFollowTheirKindsAndSumUp) {
@@ -78,9 +77,9 @@ TEST(CastleStep, WritesTheRoomFilesManifestAndPreviews) {
             R"({"addr":"$4A2A","bank":12,"kind":"fixed","len":40,"name":"castle_row_windows","offset":0})");
 
   for (const char* name : {"bell_bonus_a", "bell_bonus_b"}) {
-    const auto png = platform::read_file(dir / "out/map" / (std::string(name) + ".png"));
-    ASSERT_TRUE(png) << name;
-    const auto frame = test::decode_grey_png(*png);
+    const auto png = test::read_bytes(dir / "out/map" / (std::string(name) + ".png"));
+    ASSERT_FALSE(png.empty()) << name;
+    const auto frame = test::decode_grey_png(png);
     EXPECT_EQ(frame.width, 256) << name;
     EXPECT_EQ(frame.height, 144) << name;
     for (const std::uint8_t gray : frame.pixels) {

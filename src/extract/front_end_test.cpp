@@ -31,13 +31,13 @@ TEST(FrontEndStep, FileSelectTilesArePutTogetherFromFiveRanges) {
         File{"file_select_tilemap.bin", 1024}, File{"demo_tapes.bin", 1024}}) {
     EXPECT_EQ(fs::file_size(dir / "out/frontend" / f.name), f.size) << f.name;
   }
-  const auto vram = platform::read_file(dir / "out/frontend/file_select_vram.bin").value();
+  const auto vram = test::read_bytes(dir / "out/frontend/file_select_vram.bin");
   EXPECT_TRUE(std::equal(vram.begin(), vram.begin() + 0x800, cartridge.image.begin() + 0x18000));
   EXPECT_EQ(vram[0x800], cartridge.image[0x6F000]);
   EXPECT_EQ(vram[0xB00], cartridge.image[0x32ACA]);
   EXPECT_EQ(vram[0xE80], cartridge.image[0x1EA00]);
   EXPECT_EQ(vram[0x17FF], cartridge.image[0x1E3FF]);
-  const auto tapes = platform::read_file(dir / "out/frontend/demo_tapes.bin").value();
+  const auto tapes = test::read_bytes(dir / "out/frontend/demo_tapes.bin");
   EXPECT_EQ(tapes.back(), cartridge.image[0x17FFF]);
 
   EXPECT_EQ(
@@ -60,7 +60,7 @@ TEST(HeaderAndEnding, WriteTheHeaderCreditsAndScene) {
   ASSERT_TRUE(extract_ending({std::span(cartridge.image).first(0x6988E), dir / "out", sink}));
   EXPECT_EQ(lines, std::vector<std::string>{"wrote ending/credits.bin: 1 bytes"});
   EXPECT_EQ(fs::file_size(dir / "out/ending/credits.bin"), 1u);
-  const auto scene = platform::read_file(dir / "out/ending/scene.json").value();
+  const auto scene = test::read_bytes(dir / "out/ending/scene.json");
   const auto file = ending::load_ending_assets(std::string(scene.begin(), scene.end()));
   ASSERT_TRUE(file) << file.error();
   EXPECT_EQ(file->tilemap.front(), cartridge.image[0x6948E]);

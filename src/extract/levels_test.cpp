@@ -31,7 +31,7 @@ struct Imported {
   }
 
   assets::Bytes file(std::string_view path) const {
-    return platform::read_file(dir / "out" / path).value_or(assets::Bytes{});
+    return test::read_bytes(dir / "out" / path);
   }
 
   level_docs::LevelManifest manifest(int n) const {

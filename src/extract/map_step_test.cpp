@@ -63,7 +63,7 @@ TEST(MapStep, WritesTheFourFilesWithTheirLayouts) {
   ASSERT_TRUE(extract_map({cartridge.image, dir / "out", sink}));
   ASSERT_EQ(lines.size(), 3u);
 
-  const auto tilemaps = platform::read_file(dir / "out/map/tilemaps.bin").value();
+  const auto tilemaps = test::read_bytes(dir / "out/map/tilemaps.bin");
   ASSERT_EQ(tilemaps.size(), 0x4800u);
   // Hub cell (row 40, column 33) lies in the bottom-right quarter at (8, 1).
   EXPECT_EQ(tilemaps[40 * 64 + 33], cartridge.image[0x37C00 + 8 * 32 + 1]);
@@ -77,19 +77,19 @@ TEST(MapStep, WritesTheFourFilesWithTheirLayouts) {
   }
   EXPECT_EQ(tilemaps[4096 + 1024 * 3], cartridge.image[0x3B480]);  // astrel's map lies before grandel's
 
-  const auto tiles = platform::read_file(dir / "out/map/tiles.bin").value();
+  const auto tiles = test::read_bytes(dir / "out/map/tiles.bin");
   ASSERT_EQ(tiles.size(), 79872u);
   EXPECT_EQ(tiles[0x1800 + 0x1FF], cartridge.image[0x341FF]);      // screen 1: the shared tiles
   EXPECT_EQ(tiles[0x1800 + 0x200], cartridge.image[0x38200]);      // then its own
   EXPECT_EQ(tiles[0x1800 * 9 + 0x7FF], cartridge.image[0x187FF]);  // a coin room: the player's tiles
   EXPECT_EQ(tiles[0x1800 * 9 + 0x800], cartridge.image[0x64000]);
 
-  const auto animations = platform::read_file(dir / "out/map/zone_animations.bin").value();
+  const auto animations = test::read_bytes(dir / "out/map/zone_animations.bin");
   ASSERT_EQ(animations.size(), 1152u);
   EXPECT_EQ(animations[768], cartridge.image[0x39800]);
   EXPECT_EQ(animations[1151], cartridge.image[0x39C7F]);
 
-  const auto text = platform::read_file(dir / "out/map/route_patches.json").value();
+  const auto text = test::read_bytes(dir / "out/map/route_patches.json");
   EXPECT_EQ(std::string(text.end() - 2, text.end()), "}\n");
 }
 

@@ -32,9 +32,9 @@ std::string listing_of(const fs::path& folder) {
   std::vector<std::string> rows;
   for (const auto& entry : fs::recursive_directory_iterator(folder)) {
     if (!entry.is_regular_file()) continue;
-    const auto bytes = platform::read_file(entry.path());
-    rows.push_back(fmt::format("{} {} {}", fs::relative(entry.path(), folder).generic_string(), bytes->size(),
-                               platform::sha256_hex(*bytes)));
+    const auto bytes = test::read_bytes(entry.path());
+    rows.push_back(fmt::format("{} {} {}", fs::relative(entry.path(), folder).generic_string(), bytes.size(),
+                               platform::sha256_hex(bytes)));
   }
   std::ranges::sort(rows);
   std::string text;
@@ -67,7 +67,7 @@ TEST(WholeImport, WritesTheListedFilesAndPrintsTheWroteLines) {
       "wrote map/castle_reveal_tiles.bin: 6144 bytes",
       "wrote map/castle_reveal_tilemap.bin: 768 bytes",
       "wrote map/castle_scripts.bin: 21 blobs (" +
-          std::to_string(platform::read_file(dir / "out/map/castle_scripts.bin")->size()) + " bytes)",
+          std::to_string(test::read_bytes(dir / "out/map/castle_scripts.bin").size()) + " bytes)",
       "wrote map/bell_room_tiles.bin: 256 tiles (4096 bytes)",
       "wrote map/bell_bonus_a.png",
       "wrote map/bell_bonus_b.png",
