@@ -12,7 +12,7 @@ namespace {
 
 // Platforms on fixed paths, pacers and swings, one per slot.
 const std::vector<std::uint32_t> kKeys = {
-    0x58BBA, 0x58C41, 0x58C52, 0x58CE0,  // up and down, side to side, the diagonal
+    0x58BCB, 0x58C41, 0x58C52, 0x58CE0,  // up and down, side to side, the diagonal
     0x58D34, 0x58E7E, 0x59270, 0x595FE,  // the other diagonal, square loop, sawtooth, vertical shuttle
     0x5A236, 0x5A355, 0x5AD4D, 0x5A30E,  // conveyor, circling object, shuttle platform, pacer
     0x5A721, 0x5A992, 0x5B241, 0x5B28C,  // bobbing pacer, vertical pacer, the eased swings
@@ -29,7 +29,7 @@ orv2::test::LevelFixture open_sky_level() {
 void place_platforms(orv2::objects::ObjectWorld& world) {
   for (std::size_t i = 0; i < orv2::objects::ObjectWorld::kSlots; ++i) {
     const auto x = static_cast<std::uint16_t>(0xF0 + 32 * (i % 4));
-    const auto y = static_cast<std::uint16_t>(0xC0 + 16 * (i / 4));
+    const auto y = static_cast<std::uint16_t>(0xD0 + 16 * (i / 4));
     world.slots[i] = orv2::test::active_object(x, y, static_cast<std::uint8_t>(i));
   }
   world.counts.active_count = 16;
