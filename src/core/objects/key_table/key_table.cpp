@@ -11,12 +11,17 @@
 
 #include "core/objects/behaviour.hpp"
 #include "core/objects/enemies/bobbers_and_plants.hpp"
+#include "core/objects/enemies/bobbing_pacer.hpp"
+#include "core/objects/enemies/bouncers_and_pistons.hpp"
 #include "core/objects/enemies/curve_fliers.hpp"
+#include "core/objects/enemies/eased_swings.hpp"
 #include "core/objects/enemies/flashing_mine.hpp"
 #include "core/objects/enemies/fliers.hpp"
 #include "core/objects/enemies/ground_walkers.hpp"
 #include "core/objects/enemies/hoppers.hpp"
+#include "core/objects/enemies/pacers.hpp"
 #include "core/objects/enemies/pickups.hpp"
+#include "core/objects/enemies/proximity_dropper.hpp"
 #include "core/objects/enemies/rising_crawler.hpp"
 #include "core/objects/enemies/room_objects.hpp"
 #include "core/objects/enemies/runners.hpp"
@@ -26,7 +31,12 @@
 #include "core/objects/enemies/splitter_child.hpp"
 #include "core/objects/enemies/timed_objects.hpp"
 #include "core/objects/enemies/walkers_and_shooters.hpp"
+#include "core/objects/platforms/conveyor.hpp"
 #include "core/objects/platforms/falling_and_sliding.hpp"
+#include "core/objects/platforms/flying.hpp"
+#include "core/objects/platforms/moving.hpp"
+#include "core/objects/platforms/path_rides.hpp"
+#include "core/objects/platforms/weight.hpp"
 #include "core/objects/simple_behaviours.hpp"
 #include "core/objects/spawning/defeat_effects.hpp"
 
@@ -43,12 +53,15 @@ constexpr auto kBehaviourTable = std::to_array<BehaviourEntry>({
     {0xAB6E, enemies::room_drop, {0x71}},                 // 02:6B6E picture 0x71
     {0xAFE0, enemies::bouncing_room_object},              // 02:6FE0
     {0x58100, inert},                                     // 16:4100
+    {0x581B1, enemies::leaper},                           // 16:41B1
     {0x58201, enemies::ledge_walker_behaviour},           // 16:4201
     {0x582A9, enemies::counted_vanish},                   // 16:42A9
     {0x582D1, enemies::dropping_walker, {0x56}},          // 16:42D1
     {0x5834F, enemies::reviving_shell},                   // 16:434F
     {0x5839B, enemies::kicked_shell},                     // 16:439B
     {0x58444, enemies::carried_shell},                    // 16:4444
+    {0x584CB, enemies::piston},                           // 16:44CB down first
+    {0x584E0, enemies::piston, {0, 0, 1}},                // 16:44E0 up first
     {0x58541, enemies::firing_pipe_plant},                // 16:4541
     {0x585ED, enemies::sloped_shot},                      // 16:45ED
     {0x5862E, enemies::hopping_walker},                   // 16:462E
@@ -68,13 +81,23 @@ constexpr auto kBehaviourTable = std::to_array<BehaviourEntry>({
     {0x589A6, enemies::sleeper},                          // 16:49A6
     {0x58A6F, enemies::flashing_walker},                  // 16:4A6F
     {0x58B43, enemies::swooper},                          // 16:4B43
+    {0x58BBA, platforms::up_and_down, {44}},              // 16:4BBA first leg 44
+    {0x58BCB, platforms::up_and_down, {20}},              // 16:4BCB first leg 20
+    {0x58C41, platforms::side_to_side, {60}},             // 16:4C41 first leg 60
+    {0x58C52, platforms::side_to_side, {36, 0, 1}},       // 16:4C52 first leg 36, animated
     {0x58C6A, platforms::sliding_platform},               // 16:4C6A
+    {0x58CE0, platforms::diagonal_down_left},             // 16:4CE0
+    {0x58D34, platforms::diagonal_up_left},               // 16:4D34
     {0x58DD1, platforms::falling_platform},               // 16:4DD1
+    {0x58E12, platforms::rising_lift},                    // 16:4E12
+    {0x58E7E, platforms::square_loop},                    // 16:4E7E
     {0x58F4C, enemies::walker_that_takes_off},            // 16:4F4C
     {0x5902D, enemies::phantom, {0x6E, 0x18}},            // 16:502D picture, runs before the chase
     {0x5917A, objects::spawning::tumble},                 // 16:517A
+    {0x591A3, platforms::tall_lift},                      // 16:51A3
     {0x591DE, enemies::left_walker},                      // 16:51DE
     {0x591F9, enemies::vertical_bobber},                  // 16:51F9
+    {0x59270, platforms::sawtooth_track},                 // 16:5270
     {0x5934A, enemies::phantom, {0x70, 0x30}},            // 16:534A picture, runs before the chase
     {0x59376, enemies::egg},                              // 16:5376
     {0x593DA, enemies::dropping_crusher},                 // 16:53DA
@@ -83,7 +106,9 @@ constexpr auto kBehaviourTable = std::to_array<BehaviourEntry>({
     {0x59487, enemies::pipe_plant},                       // 16:5487
     {0x594EB, enemies::dropping_walker, {0x52}},          // 16:54EB
     {0x594FB, objects::spawning::flash_and_burst},        // 16:54FB
+    {0x59545, enemies::shy_chaser},                       // 16:5545
     {0x595B2, enemies::shaking_faller},                   // 16:55B2
+    {0x595FE, platforms::vertical_shuttle},               // 16:55FE
     {0x5966C, enemies::horizontal_shuttle},               // 16:566C
     {0x596D9, enemies::shooter},                          // 16:56D9 fires at once
     {0x59728, enemies::rising_shot},                      // 16:5728
@@ -99,7 +124,9 @@ constexpr auto kBehaviourTable = std::to_array<BehaviourEntry>({
     {0x59BE1, objects::spawning::timed_vanish},           // 16:5BE1
     {0x59CE7, enemies::pausing_walker, {0x4C, 0, 1}},     // 16:5CE7 blinking
     {0x59D5A, enemies::charger},                          // 16:5D5A
+    {0x59E06, enemies::pausing_vertical_pacer},           // 16:5E06
     {0x59E5B, enemies::popup_walker},                     // 16:5E5B
+    {0x59EFF, enemies::extending_piston},                 // 16:5EFF
     {0x59F5E, enemies::zigzag_flier},                     // 16:5F5E
     {0x59FB9, enemies::walker, {0, 0, 1}},                // 16:5FB9 second palette
     {0x59FCE, enemies::walker},                           // 16:5FCE
@@ -109,28 +136,48 @@ constexpr auto kBehaviourTable = std::to_array<BehaviourEntry>({
     {0x5A11E, enemies::accelerating_shot},                // 16:611E
     {0x5A179, enemies::hiding_walker},                    // 16:6179
     {0x5A1F6, enemies::fleeing_bird},                     // 16:61F6
+    {0x5A236, platforms::conveyor},                       // 16:6236
+    {0x5A258, platforms::sinking_platform},               // 16:6258
     {0x5A2D0, enemies::rising_crawler},                   // 16:62D0
+    {0x5A30E, enemies::pacer},                            // 16:630E
+    {0x5A355, platforms::circling_object},                // 16:6355
+    {0x5A545, platforms::flying_platform},                // 16:6545
     {0x5A5C7, enemies::rider},                            // 16:65C7
+    {0x5A5EC, platforms::diagonal_ride},                  // 16:65EC rightward
     {0x5A667, enemies::four_picture_walker},              // 16:6667
+    {0x5A683, platforms::drifting_raft},                  // 16:6683
     {0x5A6E7, enemies::turning_walker},                   // 16:66E7 looks for walls
+    {0x5A721, enemies::bobbing_pacer},                    // 16:6721
     {0x5A739, enemies::turning_walker, {0, 0, 1}},        // 16:6739 looks for ground
     {0x5A773, enemies::walking_shooter},                  // 16:6773
     {0x5A816, enemies::four_way_shot},                    // 16:6816
+    {0x5A85C, platforms::diagonal_ride, {0, 0, 1}},       // 16:685C leftward
     {0x5A8D2, phase_switch_once},                         // 16:68D2
     {0x5A8E4, enemies::sliding_item},                     // 16:68E4
     {0x5A969, enemies::splitter_child},                   // 16:6969
+    {0x5A992, enemies::vertical_pacer},                   // 16:6992
     {0x5A9D3, enemies::slow_blinking_walker},             // 16:69D3
     {0x5A9E8, enemies::ambusher},                         // 16:69E8
     {0x5AA68, enemies::knocked_off_body},                 // 16:6A68
+    {0x5AA71, enemies::near_bobber},                      // 16:6A71
+    {0x5AAB9, platforms::trap_platform, {64}},            // 16:6AB9 jumps 64 left
+    {0x5AB4B, platforms::trap_platform, {48}},            // 16:6B4B jumps 48 left
+    {0x5AB79, enemies::diagonal_bouncer},                 // 16:6B79
     {0x5AC01, enemies::timed_turn_back},                  // 16:6C01
+    {0x5AC3C, enemies::proximity_dropper},                // 16:6C3C
+    {0x5AC7D, platforms::crumbling_platform},             // 16:6C7D
     {0x5ACE4, enemies::flashing_mine},                    // 16:6CE4 leftward
     {0x5AD2D, enemies::flashing_mine, {0, 0, 1}},         // 16:6D2D rightward
+    {0x5AD4D, platforms::horizontal_shuttle},             // 16:6D4D
     {0x5ADDD, enemies::pendulum},                         // 16:6DDD long swing
     {0x5AEF4, enemies::pendulum, {0, 0, 1}},              // 16:6EF4 short swing
     {0x5AFD7, enemies::double_hopper},                    // 16:6FD7
     {0x5B06D, enemies::thrown_hopper},                    // 16:706D
     {0x5B0D5, enemies::square_patrol},                    // 16:70D5
     {0x5B177, enemies::steep_wave_flier},                 // 16:7177
+    {0x5B1C8, enemies::wobbling_hider},                   // 16:71C8
+    {0x5B241, enemies::eased_swing},                      // 16:7241 vertical
+    {0x5B28C, enemies::eased_swing, {0, 0, 1}},           // 16:728C horizontal
     {0x5B36D, objects::spawning::spawn_pending_request},  // 16:736D
 });
 

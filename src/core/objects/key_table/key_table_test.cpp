@@ -35,10 +35,10 @@ TEST(BehaviourTable, AKeyWithoutARoutineIsNotedAndChangesNothing) {
   ObjectWorld w;
   WorkingSlot copy{active_object(0x123, 0x45, 3)};
   const WorkingSlot before = copy;
-  w.dispatch_behaviour(0x58BBA, copy, {}, level_docs::ObjectTables{}, find_behaviour);
-  w.dispatch_behaviour(0x58BBA, copy, {}, level_docs::ObjectTables{}, find_behaviour);
+  w.dispatch_behaviour(0x12345, copy, {}, level_docs::ObjectTables{}, find_behaviour);
+  w.dispatch_behaviour(0x12345, copy, {}, level_docs::ObjectTables{}, find_behaviour);
   EXPECT_EQ(copy.slot, before.slot);
-  EXPECT_EQ(w.unported_keys, (std::vector<std::uint32_t>{0x58BBA}));
+  EXPECT_EQ(w.unported_keys, (std::vector<std::uint32_t>{0x12345}));
 }
 
 TEST(BehaviourTable, PickupsSetTheirKind) {

@@ -4,6 +4,7 @@
 
 #include "core/objects/object_contact.hpp"
 #include "core/objects/object_helpers.hpp"
+#include "core/objects/platforms/carry.hpp"
 #include "core/objects/slot_bytes.hpp"
 
 namespace orv2::objects::platforms {
@@ -16,14 +17,6 @@ constexpr std::uint8_t kLastFallStep = 21;
 constexpr std::uint8_t kFallDelay = 28;
 constexpr std::uint8_t kSlideLeg = 36;
 constexpr std::size_t kByteLeg = 24;  // sliding: pixels of half a swing
-
-// The player's position as a platform moves it: this frame's carry, or where the player is.
-std::uint16_t carried_x(const ObjectWorld& w) {
-  return w.mailbox.carry_x.present ? w.mailbox.carry_x.value : w.snapshot.player_x;
-}
-std::uint16_t carried_y(const ObjectWorld& w) {
-  return w.mailbox.carry_y.present ? w.mailbox.carry_y.value : w.snapshot.player_y;
-}
 
 }  // namespace
 
@@ -49,7 +42,7 @@ void falling_platform(ObjectWorld& world, WorkingSlot& copy, const BehaviourCont
       if (index < kLastFallStep) ++index;
       s.set_y(lo16(s.y() + step));
       const bool ground = ground_probe(world, copy, run.layout, s.x(), s.y());
-      if (stood_on) world.mailbox.carry_y.set(lo16(carried_y(world) + step));  // the player sinks with it
+      if (stood_on) carry_player_y(world, step);  // the player sinks with it
       if (ground) world.despawn(copy, run.tables);
       return;
     }
@@ -82,9 +75,7 @@ void sliding_platform(ObjectWorld& world, WorkingSlot& copy, const BehaviourCont
     steps = 0;
   }
   if ((s.hit & kHitStoodOn) == 0) return;
-  world.mailbox.carry_x.set(lo16(carried_x(world) + d));
-  if (d > 0 && world.snapshot.speed >= 0x80) ++world.view.camera_nudge_right;
-  if (d < 0 && world.snapshot.speed <= 0x80) ++world.view.camera_nudge_left;
+  carry_player_x_nudged(world, d);
 }
 
 }  // namespace orv2::objects::platforms
