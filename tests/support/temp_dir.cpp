@@ -55,6 +55,11 @@ bool write_bytes(const std::filesystem::path& path, std::span<const std::uint8_t
   return !error && !platform::write_whole_file(path, bytes);
 }
 
+std::string missing_folder_message() {
+  const TempDir dir;
+  return platform::write_whole_file(dir / "absent" / "probe", {}).message();
+}
+
 ScopedWorkingDir::ScopedWorkingDir(const std::filesystem::path& folder)
     : previous_(std::filesystem::current_path()) {
   std::filesystem::current_path(folder);

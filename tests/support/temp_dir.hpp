@@ -39,6 +39,10 @@ std::string read_text(const std::filesystem::path& path);
 // Writes a whole file, creating its folders; false when that fails.
 bool write_bytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
+// The system's own text for a file written into a folder that does not exist: "No such file or
+// directory" on POSIX systems, "Path not found" (or its translation) on Windows.
+std::string missing_folder_message();
+
 // Runs with the process's working folder changed, restoring it afterwards.
 class ScopedWorkingDir {
  public:

@@ -203,7 +203,7 @@ TEST(AppCoreValidation, MismatchAndUnwritableFileBecomeTheRunsFailure) {
   EXPECT_TRUE(failure->starts_with("GPU pixel mismatch at 0,0: ")) << *failure;
   // The PNG failure stays on the error line.
   ASSERT_TRUE(rig.core->error_line());
-  EXPECT_EQ(*rig.core->error_line(), std::make_error_code(std::errc::no_such_file_or_directory).message());
+  EXPECT_EQ(*rig.core->error_line(), test::missing_folder_message());
 }
 
 }  // namespace

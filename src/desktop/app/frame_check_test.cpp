@@ -100,7 +100,7 @@ TEST(SavePng, WritesAPngAndReportsAMissingFolder) {
   EXPECT_EQ(bytes.substr(1, 3), "PNG");
   const auto failed = save_png(dir / "missing" / "shot.png", picture);
   ASSERT_FALSE(failed);
-  EXPECT_EQ(failed.error(), std::make_error_code(std::errc::no_such_file_or_directory).message());
+  EXPECT_EQ(failed.error(), test::missing_folder_message());
 }
 
 }  // namespace
