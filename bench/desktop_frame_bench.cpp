@@ -58,6 +58,8 @@ void BM_DesktopFrameLevel16Objects(benchmark::State& state) {
     state.ResumeTiming();
   }
   if (!picture_error.empty()) state.SkipWithError(picture_error.c_str());
+  // A frame that left the level, or lost objects on the way, would time a lighter load.
+  if (in_level == 0 || active != 16) state.SkipWithError("the level or its 16 active objects did not last the run");
   state.counters["active"] = active;
   state.counters["level"] = in_level;
   state.counters["samples"] = static_cast<double>(host.samples().size());

@@ -1,10 +1,13 @@
 #include "tests/support/child_process.hpp"
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #if !defined(_WIN32)
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +18,13 @@ extern char** environ;
 namespace orv2::test {
 
 #if !defined(_WIN32)
+
+namespace {
+
+// Far more than any run takes, even on a loaded machine: a run that needs it has hung.
+constexpr std::chrono::seconds kHangLimit{180};
+
+}  // namespace
 
 std::vector<std::string> environment_without(std::span<const char* const> dropped) {
   std::vector<std::string> env;
@@ -45,8 +55,15 @@ ProgramRun run_program(const std::vector<std::string>& argv_text, const std::vec
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  // The child leads a process group of its own, so a hung run is stopped with everything it
+  // started (a virtual display, a shell).
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  const int spawned = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   ProgramRun run;
   if (spawned != 0) {
@@ -54,7 +71,16 @@ ProgramRun run_program(const std::vector<std::string>& argv_text, const std::vec
     return run;
   }
   int wait_status = 0;
-  waitpid(pid, &wait_status, 0);
+  const auto deadline = std::chrono::steady_clock::now() + kHangLimit;
+  while (waitpid(pid, &wait_status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(-pid, SIGKILL);
+      waitpid(pid, &wait_status, 0);
+      run.timed_out = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   if (WIFEXITED(wait_status)) run.status = WEXITSTATUS(wait_status);
   run.out = read_text(out_path);
   run.err = read_text(err_path);
@@ -80,7 +106,7 @@ std::optional<std::filesystem::path> find_on_path(const std::string& name) {
 std::vector<std::string> environment_without(std::span<const char* const>) { return {}; }
 
 ProgramRun run_program(const std::vector<std::string>&, const std::vector<std::string>&, const TempDir&) {
-  return ProgramRun{-1, {}, "child processes are not run on this system"};
+  return ProgramRun{-1, false, {}, "child processes are not run on this system"};
 }
 
 std::optional<std::filesystem::path> find_on_path(const std::string&) { return std::nullopt; }

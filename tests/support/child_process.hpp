@@ -15,6 +15,7 @@ namespace orv2::test {
 
 struct ProgramRun {
   int status = -1;  // exit status, or -1 when the program did not end normally
+  bool timed_out = false;  // stopped after running far longer than any run takes
   std::string out;
   std::string err;
 };

@@ -119,6 +119,7 @@ TEST_F(WindowProcess, SpecialHugeAndDeepSettingsFilesDoNotStopTheStart) {
   for (const std::string& config : {std::string("/dev/zero"), pipe.string(), huge.string(), deep.string()}) {
     const ProgramRun result = run({"--assets", (dir_ / "no-kit").string(), "--no-audio", "--config", config,
                                    "--smoke-frames", "1"});
+    EXPECT_FALSE(result.timed_out) << config;
     EXPECT_EQ(result.status, 0) << config << ": " << result.err;
   }
   struct stat info {};
