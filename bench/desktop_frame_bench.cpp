@@ -12,7 +12,6 @@ namespace {
 
 constexpr std::uint8_t kBenchLevel = 3;
 constexpr int kFrames = 600;
-constexpr std::size_t kPlayerFrames = 256;
 
 // One whole headless desktop frame during a level of the asset-folder kit with 16 active
 // objects: the game host's tick (session tick, sound chip, 735 stereo samples at 44.1 kHz), the
@@ -36,10 +35,8 @@ void BM_DesktopFrameLevel16Objects(benchmark::State& state) {
     if (!session.begin_level(kBenchLevel, 0)) state.SkipWithError("the kit's level did not start");
     level::LevelContext& level = *session.live_level();
     orv2::test::floor_under_player(level);
-    // The harness's lasting behaviours for the objects; for the picture the kit's player frames,
-    // and its first frame for every pose the kit does not draw (it maps frames 0..31 only).
+    // The harness's lasting behaviours for the objects; the kit's player frames for the picture.
     auto player_mappings = level.draw->object_tables.player_mappings;
-    player_mappings.resize(kPlayerFrames, player_mappings.front());
     level.draw->object_tables = test::harness_tables(test::kLastingKeys);
     level.draw->object_tables.player_mappings = std::move(player_mappings);
     test::place_sixteen_active(level.objects, level.camera.x, level.camera.y);

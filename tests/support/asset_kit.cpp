@@ -17,6 +17,8 @@
 namespace orv2::test {
 namespace {
 
+constexpr std::size_t kImportedPlayerFrames = 242;
+
 constexpr std::array<std::string_view, 19> kOptionalPaths{
     "map/nodes.bin",
     "map/node_records.bin",
@@ -159,7 +161,11 @@ AssetKit asset_kit() {
   f["scenes/transfers.json"] = document_bytes(scene_transfers_tree());
   f["scenes/tilesets.json"] = document_bytes(tilesets_tree());
   f["scenes/arena_layout.bin"] = layout_bytes(0x30);
-  f["objects.json"] = text_bytes(level_docs::write_object_tables(valid_object_tables()));
+  // An imported objects.json maps all 242 player frames; the kit draws every pose with the first
+  // one, so a level keeps drawing whatever the player does.
+  level_docs::ObjectTables objects = valid_object_tables();
+  objects.player_mappings.resize(kImportedPlayerFrames, objects.player_mappings.front());
+  f["objects.json"] = text_bytes(level_docs::write_object_tables(objects));
 
   FrontEndFiles front_end = front_end_files();
   f["frontend/title_vram.bin"] = std::move(front_end.title_vram);
