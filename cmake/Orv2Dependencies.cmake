@@ -1,7 +1,7 @@
 # Third-party libraries, each behind an interface target named for who needs it.
 if(CMAKE_CROSSCOMPILING AND WIN32)
-  if(ORV2_DESKTOP OR ORV2_BENCH OR ORV2_SANITIZE OR ORV2_FUZZ)
-    message(FATAL_ERROR "The Windows cross build holds the libraries and their tests only")
+  if(ORV2_BENCH OR ORV2_SANITIZE OR ORV2_FUZZ)
+    message(FATAL_ERROR "The Windows cross build holds the libraries, their tests and the program only")
   endif()
   include(cmake/Orv2Windows.cmake)
   return()

@@ -5,6 +5,7 @@
 # (by the tests' golden pictures). Only those folders are put on the include path, through links
 # in the build tree, so that no other host header can be picked up in place of MinGW's own.
 set(ORV2_HOST_INCLUDE_DIR "/usr/include" CACHE PATH "Where the host's fmt, nlohmann and stb folders are")
+set(ORV2_HOST_DOC_DIR "/usr/share/doc" CACHE PATH "Where the host's packages keep their licences")
 set(ORV2_GTEST_SOURCE_DIR "/usr/src/googletest" CACHE PATH "GoogleTest sources, built for the target")
 
 set(header_links "${CMAKE_BINARY_DIR}/host-headers")
@@ -28,6 +29,21 @@ add_link_options(-static)
 # Template-heavy objects (the JSON library) pass COFF's default limit of sections.
 add_compile_options(-Wa,-mbig-obj)
 
+# Wine runs the test programs and the icon writer: quiet, without a display, in a prefix of its
+# own in the build tree, and without offering to download its .NET and HTML add-ons.
+#
+# The locale is fixed whatever the caller's: the programs see the ANSI code page 1252, a legacy
+# one that cannot spell Cyrillic, Greek or emoji names, as a Windows machine in its usual setup
+# does, so that a path passed through a narrow call fails here too. Wine itself stores the names
+# on this side in UTF-8 (C.UTF-8, which every Debian has): in a C or missing locale it cannot
+# store any name outside ASCII, however the program asks.
+find_program(ORV2_WINE NAMES wine wine64 REQUIRED)
+set(ORV2_WINE_ENV
+    env -u DISPLAY -u WAYLAND_DISPLAY -u LANG -u LANGUAGE -u LC_CTYPE -u LC_MESSAGES -u LC_COLLATE
+    LC_ALL=C.UTF-8 WINEDEBUG=-all "WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix"
+    "WINEDLLOVERRIDES=mscoree,mshtml=")
+set(CMAKE_CROSSCOMPILING_EMULATOR ${ORV2_WINE_ENV} "${ORV2_WINE}")
+
 if(ORV2_TESTS)
   set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
@@ -37,21 +53,6 @@ if(ORV2_TESTS)
   add_library(orv2_deps_gtest INTERFACE)
   target_link_libraries(orv2_deps_gtest INTERFACE gtest_main gmock)
 
-  # Wine runs the test programs: quiet, without a display, in a prefix of its own in the build
-  # tree, and without offering to download its .NET and HTML add-ons.
-  #
-  # The locale is fixed whatever the caller's: the programs see the ANSI code page 1252, a legacy
-  # one that cannot spell Cyrillic, Greek or emoji names, as a Windows machine in its usual setup
-  # does, so that a path passed through a narrow call fails here too. Wine itself stores the names
-  # on this side in UTF-8 (C.UTF-8, which every Debian has): in a C or missing locale it cannot
-  # store any name outside ASCII, however the program asks.
-  find_program(ORV2_WINE NAMES wine wine64 REQUIRED)
-  set(ORV2_WINE_ENV
-      env -u DISPLAY -u WAYLAND_DISPLAY -u LANG -u LANGUAGE -u LC_CTYPE -u LC_MESSAGES -u LC_COLLATE
-      LC_ALL=C.UTF-8 WINEDEBUG=-all "WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix"
-      "WINEDLLOVERRIDES=mscoree,mshtml=")
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${ORV2_WINE_ENV} "${ORV2_WINE}")
-
   # The prefix is made once (the first start takes several seconds), before any test program; the
   # Wine server is waited for at the end, so that no process is left behind. (No ';' in the
   # script: CMake would split it there.)
@@ -60,4 +61,34 @@ if(ORV2_TESTS)
       "test -f \"$WINEPREFIX/system.reg\" || (\"$0\" wineboot --init && \"$1\" -w)"
       "${ORV2_WINE}" "${ORV2_WINESERVER}")
   set(ORV2_EMULATOR_SHUTDOWN ${ORV2_WINE_ENV} "${ORV2_WINESERVER}" -w)
+endif()
+
+if(ORV2_DESKTOP)
+  # SDL2 and Dear ImGui from Debian's source packages, prepared once in the build folder by
+  # tools/windows_deps.sh (it returns at once when they are ready).
+  set(ORV2_WINDOWS_DEPS "${CMAKE_BINARY_DIR}/deps")
+  execute_process(COMMAND "${PROJECT_SOURCE_DIR}/tools/windows_deps.sh" "${ORV2_WINDOWS_DEPS}"
+                  RESULT_VARIABLE deps_result)
+  if(NOT deps_result EQUAL 0)
+    message(FATAL_ERROR "SDL2 and Dear ImGui for Windows could not be prepared (tools/windows_deps.sh)")
+  endif()
+
+  # The installed SDL2 lies outside the MinGW tree the toolchain confines packages to.
+  set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
+  find_package(SDL2 CONFIG REQUIRED PATHS "${ORV2_WINDOWS_DEPS}/sdl2" NO_DEFAULT_PATH)
+  set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+  add_library(orv2_deps_sdl INTERFACE)
+  target_link_libraries(orv2_deps_sdl INTERFACE SDL2::SDL2-static)
+
+  # Dear ImGui's core and its SDL2 and OpenGL 3 backends, compiled into the program.
+  set(imgui_dir "${ORV2_WINDOWS_DEPS}/sources/imgui")
+  add_library(orv2_imgui STATIC
+    "${imgui_dir}/imgui.cpp" "${imgui_dir}/imgui_draw.cpp" "${imgui_dir}/imgui_tables.cpp"
+    "${imgui_dir}/imgui_widgets.cpp" "${imgui_dir}/backends/imgui_impl_sdl.cpp"
+    "${imgui_dir}/backends/imgui_impl_opengl3.cpp")
+  target_include_directories(orv2_imgui SYSTEM PUBLIC "${imgui_dir}")
+  target_link_libraries(orv2_imgui PUBLIC SDL2::SDL2-static opengl32)
+
+  add_library(orv2_deps_desktop INTERFACE)
+  target_link_libraries(orv2_deps_desktop INTERFACE orv2_deps_sdl orv2_imgui)
 endif()

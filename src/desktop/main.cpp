@@ -7,6 +7,7 @@
 #include "desktop/message_box.hpp"
 #include "desktop/window/run_app.hpp"
 #include "platform/arguments.hpp"
+#include "platform/console.hpp"
 
 namespace {
 
@@ -24,6 +25,7 @@ int fail(const std::string& text, bool unattended) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  orv2::platform::attach_parent_console();
   const std::vector<std::string> args = orv2::platform::command_line_arguments(argc, argv);
   const bool unattended = cli::is_unattended(args);
 
