@@ -39,8 +39,9 @@ std::optional<std::string> find_zenity(std::string_view search_path) {
 // does not exit with status 0.
 std::optional<std::string> run_for_output(const std::string& program, const std::vector<std::string>& arguments) {
   int pipe_ends[2];
-  if (::pipe(pipe_ends) != 0) return std::nullopt;
-  ::fcntl(pipe_ends[0], F_SETFD, FD_CLOEXEC);
+  // Both ends close on exec: no other child inherits the write end and holds the read open; the
+  // copy made onto the child's standard output stays open in it.
+  if (::pipe2(pipe_ends, O_CLOEXEC) != 0) return std::nullopt;
 
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
@@ -51,7 +52,6 @@ std::optional<std::string> run_for_output(const std::string& program, const std:
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], 1);
-  posix_spawn_file_actions_addclose(&actions, pipe_ends[1]);
   // The toolkit's warnings are not the user's business.
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   pid_t pid = 0;
