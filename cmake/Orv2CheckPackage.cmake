@@ -1,6 +1,6 @@
 # Checks that the Windows download holds exactly the program, its note for users and the licences.
-cmake_minimum_required(VERSION 3.25)
 # Usage: cmake -DZIP=dist/orv2-windows-x64.zip -P cmake/Orv2CheckPackage.cmake
+cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND "${CMAKE_COMMAND}" -E tar tf "${ZIP}" OUTPUT_VARIABLE listing RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "${ZIP} cannot be read")
