@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, and only when one of them is missing.
 # Usage: tools/setup.sh [--windows] [more packages...]
-#   --windows  also the Windows leg's: the MinGW-w64 cross compiler, Wine, GoogleTest's sources
+#   --windows  also the Windows leg's: the MinGW-w64 cross compiler, Wine, GoogleTest's sources and
+#              dpkg-source (SDL2 and Dear ImGui are built from Debian's source packages)
 set -euo pipefail
 
 packages=(cmake g++ ninja-build pkg-config libsdl2-dev libimgui-dev nlohmann-json3-dev libfmt-dev
@@ -9,7 +10,7 @@ packages=(cmake g++ ninja-build pkg-config libsdl2-dev libimgui-dev nlohmann-jso
           libgl1-mesa-dri ccache)
 if [[ ${1:-} == --windows ]]; then
   shift
-  packages+=(g++-mingw-w64-x86-64-posix wine wine64 googletest)
+  packages+=(g++-mingw-w64-x86-64-posix wine wine64 googletest dpkg-dev xz-utils)
 fi
 packages+=("$@")
 
