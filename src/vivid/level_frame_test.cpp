@@ -252,5 +252,46 @@ TEST(VividLevelFrame, ViewWiderAndHigherThanTheLevelDraws) {
   }
 }
 
+TEST(VividLevelFrame, ScaledFrameIsTheUnscaledOneWidened) {
+  // Scale 1 composes straight into RGB; larger scales go through the composed planes. Sprites
+  // overlap each other and the status bar, some behind the background.
+  level::LevelContext level = vivid_fixture_level(16);
+  for (std::size_t i = 0; i < level.draw->object_sprites.size(); i += 3) level.draw->object_sprites[i].flip |= 0x80;
+  level.draw->player_behind = 1;
+  level.hud_line = 120;
+  const Presentation& presentation = *vivid_fixture_presentation();
+  for (const HudStyle style : {HudStyle::Classic, HudStyle::Corner}) {
+    for (const auto& [width, height] : {std::pair{160, 144}, std::pair{240, 160}}) {
+      render::MotionOffsets doubled;
+      doubled.scale = 2;
+      const video::RgbFrame one = draw(level, presentation, width, height, style);
+      const video::RgbFrame two = draw(level, presentation, width, height, style, doubled);
+      ASSERT_EQ(two.width, 2 * width);
+      for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+          ASSERT_EQ(pixel_at(two, 2 * x + 1, 2 * y + 1), pixel_at(one, x, y))
+              << int(style) << " " << width << " at " << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
+TEST(VividLevelFrame, KeptBuffersGiveTheSamePictureAcrossSizesAndStyles) {
+  const Presentation& presentation = *vivid_fixture_presentation();
+  const level::LevelContext level = vivid_fixture_level();
+  VividLevelBuffers buffers;
+  video::RgbFrame kept;
+  struct Case {
+    int width, height;
+    HudStyle style;
+  };
+  for (const Case c : {Case{160, 144, HudStyle::Corner}, Case{160, 144, HudStyle::Classic}, Case{336, 176, HudStyle::Classic},
+                       Case{336, 176, HudStyle::Modern}, Case{160, 144, HudStyle::Corner}}) {
+    ASSERT_TRUE(render_vivid_level_frame_into(level, presentation, 0, c.width, c.height, {}, false, c.style, buffers, kept));
+    EXPECT_EQ(kept.pixels, draw(level, presentation, c.width, c.height, c.style).pixels) << c.width << " " << int(c.style);
+  }
+}
+
 }  // namespace
 }  // namespace orv2::vivid

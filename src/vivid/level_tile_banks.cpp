@@ -146,6 +146,34 @@ void DecodedTiles::reset(const VividTileBanks& banks) {
   const std::size_t slots = bank0_slots_ + banks.bank1.size() / kSlotBytes;
   tiles_.resize(slots);
   decoded_.assign(slots, 0);
+  samples_.resize(slots);
+  sample_attr_.assign(slots, -1);
+}
+
+std::size_t DecodedTiles::slot_of(std::uint8_t attr, std::size_t offset) const {
+  return (video::vqx_attr_bank(attr) != 0 ? bank0_slots_ : 0) + offset / kSlotBytes;
+}
+
+std::expected<const DecodedTiles::Samples*, video::VqxError> DecodedTiles::samples(std::uint8_t attr,
+                                                                                   std::size_t offset) {
+  auto decoded = tile(attr, offset);
+  if (!decoded) return std::unexpected(decoded.error());
+  const std::size_t slot = slot_of(attr, offset);
+  Samples& out = samples_[slot];
+  if (sample_attr_[slot] != attr) {
+    const auto flag = static_cast<std::uint8_t>(video::vqx_attr_priority(attr) ? 1 : 0);
+    const std::uint8_t palette = video::vqx_attr_palette(attr);
+    const bool flip_x = video::vqx_attr_flip_x(attr);
+    const bool flip_y = video::vqx_attr_flip_y(attr);
+    for (std::size_t y = 0; y < 8; ++y) {
+      for (std::size_t x = 0; x < 8; ++x) {
+        const std::uint8_t colour = (**decoded)[8 * (flip_y ? 7 - y : y) + (flip_x ? 7 - x : x)];
+        out[8 * y + x] = {flag, colour, palette};
+      }
+    }
+    sample_attr_[slot] = attr;
+  }
+  return &out;
 }
 
 std::expected<const DecodedTiles::Tile*, video::VqxError> DecodedTiles::tile(std::uint8_t attr, std::size_t offset) {
@@ -154,7 +182,7 @@ std::expected<const DecodedTiles::Tile*, video::VqxError> DecodedTiles::tile(std
   if (offset % kSlotBytes != 0 || offset > bank.size() || bank.size() - offset < kSlotBytes) {
     return std::unexpected(video::VqxError::tile_bounds());
   }
-  const std::size_t slot = (second ? bank0_slots_ : 0) + offset / kSlotBytes;
+  const std::size_t slot = slot_of(attr, offset);
   Tile& tile = tiles_[slot];
   if (decoded_[slot] == 0) {
     for (std::size_t y = 0; y < 8; ++y) {
