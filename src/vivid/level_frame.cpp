@@ -314,7 +314,8 @@ std::expected<void, std::string> render_vivid_level_frame_into(const level::Leve
                                    level_sprite_mappings(presentation, colours),
                                    presentation.boss_oam_lists,
                                    level.player.frame_counter};
-    if (auto drawn = draw_vivid_level_sprites(sprites, buffers.decoded, buffers.entries, buffers.stack.objects);
+    if (auto drawn = draw_vivid_level_sprites(sprites, buffers.decoded, buffers.entries, buffers.boss,
+                                                    buffers.stack.objects);
         !drawn) {
       return drawn;
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/level/level_context.hpp"
+#include "core/objects/object_world.hpp"
 #include "core/video/picture.hpp"
 #include "core/video/vqx.hpp"
 #include "runtime/render/layers.hpp"
@@ -45,6 +46,7 @@ struct VividLevelBuffers {
   std::vector<std::uint8_t> hud_row;
   std::vector<video::VqxSample> mask;
   std::vector<video::OamEntry> entries;
+  std::vector<objects::RoomSpriteCell> boss;
   std::vector<std::uint8_t> span;  // split-palette composition output
   std::vector<TileRun> runs;       // the background runs of the current tile band
   int window_begin = 0;            // the window rows the status bar wrote; all others are absent

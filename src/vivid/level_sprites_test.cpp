@@ -19,6 +19,7 @@ struct SpriteBench {
   SpriteMappingSet object_table;
   std::vector<Bytes> boss_lists;
   std::vector<video::OamEntry> entries;
+  std::vector<objects::RoomSpriteCell> boss;
   std::vector<SampleObjectTile> out;
 
   SpriteBench() {
@@ -37,7 +38,7 @@ struct SpriteBench {
     out.clear();
     const VividSpriteInput input{draw, camera_x, camera_y, width, height, motion, player_table, object_table,
                                  boss_lists, step};
-    return draw_vivid_level_sprites(input, tiles, entries, out);
+    return draw_vivid_level_sprites(input, tiles, entries, boss, out);
   }
 };
 

@@ -33,9 +33,10 @@ void copy_if_fits(std::vector<std::uint8_t>& bank, std::span<const std::uint8_t>
 
 // The transfers whose monochrome bytes the live data shows, in their colour form.
 void apply_transfers(const LevelTileState& state, const Presentation& presentation, std::span<std::uint8_t> data,
-                     std::vector<std::uint8_t>& done) {
+                     std::vector<std::uint8_t>& done, std::vector<TransferRange>& candidates) {
   const std::size_t slots = state.live.size() / kSlotBytes;
-  for (const TransferRange& candidate : transfer_candidates(state)) {
+  transfer_candidates_into(state, candidates);
+  for (const TransferRange& candidate : candidates) {
     const std::size_t first = candidate.destination / kSlotBytes;
     const std::size_t count = candidate.source.size() / kSlotBytes;
     std::size_t matching = 0;
@@ -97,6 +98,12 @@ LevelTileState level_tile_state(const level::LevelContext& level) {
 
 std::vector<TransferRange> transfer_candidates(const LevelTileState& state) {
   std::vector<TransferRange> candidates;
+  transfer_candidates_into(state, candidates);
+  return candidates;
+}
+
+void transfer_candidates_into(const LevelTileState& state, std::vector<TransferRange>& candidates) {
+  candidates.clear();
   for (const scene::TilesetEntry& swap : state.swaps) {
     candidates.push_back({swap.bg_tiles, kSwapBackgroundDestination, swap.bg_bank, swap.bg_addr});
     candidates.push_back({swap.obj_tiles, kSwapObjectDestination, swap.obj_bank, swap.obj_addr});
@@ -107,7 +114,6 @@ std::vector<TransferRange> transfer_candidates(const LevelTileState& state) {
     candidates.push_back({block.bytes, kSwapObjectDestination, block.bank, block.address});
   }
   std::ranges::stable_sort(candidates, std::greater<>{}, [](const TransferRange& r) { return r.source.size(); });
-  return candidates;
 }
 
 void vivid_level_tile_banks(const LevelTileState& state, const Presentation& presentation,
@@ -121,7 +127,7 @@ void vivid_level_tile_banks(const LevelTileState& state, const Presentation& pre
   if (level.tiles.size() == state.live.size() && level.tiles.size() == state.initial.size()) {
     std::vector<std::uint8_t>& done = out.done;
     done.assign(state.live.size() / kSlotBytes, 0);
-    if (!std::ranges::equal(state.live, state.initial)) apply_transfers(state, presentation, data, done);
+    if (!std::ranges::equal(state.live, state.initial)) apply_transfers(state, presentation, data, done, out.candidates);
     apply_animated_tiles(state, presentation, data, done);
     // A change without a colour counterpart still shows, in its monochrome bytes.
     for (std::size_t i = 0; i < done.size(); ++i) {

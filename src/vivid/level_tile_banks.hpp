@@ -49,11 +49,13 @@ struct TransferRange {
 // Swaps (background to 0xA00, objects to 0x300), the extra tiles (0x680 from bank 7 at 0x7800),
 // then the transfer blocks (to 0xA00 and to 0x300); sorted longest first, stably.
 std::vector<TransferRange> transfer_candidates(const LevelTileState& state);
+void transfer_candidates_into(const LevelTileState& state, std::vector<TransferRange>& out);
 
 struct VividTileBanks {
   std::vector<std::uint8_t> bank0;  // player tiles, then the level's tile data
   std::vector<std::uint8_t> bank1;  // player tiles, then the level's second-bank tiles
   std::vector<std::uint8_t> done;   // working flags, one per tile slot
+  std::vector<TransferRange> candidates;  // working list
   video::VqxBanks view() const { return {bank0, bank1}; }
 };
 
