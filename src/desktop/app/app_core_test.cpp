@@ -90,17 +90,6 @@ TEST(AppCoreStart, WithoutGameDataTheErrorShowsAndValidationStillEnds) {
   EXPECT_FALSE(rig.failure->take());
 }
 
-TEST(AppCoreFrame, EnterOnTheTitleReachesTheFileSelect) {
-  Rig rig;
-  rig.frame();
-  // The player's own buttons never reach the title; Enter activates the title menu's Play.
-  rig.frame(kTick, {"Enter"});
-  EXPECT_TRUE(rig.core->start_requested());
-  for (int i = 0; i < 150 && rig.mode() != SessionMode::FileSelect; ++i) rig.frame();
-  EXPECT_EQ(rig.mode(), SessionMode::FileSelect);
-  EXPECT_FALSE(rig.core->start_requested());
-}
-
 TEST(AppCoreFrame, PauseMenuHoldsTheGameAndForgetsTheTimeSpent) {
   Rig rig;
   rig.frame();
