@@ -64,6 +64,16 @@ void scroll_to(const menu::RowTurn& row) {
 
 std::string label_text(std::string_view label) { return std::string(label); }
 
+// A button or item row in the given look.
+template <class Look>
+bool plain_row(menu::Menu& menu, std::string_view label, Look look) {
+  const menu::RowTurn row = menu.begin_row();
+  RowScope scope(row);
+  const RowResponse response = look(label, row.selected);
+  scroll_to(row);
+  return menu.finish_row(row, response.clicked);
+}
+
 }  // namespace
 
 std::pair<ImVec2, ImVec2> value_box_rect(const ImRect& row, std::string_view value_text) {
@@ -150,21 +160,9 @@ RowResponse menu_text_row(std::string_view label, bool selected) {
   return last_item_response(clicked);
 }
 
-bool menu_button(menu::Menu& menu, std::string_view label) {
-  const menu::RowTurn row = menu.begin_row();
-  RowScope scope(row);
-  const RowResponse response = menu_button_row(label, row.selected);
-  scroll_to(row);
-  return menu.finish_row(row, response.clicked);
-}
+bool menu_button(menu::Menu& menu, std::string_view label) { return plain_row(menu, label, menu_button_row); }
 
-bool menu_item(menu::Menu& menu, std::string_view label) {
-  const menu::RowTurn row = menu.begin_row();
-  RowScope scope(row);
-  const RowResponse response = menu_text_row(label, row.selected);
-  scroll_to(row);
-  return menu.finish_row(row, response.clicked);
-}
+bool menu_item(menu::Menu& menu, std::string_view label) { return plain_row(menu, label, menu_text_row); }
 
 bool menu_value_row(menu::Menu& menu, std::string_view label, const RowValue& value) {
   const menu::RowTurn row = menu.begin_row();

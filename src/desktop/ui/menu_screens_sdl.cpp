@@ -19,7 +19,7 @@ constexpr std::array<std::string_view, app::kSettingsPageCount> kPageCaptions = 
 constexpr float kPauseWidth = 260.0f;
 constexpr float kSettingsWidth = 440.0f;
 
-// Reads the window's ImGui id strings once.
+// The GUI toolkit's names of the windows without a title.
 const char* const kTitleMenuWindow = "##title-menu";
 const char* const kToolbarWindow = "##toolbar";
 
@@ -96,7 +96,8 @@ void toolbar_ui(UiFrame& frame) {
 void show_title_menu(UiFrame& frame, const ImRect& strip) {
   const ImVec2 centre((strip.Min.x + strip.Max.x) * 0.5f, (strip.Min.y + strip.Max.y) * 0.5f);
   ImGui::SetNextWindowPos(centre, ImGuiCond_Always, ImVec2(0.5f, 0.5f));
-  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
+  // A little room so that the cursor row's outline is not clipped.
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(2.0f, 2.0f));
   ImGui::Begin(kTitleMenuWindow, nullptr,
                ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_AlwaysAutoResize |
                    ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoMove |

@@ -71,7 +71,8 @@ class WindowProcess : public ::testing::Test {
         "\"$ORV2\" " + args + " & pid=$!\n"
         "for i in $(seq 1 100); do w=$(xdotool search --name 'Six Ember Shards' 2>/dev/null | head -1); "
         "[ -n \"$w\" ] && break; sleep 0.1; done\n"
-        "sleep 0.3; xdotool windowfocus --sync \"$w\"\n" +
+        // Keys sent in the frame that gains the focus are dropped with the held ones.
+        "sleep 0.3; xdotool windowfocus --sync \"$w\"; sleep 0.3\n" +
         send + "wait $pid\n");
   }
 
