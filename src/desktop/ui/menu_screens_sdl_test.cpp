@@ -144,6 +144,41 @@ TEST(Toolbar, PageButtonsAreLeftOutInsideThePanel) {
   EXPECT_LT(toolbar->ContentSize.x + ImGui::CalcTextSize("DISPLAY AUDIO CONTROLS MODS GAME DEBUG").x, with_pages);
 }
 
+// The centre of toolbar button `index` (0 "Menu · Esc", then the pages), laid out as the toolbar
+// lays it out: the window's padding, "ORV2", then framed buttons, one item spacing apart.
+ImVec2 toolbar_button_centre(std::size_t index) {
+  const ImGuiStyle& style = ImGui::GetStyle();
+  const auto width = [&](const char* caption) { return ImGui::CalcTextSize(caption).x + style.FramePadding.x * 2.0f; };
+  float x = style.WindowPadding.x + ImGui::CalcTextSize("ORV2").x + style.ItemSpacing.x;
+  std::vector<std::string> captions = {"Menu \u00B7 Esc"};
+  for (std::size_t i = 0; i < app::kSettingsPageCount; ++i) {
+    captions.emplace_back(settings_page_caption(static_cast<SettingsPage>(i)));
+  }
+  for (std::size_t i = 0; i < index; ++i) x += width(captions[i].c_str()) + style.ItemSpacing.x;
+  return ImVec2(x + width(captions[index].c_str()) * 0.5f, style.WindowPadding.y + ImGui::GetFrameHeight() * 0.5f);
+}
+
+void click(AppUiRig& rig, ImVec2 at) {
+  for (const bool down : {false, true, false}) {
+    rig.gui.pointer(at, down);
+    rig.frame();
+  }
+  rig.gui.pointer(ImVec2(-1.0f, -1.0f), false);
+}
+
+TEST(Toolbar, PageButtonsOpenTheirPageAndMenuSwitchesToThePauseMenu) {
+  AppUiRig rig;
+  rig.frame();
+  click(rig, toolbar_button_centre(1 + static_cast<std::size_t>(SettingsPage::Controls)));
+  ASSERT_EQ(rig.core->menu_screen(), MenuScreen::SettingsPanel);
+  EXPECT_EQ(rig.core->settings_page(), SettingsPage::Controls);
+  EXPECT_EQ(rig.core->settings_return(), MenuScreen::Closed);
+  EXPECT_TRUE(rig.core->paused());
+  click(rig, toolbar_button_centre(0));
+  EXPECT_EQ(rig.core->menu_screen(), MenuScreen::PauseMenu);
+  EXPECT_TRUE(rig.core->paused());
+}
+
 // Opens the settings panel on `page` and draws it once.
 void open_page(AppUiRig& rig, SettingsPage page) {
   rig.frame();
