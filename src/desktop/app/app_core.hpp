@@ -163,9 +163,6 @@ class AppCore {
   bool settings_writable() const { return settings_writable_; }
   const InstallStatus& install_status() const { return install_status_; }
   InstallStatus& install_status() { return install_status_; }
-  bool debug_open() const { return debug_open_; }
-  void set_debug_open(bool open) { debug_open_ = open; }
-  void set_debug_paused(bool paused) { debug_paused_ = paused; }
   // Whether the title menu took this frame's menu input (its rows are worked this frame).
   bool title_menu_holds_input() const { return title_menu_input_; }
   // Whether keyboard focus should leave the GUI's widgets (a menu screen opened or closed); once.

@@ -327,6 +327,33 @@ TEST(SettingsPanel, BindingCaptureTakesTheNextKeyOrKeepsWaitingWithTheReason) {
   EXPECT_EQ(rig.core->menu_screen(), MenuScreen::SettingsPanel);
 }
 
+// Two connected pads, nothing pressed.
+class TwoPads final : public gamepad::PadLibrary {
+ public:
+  std::vector<gamepad::PadEvent> drain_events() override { return {}; }
+  std::vector<gamepad::PadInfo> connected() const override {
+    gamepad::PadInfo first{1, {}, "First pad"};
+    gamepad::PadInfo second{2, {}, "Second pad"};
+    second.guid[0] = 0xAB;
+    return {first, second};
+  }
+  bool button_down(gamepad::PadHandle, PadButton) const override { return false; }
+  float stick(gamepad::PadHandle, gamepad::StickAxis) const override { return 0.0f; }
+};
+
+TEST(SettingsPanel, DeviceRowChoosesTheNextPad) {
+  AppUiRig rig;
+  rig.controllers = gamepad::Controllers(std::make_unique<TwoPads>());
+  rig.controllers.poll(rig.core->input(), std::nullopt, 0.3f);
+  const std::string first = rig.controllers.active_name();
+  open_page(rig, SettingsPage::Controls);
+  rig.cursor_to(1);
+  rig.frame({"Enter"});
+  EXPECT_NE(rig.controllers.active_name(), first);
+  ASSERT_TRUE(rig.core->settings().preferred_controller);
+  EXPECT_TRUE(rig.core->settings().preferred_controller->starts_with("ab")) << *rig.core->settings().preferred_controller;
+}
+
 TEST(SettingsPanel, BackSavesAndReturnsWhereThePanelWasOpened) {
   AppUiRig rig;
   open_page(rig, SettingsPage::Audio);
