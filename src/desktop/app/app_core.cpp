@@ -17,10 +17,19 @@ namespace {
 
 constexpr std::uint64_t kSettingsCheckInterval = 500'000'000;  // ns between settings saves
 
-// The keys that activate the title menu's cursor row ("Play" until other rows exist).
-const std::array<input::Button, 4> kActivateButtons = {
-    input::Button::key_named("Enter"), input::Button::key_named("Space"),
-    input::Button::pad_button(input::PadButton::South), input::Button::pad_button(input::PadButton::Start)};
+// The paging keys of the settings panel: a key and a pad shoulder each way.
+const input::Button kPageBackKey = input::Button::key_named("PageUp");
+const input::Button kPageBackPad = input::Button::pad_button(input::PadButton::LeftShoulder);
+const input::Button kPageForwardKey = input::Button::key_named("PageDown");
+const input::Button kPageForwardPad = input::Button::pad_button(input::PadButton::RightShoulder);
+
+// The order in which a key capture picks among several pressed buttons: keys before pad
+// buttons, keys by their names' bytes, pad buttons by code.
+bool capture_order(const input::Button& a, const input::Button& b) {
+  if (a.kind != b.kind) return a.is_key();
+  if (a.is_key()) return a.key < b.key;
+  return a.pad < b.pad;
+}
 
 // The door of --reveal: the initial door with all six Ember Shards collected.
 castle::CastleDoor reveal_door() {
@@ -46,13 +55,14 @@ AppCore::AppCore(cli::CliOptions cli, settings::Settings settings, std::optional
       last_tick_ns_(now_ns),
       last_settings_check_ns_(now_ns) {
   if (!services_.print_line) services_.print_line = [](std::string_view) {};
+  menu_screen_ = MenuScreen::PauseMenu;
   load_game();
   if (!game_) {
-    // The settings panel's GAME page, where a cartridge image is imported, comes with a later
-    // step; until then the error line says what is missing.
-    menu_screen_ = MenuScreen::PauseMenu;
-    paused_ = true;
+    // The GAME page, where a cartridge image is imported.
+    menu_screen_ = MenuScreen::SettingsPanel;
+    settings_page_ = SettingsPage::Game;
   } else {
+    menu_screen_ = MenuScreen::Closed;
     apply_start_options();
   }
 }
@@ -64,9 +74,16 @@ void AppCore::load_game() {
     error_line_ = fmt::format("Game data could not be loaded: {}", store.error().message());
     return;
   }
+  if (auto preview = FilterPreview::make(*store)) {
+    filter_preview_ = std::move(*preview);
+  } else {
+    // The settings page then shows the preview it had, or none.
+    services_.print_line(fmt::format("Filter preview unavailable: {}", preview.error()));
+  }
   std::optional<std::filesystem::path> save_path;
   if (!cli_.save.empty()) save_path = cli_.save;
   game_.reset();  // the old host's audio output closes first
+  live_view_rendered_ = false;
   game_.emplace(GameHost::load_save(std::move(*store), std::move(save_path), cli_.audio, services_.open_audio,
                                     services_.clock));
 }
@@ -112,11 +129,60 @@ bool AppCore::take(const std::string& key) {
 }
 
 void AppCore::open_menu_screen(MenuScreen screen) {
+  if (menu_screen_ == MenuScreen::Closed && screen != MenuScreen::Closed) paused_ = true;
   menu_screen_ = screen;
+  key_capture_.reset();
+  reset_armed_ = false;
+  menu_.reset();
+  // The key that opened or closed the screen does not act again on the other side.
   input_.block_held();
   pacer_.reset();
+  focus_release_ = true;
   file_select_target_ = {};
   start_requested_ = false;
+}
+
+void AppCore::start_key_capture(input::InputAction action) {
+  key_capture_ = action;
+  input_.block_held();
+}
+
+bool AppCore::page_settings() {
+  if (key_capture_) return false;
+  const bool back_key = input_.take(kPageBackKey);
+  const bool back_pad = input_.take(kPageBackPad);
+  const bool forward_key = input_.take(kPageForwardKey);
+  const bool forward_pad = input_.take(kPageForwardPad);
+  const int back = back_key || back_pad ? 1 : 0;
+  const int forward = forward_key || forward_pad ? 1 : 0;
+  if (back == 0 && forward == 0) return false;
+  const int count = static_cast<int>(kSettingsPageCount);
+  const int page = (static_cast<int>(settings_page_) + forward - back + count) % count;
+  settings_page_ = static_cast<SettingsPage>(page);
+  menu_.cursor = 0;
+  reset_armed_ = false;
+  return true;
+}
+
+void AppCore::close_settings_panel() {
+  if (key_capture_) return;
+  save_settings_if_changed();
+  if (settings_return_ == MenuScreen::Closed) paused_ = false;
+  open_menu_screen(settings_return_);
+}
+
+void AppCore::reset_settings() {
+  settings::Settings defaults;
+  defaults.window_size = settings_.window_size;
+  defaults.vivid_installation = settings_.vivid_installation;
+  settings_ = std::move(defaults);
+  install_status_.vivid_on = settings_.vivid_mode;
+  settings_writable_ = true;
+  // The saved copy differs from every valid record, so the defaults are written now. The error
+  // line is cleared first: a failure of this save stays on it.
+  saved_settings_.version = 0;
+  error_line_.reset();
+  save_settings_if_changed();
 }
 
 void AppCore::click_file_select(FileSelectTarget target) {
@@ -158,18 +224,22 @@ void AppCore::begin_frame(FrameEvents& events, FrameRequests& requests) {
   if (std::exchange(zoom_window_pending_, false)) {
     requests.window_size = zoom_window_size(view_size(), *cli_.scale, events.pixels_per_point);
   }
-  handle_menu_keys(events);
-  handle_shortcuts(events, requests);
-  handle_title_menu();
+  if (!handle_menu_keys(events)) handle_shortcuts(events, requests);
+  take_menu_input();
 }
 
-void AppCore::handle_menu_keys(const FrameEvents&) {
-  // On the title the pad's Start belongs to the title menu; Escape is always the menu key.
+bool AppCore::handle_menu_keys(const FrameEvents&) {
+  // On the title with no menu open the pad's Start belongs to the title menu; Escape is always a
+  // menu key. Both are taken when pressed.
   const bool escape = take("Escape");
   bool pad_start = false;
   const input::Button start = input::Button::pad_button(input::PadButton::Start);
   if (!title_menu_active()) pad_start = input_.take(start);
   const bool menu_key = escape || pad_start;
+  if (key_capture_) {
+    handle_key_capture(menu_key);
+    return true;
+  }
   if (menu_screen_ == MenuScreen::Closed) {
     bool open = menu_key;
     if (!open && game_ && game_->session().mode() == session::SessionMode::Level) {
@@ -185,20 +255,59 @@ void AppCore::handle_menu_keys(const FrameEvents&) {
       paused_ = true;
       open_menu_screen(MenuScreen::PauseMenu);
     }
-    return;
+    return false;
   }
   const input::Button east = input::Button::pad_button(input::PadButton::East);
   bool back = menu_key;
   if (!back) back = input_.take(east);
-  if (!back) return;
+  if (!back) return false;
   if (menu_screen_ == MenuScreen::SettingsPanel) {
-    paused_ = false;
-    open_menu_screen(MenuScreen::Closed);
+    if (settings_return_ == MenuScreen::Closed) paused_ = false;
+    open_menu_screen(settings_return_);
   } else if (game_) {
     paused_ = false;
     open_menu_screen(MenuScreen::Closed);
   } else {
     open_menu_screen(MenuScreen::PauseMenu);
+  }
+  return false;
+}
+
+void AppCore::handle_key_capture(bool menu_key) {
+  if (menu_key) {
+    key_capture_.reset();
+    input_.block_held();
+    return;
+  }
+  const input::ButtonSet& pressed = input_.pressed();
+  if (pressed.empty()) return;
+  const input::Button button = *std::min_element(pressed.begin(), pressed.end(), capture_order);
+  if (auto assigned = settings_.bindings.assign(static_cast<std::size_t>(*key_capture_), button); assigned) {
+    key_capture_.reset();
+    error_line_.reset();
+  } else {
+    error_line_ = assigned.error();
+  }
+  input_.block_held();
+}
+
+void AppCore::take_menu_input() {
+  // The file browser would disable the rows as a key capture does.
+  title_menu_input_ = false;
+  if (menu_screen_ == MenuScreen::Closed) {
+    if (!title_menu_active()) return;
+    title_menu_input_ = true;
+    if (key_capture_) {
+      menu_.disable();
+    } else {
+      menu_.handle_input_horizontal(input_);
+    }
+    return;
+  }
+  if (key_capture_) {
+    menu_.disable();
+  } else {
+    menu_.handle_input(input_);
   }
 }
 
@@ -237,14 +346,6 @@ void AppCore::handle_shortcuts(const FrameEvents& events, FrameRequests& request
     zoom_to(stepped_zoom(drawn_scale_, +1), events, requests);
   } else if (minus) {
     zoom_to(stepped_zoom(drawn_scale_, -1), events, requests);
-  }
-}
-
-void AppCore::handle_title_menu() {
-  if (!title_menu_active()) return;
-  // The title menu holds the input: its cursor row, Play, is activated by its keys.
-  for (const input::Button& button : kActivateButtons) {
-    if (input_.take(button)) start_requested_ = true;
   }
 }
 
@@ -313,6 +414,9 @@ bool AppCore::render_frame(std::uint32_t width, std::uint32_t height) {
 }
 
 void AppCore::end_frame(const FrameEvents& events, FrameRequests& requests) {
+  // The rows drawn this frame are the modulus of the next frame's menu moves.
+  if (menu_screen_ != MenuScreen::Closed || title_menu_input_) menu_.end_frame();
+
   // Ticks.
   const std::uint64_t elapsed = events.now_ns >= last_tick_ns_ ? events.now_ns - last_tick_ns_ : 0;
   last_tick_ns_ = events.now_ns;
@@ -330,7 +434,8 @@ void AppCore::end_frame(const FrameEvents& events, FrameRequests& requests) {
 
   // The picture, only while the game view is live (a menu shows the frozen view).
   bool uploaded = false;
-  if (menu_screen_ == MenuScreen::Closed) uploaded = render_frame(view_width, view_height);
+  if (menu_screen_ == MenuScreen::Closed || !live_view_rendered_) uploaded = render_frame(view_width, view_height);
+  if (uploaded) live_view_rendered_ = true;
   requests.picture_uploaded = uploaded;
 
   if (!settings_.fullscreen && events.window_normal && events.window_size.first > 0.0f) {

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "desktop/app/filter_preview.hpp"
 #include "desktop/app/frame_check.hpp"
 #include "desktop/app/game_host.hpp"
 #include "desktop/app/game_view.hpp"
@@ -24,6 +25,7 @@
 #include "desktop/app/tick_pacing.hpp"
 #include "desktop/cli/cli_options.hpp"
 #include "desktop/input/input_state.hpp"
+#include "desktop/menu/menu.hpp"
 #include "desktop/settings/settings.hpp"
 
 namespace orv2::desktop::app {
@@ -43,7 +45,22 @@ struct FailureSlot {
   }
 };
 
-enum class MenuScreen : std::uint8_t { Closed, PauseMenu, SettingsPanel };
+enum class MenuScreen : std::uint8_t { PauseMenu = 0, Closed = 1, SettingsPanel = 2 };
+
+// The settings panel's pages, in tab order.
+enum class SettingsPage : std::uint8_t { Display, Audio, Controls, Mods, Game, Debug };
+inline constexpr std::size_t kSettingsPageCount = 6;
+
+// The installed games as the menus show them.
+struct InstallStatus {
+  std::string title;         // the imported game's title, set by an import in this run
+  std::string error;         // the last error of importing the original image
+  std::string vivid_error;   // the last error of the colour edition
+  bool installed = false;    // an original game is installed (checked at start, or imported)
+  bool vivid_installed = false;  // a colour-edition installation is recorded in the settings
+  bool vivid_on = false;     // mirror of the settings' Vivid Mode
+  bool busy = false;         // an import is running
+};
 
 // One key going down or up, by the key names the bindings use.
 struct KeyEvent {
@@ -128,11 +145,53 @@ class AppCore {
   // drives forgotten).
   void open_menu_screen(MenuScreen screen);
 
+  // --- Menus ---
+  menu::Menu& menu() { return menu_; }
+  const menu::Menu& menu() const { return menu_; }
+  bool paused() const { return paused_; }
+  void set_paused(bool paused) { paused_ = paused; }
+  MenuScreen settings_return() const { return settings_return_; }
+  void set_settings_return(MenuScreen screen) { settings_return_ = screen; }
+  SettingsPage settings_page() const { return settings_page_; }
+  void set_settings_page(SettingsPage page) { settings_page_ = page; }
+  const std::optional<input::InputAction>& key_capture() const { return key_capture_; }
+  // Waits for the next key or pad button to bind to `action`.
+  void start_key_capture(input::InputAction action);
+  bool reset_armed() const { return reset_armed_; }
+  void set_reset_armed(bool armed) { reset_armed_ = armed; }
+  void set_error_line(std::optional<std::string> text) { error_line_ = std::move(text); }
+  bool settings_writable() const { return settings_writable_; }
+  const InstallStatus& install_status() const { return install_status_; }
+  InstallStatus& install_status() { return install_status_; }
+  // Whether the title menu took this frame's menu input (its rows are worked this frame).
+  bool title_menu_holds_input() const { return title_menu_input_; }
+  // Whether keyboard focus should leave the GUI's widgets (a menu screen opened or closed); once.
+  bool take_focus_release() { return std::exchange(focus_release_, false); }
+  // Whether a picture of the game has been made since it was loaded (until then a menu screen
+  // shows the game live behind it).
+  bool live_view_rendered() const { return live_view_rendered_; }
+
+  // The settings panel's paging keys (PageUp/PageDown, the pad's shoulders): both are taken when
+  // pressed, and the page moves by their difference with wrap-around. Nothing while a key
+  // capture waits. Whether the page changed.
+  bool page_settings();
+  // The settings panel's "Back": saves changed settings and returns to the screen the panel was
+  // opened from. Nothing while a key capture waits.
+  void close_settings_panel();
+  // All settings back to their defaults (keeping the window size and the colour edition's
+  // installation), saved even over a settings file that could not be read at start.
+  void reset_settings();
+
+  // The filter preview of the loaded game, absent until a load made its picture.
+  FilterPreview* filter_preview() { return filter_preview_ ? &*filter_preview_ : nullptr; }
+
  private:
   void apply_start_options();
-  void handle_menu_keys(const FrameEvents& events);
+  // Whether the frame's keys went to a key capture (the shortcuts then do not run).
+  bool handle_menu_keys(const FrameEvents& events);
+  void handle_key_capture(bool menu_key);
+  void take_menu_input();
   void handle_shortcuts(const FrameEvents& events, FrameRequests& requests);
-  void handle_title_menu();
   void zoom_to(std::uint8_t factor, const FrameEvents& events, FrameRequests& requests);
   bool take(const std::string& key);
   void run_ticks(std::uint64_t ticks, bool stepped);
@@ -160,6 +219,16 @@ class AppCore {
   bool paused_ = false;
   FileSelectTarget file_select_target_;
   bool start_requested_ = false;
+  menu::Menu menu_;
+  MenuScreen settings_return_ = MenuScreen::PauseMenu;
+  SettingsPage settings_page_ = SettingsPage::Display;
+  std::optional<input::InputAction> key_capture_;
+  bool reset_armed_ = false;
+  bool title_menu_input_ = false;  // the title menu took this frame's input
+  bool focus_release_ = false;
+  bool live_view_rendered_ = false;
+  InstallStatus install_status_;
+  std::optional<FilterPreview> filter_preview_;
 
   TickPacer pacer_;
   std::uint64_t last_tick_ns_ = 0;

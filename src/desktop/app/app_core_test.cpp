@@ -90,17 +90,6 @@ TEST(AppCoreStart, WithoutGameDataTheErrorShowsAndValidationStillEnds) {
   EXPECT_FALSE(rig.failure->take());
 }
 
-TEST(AppCoreFrame, EnterOnTheTitleReachesTheFileSelect) {
-  Rig rig;
-  rig.frame();
-  // The player's own buttons never reach the title; Enter activates the title menu's Play.
-  rig.frame(kTick, {"Enter"});
-  EXPECT_TRUE(rig.core->start_requested());
-  for (int i = 0; i < 150 && rig.mode() != SessionMode::FileSelect; ++i) rig.frame();
-  EXPECT_EQ(rig.mode(), SessionMode::FileSelect);
-  EXPECT_FALSE(rig.core->start_requested());
-}
-
 TEST(AppCoreFrame, PauseMenuHoldsTheGameAndForgetsTheTimeSpent) {
   Rig rig;
   rig.frame();
@@ -114,6 +103,40 @@ TEST(AppCoreFrame, PauseMenuHoldsTheGameAndForgetsTheTimeSpent) {
   EXPECT_EQ(rig.ticks(), before + 1);
   rig.frame();
   EXPECT_EQ(rig.ticks(), before + 2);
+}
+
+TEST(AppCoreMenus, OpeningAScreenStartsItAfresh) {
+  cli::CliOptions options;
+  options.file_select = options.play = true;
+  Rig rig(options);
+  rig.frame();
+  // Leftovers of the screen before: a drive, a Play request, a cursor, a held key.
+  rig.core->click_file_select(FileSelectTarget{0, 40});
+  rig.core->request_start();
+  rig.core->menu().cursor = 2;
+  rig.core->set_reset_armed(true);
+  rig.core->input().set(input::Button::key_named("Z"), true);
+  rig.core->open_menu_screen(MenuScreen::PauseMenu);
+  EXPECT_TRUE(rig.core->paused());
+  EXPECT_EQ(rig.core->menu(), menu::Menu{});
+  EXPECT_FALSE(rig.core->reset_armed());
+  EXPECT_FALSE(rig.core->file_select_target().active());
+  EXPECT_FALSE(rig.core->start_requested());
+  EXPECT_TRUE(rig.core->take_focus_release());
+  EXPECT_TRUE(rig.core->input().pressed().empty());
+  // The held key does not act on the other side until it is released and pressed again.
+  rig.core->input().set(input::Button::key_named("Z"), true);
+  EXPECT_TRUE(rig.core->input().pressed().empty());
+  rig.core->input().set(input::Button::key_named("Z"), false);
+  rig.core->input().set(input::Button::key_named("Z"), true);
+  EXPECT_TRUE(rig.core->input().pressed().contains(input::Button::key_named("Z")));
+
+  // A capture waiting on the CONTROLS page ends with the screen.
+  rig.core->open_menu_screen(MenuScreen::SettingsPanel);
+  rig.core->start_key_capture(input::InputAction::Jump);
+  rig.core->open_menu_screen(MenuScreen::PauseMenu);
+  EXPECT_FALSE(rig.core->key_capture());
+  EXPECT_TRUE(rig.core->paused()) << "switching between screens keeps the game paused";
 }
 
 TEST(AppCoreFrame, ShortcutsCycleTheFilterAndStepThePausedGame) {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "desktop/settings/settings.hpp"
 #include "tests/support/child_process.hpp"
 #include "tests/support/golden.hpp"
 #include "tests/support/session_fixture.hpp"
@@ -60,6 +61,20 @@ class WindowProcess : public ::testing::Test {
   }
 
   std::string config() { return dir_.write("config/settings.json", kSettingsWithoutToolbar).string(); }
+
+  // The program with `args` (each quoted), and `keys` sent one by one through xdotool once its
+  // window is up.
+  ProgramRun run_with_keys(const std::string& args, const std::vector<std::string>& keys) {
+    std::string send;
+    for (const std::string& key : keys) send += "xdotool key --window \"$w\" " + key + "; sleep 0.1\n";
+    return run_script(
+        "\"$ORV2\" " + args + " & pid=$!\n"
+        "for i in $(seq 1 100); do w=$(xdotool search --name 'Six Ember Shards' 2>/dev/null | head -1); "
+        "[ -n \"$w\" ] && break; sleep 0.1; done\n"
+        // Keys sent in the frame that gains the focus are dropped with the held ones.
+        "sleep 0.3; xdotool windowfocus --sync \"$w\"; sleep 0.3\n" +
+        send + "wait $pid\n");
+  }
 
   test::TempDir dir_;
   std::optional<std::filesystem::path> xvfb_;
@@ -164,6 +179,82 @@ TEST_F(WindowProcess, StartKeyOnTheTitleReachesTheFileSelect) {
   ASSERT_FALSE(after_press.empty());
   EXPECT_EQ(after_press, band(file_select));
   EXPECT_NE(after_press, band(title));
+}
+
+// The longest run of equal pixels within rows [top, bottom) of a grey picture.
+std::size_t longest_flat_run(const video::ShadeFrame& picture, int top, int bottom) {
+  std::size_t best = 0;
+  for (int y = top; y < bottom && y < picture.height; ++y) {
+    std::size_t run = 1;
+    for (int x = 1; x < picture.width; ++x) {
+      const auto at = static_cast<std::size_t>(y * picture.width + x);
+      run = picture.pixels[at] == picture.pixels[at - 1] ? run + 1 : 1;
+      best = std::max(best, run);
+    }
+  }
+  return best;
+}
+
+// The mean grey of the rectangle [x0, x1) x [y0, y1).
+double mean_grey(const video::ShadeFrame& picture, int x0, int y0, int x1, int y1) {
+  double sum = 0.0;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) sum += picture.pixels[static_cast<std::size_t>(y * picture.width + x)];
+  }
+  return sum / static_cast<double>((x1 - x0) * (y1 - y0));
+}
+
+video::ShadeFrame read_grey_png(const std::string& file) {
+  const std::string bytes = test::read_text(file);
+  return test::decode_grey_png(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+}
+
+TEST_F(WindowProcess, EscapeShowsThePauseMenuOverTheFrozenDarkenedGame) {
+  if (!test::find_on_path("xdotool")) GTEST_SKIP() << "xdotool is not installed: no scripted key presses";
+  const std::string paused = (dir_ / "paused.png").string();
+  const std::string playing = (dir_ / "playing.png").string();
+  const std::string common = "--assets '" + kit() + "' --config '" + config() + "' --no-audio --play --smoke-frames 240";
+  const ProgramRun result =
+      run_with_keys(common + " --save '" + (dir_ / "a.sav").string() + "' --screenshot '" + paused + "'", {"Escape"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  ASSERT_EQ(run_script("exec \"$ORV2\" " + common + " --save '" + (dir_ / "b.sav").string() + "' --screenshot '" +
+                       playing + "'")
+                .status,
+            0);
+  const video::ShadeFrame with_menu = read_grey_png(paused);
+  const video::ShadeFrame without = read_grey_png(playing);
+  ASSERT_EQ(with_menu.width, 800);
+  ASSERT_EQ(without.width, 800);
+  // Beside the menu the game's picture is still there, darkened.
+  const double dimmed = mean_grey(with_menu, 20, 40, 200, 680);
+  const double live = mean_grey(without, 20, 40, 200, 680);
+  EXPECT_GT(live, 20.0);
+  EXPECT_GT(dimmed, 0.0);
+  EXPECT_LT(dimmed, live * 0.6);
+  // In the middle the menu's buttons: flat runs of their width, which the game's picture lacks.
+  EXPECT_GE(longest_flat_run(with_menu, 280, 440), 240u);
+  EXPECT_LT(longest_flat_run(without, 280, 440), 240u);
+}
+
+TEST_F(WindowProcess, ShortcutsChangeTheSettingsFileOnlyWhenItWasReadable) {
+  if (!test::find_on_path("xdotool")) GTEST_SKIP() << "xdotool is not installed: no scripted key presses";
+  const std::vector<std::string> keys = {"F4", "F10", "F11"};
+  const std::string path = config();
+  ProgramRun result = run_with_keys(
+      "--assets '" + kit() + "' --config '" + path + "' --no-audio --play --smoke-frames 240", keys);
+  ASSERT_EQ(result.status, 0) << result.err;
+  const auto saved = settings::Settings::load(path);
+  ASSERT_TRUE(saved) << saved.error();
+  EXPECT_EQ(saved->filter, (settings::Filter{settings::FilterKind::Vqa, 0}));
+  EXPECT_TRUE(saved->show_toolbar);
+  EXPECT_TRUE(saved->fullscreen);
+
+  const std::string unreadable = "{\"version\": 3, \"filter\": }\n";
+  const auto bad = dir_.write("bad/settings.json", unreadable);
+  result = run_with_keys("--assets '" + kit() + "' --config '" + bad.string() + "' --no-audio --play --smoke-frames 240",
+                         keys);
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(test::read_text(bad), unreadable);
 }
 
 }  // namespace

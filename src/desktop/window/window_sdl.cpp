@@ -27,6 +27,7 @@
 #include "desktop/window/embedded_font.hpp"
 #include "desktop/window/key_names_sdl.hpp"
 #include "desktop/window/run_app.hpp"
+#include "desktop/ui/menu_screens_sdl.hpp"
 #include "platform/utf8_path.hpp"
 #include "runtime/audio_output/device_sdl.hpp"
 
@@ -88,6 +89,20 @@ app::RgbaPicture read_back(int width, int height) {
   }
   return shot;
 }
+
+// The App's GUI textures as OpenGL textures.
+class GlTextures final : public app::GuiTextures {
+ public:
+  app::TextureId create(std::string_view, const app::RgbaPicture& picture) override {
+    const GLuint texture = make_texture();
+    upload(texture, picture);
+    return texture;
+  }
+  void release(app::TextureId texture) override {
+    const auto name = static_cast<GLuint>(texture);
+    glDeleteTextures(1, &name);
+  }
+};
 
 void print_line(std::string_view line) {
   std::fwrite(line.data(), 1, line.size(), stderr);
@@ -163,8 +178,7 @@ class Shell {
 
  private:
   void gather(app::FrameEvents& events, gamepad::SdlPadLibrary* pads, bool& quit);
-  void draw_central(app::AppCore& core);
-  void draw_menus(app::AppCore& core, bool& quit);
+  void draw_central(app::AppCore& core, float top_inset);
   void carry_out(const app::FrameRequests& requests);
 
   bool sdl_ = false;
@@ -173,6 +187,7 @@ class Shell {
   SDL_GLContext gl_ = nullptr;
   std::string ini_path_;
   GLuint frame_texture_ = 0;
+  GlTextures textures_;  // the App's own textures; they go before the GL context
   std::optional<ImRect> title_strip_;            // where the title menu goes, points
   std::optional<app::RgbaPicture> screenshot_;  // read back last frame, handed over this frame
   bool was_focused_ = true;
@@ -222,10 +237,10 @@ void Shell::gather(app::FrameEvents& events, gamepad::SdlPadLibrary* pads, bool&
   events.now_ns = now_ns();
 }
 
-void Shell::draw_central(app::AppCore& core) {
+void Shell::draw_central(app::AppCore& core, float top_inset) {
   const ImGuiViewport* viewport = ImGui::GetMainViewport();
-  ImGui::SetNextWindowPos(viewport->WorkPos);
-  ImGui::SetNextWindowSize(viewport->WorkSize);
+  ImGui::SetNextWindowPos(ImVec2(viewport->WorkPos.x, viewport->WorkPos.y + top_inset));
+  ImGui::SetNextWindowSize(ImVec2(viewport->WorkSize.x, std::max(viewport->WorkSize.y - top_inset, 0.0f)));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
   ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
@@ -280,48 +295,6 @@ void Shell::draw_central(app::AppCore& core) {
   ImGui::PopStyleVar(3);
 }
 
-void Shell::draw_menus(app::AppCore& core, bool& quit) {
-  if (core.title_menu_active() && title_strip_) {
-    // The title menu's row of buttons is centred in the strip below the 144-line title picture.
-    const ImVec2 centre((title_strip_->Min.x + title_strip_->Max.x) * 0.5f,
-                        (title_strip_->Min.y + title_strip_->Max.y) * 0.5f);
-    ImGui::SetNextWindowPos(centre, ImGuiCond_Always, ImVec2(0.5f, 0.5f));
-    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(8, 8));
-    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(12, 8));
-    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0.0f);
-    ImGui::PushStyleColor(ImGuiCol_Button, IM_COL32(0, 0, 0, 0));
-    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, IM_COL32(255, 255, 255, 60));
-    ImGui::PushStyleColor(ImGuiCol_ButtonActive, IM_COL32(255, 255, 255, 100));
-    ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(255, 255, 255, 255));
-    ImGui::Begin("title-menu", nullptr,
-                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_AlwaysAutoResize |
-                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoMove);
-    if (ImGui::Button("Play", ImVec2(0, 36))) core.request_start();
-    ImGui::SameLine();
-    if (ImGui::Button("Quit", ImVec2(0, 36))) quit = true;
-    ImGui::End();
-    ImGui::PopStyleColor(4);
-    ImGui::PopStyleVar(3);
-  }
-  if (core.menu_screen() == app::MenuScreen::Closed) return;
-  const ImGuiViewport* viewport = ImGui::GetMainViewport();
-  ImGui::SetNextWindowPos(ImVec2(viewport->WorkPos.x + viewport->WorkSize.x * 0.5f,
-                                 viewport->WorkPos.y + viewport->WorkSize.y * 0.5f),
-                          ImGuiCond_Always, ImVec2(0.5f, 0.5f));
-  ImGui::SetNextWindowSize(ImVec2(260, 0));
-  ImGui::Begin("Menu###pause-menu", nullptr,
-               ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoSavedSettings |
-                   ImGuiWindowFlags_NoMove);
-  if (core.game() && ImGui::Button("Resume", ImVec2(-1, 0))) core.open_menu_screen(app::MenuScreen::Closed);
-  if (ImGui::Button("Quit", ImVec2(-1, 0))) quit = true;
-  if (core.error_line()) {
-    ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(255, 128, 128, 255));
-    ImGui::TextWrapped("%s", core.error_line()->c_str());
-    ImGui::PopStyleColor();
-  }
-  ImGui::End();
-}
-
 void Shell::carry_out(const app::FrameRequests& requests) {
   if (requests.fullscreen) SDL_SetWindowFullscreen(window_, *requests.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   if (requests.window_size) {
@@ -344,8 +317,10 @@ void Shell::run(app::AppCore& core, gamepad::SdlControllers& pads) {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
-    draw_central(core);
-    draw_menus(core, quit);
+    ui::UiFrame frame{core, requests, &pads.controllers, &textures_};
+    const float toolbar = ui::show_toolbar(frame);
+    draw_central(core, toolbar);
+    ui::show_menus(frame, title_strip_);
     core.end_frame(events, requests);
     if (requests.picture_uploaded) upload(frame_texture_, core.picture());
 
