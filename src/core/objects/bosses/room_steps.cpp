@@ -1,20 +1,9 @@
 #include "core/objects/bosses/room_steps.hpp"
 
+#include "core/objects/bosses/boss_rules.hpp"
 #include "core/objects/slot_bytes.hpp"
 
 namespace orv2::objects::bosses {
-
-namespace {
-
-// Where each tail starts in the long table, by selector.
-constexpr std::array<std::size_t, 5> kRiseTailStart = {0, 9, 15, 21, 24};
-
-}  // namespace
-
-std::span<const std::uint8_t> rise_table(std::uint8_t selector) {
-  if (selector >= kRiseTailStart.size()) return {};
-  return std::span<const std::uint8_t>(kRise37).subspan(kRiseTailStart[selector]);
-}
 
 std::optional<std::uint8_t> table_step(ObjectSlot& s, std::span<const std::uint8_t> table, std::size_t needed,
                                        std::uint8_t last) {
@@ -27,12 +16,8 @@ std::optional<std::uint8_t> table_step(ObjectSlot& s, std::span<const std::uint8
 
 std::optional<bool> rise_over(ObjectSlot& s, std::uint8_t selector) {
   const auto table = rise_table(selector);
-  if (table.empty()) return std::nullopt;
-  const auto last = static_cast<std::uint8_t>(table.size() - 1);
-  const auto value = table_step(s, table, table.size(), last);
-  if (!value) return std::nullopt;
-  s.screen_y = lo8(s.screen_y - *value);
-  if (s.byte(kByteStep) != last) return false;
+  if (s.byte(kByteStep) >= table.size()) return std::nullopt;
+  if (!rise_step(s, table)) return false;
   s.byte(kByteStep) = 0;
   return true;
 }

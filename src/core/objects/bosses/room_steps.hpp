@@ -1,9 +1,9 @@
 #pragma once
 
-// How boss-room objects rise and fall: the rise tables with their tails, and one step over a
-// table indexed by slot byte 16. Room objects move in screen bytes, so every sum wraps.
+// Rise and fall steps of the boss-room objects that report an index beyond a rise table (or a
+// profile too short) instead of moving, so that the caller can report its own key. Room objects
+// move in screen bytes, so every sum wraps.
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -13,16 +13,8 @@
 
 namespace orv2::objects::bosses {
 
-// Pixels taken from screen_y per rising step of the longest jump.
-inline constexpr std::array<std::uint8_t, 37> kRise37 = {3, 2, 3, 3, 2, 3, 3, 2, 3, 3, 2, 3, 3,
-                                                         2, 3, 3, 2, 3, 3, 2, 3, 3, 3, 2, 3, 2,
-                                                         1, 2, 2, 1, 2, 1, 1, 1, 0, 0, 0};
-
-// The rise tables are the long table and four of its tails, picked by a selector 0..4.
+// The rise tables (kRise37 and its tails, boss_rules.hpp) by name.
 enum RiseSelector : std::uint8_t { kRise37Table, kRise28Table, kRise22Table, kRise16Table, kRise13Table };
-
-// The table a selector picks; empty for a selector above 4.
-std::span<const std::uint8_t> rise_table(std::uint8_t selector);
 
 // One step over `table` at index byte 16: the entry, or none (report the key) when the table has
 // fewer than `needed` entries or the index lies beyond it. The index advances by one and stops

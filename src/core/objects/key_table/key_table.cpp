@@ -11,6 +11,8 @@
 
 #include "core/objects/behaviour.hpp"
 #include "core/objects/bosses/room_hazards.hpp"
+#include "core/objects/bosses/twin_bosses.hpp"
+#include "core/objects/bosses/vorga/vorga.hpp"
 #include "core/objects/enemies/bobbers_and_plants.hpp"
 #include "core/objects/enemies/bobbing_pacer.hpp"
 #include "core/objects/enemies/bouncers_and_pistons.hpp"
@@ -181,10 +183,16 @@ constexpr auto kBehaviourRows = std::to_array<BehaviourEntry>({
     {0x5B28C, enemies::eased_swing, {0, 0, 1}},           // 16:728C horizontal
     {0x5B36D, objects::spawning::spawn_pending_request},  // 16:736D
     // Boss rooms: the twin and bounding bosses, Vorga, the room hazards and the finale riser.
-    {0x9642, bosses::finale_riser},           // 02:5642 spins, places a companion
-    {0x9698, bosses::finale_riser, {0, 0, 1}},  // 02:5698 waits, flaps
-    {0xAAA5, bosses::quake_dropper},          // 02:6AA5
-    {0xB0C2, bosses::ceiling_hopper},         // 02:70C2
+    {0x9642, bosses::finale_riser},               // 02:5642 spins, places a companion
+    {0x9698, bosses::finale_riser, {0, 0, 1}},    // 02:5698 waits, flaps
+    {0x9C36, bosses::twin_boss},                  // 02:5C36 starts at time 0, walks
+    {0x9D4F, bosses::twin_boss, {0, 0, 1}},       // 02:5D4F starts when last, hops
+    {0x9E07, bosses::bounding_boss},              // 02:5E07
+    {0xA8AB, bosses::vorga::vorga_phase1},        // 02:68AB
+    {0xAAA5, bosses::quake_dropper},              // 02:6AA5
+    {0xAB8B, bosses::vorga::vorga_phase2},        // 02:6B8B
+    {0xAD93, bosses::vorga::vorga_final},         // 02:6D93
+    {0xB0C2, bosses::ceiling_hopper},             // 02:70C2
 });
 
 constexpr auto kBehaviourTable = [] {
