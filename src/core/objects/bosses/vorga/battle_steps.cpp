@@ -123,4 +123,19 @@ bool landing_hop(ObjectSlot& s, std::span<const std::uint8_t> profile, std::uint
   return true;
 }
 
+void run_battle_phase(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run, PhaseStep step,
+                      PhaseExit exit) {
+  ObjectSlot& s = copy.slot;
+  if (take_room_hit(world, s)) {
+    enter_hurt(world, s, kStompPicture);
+    return;
+  }
+  const bool exiting = exit != nullptr && s.phase == kPhaseExit;
+  if (!step(world, copy, run.tables.boss_picker_profile)) {
+    world.note_unported(run.key);
+    return;
+  }
+  if (exiting) exit(world, s, run.tables);
+}
+
 }  // namespace orv2::objects::bosses::vorga

@@ -7,6 +7,8 @@
 #include <optional>
 #include <span>
 
+#include "core/level_docs/object_tables.hpp"
+#include "core/objects/behaviour.hpp"
 #include "core/objects/object_slot.hpp"
 #include "core/objects/object_world.hpp"
 
@@ -52,5 +54,14 @@ void lie_beaten(ObjectWorld& world, ObjectSlot& s, std::uint8_t picture);
 // the phase becomes `next_phase`, with `next_picture` when given. False when a step reports.
 bool landing_hop(ObjectSlot& s, std::span<const std::uint8_t> profile, std::uint8_t next_phase,
                  std::optional<std::uint8_t> next_picture);
+
+// One phase's step (false when it reports) and the exit run that follows a run begun in
+// phase 8 (none for the final phase, whose phase 8 is its own).
+using PhaseStep = bool (*)(ObjectWorld& world, WorkingSlot& copy, std::span<const std::uint8_t> profile);
+using PhaseExit = void (*)(ObjectWorld& world, ObjectSlot& s, const level_docs::ObjectTables& tables);
+// A run of a phase: the hit intake (a hit run only enters hurt), the step, a report of the
+// phase's key when the step reports, then the exit.
+void run_battle_phase(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run, PhaseStep step,
+                      PhaseExit exit);
 
 }  // namespace orv2::objects::bosses::vorga

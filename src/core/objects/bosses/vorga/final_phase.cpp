@@ -293,12 +293,7 @@ bool final_step(ObjectWorld& world, WorkingSlot& copy, std::span<const std::uint
 }  // namespace
 
 void vorga_final(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run) {
-  ObjectSlot& s = copy.slot;
-  if (take_room_hit(world, s)) {
-    enter_hurt(world, s, kStompPicture);
-    return;
-  }
-  if (!final_step(world, copy, run.tables.boss_picker_profile)) world.note_unported(run.key);
+  run_battle_phase(world, copy, run, final_step, nullptr);
 }
 
 }  // namespace orv2::objects::bosses::vorga

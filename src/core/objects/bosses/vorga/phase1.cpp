@@ -125,17 +125,7 @@ bool phase1_step(ObjectWorld& world, WorkingSlot& copy, std::span<const std::uin
 }  // namespace
 
 void vorga_phase1(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run) {
-  ObjectSlot& s = copy.slot;
-  if (take_room_hit(world, s)) {
-    enter_hurt(world, s, kStompPicture);
-    return;
-  }
-  const bool exiting = s.phase == kPhaseExit;
-  if (!phase1_step(world, copy, run.tables.boss_picker_profile)) {
-    world.note_unported(run.key);
-    return;
-  }
-  if (exiting) phase1_exit(world, s, run.tables);
+  run_battle_phase(world, copy, run, phase1_step, phase1_exit);
 }
 
 }  // namespace orv2::objects::bosses::vorga

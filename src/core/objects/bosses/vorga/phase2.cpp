@@ -141,17 +141,7 @@ bool phase2_step(ObjectWorld& world, WorkingSlot& copy, std::span<const std::uin
 }  // namespace
 
 void vorga_phase2(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext& run) {
-  ObjectSlot& s = copy.slot;
-  if (take_room_hit(world, s)) {
-    enter_hurt(world, s, kStompPicture);
-    return;
-  }
-  const bool exiting = s.phase == kPhaseExit;
-  if (!phase2_step(world, copy, run.tables.boss_picker_profile)) {
-    world.note_unported(run.key);
-    return;
-  }
-  if (exiting) phase2_exit(world, s, run.tables);
+  run_battle_phase(world, copy, run, phase2_step, phase2_exit);
 }
 
 }  // namespace orv2::objects::bosses::vorga
