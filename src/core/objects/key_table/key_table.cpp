@@ -10,7 +10,10 @@
 #include <array>
 
 #include "core/objects/behaviour.hpp"
+#include "core/objects/bosses/beaten_fall.hpp"
+#include "core/objects/bosses/picker.hpp"
 #include "core/objects/bosses/room_hazards.hpp"
+#include "core/objects/bosses/thrower.hpp"
 #include "core/objects/bosses/twin_bosses.hpp"
 #include "core/objects/bosses/vorga/vorga.hpp"
 #include "core/objects/enemies/bobbers_and_plants.hpp"
@@ -182,6 +185,13 @@ constexpr auto kBehaviourRows = std::to_array<BehaviourEntry>({
     {0x5B241, enemies::eased_swing},                      // 16:7241 vertical
     {0x5B28C, enemies::eased_swing, {0, 0, 1}},           // 16:728C horizontal
     {0x5B36D, objects::spawning::spawn_pending_request},  // 16:736D
+    // Boss rooms: the picker, the thrower, sweeping, volley, floating and circuit bosses.
+    {0x9323, bosses::beaten_fall},            // 02:5323
+    {0x96FE, bosses::thrower_boss},           // 02:56FE
+    {0x9824, bosses::pillar, {132, 80, 0}},   // 02:5824 side pillar: floor 132, rises 80
+    {0x98C8, bosses::pillar, {116, 64, 1}},   // 02:58C8 middle pillar: floor 116, rises 64
+    {0x9927, bosses::thrown_object},          // 02:5927
+    {0xA2BE, bosses::picker},                 // 02:62BE
     // Boss rooms: the twin and bounding bosses, Vorga, the room hazards and the finale riser.
     {0x9642, bosses::finale_riser},               // 02:5642 spins, places a companion
     {0x9698, bosses::finale_riser, {0, 0, 1}},    // 02:5698 waits, flaps
