@@ -12,6 +12,7 @@
 #include "core/objects/behaviour.hpp"
 #include "core/objects/bosses/beaten_fall.hpp"
 #include "core/objects/bosses/picker.hpp"
+#include "core/objects/bosses/sweeping_and_volley.hpp"
 #include "core/objects/bosses/thrower.hpp"
 #include "core/objects/enemies/bobbers_and_plants.hpp"
 #include "core/objects/enemies/bobbing_pacer.hpp"
@@ -184,10 +185,13 @@ constexpr auto kBehaviourRows = std::to_array<BehaviourEntry>({
     {0x5B36D, objects::spawning::spawn_pending_request},  // 16:736D
     // Boss rooms: the picker, the thrower, sweeping, volley, floating and circuit bosses.
     {0x9323, bosses::beaten_fall},            // 02:5323
+    {0x93A7, bosses::sweeping_boss},          // 02:53A7
     {0x96FE, bosses::thrower_boss},           // 02:56FE
     {0x9824, bosses::pillar, {132, 80, 0}},   // 02:5824 side pillar: floor 132, rises 80
     {0x98C8, bosses::pillar, {116, 64, 1}},   // 02:58C8 middle pillar: floor 116, rises 64
     {0x9927, bosses::thrown_object},          // 02:5927
+    {0xA0B9, bosses::volley_boss},            // 02:60B9
+    {0xA27E, bosses::volley_shot},            // 02:627E
     {0xA2BE, bosses::picker},                 // 02:62BE
 });
 
