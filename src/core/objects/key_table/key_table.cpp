@@ -11,6 +11,8 @@
 
 #include "core/objects/behaviour.hpp"
 #include "core/objects/bosses/beaten_fall.hpp"
+#include "core/objects/bosses/circuit.hpp"
+#include "core/objects/bosses/floating.hpp"
 #include "core/objects/bosses/picker.hpp"
 #include "core/objects/bosses/sweeping_and_volley.hpp"
 #include "core/objects/bosses/thrower.hpp"
@@ -190,9 +192,12 @@ constexpr auto kBehaviourRows = std::to_array<BehaviourEntry>({
     {0x9824, bosses::pillar, {132, 80, 0}},   // 02:5824 side pillar: floor 132, rises 80
     {0x98C8, bosses::pillar, {116, 64, 1}},   // 02:58C8 middle pillar: floor 116, rises 64
     {0x9927, bosses::thrown_object},          // 02:5927
+    {0x9EF4, bosses::floating_boss},          // 02:5EF4
+    {0xA029, bosses::homing_shot},            // 02:6029
     {0xA0B9, bosses::volley_boss},            // 02:60B9
     {0xA27E, bosses::volley_shot},            // 02:627E
     {0xA2BE, bosses::picker},                 // 02:62BE
+    {0xA372, bosses::circuit_boss},           // 02:6372
 });
 
 constexpr auto kBehaviourTable = [] {
