@@ -14,6 +14,7 @@ namespace orv2::objects::bosses {
 namespace {
 
 using test::BossRoom;
+using test::phase_is;
 
 constexpr std::uint32_t kInert = 0x9322;
 constexpr std::uint32_t kFloating = 0x9EF4;
@@ -25,10 +26,6 @@ BossRoom floating_room() {
   handlers[14] = kFloating;
   handlers[15] = kHoming;
   return BossRoom(3, handlers);
-}
-
-auto phase_is(std::size_t slot, std::uint8_t phase) {
-  return [=](const ObjectWorld& w) { return w.slots[slot].phase == phase; };
 }
 
 TEST(FloatingBoss, SwingsUpFiresAtTheTopAndSinksSixteenPixelsAcross) {

@@ -14,6 +14,7 @@ namespace orv2::objects::bosses {
 namespace {
 
 using test::BossRoom;
+using test::phase_is;
 
 constexpr std::uint32_t kInert = 0x9322;
 constexpr std::uint32_t kSweeping = 0x93A7;
@@ -31,10 +32,6 @@ BossRoom volley_room() {
   handlers[16] = kVolley;
   handlers[17] = handlers[18] = kShot;
   return BossRoom(4, handlers);
-}
-
-auto phase_is(std::size_t slot, std::uint8_t phase) {
-  return [=](const ObjectWorld& w) { return w.slots[slot].phase == phase; };
 }
 
 TEST(SweepingBoss, DropsInThenChargesOutAndBackRightAndLeftInTurn) {
