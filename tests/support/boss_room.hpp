@@ -63,4 +63,9 @@ class BossRoom {
   level_docs::LayoutGeometry dims_{};
 };
 
+// A step_until condition: slot `slot` is in `phase`.
+inline auto phase_is(std::size_t slot, std::uint8_t phase) {
+  return [=](const objects::ObjectWorld& w) { return w.slots[slot].phase == phase; };
+}
+
 }  // namespace orv2::test

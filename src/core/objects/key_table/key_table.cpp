@@ -11,8 +11,11 @@
 
 #include "core/objects/behaviour.hpp"
 #include "core/objects/bosses/beaten_fall.hpp"
+#include "core/objects/bosses/circuit.hpp"
+#include "core/objects/bosses/floating.hpp"
 #include "core/objects/bosses/picker.hpp"
 #include "core/objects/bosses/room_hazards.hpp"
+#include "core/objects/bosses/sweeping_and_volley.hpp"
 #include "core/objects/bosses/thrower.hpp"
 #include "core/objects/bosses/twin_bosses.hpp"
 #include "core/objects/bosses/vorga/vorga.hpp"
@@ -187,22 +190,28 @@ constexpr auto kBehaviourRows = std::to_array<BehaviourEntry>({
     {0x5B36D, objects::spawning::spawn_pending_request},  // 16:736D
     // Boss rooms: the picker, the thrower, sweeping, volley, floating and circuit bosses.
     {0x9323, bosses::beaten_fall},            // 02:5323
+    {0x93A7, bosses::sweeping_boss},          // 02:53A7
     {0x96FE, bosses::thrower_boss},           // 02:56FE
     {0x9824, bosses::pillar, {132, 80, 0}},   // 02:5824 side pillar: floor 132, rises 80
     {0x98C8, bosses::pillar, {116, 64, 1}},   // 02:58C8 middle pillar: floor 116, rises 64
     {0x9927, bosses::thrown_object},          // 02:5927
+    {0x9EF4, bosses::floating_boss},          // 02:5EF4
+    {0xA029, bosses::homing_shot},            // 02:6029
+    {0xA0B9, bosses::volley_boss},            // 02:60B9
+    {0xA27E, bosses::volley_shot},            // 02:627E
     {0xA2BE, bosses::picker},                 // 02:62BE
+    {0xA372, bosses::circuit_boss},           // 02:6372
     // Boss rooms: the twin and bounding bosses, Vorga, the room hazards and the finale riser.
-    {0x9642, bosses::finale_riser},               // 02:5642 spins, places a companion
-    {0x9698, bosses::finale_riser, {0, 0, 1}},    // 02:5698 waits, flaps
-    {0x9C36, bosses::twin_boss},                  // 02:5C36 starts at time 0, walks
-    {0x9D4F, bosses::twin_boss, {0, 0, 1}},       // 02:5D4F starts when last, hops
-    {0x9E07, bosses::bounding_boss},              // 02:5E07
-    {0xA8AB, bosses::vorga::vorga_phase1},        // 02:68AB
-    {0xAAA5, bosses::quake_dropper},              // 02:6AA5
-    {0xAB8B, bosses::vorga::vorga_phase2},        // 02:6B8B
-    {0xAD93, bosses::vorga::vorga_final},         // 02:6D93
-    {0xB0C2, bosses::ceiling_hopper},             // 02:70C2
+    {0x9642, bosses::finale_riser},           // 02:5642 spins, places a companion
+    {0x9698, bosses::finale_riser, {0, 0, 1}},// 02:5698 waits, flaps
+    {0x9C36, bosses::twin_boss},              // 02:5C36 starts at time 0, walks
+    {0x9D4F, bosses::twin_boss, {0, 0, 1}},   // 02:5D4F starts when last, hops
+    {0x9E07, bosses::bounding_boss},          // 02:5E07
+    {0xA8AB, bosses::vorga::vorga_phase1},    // 02:68AB
+    {0xAAA5, bosses::quake_dropper},          // 02:6AA5
+    {0xAB8B, bosses::vorga::vorga_phase2},    // 02:6B8B
+    {0xAD93, bosses::vorga::vorga_final},     // 02:6D93
+    {0xB0C2, bosses::ceiling_hopper},         // 02:70C2
 });
 
 constexpr auto kBehaviourTable = [] {
