@@ -203,7 +203,7 @@ constexpr auto kBehaviourRows = std::to_array<BehaviourEntry>({
     {0xA372, bosses::circuit_boss},           // 02:6372
     // Boss rooms: the twin and bounding bosses, Vorga, the room hazards and the finale riser.
     {0x9642, bosses::finale_riser},           // 02:5642 spins, places a companion
-    {0x9698, bosses::finale_riser, {0, 0, 1}},// 02:5698 waits, flaps
+    {0x9698, bosses::finale_riser, {0, 0, 1}},  // 02:5698 waits, flaps
     {0x9C36, bosses::twin_boss},              // 02:5C36 starts at time 0, walks
     {0x9D4F, bosses::twin_boss, {0, 0, 1}},   // 02:5D4F starts when last, hops
     {0x9E07, bosses::bounding_boss},          // 02:5E07
