@@ -78,8 +78,4 @@ void ObjectWorld::load_room(std::uint8_t number) {
   for (std::size_t i = 0; i < 4; ++i) slots[i] = room_table[i];
 }
 
-// The boss-room pass comes with the boss behaviours; until then a room's objects stand where
-// the room placed them.
-void run_room_pass(ObjectWorld&, const level_docs::LayoutView&, const level_docs::ObjectTables&) {}
-
 }  // namespace orv2::objects

@@ -1,6 +1,6 @@
 #pragma once
 
-// Boss rooms: the objects each room starts with, and the room pass that runs them.
+// Boss rooms: the objects each room starts with.
 
 #include <array>
 #include <cstdint>
@@ -33,9 +33,5 @@ struct RoomLayout {
 
 // The layout of room 0..7; any other room gets the default layout.
 const RoomLayout& room_layout(std::uint8_t room);
-
-// The objects of a boss room, run in place of the slot pass while the camera is in room mode.
-void run_room_pass(ObjectWorld& world, const level_docs::LayoutView& layout,
-                   const level_docs::ObjectTables& tables);
 
 }  // namespace orv2::objects

@@ -263,6 +263,10 @@ class ObjectWorld {
   void step(std::uint16_t camera_x, std::uint16_t camera_y, const level_docs::LayoutView& layout,
             const level_docs::ObjectTables& tables, const PlayerSnapshot& snapshot, bool room_mode,
             BehaviourLookup behaviours);
+  // One boss-room frame (called by step in room mode): every room object runs its room handler
+  // and is drawn into room_sprite_cells and room_draw_words in slot order.
+  void step_room(std::uint16_t camera_x, std::uint16_t camera_y, const level_docs::LayoutView& layout,
+                 const level_docs::ObjectTables& tables, BehaviourLookup behaviours);
   // A block bumped from below at a cell; true when an object standing on it was a coin box
   // (flags exactly 0x80). The bases are the camera's scroll registers.
   bool bump_from_below(std::uint16_t cell_y, std::uint16_t cell_x, std::uint8_t screen_y_base,

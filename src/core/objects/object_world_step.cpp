@@ -81,7 +81,7 @@ void ObjectWorld::step(std::uint16_t cam_x, std::uint16_t cam_y, const level_doc
 
   // A boss room runs its own pass.
   if (room_mode) {
-    run_room_pass(*this, layout, tables);
+    step_room(cam_x, cam_y, layout, tables, behaviours);
     return;
   }
 

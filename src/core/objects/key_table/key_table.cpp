@@ -1,8 +1,8 @@
 // The behaviour key table: the handler key of an object's animation selects its routine by
 // exact match. Keys without a row are noted as unported and the object stands still.
 //
-// To add a behaviour, write its routine in its family's file and add one row here, keeping the
-// keys ascending (checked at compile time).
+// To add a behaviour, write its routine in its family's file and add one row here, in its
+// family's block; the table is sorted at compile time and its keys checked unique.
 
 #include "core/objects/key_table/key_table.hpp"
 
@@ -10,6 +10,15 @@
 #include <array>
 
 #include "core/objects/behaviour.hpp"
+#include "core/objects/bosses/beaten_fall.hpp"
+#include "core/objects/bosses/circuit.hpp"
+#include "core/objects/bosses/floating.hpp"
+#include "core/objects/bosses/picker.hpp"
+#include "core/objects/bosses/room_hazards.hpp"
+#include "core/objects/bosses/sweeping_and_volley.hpp"
+#include "core/objects/bosses/thrower.hpp"
+#include "core/objects/bosses/twin_bosses.hpp"
+#include "core/objects/bosses/vorga/vorga.hpp"
 #include "core/objects/enemies/bobbers_and_plants.hpp"
 #include "core/objects/enemies/bobbing_pacer.hpp"
 #include "core/objects/enemies/bouncers_and_pistons.hpp"
@@ -45,7 +54,7 @@ namespace orv2::objects::key_table {
 namespace {
 
 // Columns: key (bank:address of the console routine), routine, {byte_1, byte_2, flag}.
-constexpr auto kBehaviourTable = std::to_array<BehaviourEntry>({
+constexpr auto kBehaviourRows = std::to_array<BehaviourEntry>({
     {0x9322, inert},                                      // 02:5322
     {0x9606, place_next_room_object},                     // 02:5606
     {0x9EE3, reset_room_object},                          // 02:5EE3
@@ -179,7 +188,37 @@ constexpr auto kBehaviourTable = std::to_array<BehaviourEntry>({
     {0x5B241, enemies::eased_swing},                      // 16:7241 vertical
     {0x5B28C, enemies::eased_swing, {0, 0, 1}},           // 16:728C horizontal
     {0x5B36D, objects::spawning::spawn_pending_request},  // 16:736D
+    // Boss rooms: the picker, the thrower, sweeping, volley, floating and circuit bosses.
+    {0x9323, bosses::beaten_fall},            // 02:5323
+    {0x93A7, bosses::sweeping_boss},          // 02:53A7
+    {0x96FE, bosses::thrower_boss},           // 02:56FE
+    {0x9824, bosses::pillar, {132, 80, 0}},   // 02:5824 side pillar: floor 132, rises 80
+    {0x98C8, bosses::pillar, {116, 64, 1}},   // 02:58C8 middle pillar: floor 116, rises 64
+    {0x9927, bosses::thrown_object},          // 02:5927
+    {0x9EF4, bosses::floating_boss},          // 02:5EF4
+    {0xA029, bosses::homing_shot},            // 02:6029
+    {0xA0B9, bosses::volley_boss},            // 02:60B9
+    {0xA27E, bosses::volley_shot},            // 02:627E
+    {0xA2BE, bosses::picker},                 // 02:62BE
+    {0xA372, bosses::circuit_boss},           // 02:6372
+    // Boss rooms: the twin and bounding bosses, Vorga, the room hazards and the finale riser.
+    {0x9642, bosses::finale_riser},           // 02:5642 spins, places a companion
+    {0x9698, bosses::finale_riser, {0, 0, 1}},  // 02:5698 waits, flaps
+    {0x9C36, bosses::twin_boss},              // 02:5C36 starts at time 0, walks
+    {0x9D4F, bosses::twin_boss, {0, 0, 1}},   // 02:5D4F starts when last, hops
+    {0x9E07, bosses::bounding_boss},          // 02:5E07
+    {0xA8AB, bosses::vorga::vorga_phase1},    // 02:68AB
+    {0xAAA5, bosses::quake_dropper},          // 02:6AA5
+    {0xAB8B, bosses::vorga::vorga_phase2},    // 02:6B8B
+    {0xAD93, bosses::vorga::vorga_final},     // 02:6D93
+    {0xB0C2, bosses::ceiling_hopper},         // 02:70C2
 });
+
+constexpr auto kBehaviourTable = [] {
+  auto rows = kBehaviourRows;
+  std::sort(rows.begin(), rows.end(), [](const BehaviourEntry& a, const BehaviourEntry& b) { return a.key < b.key; });
+  return rows;
+}();
 
 constexpr bool keys_ascending() {
   for (std::size_t i = 1; i < kBehaviourTable.size(); ++i) {
@@ -187,7 +226,7 @@ constexpr bool keys_ascending() {
   }
   return true;
 }
-static_assert(keys_ascending(), "behaviour keys must be unique and ascending");
+static_assert(keys_ascending(), "behaviour keys must be unique");
 
 }  // namespace
 
