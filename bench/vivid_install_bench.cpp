@@ -24,7 +24,8 @@ void BM_VividInstallSyntheticImage(benchmark::State& state) {
   const auto& image = orv2::test::vivid_bundle().image;
   const orv2::test::TempDir dir;
   const auto base = dir / "base";
-  if (!orv2::extract::run_import(cartridge.image, base, [](std::string_view) {}, cartridge.allow_list)) {
+  if (!orv2::extract::run_import(
+          cartridge.image, base, [](std::string_view) {}, cartridge.allow_list)) {
     state.SkipWithError("the synthetic cartridge did not import");
     return;
   }
@@ -39,10 +40,12 @@ void BM_VividInstallSyntheticImage(benchmark::State& state) {
     install::vivid_install_job({base, chosen, {}, sender, local, support});
     state.PauseTiming();
     const auto messages = receiver.drain();
-    const auto* finished = messages.empty() ? nullptr : std::get_if<jobs::JobMessage::VividFinished>(&messages.back().value);
+    const auto* finished =
+        messages.empty() ? nullptr : std::get_if<jobs::JobMessage::VividFinished>(&messages.back().value);
     if (finished == nullptr || !finished->result || !finished->result->presentation ||
         !std::filesystem::is_directory(cache_root / finished->result->key.identity())) {
-      state.SkipWithError(finished && !finished->result ? finished->result.error().c_str() : "no installed entry");
+      state.SkipWithError(finished && !finished->result ? finished->result.error().c_str()
+                                                        : "no installed entry");
       return;
     }
     std::filesystem::remove_all(cache_root);

@@ -70,12 +70,13 @@ VividResult<std::vector<std::uint8_t>> load_cache_entry(const fs::path& cache_ro
 }
 
 VividResult<fs::path> reuse_existing_entry(const fs::path& entry, const CacheKey& key,
-                                           std::span<const std::uint8_t> bundle_json, const CancelFlag& cancel,
-                                           std::string_view supported_sha256) {
+                                           std::span<const std::uint8_t> bundle_json,
+                                           const CancelFlag& cancel, std::string_view supported_sha256) {
   const auto existing = read_cache_entry(entry, key, supported_sha256);
   if (!existing) return std::unexpected(existing.error());
   if (auto go_on = check_cancelled(cancel); !go_on) return std::unexpected(go_on.error());
-  if (!same_bytes(*existing, bundle_json)) return refuse("different bundle already exists for this cache identity");
+  if (!same_bytes(*existing, bundle_json))
+    return refuse("different bundle already exists for this cache identity");
   return entry;
 }
 
@@ -114,7 +115,8 @@ VividResult<fs::path> publish_bundle(const fs::path& cache_root, const CacheKey&
   if (auto written = write_file_cancellable(staging->path() / kBundleName, bundle_json, cancel); !written) {
     return std::unexpected(written.error());
   }
-  if (auto written = write_file_cancellable(staging->path() / kManifestName, text_bytes(manifest_json), cancel);
+  if (auto written =
+          write_file_cancellable(staging->path() / kManifestName, text_bytes(manifest_json), cancel);
       !written) {
     return std::unexpected(written.error());
   }

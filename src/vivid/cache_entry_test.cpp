@@ -22,7 +22,9 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-std::string_view supported() { return test::vivid_bundle().image.sha256; }
+std::string_view supported() {
+  return test::vivid_bundle().image.sha256;
+}
 
 // The synthetic image's bundle JSON, as an install publishes it.
 const Bytes& bundle_json() {
@@ -41,7 +43,9 @@ std::span<const std::uint8_t> bytes_of_text(const std::string& text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-CacheKey key() { return CacheKey::make(std::string(64, '5'), supported()); }
+CacheKey key() {
+  return CacheKey::make(std::string(64, '5'), supported());
+}
 
 std::vector<std::string> names_in(const fs::path& folder) {
   std::vector<std::string> names;
@@ -50,7 +54,9 @@ std::vector<std::string> names_in(const fs::path& folder) {
   return names;
 }
 
-std::string error_text(const auto& result) { return result ? std::string("(success)") : result.error().message(); }
+std::string error_text(const auto& result) {
+  return result ? std::string("(success)") : result.error().message();
+}
 
 TEST(CacheEntry, PublishesOnceAndReusesTheSameBytes) {
   test::TempDir dir;
@@ -74,15 +80,18 @@ TEST(CacheEntry, PublishesOnceAndReusesTheSameBytes) {
 TEST(CacheEntry, OtherBytesUnderThePublishedKeyAreRefusedAndTheEntryKept) {
   test::TempDir dir;
   ASSERT_TRUE(publish_bundle(dir.path(), key(), bundle_json(), CancelFlag(), supported()));
-  const auto other = publish_bundle(dir.path(), key(), padded_json(bundle_json().size() + 1), CancelFlag(), supported());
-  EXPECT_EQ(error_text(other), "Invalid Vivid presentation bundle: different bundle already exists for this cache identity");
+  const auto other =
+      publish_bundle(dir.path(), key(), padded_json(bundle_json().size() + 1), CancelFlag(), supported());
+  EXPECT_EQ(error_text(other),
+            "Invalid Vivid presentation bundle: different bundle already exists for this cache identity");
   EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{key().identity()});
   EXPECT_EQ(load_cache_entry(dir.path(), key(), supported()), bundle_json());
 }
 
 TEST(CacheEntry, SizeLimitAndRefusalsComeBeforeAnythingIsWritten) {
   test::TempDir dir;
-  const auto at_limit = publish_bundle(dir / "a", key(), padded_json(kBundleJsonLimit), CancelFlag(), supported());
+  const auto at_limit =
+      publish_bundle(dir / "a", key(), padded_json(kBundleJsonLimit), CancelFlag(), supported());
   ASSERT_TRUE(at_limit.has_value()) << error_text(at_limit);
   EXPECT_EQ(load_cache_entry(dir / "a", key(), supported())->size(), kBundleJsonLimit);
 
@@ -148,19 +157,29 @@ TEST(CacheEntry, ReadingRefusesDamagedEntriesWithTheirTexts) {
        },
        "malformed cache manifest"},
       {"upper-case payload digest",
-       [&](const fs::path& e) { test::write_bytes(e / "manifest.json", bytes_of_text(manifest_with(upper_digest))); },
+       [&](const fs::path& e) {
+         test::write_bytes(e / "manifest.json", bytes_of_text(manifest_with(upper_digest)));
+       },
        "cache manifest identity mismatch"},
       {"short payload digest",
-       [&](const fs::path& e) { test::write_bytes(e / "manifest.json", bytes_of_text(manifest_with(digest.substr(1)))); },
+       [&](const fs::path& e) {
+         test::write_bytes(e / "manifest.json", bytes_of_text(manifest_with(digest.substr(1))));
+       },
        "cache manifest identity mismatch"},
       {"other base assets",
-       [&](const fs::path& e) { test::write_bytes(e / "manifest.json", bytes_of_text(manifest_with(digest, other_base))); },
+       [&](const fs::path& e) {
+         test::write_bytes(e / "manifest.json", bytes_of_text(manifest_with(digest, other_base)));
+       },
        "cache manifest identity mismatch"},
       {"older importer",
-       [&](const fs::path& e) { test::write_bytes(e / "manifest.json", bytes_of_text(manifest_with(digest, older))); },
+       [&](const fs::path& e) {
+         test::write_bytes(e / "manifest.json", bytes_of_text(manifest_with(digest, older)));
+       },
        "cache manifest identity mismatch"},
       {"manifest key not a digest",
-       [&](const fs::path& e) { test::write_bytes(e / "manifest.json", bytes_of_text(manifest_with(digest, bad_source))); },
+       [&](const fs::path& e) {
+         test::write_bytes(e / "manifest.json", bytes_of_text(manifest_with(digest, bad_source)));
+       },
        "cache identity requires lowercase SHA-256 digests"},
       {"manifest of 4097 bytes",
        [&](const fs::path& e) {
@@ -242,7 +261,8 @@ TEST(CacheEntry, ACancelAtAnyCheckLeavesNoStagingFolderAndNoEntry) {
   std::uint64_t reads = 0;
   for (;; ++reads) {
     ASSERT_LT(reads, 100u) << "publication never finished";
-    const auto result = publish_bundle(dir.path(), key(), bundle_json(), CancelFlag::set_on_read(reads), supported());
+    const auto result =
+        publish_bundle(dir.path(), key(), bundle_json(), CancelFlag::set_on_read(reads), supported());
     if (result) break;
     EXPECT_EQ(error_text(result), "Vivid import cancelled") << "read " << reads;
     EXPECT_TRUE(fs::is_empty(dir.path())) << "read " << reads;

@@ -29,7 +29,8 @@ std::string CacheManifest::to_json() const {
 
 VividResult<CacheManifest> CacheManifest::from_json(std::span<const std::uint8_t> text) {
   const std::string_view view(reinterpret_cast<const char*>(text.data()), text.size());
-  auto tree = json::parse(view, {.duplicates = json::DuplicateKeys::Reject, .wording = &json::field_wording()});
+  auto tree =
+      json::parse(view, {.duplicates = json::DuplicateKeys::Reject, .wording = &json::field_wording()});
   CacheManifest manifest;
   if (!tree || !json::read_keyed_record(json::Node(*tree, json::field_wording()), manifest, kManifestFields,
                                         kManifestShape)) {

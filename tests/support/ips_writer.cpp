@@ -70,10 +70,13 @@ class PatchWriter {
 
 }  // namespace
 
-std::vector<std::uint8_t> ips_patch(std::span<const std::uint8_t> original, std::span<const std::uint8_t> target) {
+std::vector<std::uint8_t> ips_patch(std::span<const std::uint8_t> original,
+                                    std::span<const std::uint8_t> target) {
   assert(target.size() <= kEofOffset);
   // Past the original's end the patched image grows with zeros up to the last record's end.
-  const auto differs = [&](std::size_t i) { return i < original.size() ? original[i] != target[i] : target[i] != 0; };
+  const auto differs = [&](std::size_t i) {
+    return i < original.size() ? original[i] != target[i] : target[i] != 0;
+  };
   PatchWriter writer;
   std::size_t i = 0;
   std::size_t covered = std::min(original.size(), target.size());

@@ -13,7 +13,8 @@ namespace orv2::test {
 // anything else as data, at most 0xFFFF bytes a record), then "EOF", followed by the target's
 // length when the target is shorter than the original. The target must stay within 0x454F46
 // bytes, the offset whose three bytes spell "EOF".
-std::vector<std::uint8_t> ips_patch(std::span<const std::uint8_t> original, std::span<const std::uint8_t> target);
+std::vector<std::uint8_t> ips_patch(std::span<const std::uint8_t> original,
+                                    std::span<const std::uint8_t> target);
 
 // The synthetic colour image as a patch of the default synthetic cartridge.
 std::vector<std::uint8_t> vivid_image_patch();

@@ -40,10 +40,12 @@ bool is_ips_patch(const fs::path& chosen_file) {
 }
 
 VividError original_rom_invalid_error() {
-  return VividError::invalid_patch("the original ROM is invalid. Replace it in step 1, then add the IPS again.");
+  return VividError::invalid_patch(
+      "the original ROM is invalid. Replace it in step 1, then add the IPS again.");
 }
 
-VividResult<std::vector<std::uint8_t>> read_vivid_source(const fs::path& base_assets, const fs::path& chosen_file,
+VividResult<std::vector<std::uint8_t>> read_vivid_source(const fs::path& base_assets,
+                                                         const fs::path& chosen_file,
                                                          const VividSupport& support) {
   const bool patch = is_ips_patch(chosen_file);
   const std::uint64_t limit = patch ? kVividPatchLimit : vivid::kVividRomSize;
@@ -51,7 +53,8 @@ VividResult<std::vector<std::uint8_t>> read_vivid_source(const fs::path& base_as
   auto bytes = platform::read_file_start(chosen_file, limit + 1);
   if (!bytes) return std::unexpected(VividError::Io{platform::read_error_message(bytes.error(), limit + 1)});
   if (!patch) return std::move(*bytes);
-  if (bytes->size() > kVividPatchLimit) return std::unexpected(VividError::invalid_patch("the patch is too large"));
+  if (bytes->size() > kVividPatchLimit)
+    return std::unexpected(VividError::invalid_patch("the patch is too large"));
 
   const auto original = read_rom_file(base_assets / kSourceImageName);
   if (!original) {
@@ -68,7 +71,8 @@ VividResult<std::vector<std::uint8_t>> read_vivid_source(const fs::path& base_as
 
 VividResult<VividInstallation> install_vivid(const fs::path& cache_root, const fs::path& base_assets,
                                              const fs::path& chosen_file, const jobs::CancelFlag& cancel,
-                                             const jobs::ProgressSink& progress, const VividSupport& support) {
+                                             const jobs::ProgressSink& progress,
+                                             const VividSupport& support) {
   if (auto go_on = vivid::check_cancelled(cancel); !go_on) return std::unexpected(go_on.error());
   progress(kCheckingBaseAssets);
   auto key = key_of_base_assets(base_assets, support);
@@ -97,8 +101,10 @@ VividResult<VividInstallation> install_vivid(const fs::path& cache_root, const f
   return VividInstallation{std::move(*key), std::move(*bundle)};
 }
 
-VividResult<VividInstallation> revalidate_vivid_install(const fs::path& cache_root, const fs::path& base_assets,
-                                                        const vivid::CacheKey& saved, const jobs::CancelFlag& cancel,
+VividResult<VividInstallation> revalidate_vivid_install(const fs::path& cache_root,
+                                                        const fs::path& base_assets,
+                                                        const vivid::CacheKey& saved,
+                                                        const jobs::CancelFlag& cancel,
                                                         const VividSupport& support) {
   if (auto go_on = vivid::check_cancelled(cancel); !go_on) return std::unexpected(go_on.error());
   const auto key = key_of_base_assets(base_assets, support);

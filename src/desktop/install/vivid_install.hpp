@@ -25,7 +25,8 @@ namespace orv2::desktop::install {
 // The images the colour install accepts; tests stand their synthetic images in here.
 struct VividSupport {
   std::string_view vivid_sha256 = vivid::SUPPORTED_VIVID_SHA256;  // the supported colour image's digest
-  std::span<const extract::RomIdentity> allow_list = extract::shipped_allow_list();  // originals a patch applies to
+  std::span<const extract::RomIdentity> allow_list =
+      extract::shipped_allow_list();  // originals a patch applies to
 };
 
 // The largest IPS patch taken; a longer file is read one byte past this and refused.
@@ -62,7 +63,8 @@ vivid::VividResult<std::vector<std::uint8_t>> read_vivid_source(const std::files
 vivid::VividResult<VividInstallation> install_vivid(const std::filesystem::path& cache_root,
                                                     const std::filesystem::path& base_assets,
                                                     const std::filesystem::path& chosen_file,
-                                                    const jobs::CancelFlag& cancel, const jobs::ProgressSink& progress,
+                                                    const jobs::CancelFlag& cancel,
+                                                    const jobs::ProgressSink& progress,
                                                     const VividSupport& support = {});
 
 // The saved key must still be the base folder's key, and its cache entry must pass every check.

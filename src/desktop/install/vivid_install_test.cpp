@@ -32,14 +32,18 @@ const test::SyntheticCartridge& cartridge() {
   return built;
 }
 
-const test::VividImage& colour_image() { return test::vivid_bundle().image; }
+const test::VividImage& colour_image() {
+  return test::vivid_bundle().image;
+}
 
 const Bytes& colour_patch() {
   static const Bytes patch = test::vivid_image_patch();
   return patch;
 }
 
-VividSupport support() { return {colour_image().sha256, cartridge().allow_list}; }
+VividSupport support() {
+  return {colour_image().sha256, cartridge().allow_list};
+}
 
 // A small base asset folder with the synthetic cartridge as its original image, and a cache
 // below the same temporary folder.
@@ -55,7 +59,9 @@ struct InstallSetup {
     dir.write("base/source.vq", cartridge().image);
   }
 
-  vivid::CacheKey key() const { return vivid::CacheKey::make(vivid::fingerprint_base_assets(base).value(), colour_image().sha256); }
+  vivid::CacheKey key() const {
+    return vivid::CacheKey::make(vivid::fingerprint_base_assets(base).value(), colour_image().sha256);
+  }
   fs::path entry() const { return cache_root / key().identity(); }
 };
 
@@ -94,7 +100,8 @@ JobRecord run_install_job(const InstallSetup& setup, const fs::path& chosen, job
   return record(receiver);
 }
 
-JobRecord run_revalidate_job(const InstallSetup& setup, const vivid::CacheKey& saved, jobs::CancelFlag cancel = {}) {
+JobRecord run_revalidate_job(const InstallSetup& setup, const vivid::CacheKey& saved,
+                             jobs::CancelFlag cancel = {}) {
   auto [sender, receiver] = jobs::make_job_channel();
   vivid_revalidate_job({setup.base, saved, std::move(cancel), sender, setup.local, support()});
   return record(receiver);
@@ -128,15 +135,17 @@ TEST(VividInstall, InstallsTheColourImageWithFourProgressTextsAndOneFinishedMess
 
 TEST(VividInstall, ThePatchRouteGivesTheSameKeyAndReusesTheEntry) {
   InstallSetup setup;
-  const auto image = install_vivid(setup.cache_root, setup.base, setup.dir.write("colour.bin", colour_image().bytes),
-                                   {}, [](std::string_view) {}, support());
+  const auto image = install_vivid(
+      setup.cache_root, setup.base, setup.dir.write("colour.bin", colour_image().bytes), {},
+      [](std::string_view) {}, support());
   ASSERT_TRUE(image.has_value()) << image.error().message();
   const auto entry_time = fs::last_write_time(setup.entry() / "bundle.json");
 
   // Capital letters in the extension are a patch too.
   for (const char* name : {"colour.ips", "COLOUR.IPS"}) {
-    const auto patched = install_vivid(setup.cache_root, setup.base, setup.dir.write(name, colour_patch()), {},
-                                       [](std::string_view) {}, support());
+    const auto patched = install_vivid(
+        setup.cache_root, setup.base, setup.dir.write(name, colour_patch()), {}, [](std::string_view) {},
+        support());
     ASSERT_TRUE(patched.has_value()) << name << ": " << patched.error().message();
     EXPECT_EQ(patched->key, image->key) << name;
     EXPECT_EQ(patched->bundle, image->bundle) << name;
@@ -156,7 +165,8 @@ Bytes patch_of_size(std::size_t size) {
     std::size_t data = std::min<std::size_t>(0xFFFF, room - 5);
     // Never leave less room than a record needs.
     if (const std::size_t left = room - 5 - data; left > 0 && left < 6) data -= 6;
-    patch.insert(patch.end(), {0, 0, 0, static_cast<std::uint8_t>(data >> 8), static_cast<std::uint8_t>(data)});
+    patch.insert(patch.end(),
+                 {0, 0, 0, static_cast<std::uint8_t>(data >> 8), static_cast<std::uint8_t>(data)});
     patch.insert(patch.end(), image.begin(), image.begin() + static_cast<std::ptrdiff_t>(data));
   }
   patch.insert(patch.end(), {'E', 'O', 'F'});
@@ -181,9 +191,11 @@ TEST(VividInstall, ChosenFilesAreJudgedByTheirExtensionAndSize) {
   };
   const Case cases[] = {
       {"largest patch", "big.ips", longest_patch, "(success)"},
-      {"patch one byte too long", "huge.ips", too_long_patch, "Invalid Vivid IPS patch: the patch is too large"},
+      {"patch one byte too long", "huge.ips", too_long_patch,
+       "Invalid Vivid IPS patch: the patch is too large"},
       {"image one byte too long", "long.bin", long_image,
-       "Unsupported Vivid ROM (1048577 bytes, SHA-256 " + long_image_digest + "). Expected ORV2Vivid v1.8.1 (UE v1.0)."},
+       "Unsupported Vivid ROM (1048577 bytes, SHA-256 " + long_image_digest +
+           "). Expected ORV2Vivid v1.8.1 (UE v1.0)."},
       {"four-letter extension is an image", "colour.ipsx", colour_patch(),
        "Unsupported Vivid ROM (" + std::to_string(colour_patch().size()) + " bytes, SHA-256 " + patch_digest +
            "). Expected ORV2Vivid v1.8.1 (UE v1.0)."},
@@ -208,8 +220,10 @@ TEST(VividInstall, APatchNeedsTheAcceptedOriginalImage) {
 
   fs::remove(setup.base / "source.vq");
   EXPECT_EQ(finished_text(run_install_job(setup, patch)),
-            "Invalid Vivid IPS patch: the original ROM is unavailable. Replace the original ROM in step 1, then add "
-            "the IPS again. " + missing_text);
+            "Invalid Vivid IPS patch: the original ROM is unavailable. Replace the original ROM in step 1, "
+            "then add "
+            "the IPS again. " +
+                missing_text);
 #ifndef _WIN32
   EXPECT_EQ(missing_text, "No such file or directory");
 #endif
@@ -217,35 +231,44 @@ TEST(VividInstall, APatchNeedsTheAcceptedOriginalImage) {
   Bytes changed = cartridge().image;
   changed[0x100] ^= 1;
   setup.dir.write("base/source.vq", changed);
-  EXPECT_EQ(finished_text(run_install_job(setup, patch)),
-            "Invalid Vivid IPS patch: the original ROM is invalid. Replace it in step 1, then add the IPS again.");
+  EXPECT_EQ(
+      finished_text(run_install_job(setup, patch)),
+      "Invalid Vivid IPS patch: the original ROM is invalid. Replace it in step 1, then add the IPS again.");
 
   Bytes longer = cartridge().image;
   longer.push_back(0);
   setup.dir.write("base/source.vq", longer);
-  EXPECT_EQ(finished_text(run_install_job(setup, patch)),
-            "Invalid Vivid IPS patch: the original ROM is invalid. Replace it in step 1, then add the IPS again.");
+  EXPECT_EQ(
+      finished_text(run_install_job(setup, patch)),
+      "Invalid Vivid IPS patch: the original ROM is invalid. Replace it in step 1, then add the IPS again.");
   EXPECT_FALSE(fs::exists(setup.cache_root));
 
   EXPECT_EQ(finished_text(run_install_job(setup, setup.dir / "absent.bin")), "Vivid import: " + missing_text);
   fs::create_directory(setup.dir / "folder.bin");
-  EXPECT_EQ(finished_text(run_install_job(setup, setup.dir / "folder.bin")), "Vivid import: not a regular file");
+  EXPECT_EQ(finished_text(run_install_job(setup, setup.dir / "folder.bin")),
+            "Vivid import: not a regular file");
 }
 
 // The install's cancel checks in turn: those before each step, publication's first (nothing
 // written yet), one in the middle of writing the bundle, and the last one, after publication.
 TEST(VividInstall, ACancelAtEachCheckEndsWithOneCancelledMessage) {
-  const std::size_t bundle_chunks = (test::vivid_bundle().bundle.to_json(colour_image().sha256)->size() + 0xFFFF) / 0x10000;
+  const std::size_t bundle_chunks =
+      (test::vivid_bundle().bundle.to_json(colour_image().sha256)->size() + 0xFFFF) / 0x10000;
   // Publication reads its flag twice before staging, once after, once per chunk and after each
   // file's flush, and once before the rename.
   const std::uint64_t publication_reads = 3 + bundle_chunks + 1 + 2 + 1;
   struct Case {
-    std::uint64_t reads;          // reads of the flag before it is found set
-    std::size_t progress;         // progress texts sent before
+    std::uint64_t reads;   // reads of the flag before it is found set
+    std::size_t progress;  // progress texts sent before
     bool entry_stays;
   };
   const Case cases[] = {
-      {0, 0, false}, {1, 1, false}, {2, 2, false}, {3, 3, false}, {4, 4, false}, {4 + 5, 4, false},
+      {0, 0, false},
+      {1, 1, false},
+      {2, 2, false},
+      {3, 3, false},
+      {4, 4, false},
+      {4 + 5, 4, false},
       {4 + publication_reads, 4, true},
   };
   for (const auto& c : cases) {
@@ -253,7 +276,8 @@ TEST(VividInstall, ACancelAtEachCheckEndsWithOneCancelledMessage) {
     const auto chosen = setup.dir.write("colour.bin", colour_image().bytes);
     const auto job = run_install_job(setup, chosen, jobs::CancelFlag::set_on_read(c.reads));
     EXPECT_EQ(finished_text(job), "Vivid import cancelled") << "read " << c.reads;
-    EXPECT_EQ(job.progress, std::vector(kAllProgress.begin(), kAllProgress.begin() + static_cast<std::ptrdiff_t>(c.progress)))
+    EXPECT_EQ(job.progress, std::vector(kAllProgress.begin(),
+                                        kAllProgress.begin() + static_cast<std::ptrdiff_t>(c.progress)))
         << "read " << c.reads;
     const std::vector<std::string> entry_only = {setup.key().identity()};
     EXPECT_EQ(names_in(setup.cache_root), c.entry_stays ? entry_only : std::vector<std::string>{})
@@ -271,7 +295,12 @@ TEST(VividInstall, WithoutTheUsersLocalFolderTheJobOnlyReportsIt) {
   for (bool install : {true, false}) {
     auto [sender, receiver] = jobs::make_job_channel();
     if (install) {
-      vivid_install_job({setup.base, setup.dir.write("colour.bin", colour_image().bytes), {}, sender, std::nullopt, support()});
+      vivid_install_job({setup.base,
+                         setup.dir.write("colour.bin", colour_image().bytes),
+                         {},
+                         sender,
+                         std::nullopt,
+                         support()});
     } else {
       vivid_revalidate_job({setup.base, setup.key(), {}, sender, std::nullopt, support()});
     }
@@ -284,7 +313,8 @@ TEST(VividInstall, WithoutTheUsersLocalFolderTheJobOnlyReportsIt) {
 
 TEST(VividRevalidation, ReloadsTheEntryOfTheSameBaseAssets) {
   InstallSetup setup;
-  ASSERT_EQ(finished_text(run_install_job(setup, setup.dir.write("colour.bin", colour_image().bytes))), "(success)");
+  ASSERT_EQ(finished_text(run_install_job(setup, setup.dir.write("colour.bin", colour_image().bytes))),
+            "(success)");
   const auto job = run_revalidate_job(setup, setup.key());
   EXPECT_TRUE(job.progress.empty());
   ASSERT_EQ(finished_text(job), "(success)");
@@ -297,17 +327,21 @@ TEST(VividRevalidation, ReloadsTheEntryOfTheSameBaseAssets) {
 
 TEST(VividRevalidation, FailuresWriteNothingAndSayWhy) {
   InstallSetup setup;
-  ASSERT_EQ(finished_text(run_install_job(setup, setup.dir.write("colour.bin", colour_image().bytes))), "(success)");
+  ASSERT_EQ(finished_text(run_install_job(setup, setup.dir.write("colour.bin", colour_image().bytes))),
+            "(success)");
   const vivid::CacheKey saved = setup.key();
   const std::string other_assets =
-      "Invalid Vivid presentation bundle: the installed Vivid graphics came from other base assets or an older "
+      "Invalid Vivid presentation bundle: the installed Vivid graphics came from other base assets or an "
+      "older "
       "importer; re-import the ROM";
 
   vivid::CacheKey older = saved;
   older.importer_version = 8;
   EXPECT_EQ(finished_text(run_revalidate_job(setup, older)), other_assets);
-  EXPECT_EQ(finished_text(run_revalidate_job(setup, saved, jobs::CancelFlag::set_on_read(0))), "Vivid import cancelled");
-  EXPECT_EQ(finished_text(run_revalidate_job(setup, saved, jobs::CancelFlag::set_on_read(1))), "Vivid import cancelled");
+  EXPECT_EQ(finished_text(run_revalidate_job(setup, saved, jobs::CancelFlag::set_on_read(0))),
+            "Vivid import cancelled");
+  EXPECT_EQ(finished_text(run_revalidate_job(setup, saved, jobs::CancelFlag::set_on_read(1))),
+            "Vivid import cancelled");
 
   test::write_bytes(setup.entry() / "bundle.json", Bytes{'{', '}'});
   EXPECT_EQ(finished_text(run_revalidate_job(setup, saved)),
@@ -324,8 +358,10 @@ TEST(VividRevalidation, FailuresWriteNothingAndSayWhy) {
 TEST(VividJobs, RunOnADetachedThreadAndEndWithTheirMessage) {
   InstallSetup setup;
   auto [sender, receiver] = jobs::make_job_channel();
-  VividInstallJob job{setup.base, setup.dir.write("colour.bin", colour_image().bytes), {}, sender, setup.local, support()};
-  ASSERT_TRUE(jobs::start_detached_job("Vivid import", [job = std::move(job)]() mutable { vivid_install_job(std::move(job)); }));
+  VividInstallJob job{
+      setup.base, setup.dir.write("colour.bin", colour_image().bytes), {}, sender, setup.local, support()};
+  ASSERT_TRUE(jobs::start_detached_job(
+      "Vivid import", [job = std::move(job)]() mutable { vivid_install_job(std::move(job)); }));
   JobRecord all;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
   while (all.finished.empty() && std::chrono::steady_clock::now() < deadline) {

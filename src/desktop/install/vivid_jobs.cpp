@@ -30,8 +30,9 @@ void vivid_revalidate_job(VividRevalidateJob job) {
   if (const auto cache_root = vivid_cache_dir(job.local_app_data); !cache_root) {
     outcome = std::unexpected(cache_root.error());
   } else {
-    outcome = finish_vivid_job(revalidate_vivid_install(*cache_root, job.base_assets, job.saved, job.cancel, job.support),
-                               job.support.vivid_sha256);
+    outcome = finish_vivid_job(
+        revalidate_vivid_install(*cache_root, job.base_assets, job.saved, job.cancel, job.support),
+        job.support.vivid_sha256);
   }
   job.sender.send(jobs::JobMessage{jobs::JobMessage::VividFinished{std::move(outcome)}});
 }

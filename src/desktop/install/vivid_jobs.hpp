@@ -18,8 +18,9 @@ namespace orv2::desktop::install {
 
 // The finished message's payload for a pipeline's result: the key with the presentation built
 // from the bundle, or the display text of whichever failed.
-std::expected<jobs::LoadedVivid, std::string> finish_vivid_job(vivid::VividResult<VividInstallation> result,
-                                                               std::string_view vivid_sha256 = vivid::SUPPORTED_VIVID_SHA256);
+std::expected<jobs::LoadedVivid, std::string> finish_vivid_job(
+    vivid::VividResult<VividInstallation> result,
+    std::string_view vivid_sha256 = vivid::SUPPORTED_VIVID_SHA256);
 
 struct VividInstallJob {
   std::filesystem::path base_assets;  // the asset folder the game was loaded from
