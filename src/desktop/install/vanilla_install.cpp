@@ -17,10 +17,16 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kSourceImageName = "source.vq";
 
+// "cache/vanilla/" names the same folder as "cache/vanilla".
+fs::path without_trailing_separator(const fs::path& folder) {
+  return folder.has_filename() ? folder : folder.parent_path();
+}
+
 fs::path sibling_with_pid(const fs::path& dest, std::string_view infix) {
-  fs::path name = dest.filename();
+  const fs::path folder = without_trailing_separator(dest);
+  fs::path name = folder.filename();
   name += std::string(infix) + std::to_string(platform::process_id());
-  return dest.parent_path() / name;
+  return folder.parent_path() / name;
 }
 
 void remove_quietly(const fs::path& folder) {
@@ -86,15 +92,16 @@ InstallResult import_vanilla_rom(const fs::path& dest, std::span<const std::uint
 InstallResult install_vanilla(const fs::path& dest, const extract::VanillaManifest& manifest,
                               std::span<const std::uint8_t> image, const extract::RomIdentity& identity,
                               const InstallOptions& options) {
-  const fs::path parent = dest.parent_path();
-  if (parent.empty() || dest.filename().empty()) {
+  const fs::path target = without_trailing_separator(dest);
+  const fs::path parent = target.parent_path();
+  if (parent.empty()) {
     return std::unexpected(std::string("vanilla cache has no parent"));
   }
   std::error_code error;
   fs::create_directories(parent, error);
   if (error) return std::unexpected(file_system_error_text(parent, error));
 
-  const fs::path staging = staging_dir_for(dest);
+  const fs::path staging = staging_dir_for(target);
   remove_quietly(staging);
   fs::create_directories(staging, error);
   if (error) return std::unexpected(file_system_error_text(staging, error));
@@ -104,15 +111,15 @@ InstallResult install_vanilla(const fs::path& dest, const extract::VanillaManife
     return std::unexpected(filled.error());
   }
 
-  const fs::path backup = backup_dir_for(dest);
+  const fs::path backup = backup_dir_for(target);
   remove_quietly(backup);
-  const bool dest_present = platform::status_without_following(dest).has_value();
+  const bool dest_present = platform::status_without_following(target).has_value();
   if (dest_present) {
     // The staging folder stays: the next install of this process clears it.
-    if (const auto moved = options.rename(dest, backup)) return std::unexpected(file_system_error_text(dest, moved));
+    if (const auto moved = options.rename(target, backup)) return std::unexpected(file_system_error_text(target, moved));
   }
-  if (const auto moved = options.rename(staging, dest)) {
-    if (dest_present) options.rename(backup, dest);
+  if (const auto moved = options.rename(staging, target)) {
+    if (dest_present) options.rename(backup, target);
     remove_quietly(staging);
     return std::unexpected(file_system_error_text(staging, moved));
   }
