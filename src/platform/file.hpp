@@ -105,6 +105,11 @@ bool is_already_exists(std::error_code error);
 // Moves `from` over `to`, replacing an existing file, as one step.
 std::error_code replace_file(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// Gives a file or folder a new name in the same file system, as one step, only when nothing is
+// there under that name: an existing file or folder, even an empty one, fails the move with an
+// error that is_already_exists tells, and is left as it was.
+std::error_code move_without_replacing(const std::filesystem::path& from, const std::filesystem::path& to);
+
 }  // namespace orv2::platform
 
 template <>

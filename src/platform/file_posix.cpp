@@ -2,6 +2,9 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#ifdef __linux__
+#include <sys/syscall.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -143,6 +146,23 @@ bool is_not_found(std::error_code error) { return error == std::errc::no_such_fi
 bool is_already_exists(std::error_code error) { return error == std::errc::file_exists; }
 
 std::error_code replace_file(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (std::rename(from.c_str(), to.c_str()) != 0) return last_error();
+  return {};
+}
+
+std::error_code move_without_replacing(const std::filesystem::path& from, const std::filesystem::path& to) {
+#ifdef __linux__
+  // rename() quietly replaces an empty folder; renameat2 with RENAME_NOREPLACE never replaces.
+  // Called through syscall(): older C libraries have no wrapper for it.
+  constexpr unsigned kRenameNoReplace = 1;  // RENAME_NOREPLACE of <linux/fs.h>
+  if (::syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), kRenameNoReplace) == 0) return {};
+  if (errno != EINVAL && errno != ENOSYS) return last_error();
+  // A file system (or kernel) without the flag: fall through to the look-then-rename below.
+#endif
+  // Not one step here: a name taken between the look and the rename by an empty folder would be
+  // replaced. Anything else there (a file, a folder with contents) still fails the rename.
+  struct stat info {};
+  if (::lstat(to.c_str(), &info) == 0) return std::make_error_code(std::errc::file_exists);
   if (std::rename(from.c_str(), to.c_str()) != 0) return last_error();
   return {};
 }

@@ -214,6 +214,32 @@ TEST(PlatformFile, LinksAreSeenWithoutFollowingThem) {
   EXPECT_EQ(is_link(dir / "folder-link/file.txt"), false) << "only the last name is judged";
 }
 
+// The move never replaces: not even an empty folder, which a plain POSIX rename would swallow.
+TEST(PlatformFile, MovesWithoutReplacingAnything) {
+  test::TempDir dir;
+  dir.write("from/inside.txt", "moved");
+  std::filesystem::create_directory(dir / "empty");
+  dir.write("full/kept.txt", "kept");
+  dir.write("file.txt", "a file");
+  struct Case {
+    const char* target;
+  };
+  for (const auto& c : {Case{"empty"}, Case{"full"}, Case{"file.txt"}}) {
+    const auto error = move_without_replacing(dir / "from", dir / c.target);
+    EXPECT_TRUE(error) << c.target;
+    EXPECT_EQ(test::read_text(dir / "from/inside.txt"), "moved") << c.target;
+  }
+  EXPECT_TRUE(is_already_exists(move_without_replacing(dir / "from", dir / "empty")));
+  EXPECT_TRUE(std::filesystem::is_empty(dir / "empty"));
+  EXPECT_EQ(test::read_text(dir / "full/kept.txt"), "kept");
+  EXPECT_EQ(test::read_text(dir / "file.txt"), "a file");
+
+  ASSERT_FALSE(move_without_replacing(dir / "from", dir / "to"));
+  EXPECT_EQ(test::read_text(dir / "to/inside.txt"), "moved");
+  EXPECT_FALSE(std::filesystem::exists(dir / "from"));
+  EXPECT_TRUE(is_not_found(move_without_replacing(dir / "from", dir / "again")));
+}
+
 #ifdef _WIN32
 
 // Names differ only in case: on Windows they are the same file, and replacing one replaces it.

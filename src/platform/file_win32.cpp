@@ -165,6 +165,17 @@ std::error_code replace_file(const std::filesystem::path& from, const std::files
   return {};
 }
 
+std::error_code move_without_replacing(const std::filesystem::path& from, const std::filesystem::path& to) {
+  // Without MOVEFILE_REPLACE_EXISTING an existing target, file or folder, fails the move.
+  if (::MoveFileExW(from.c_str(), to.c_str(), 0)) return {};
+  const auto error = last_error();
+  // A folder in the way may be reported as "access denied"; say what it is.
+  if (error.value() == ERROR_ACCESS_DENIED && ::GetFileAttributesW(to.c_str()) != INVALID_FILE_ATTRIBUTES) {
+    return {ERROR_ALREADY_EXISTS, std::system_category()};
+  }
+  return error;
+}
+
 }  // namespace orv2::platform
 
 #endif

@@ -1,11 +1,26 @@
 #include "vivid/cache_key.hpp"
 
+#include <array>
+
 #include <fmt/format.h>
 
+#include "core/json/keyed_record.hpp"
 #include "core/text/format.hpp"
 #include "vivid/digest_text.hpp"
 
 namespace orv2::vivid {
+namespace {
+
+constexpr json::RecordShape kCacheKeyShape{"struct CacheKey", json::UnknownKeys::Reject, true};
+
+constexpr std::array<json::Field<CacheKey>, 4> kCacheKeyFields = {{
+    json::field<&CacheKey::source_sha256>("source_sha256"),
+    json::field<&CacheKey::base_sha256>("base_sha256"),
+    json::field<&CacheKey::importer_version>("importer_version"),
+    json::field<&CacheKey::schema_version>("schema_version"),
+}};
+
+}  // namespace
 
 CacheKey CacheKey::make(std::string base_sha256, std::string_view supported_sha256) {
   return CacheKey{std::string(supported_sha256), std::move(base_sha256), kImporterVersion, kBundleSchema};
@@ -27,6 +42,10 @@ VividResult<void> CacheKey::validate() const {
     return std::unexpected(VividError::invalid_bundle("cache identity requires lowercase SHA-256 digests"));
   }
   return {};
+}
+
+json::JsonResult<void> read_json(const json::Node& node, CacheKey& out) {
+  return json::read_keyed_record(node, out, kCacheKeyFields, kCacheKeyShape);
 }
 
 }  // namespace orv2::vivid

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/json/reader.hpp"
 #include "vivid/supported_image.hpp"
 #include "vivid/vivid_error.hpp"
 
@@ -32,5 +33,10 @@ struct CacheKey {
 
 // The key's compact JSON: {"source_sha256":"…","base_sha256":"…","importer_version":9,"schema_version":10}.
 std::string cache_key_json(const CacheKey& key);
+
+// A key as the settings file and the cache manifest store it: an object with the four members in
+// any order, or an array of their values in member order. Every member is required, an unknown one
+// fails, and the versions must fit in 32 bits.
+json::JsonResult<void> read_json(const json::Node& node, CacheKey& out);
 
 }  // namespace orv2::vivid

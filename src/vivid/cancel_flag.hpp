@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 
 namespace orv2::vivid {
@@ -9,13 +10,31 @@ namespace orv2::vivid {
 // sets it to ask the job to stop; the job reads it between its steps. Setting it cannot be undone.
 class CancelFlag {
  public:
-  CancelFlag() : state_(std::make_shared<std::atomic<bool>>(false)) {}
+  CancelFlag() : state_(std::make_shared<State>()) {}
 
-  void cancel() const { state_->store(true, std::memory_order_relaxed); }
-  bool is_cancelled() const { return state_->load(std::memory_order_relaxed); }
+  // A flag that sets itself when it is read for the (reads + 1)-th time: for tests that cancel a
+  // job at each of the places where it looks, in turn.
+  static CancelFlag set_on_read(std::uint64_t reads) {
+    CancelFlag flag;
+    flag.state_->reads_left.store(static_cast<std::int64_t>(reads), std::memory_order_relaxed);
+    return flag;
+  }
+
+  void cancel() const { state_->cancelled.store(true, std::memory_order_relaxed); }
+  bool is_cancelled() const {
+    if (state_->reads_left.load(std::memory_order_relaxed) >= 0 &&
+        state_->reads_left.fetch_sub(1, std::memory_order_relaxed) == 0) {
+      cancel();
+    }
+    return state_->cancelled.load(std::memory_order_relaxed);
+  }
 
  private:
-  std::shared_ptr<std::atomic<bool>> state_;
+  struct State {
+    std::atomic<bool> cancelled{false};
+    std::atomic<std::int64_t> reads_left{-1};  // reads before the flag sets itself; negative: never
+  };
+  std::shared_ptr<State> state_;
 };
 
 }  // namespace orv2::vivid

@@ -18,4 +18,14 @@ std::expected<std::filesystem::path, std::string> vanilla_cache_dir() {
   return vanilla_cache_dir(platform::local_app_data_dir());
 }
 
+std::expected<std::filesystem::path, std::string> vivid_cache_dir(
+    const std::optional<std::filesystem::path>& local_app_data) {
+  if (!local_app_data) return std::unexpected(std::string("Cannot find the Vivid cache directory"));
+  return user_cache_dir(*local_app_data) / "vivid";
+}
+
+std::expected<std::filesystem::path, std::string> vivid_cache_dir() {
+  return vivid_cache_dir(platform::local_app_data_dir());
+}
+
 }  // namespace orv2::desktop::install

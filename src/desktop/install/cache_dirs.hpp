@@ -20,4 +20,9 @@ std::expected<std::filesystem::path, std::string> vanilla_cache_dir(
     const std::optional<std::filesystem::path>& local_app_data);
 std::expected<std::filesystem::path, std::string> vanilla_cache_dir();
 
+// The colour cache "vivid" beside it; without that folder "Cannot find the Vivid cache directory".
+std::expected<std::filesystem::path, std::string> vivid_cache_dir(
+    const std::optional<std::filesystem::path>& local_app_data);
+std::expected<std::filesystem::path, std::string> vivid_cache_dir();
+
 }  // namespace orv2::desktop::install

@@ -5,15 +5,22 @@
 
 #include <expected>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
 
+#include "vivid/cache_key.hpp"
+#include "vivid/presentation.hpp"
+
 namespace orv2::desktop::jobs {
 
-// The result of a finished colour-edition job, handed to the window. Its content belongs to the
-// colour-edition install; until that lands it carries nothing.
-struct LoadedVivid {};
+// The result of a finished colour-edition job, handed to the window: the key to record in the
+// settings and the colour data to draw from, built on the job's thread.
+struct LoadedVivid {
+  vivid::CacheKey key;
+  std::shared_ptr<const vivid::Presentation> presentation;
+};
 
 struct JobMessage {
   // A step of a longer job begins: the text names it, for the status line.

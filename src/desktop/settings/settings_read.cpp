@@ -110,25 +110,16 @@ JsonResult<void> read_bindings(const Node& node, Settings& out) {
 }
 
 constexpr json::RecordShape kSettingsShape{"struct Settings", json::UnknownKeys::Skip, false};
-constexpr json::RecordShape kCacheKeyShape{"struct CacheKey", json::UnknownKeys::Reject, true};
 constexpr json::RecordShape kVanillaShape{"struct VanillaInstall", json::UnknownKeys::Skip, true};
 
-constexpr std::array<json::Field<vivid::CacheKey>, 4> kCacheKeyFields = {{
-    json::field<&vivid::CacheKey::source_sha256>("source_sha256"),
-    json::field<&vivid::CacheKey::base_sha256>("base_sha256"),
-    json::field<&vivid::CacheKey::importer_version>("importer_version"),
-    json::field<&vivid::CacheKey::schema_version>("schema_version"),
-}};
-
-// The cache key's type lives with the colour edition, where the readers of the settings' fields
-// would not find its reader; null or a missing key is no installation.
+// Null or a missing key is no installation.
 JsonResult<void> read_vivid_installation(const Node& node, Settings& out) {
   if (node->is_null()) {
     out.vivid_installation.reset();
     return {};
   }
   vivid::CacheKey key;
-  if (auto r = json::read_keyed_record(node, key, kCacheKeyFields, kCacheKeyShape); !r) return r;
+  if (auto r = vivid::read_json(node, key); !r) return r;
   out.vivid_installation = std::move(key);
   return {};
 }
