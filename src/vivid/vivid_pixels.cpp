@@ -1,0 +1,148 @@
+#include "vivid/vivid_pixels.hpp"
+
+#include <algorithm>
+
+namespace orv2::vivid {
+
+using video::VqxSample;
+
+std::expected<std::vector<render::SampleObjectTile>, std::string> draw_screen_sprites(
+    const video::VqxBanks& banks, std::span<const video::OamEntry> entries, int offset_x, int offset_y) {
+  std::vector<render::SampleObjectTile> tiles;
+  tiles.reserve(entries.size());
+  for (const video::OamEntry& e : entries) {
+    render::SampleObjectTile tile;
+    tile.x = e.x + offset_x - 8;
+    tile.y = e.y + offset_y - 16;
+    for (std::uint8_t row = 0; row < 8; ++row) {
+      for (std::uint8_t column = 0; column < 8; ++column) {
+        auto texel = video::vqx_tile_sample(banks, std::size_t{e.tile} * 16, e.attr, column, row);
+        if (!texel) return std::unexpected(texel.error().message());
+        tile.pixels[row * 8u + column] =
+            texel->color == 0 ? render::kAbsentSample
+                              : VqxSample{static_cast<std::uint8_t>(video::vqx_attr_priority(e.attr) ? 1 : 0),
+                                          texel->color, texel->palette};
+      }
+    }
+    tiles.push_back(tile);
+  }
+  return tiles;
+}
+
+void append_player_sprites(std::span<const std::vector<video::OamEntry>> lists, std::size_t n, std::uint8_t x,
+                           std::uint8_t y, std::uint8_t attr_bits, std::vector<video::OamEntry>& out) {
+  if (n >= lists.size()) return;
+  for (const video::OamEntry& cell : lists[n]) {
+    out.push_back({static_cast<std::uint8_t>(y + cell.y), static_cast<std::uint8_t>(x + cell.x), cell.tile,
+                   static_cast<std::uint8_t>(cell.attr | attr_bits)});
+  }
+}
+
+std::expected<video::RgbFrame, std::string> compose_sample_planes(std::span<const VqxSample> background,
+                                                                  std::span<const VqxSample> objects,
+                                                                  int width, int height,
+                                                                  const video::VqxPalettes& palettes) {
+  auto colours = video::collect_vqx_layer(background, objects, true, palettes);
+  if (!colours) return std::unexpected(colours.error().message());
+  video::RgbFrame frame{width, height, {}};
+  frame.pixels.resize(colours->size() * 3);
+  for (std::size_t i = 0; i < colours->size(); ++i) {
+    frame.pixels[3 * i] = (*colours)[i].r;
+    frame.pixels[3 * i + 1] = (*colours)[i].g;
+    frame.pixels[3 * i + 2] = (*colours)[i].b;
+  }
+  return frame;
+}
+
+std::expected<video::RgbFrame, std::string> compose_sample_layers(std::vector<VqxSample> background,
+                                                                  std::vector<render::SampleObjectTile> tiles,
+                                                                  int width, int height,
+                                                                  const video::VqxPalettes& palettes) {
+  render::SampleLayerStack stack;
+  stack.width = width;
+  stack.height = height;
+  stack.border = 0;
+  stack.background = std::move(background);
+  stack.window.assign(stack.background.size(), render::kAbsentSample);
+  stack.objects = std::move(tiles);
+  const render::SampleComposedPlanes planes = render::compose_layers_rgb(stack, 1, 0, 0);
+  return compose_sample_planes(planes.background, planes.objects, width, height, palettes);
+}
+
+void fill_enclosed_holes(video::RgbFrame& picture, std::span<const video::OamEntry> sprites,
+                         std::span<const video::DecodedTile> bank0, std::size_t tile_limit,
+                         const video::VqxPalettes& palettes) {
+  const int width = picture.width;
+  const int height = picture.height;
+  const auto at = [width](int x, int y) { return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x); };
+  // Per pixel: 0 uncovered, 1 covered by colour 0, 2 covered by a colour; and the palette of the
+  // first sprite that covers it.
+  std::vector<std::uint8_t> cover;
+  std::vector<std::uint8_t> palette;
+  for (const video::OamEntry& e : sprites) {
+    if (e.tile >= tile_limit || e.tile >= bank0.size()) continue;
+    if (cover.empty()) {
+      cover.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+      palette.assign(cover.size(), 0);
+    }
+    const video::DecodedTile& tile = bank0[e.tile];
+    for (int i = 0; i < 8; ++i) {
+      const int y = e.y - 16 + i;
+      if (y < 0 || y >= height) continue;
+      const int source_row = video::vqx_attr_flip_y(e.attr) ? 7 - i : i;
+      for (int j = 0; j < 8; ++j) {
+        const int x = e.x - 8 + j;
+        if (x < 0 || x >= width) continue;
+        const int source_column = video::vqx_attr_flip_x(e.attr) ? 7 - j : j;
+        const std::uint8_t colour = tile[static_cast<std::size_t>(source_row * 8 + source_column)];
+        std::uint8_t& c = cover[at(x, y)];
+        if (c == 0) palette[at(x, y)] = video::vqx_attr_palette(e.attr);
+        if (colour != 0) c = 2;
+        else if (c == 0) c = 1;
+      }
+    }
+  }
+  if (cover.empty()) return;
+  // Flood from the open hole pixels (those with a neighbour outside the view or uncovered).
+  std::vector<std::size_t> stack;
+  const auto open = [&](int x, int y) {
+    if (x == 0 || y == 0 || x == width - 1 || y == height - 1) return true;
+    return cover[at(x - 1, y)] == 0 || cover[at(x + 1, y)] == 0 || cover[at(x, y - 1)] == 0 ||
+           cover[at(x, y + 1)] == 0;
+  };
+  constexpr std::uint8_t kReached = 3;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (cover[at(x, y)] == 1 && open(x, y)) {
+        cover[at(x, y)] = kReached;
+        stack.push_back(at(x, y));
+      }
+    }
+  }
+  while (!stack.empty()) {
+    const std::size_t i = stack.back();
+    stack.pop_back();
+    const int x = static_cast<int>(i % static_cast<std::size_t>(width));
+    const int y = static_cast<int>(i / static_cast<std::size_t>(width));
+    const auto visit = [&](int nx, int ny) {
+      if (nx < 0 || ny < 0 || nx >= width || ny >= height) return;
+      std::uint8_t& c = cover[at(nx, ny)];
+      if (c != 1) return;
+      c = kReached;
+      stack.push_back(at(nx, ny));
+    };
+    visit(x - 1, y);
+    visit(x + 1, y);
+    visit(x, y - 1);
+    visit(x, y + 1);
+  }
+  for (std::size_t i = 0; i < cover.size(); ++i) {
+    if (cover[i] != 1) continue;
+    const video::Rgb rgb = video::bgr555_to_rgb888(palettes.objects.color(palette[i], 0));
+    picture.pixels[3 * i] = rgb.r;
+    picture.pixels[3 * i + 1] = rgb.g;
+    picture.pixels[3 * i + 2] = rgb.b;
+  }
+}
+
+}  // namespace orv2::vivid

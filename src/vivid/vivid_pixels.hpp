@@ -1,0 +1,49 @@
+#pragma once
+
+// Pixel steps the colour screen pictures share: console sprite entries drawn as colour sprite
+// tiles, sample planes composed into RGB, and the fill of holes a marker sprite encloses.
+
+#include <cstdint>
+#include <expected>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/video/decoded_tile.hpp"
+#include "core/video/picture.hpp"
+#include "core/video/vqx.hpp"
+#include "runtime/render/layers.hpp"
+
+namespace orv2::vivid {
+
+// One sprite tile per entry at (entry x + offset x - 8, entry y + offset y - 16), tile t at bank
+// offset 16t of the bank attribute bit 3 selects; colour 0 is empty. A tile outside its bank ends
+// the list with the colour model's text.
+std::expected<std::vector<render::SampleObjectTile>, std::string> draw_screen_sprites(
+    const video::VqxBanks& banks, std::span<const video::OamEntry> entries, int offset_x, int offset_y);
+
+// Background and object planes of width x height composed with master priority on.
+std::expected<video::RgbFrame, std::string> compose_sample_planes(std::span<const video::VqxSample> background,
+                                                                  std::span<const video::VqxSample> objects,
+                                                                  int width, int height,
+                                                                  const video::VqxPalettes& palettes);
+
+// A width x height background with sprite tiles placed over it (earlier tiles win), composed.
+std::expected<video::RgbFrame, std::string> compose_sample_layers(std::vector<video::VqxSample> background,
+                                                                  std::vector<render::SampleObjectTile> tiles,
+                                                                  int width, int height,
+                                                                  const video::VqxPalettes& palettes);
+
+// Paints colour 0 of its object palette into every pixel of colour 0 that the sprites with a tile
+// below `tile_limit` (of `bank0`) cover and that cannot be reached from outside their cover
+// through 4-connected covered colour-0 pixels: the holes those sprites enclose.
+void fill_enclosed_holes(video::RgbFrame& picture, std::span<const video::OamEntry> sprites,
+                         std::span<const video::DecodedTile> bank0, std::size_t tile_limit,
+                         const video::VqxPalettes& palettes);
+
+// Appends list `n` of a player's sprite mappings at sprite position (x, y): each cell's offsets
+// added (wrapping at 256), `attr_bits` or-ed into its attributes; nothing for a list beyond the set.
+void append_player_sprites(std::span<const std::vector<video::OamEntry>> lists, std::size_t n, std::uint8_t x,
+                           std::uint8_t y, std::uint8_t attr_bits, std::vector<video::OamEntry>& out);
+
+}  // namespace orv2::vivid
