@@ -141,4 +141,57 @@ std::string compare_golden_text(std::string_view text, std::string_view name) {
   return fmt::format("{} differs from {} (actual text in {})", name, golden.string(), actual.string());
 }
 
+std::vector<std::uint8_t> encode_rgb_png(const video::RgbFrame& frame) {
+  std::vector<std::uint8_t> png;
+  if (frame.width > 0 && frame.height > 0) {
+    stbi_write_png_to_func(append_bytes, &png, frame.width, frame.height, 3, frame.pixels.data(), frame.width * 3);
+  }
+  return png;
+}
+
+video::RgbFrame decode_rgb_png(const std::vector<std::uint8_t>& bytes) {
+  video::RgbFrame frame;
+  if (bytes.empty()) return frame;
+  int w = 0;
+  int h = 0;
+  int channels = 0;
+  stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 3);
+  if (pixels == nullptr) return frame;
+  frame.width = w;
+  frame.height = h;
+  frame.pixels.assign(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3);
+  stbi_image_free(pixels);
+  return frame;
+}
+
+std::string compare_golden_rgb(const video::RgbFrame& frame, std::string_view name) {
+  const std::filesystem::path golden = golden_dir() / fmt::format("{}.png", name);
+  if (update_requested()) {
+    return write_bytes(golden, encode_rgb_png(frame)) ? std::string() : fmt::format("cannot write {}", golden.string());
+  }
+  const video::RgbFrame expected = decode_rgb_png(read_bytes(golden));
+  if (expected.width == frame.width && expected.height == frame.height && expected.pixels == frame.pixels) return {};
+  std::size_t differing = 0;
+  const bool same_size = expected.width == frame.width && expected.height == frame.height;
+  std::vector<std::uint8_t> diff(frame.pixels.size(), 0);
+  for (std::size_t i = 0; i + 2 < frame.pixels.size(); i += 3) {
+    const bool differs = !same_size || expected.pixels[i] != frame.pixels[i] ||
+                         expected.pixels[i + 1] != frame.pixels[i + 1] || expected.pixels[i + 2] != frame.pixels[i + 2];
+    differing += differs ? 1 : 0;
+    const auto grey = static_cast<std::uint8_t>(0xC0 + (frame.pixels[i] + frame.pixels[i + 1] + frame.pixels[i + 2]) / 12);
+    diff[i] = differs ? 0xFF : grey;
+    diff[i + 1] = differs ? 0x00 : grey;
+    diff[i + 2] = differs ? 0x00 : grey;
+  }
+  const std::filesystem::path actual_path = golden_output_dir() / fmt::format("{}.actual.png", name);
+  const std::filesystem::path diff_path = golden_output_dir() / fmt::format("{}.diff.png", name);
+  write_bytes(actual_path, encode_rgb_png(frame));
+  write_bytes(diff_path, encode_rgb_png(video::RgbFrame{frame.width, frame.height, diff}));
+  const std::string what = expected.width == 0
+                               ? fmt::format("{} is missing or unreadable", golden.string())
+                               : fmt::format("{} pixels differ (expected {}x{}, got {}x{})", differing,
+                                             expected.width, expected.height, frame.width, frame.height);
+  return fmt::format("{}: {}; actual picture {}, difference {}", name, what, actual_path.string(), diff_path.string());
+}
+
 }  // namespace orv2::test

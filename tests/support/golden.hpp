@@ -36,4 +36,10 @@ std::string compare_golden_text(std::string_view text, std::string_view name);
 std::vector<std::uint8_t> encode_grey_png(const video::ShadeFrame& frame);
 video::ShadeFrame decode_grey_png(const std::vector<std::uint8_t>& bytes);
 
+// The same for a colour frame, kept as an 8-bit RGB PNG; the difference image marks every pixel
+// whose three bytes differ.
+std::string compare_golden_rgb(const video::RgbFrame& frame, std::string_view name);
+std::vector<std::uint8_t> encode_rgb_png(const video::RgbFrame& frame);
+video::RgbFrame decode_rgb_png(const std::vector<std::uint8_t>& bytes);
+
 }  // namespace orv2::test
