@@ -209,7 +209,7 @@ PictureResult render_vivid_view(const session::Session& session, const map_sim::
   const std::array<std::uint8_t, 3> fill = fill_colour(map, colours);
   const bool minigame = map.walk.look_around != 0;
 
-  if (!view_has_margins(width, height)) {
+  if (!view_is_large(width, height)) {
     auto picture = render_session_vivid(colours, map, width, height, false);
     if (picture && map.screen == map_sim::kHub && !minigame && session.settings.hud_style == kCornerStyle) {
       if (auto drawn = render_hub_vivid(map, *picture, colours); !drawn) return std::unexpected(drawn.error());

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "runtime/render/layers.hpp"
+#include "vivid/level_sprites.hpp"
+#include "vivid/level_tile_banks.hpp"
 #include "vivid/vivid_pixels.hpp"
 
 namespace orv2::vivid {
@@ -61,6 +63,11 @@ video::RgbFrame white_picture(int width, int height) {
 std::string vqx_error_text(const video::VqxError& error) { return error.message(); }
 
 bool view_has_margins(int width, int height) {
+  // A view only taller than the screen keeps the screen as it is.
+  return width > video::kScreenWidth && height >= video::kScreenHeight;
+}
+
+bool view_is_large(int width, int height) {
   return width >= video::kScreenWidth && height >= video::kScreenHeight &&
          !(width == video::kScreenWidth && height == video::kScreenHeight);
 }
@@ -119,9 +126,17 @@ PictureResult render_vivid_screen(const ScreenPresentation& screen, std::span<co
     }
   }
 
-  auto tiles = draw_screen_sprites(banks.banks, sprites, left - horizontal_offset, top);
-  if (!tiles) return std::unexpected(tiles.error());
-  return compose_sample_layers(std::move(background), std::move(*tiles), pw, ph, *palettes);
+  std::vector<render::SampleObjectTile> tiles;
+  if (!sprites.empty()) {
+    VividTileBanks sprite_banks;
+    sprite_banks.bank0.assign(banks.banks.bank0.begin(), banks.banks.bank0.end());
+    sprite_banks.bank1.assign(banks.banks.bank1.begin(), banks.banks.bank1.end());
+    DecodedTiles decoded;
+    decoded.reset(sprite_banks);
+    auto drawn = draw_oam_list_vivid(decoded, sprites, 0, left - horizontal_offset, top, {}, tiles);
+    if (!drawn) return std::unexpected(drawn.error());
+  }
+  return compose_sample_layers(std::move(background), std::move(tiles), pw, ph, *palettes);
 }
 
 PictureResult render_vivid_scene(const render::MapLayers& scene, const SceneColours& colours, int width,

@@ -33,11 +33,14 @@ video::RgbFrame white_picture(int width, int height);
 // The text the colour pictures report for an error of the colour model.
 std::string vqx_error_text(const video::VqxError& error);
 
-// Whether a view gets margins: at least 160 x 144 and not exactly that.
+// Whether a fixed screen widens into a view's margins: a view wider than 160 and at least 144 high.
 bool view_has_margins(int width, int height);
 
+// Whether a view is larger than the console screen: at least 160 x 144 and not exactly that.
+bool view_is_large(int width, int height);
+
 // The screen at the view's size with its top-left centred, the margins filled by `margin_rule`
-// (views with margins), or at 160 x 144 from its top-left (any other view). With `player`, the
+// (views with margins, view_has_margins), or at 160 x 144 from its top-left (any other view). With `player`, the
 // player's first tile block replaces the first 0x800 bytes of bank 0 and its shared block those
 // of bank 1. The screen is scrolled `horizontal_offset` pixels left, sprites included. Sprite
 // entries are console entries (x + 8, y + 16), tiles addressed from 0x8000 of the bank that

@@ -99,8 +99,11 @@ std::expected<void, std::string> paint_scenery(const session::Session& session, 
       break;
     }
   }
-  const bool margins = view_has_margins(width, height);
+  const bool margins = view_is_large(width, height);
   if (!inside && !margins) return {};
+  // Paint over the picture as drawn: a fixed screen keeps 160 x 144 in views only taller than it.
+  width = picture.frame.width / picture.scale;
+  height = picture.frame.height / picture.scale;
 
   const render::ScreenOffset offset = session_view::original_screen_offset(session, width, height);
   const std::vector<render::PixelRect> rects = session_view::original_screen_rects(session, width, height);

@@ -6,29 +6,6 @@ namespace orv2::vivid {
 
 using video::VqxSample;
 
-std::expected<std::vector<render::SampleObjectTile>, std::string> draw_screen_sprites(
-    const video::VqxBanks& banks, std::span<const video::OamEntry> entries, int offset_x, int offset_y) {
-  std::vector<render::SampleObjectTile> tiles;
-  tiles.reserve(entries.size());
-  for (const video::OamEntry& e : entries) {
-    render::SampleObjectTile tile;
-    tile.x = e.x + offset_x - 8;
-    tile.y = e.y + offset_y - 16;
-    for (std::uint8_t row = 0; row < 8; ++row) {
-      for (std::uint8_t column = 0; column < 8; ++column) {
-        auto texel = video::vqx_tile_sample(banks, std::size_t{e.tile} * 16, e.attr, column, row);
-        if (!texel) return std::unexpected(texel.error().message());
-        tile.pixels[row * 8u + column] =
-            texel->color == 0 ? render::kAbsentSample
-                              : VqxSample{static_cast<std::uint8_t>(video::vqx_attr_priority(e.attr) ? 1 : 0),
-                                          texel->color, texel->palette};
-      }
-    }
-    tiles.push_back(tile);
-  }
-  return tiles;
-}
-
 void append_player_sprites(std::span<const std::vector<video::OamEntry>> lists, std::size_t n, std::uint8_t x,
                            std::uint8_t y, std::uint8_t attr_bits, std::vector<video::OamEntry>& out) {
   if (n >= lists.size()) return;

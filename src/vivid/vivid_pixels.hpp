@@ -16,12 +16,6 @@
 
 namespace orv2::vivid {
 
-// One sprite tile per entry at (entry x + offset x - 8, entry y + offset y - 16), tile t at bank
-// offset 16t of the bank attribute bit 3 selects; colour 0 is empty. A tile outside its bank ends
-// the list with the colour model's text.
-std::expected<std::vector<render::SampleObjectTile>, std::string> draw_screen_sprites(
-    const video::VqxBanks& banks, std::span<const video::OamEntry> entries, int offset_x, int offset_y);
-
 // Background and object planes of width x height composed with master priority on.
 std::expected<video::RgbFrame, std::string> compose_sample_planes(std::span<const video::VqxSample> background,
                                                                   std::span<const video::VqxSample> objects,
