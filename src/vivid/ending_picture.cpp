@@ -69,6 +69,16 @@ std::expected<std::span<const std::uint8_t>, std::string> vivid_ending_bank_slic
   return *bytes;
 }
 
+LineOrder ending_line_sprites(std::span<const video::OamEntry> entries, int y) {
+  LineOrder order;
+  for (std::size_t i = 0; i < entries.size() && order.count < ending::kSpritesPerLine; ++i) {
+    if (entries[i].y - 16 <= y && y < entries[i].y - 8) order.index[order.count++] = i;
+  }
+  std::stable_sort(order.index.begin(), order.index.begin() + static_cast<std::ptrdiff_t>(order.count),
+                   [&](std::size_t a, std::size_t b) { return entries[a].x < entries[b].x; });
+  return order;
+}
+
 PictureResult render_vivid_ending(const level::LevelContext& level, const ending::EndingAssets* pristine,
                                   const Presentation& presentation, const SpriteMappingSet& player_lists, int width,
                                   int height, bool reference) {
@@ -173,15 +183,9 @@ PictureResult render_vivid_ending(const level::LevelContext& level, const ending
     }
     const std::vector<video::OamEntry> entries = scene.render_sprites(lists);
     for (int y = 0; y < kH; ++y) {
-      std::array<std::size_t, ending::kSpritesPerLine> order{};
-      std::size_t count = 0;
-      for (std::size_t i = 0; i < entries.size() && count < ending::kSpritesPerLine; ++i) {
-        if (entries[i].y - 16 <= y && y < entries[i].y - 8) order[count++] = i;
-      }
-      std::stable_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(count),
-                       [&](std::size_t a, std::size_t b) { return entries[a].x < entries[b].x; });
-      for (std::size_t k = 0; k < count; ++k) {
-        const video::OamEntry& e = entries[order[k]];
+      const LineOrder order = ending_line_sprites(entries, y);
+      for (std::size_t k = 0; k < order.count; ++k) {
+        const video::OamEntry& e = entries[order.index[k]];
         const auto row = static_cast<std::uint8_t>(y - e.y + 16);
         for (std::uint8_t column = 0; column < 8; ++column) {
           const int x = e.x - 8 + column;
