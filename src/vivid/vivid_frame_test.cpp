@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/castle/castle_door.hpp"
+#include "core/scenery/scene_scenery.hpp"
 #include "tests/support/session_fixture.hpp"
 #include "tests/support/vivid_screens.hpp"
 #include "vivid/vivid_frame.hpp"
@@ -46,6 +47,81 @@ TEST(VividFrame, EveryFixedModeDrawsAtEverySize) {
   check("castle");
   s.state = std::make_unique<session::GameOverScreen>();
   check("game over");
+}
+
+}  // namespace
+}  // namespace orv2::vivid
+
+namespace orv2::vivid {
+namespace {
+
+const Presentation& presentation() { return test::vivid_presentation(); }
+
+TEST(VividFrame, LoadingInterludeIsTheTitleThenWhite) {
+  session::Session s = session::Session::create(test::load_session_kit());
+  s.state = session::LoadingInterlude{};
+  auto first = render_vivid_frame(s, presentation(), 0, 200, 144, 1, 1.0f);
+  s.reset_to_title();
+  auto title = render_vivid_frame(s, presentation(), 0, 200, 144, 1, 1.0f);
+  ASSERT_TRUE(first && title);
+  EXPECT_EQ(first->frame.pixels, title->frame.pixels);
+  s.state = session::LoadingInterlude{0, 1};
+  auto white = render_vivid_frame(s, presentation(), 0, 200, 144, 1, 1.0f);
+  ASSERT_TRUE(white.has_value());
+  EXPECT_EQ(white->frame.pixels, std::vector<std::uint8_t>(200 * 144 * 3, 0xFF));
+}
+
+TEST(VividFrame, ScenerySkipsAnExactViewWithoutCellsInside) {
+  session::Session s = session::Session::create(test::load_session_kit());
+  s.reset_to_title();
+  const auto canvas = scenery::SceneryCanvas::from_paints(std::vector<scenery::SceneryPaint>{{10, 0, 12}}, 90);
+  ASSERT_TRUE(canvas.has_value());
+  ASSERT_TRUE(scenery::insert_scenery_scene(s.assets.scenery_registry, scenery::SceneryScene::title(), *canvas));
+  for (const auto& [w, h, painted] : {std::tuple{160, 144, false}, std::tuple{161, 144, true}}) {
+    auto frame = render_vivid_frame(s, presentation(), 0, w, h, 1, 1.0f);
+    auto plain = render_vivid_screen(presentation().title, {}, nullptr, w, h, front_end::title_margin_rule, 0);
+    ASSERT_TRUE(frame && plain);
+    EXPECT_EQ(frame->frame.pixels != plain->pixels, painted) << w << "x" << h;
+  }
+}
+
+TEST(VividFrame, FileSelectDigitsAndScroll) {
+  session::Session s = session::Session::create(test::load_session_kit());
+  s.start_file_select();
+  auto slot = s.save_image.slots[1].to_bytes();
+  slot[66] = 0x27;
+  s.save_image.slots[1] = save::SaveSlot::from_bytes(slot);
+  auto& state = std::get<front_end::FileSelect>(s.state);
+  const PlayerGraphics& player = presentation().player_graphics(1, 0);
+  const std::vector<video::OamEntry> sprites = vivid_file_select_sprites(s, state, player);
+  ASSERT_GE(sprites.size(), 6u);
+  EXPECT_EQ(sprites[2], (video::OamEntry{88, 64, 0x82, 0}));
+  EXPECT_EQ(sprites[3], (video::OamEntry{88, 72, 0x87, 0}));
+  state.x = 200;
+  auto frame = render_vivid_frame(s, presentation(), 1, 160, 144, 1, 1.0f);
+  auto scrolled = render_vivid_screen(presentation().file_select, vivid_file_select_sprites(s, state, player), &player,
+                                      160, 144, front_end::file_select_margin_rule, 48);
+  ASSERT_TRUE(frame && scrolled);
+  EXPECT_EQ(frame->frame.pixels, scrolled->pixels);
+}
+
+TEST(VividFrame, LevelsScaleByTheFactorAndDemosUseTheFirstCharacter) {
+  session::Session s = session::Session::create(test::load_session_kit());
+  ASSERT_TRUE(s.begin_level(1, 0).has_value());
+  for (const auto& [factor, scale] : {std::pair{0u, 1}, std::pair{1u, 1}, std::pair{2u, 2}}) {
+    auto frame = render_vivid_frame(s, presentation(), 0, 240, 160, factor, 1.0f);
+    ASSERT_TRUE(frame.has_value()) << frame.error();
+    EXPECT_EQ(frame->scale, scale) << factor;
+    EXPECT_EQ(frame->frame.width, 240 * scale) << factor;
+    EXPECT_EQ(frame->frame.height, 160 * scale) << factor;
+  }
+  s.reset_to_title();
+  EXPECT_EQ(render_vivid_frame(s, presentation(), 0, 240, 160, 2, 1.0f)->scale, 1);
+  ASSERT_TRUE(s.start_attract_demo(0));
+  auto tammo = render_vivid_frame(s, presentation(), 1, 240, 160, 1, 1.0f);
+  auto vello = render_vivid_frame(s, presentation(), 0, 240, 160, 1, 1.0f);
+  ASSERT_TRUE(tammo && vello);
+  EXPECT_EQ(tammo->frame.pixels, vello->frame.pixels);
 }
 
 }  // namespace
