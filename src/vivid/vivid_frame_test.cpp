@@ -2,6 +2,7 @@
 
 #include "core/castle/castle_door.hpp"
 #include "core/scenery/scene_scenery.hpp"
+#include "tests/support/golden.hpp"
 #include "tests/support/session_fixture.hpp"
 #include "tests/support/vivid_screens.hpp"
 #include "vivid/vivid_frame.hpp"
@@ -122,6 +123,38 @@ TEST(VividFrame, LevelsScaleByTheFactorAndDemosUseTheFirstCharacter) {
   auto vello = render_vivid_frame(s, presentation(), 0, 240, 160, 1, 1.0f);
   ASSERT_TRUE(tammo && vello);
   EXPECT_EQ(tammo->frame.pixels, vello->frame.pixels);
+}
+
+}  // namespace
+}  // namespace orv2::vivid
+
+namespace orv2::vivid {
+namespace {
+
+TEST(VividFrame, GoldenPictureOfEveryMode) {
+  session::Session s = session::Session::create(test::with_congrats_tiles(test::load_session_kit()));
+  const auto expect_golden = [&](const std::string& name) {
+    for (const auto& [w, h, suffix] : {std::tuple{160, 144, "160x144"}, std::tuple{224, 176, "224x176"}}) {
+      auto frame = render_vivid_frame(s, test::vivid_presentation(), 0, w, h, 1, 1.0f);
+      ASSERT_TRUE(frame.has_value()) << name << ": " << frame.error();
+      const std::string difference = test::compare_golden_rgb(frame->frame, "vivid_frame_" + name + "_" + suffix);
+      EXPECT_TRUE(difference.empty()) << difference;
+    }
+  };
+  expect_golden("overworld");
+  s.reset_to_title();
+  expect_golden("title");
+  s.start_file_select();
+  expect_golden("file_select");
+  ASSERT_TRUE(s.begin_level(1, 0).has_value());
+  expect_golden("level");
+  s.start_castle_reveal(castle::CastleDoor{}, 0, 0, 0);
+  expect_golden("castle");
+  auto over = std::make_unique<session::GameOverScreen>();
+  over->player.timer = 100;
+  over->player.shard_mask = 0x2B;
+  s.state = std::move(over);
+  expect_golden("game_over");
 }
 
 }  // namespace
