@@ -1,6 +1,7 @@
 #include "vivid/vivid_pixels.hpp"
 
 #include <algorithm>
+#include <array>
 
 namespace orv2::vivid {
 
@@ -19,14 +20,31 @@ std::expected<video::RgbFrame, std::string> compose_sample_planes(std::span<cons
                                                                   std::span<const VqxSample> objects,
                                                                   int width, int height,
                                                                   const video::VqxPalettes& palettes) {
-  auto colours = video::collect_vqx_layer(background, objects, true, palettes);
-  if (!colours) return std::unexpected(colours.error().message());
-  video::RgbFrame frame{width, height, {}};
-  frame.pixels.resize(colours->size() * 3);
-  for (std::size_t i = 0; i < colours->size(); ++i) {
-    frame.pixels[3 * i] = (*colours)[i].r;
-    frame.pixels[3 * i + 1] = (*colours)[i].g;
-    frame.pixels[3 * i + 2] = (*colours)[i].b;
+  if (background.size() != objects.size()) {
+    return std::unexpected(video::VqxError::frame_length(background.size(), objects.size()).message());
+  }
+  // The 64 colours once, then one table look-up a pixel (the rule of vqx_compose_pixel).
+  std::array<video::Rgb, 32> background_rgb{};
+  std::array<video::Rgb, 32> object_rgb{};
+  for (std::size_t i = 0; i < 32; ++i) {
+    background_rgb[i] = video::bgr555_to_rgb888(palettes.background.colors[i]);
+    object_rgb[i] = video::bgr555_to_rgb888(palettes.objects.colors[i]);
+  }
+  video::RgbFrame frame{width, height, std::vector<std::uint8_t>(background.size() * 3)};
+  std::uint8_t* out = frame.pixels.data();
+  for (std::size_t i = 0; i < background.size(); ++i, out += 3) {
+    const VqxSample b = background[i];
+    const VqxSample o = objects[i];
+    const bool background_wins =
+        o.color == 0 || o.flag == video::kVqxNoObject || (b.color != 0 && ((b.flag | o.flag) & 1) != 0);
+    const VqxSample shown = background_wins ? b : o;
+    if (shown.color > 3 || shown.palette >= video::kVqxPalettes) {
+      return std::unexpected(video::VqxError::invalid_index(shown.color, shown.palette).message());
+    }
+    const video::Rgb& rgb = (background_wins ? background_rgb : object_rgb)[shown.palette * 4u + shown.color];
+    out[0] = rgb.r;
+    out[1] = rgb.g;
+    out[2] = rgb.b;
   }
   return frame;
 }
@@ -35,15 +53,24 @@ std::expected<video::RgbFrame, std::string> compose_sample_layers(std::vector<Vq
                                                                   std::vector<render::SampleObjectTile> tiles,
                                                                   int width, int height,
                                                                   const video::VqxPalettes& palettes) {
-  render::SampleLayerStack stack;
-  stack.width = width;
-  stack.height = height;
-  stack.border = 0;
-  stack.background = std::move(background);
-  stack.window.assign(stack.background.size(), render::kAbsentSample);
-  stack.objects = std::move(tiles);
-  const render::SampleComposedPlanes planes = render::compose_layers_rgb(stack, 1, 0, 0);
-  return compose_sample_planes(planes.background, planes.objects, width, height, palettes);
+  // Sprite tiles at scale 1 without offsets: each non-empty pixel lands where the plane is still
+  // empty, so earlier tiles win.
+  std::vector<VqxSample> objects(background.size(), render::kAbsentSample);
+  for (const render::SampleObjectTile& tile : tiles) {
+    for (int r = 0; r < 8; ++r) {
+      const int y = tile.y + r;
+      if (y < 0 || y >= height) continue;
+      for (int c = 0; c < 8; ++c) {
+        const int x = tile.x + c;
+        if (x < 0 || x >= width) continue;
+        const VqxSample& p = tile.pixels[static_cast<std::size_t>(r * 8 + c)];
+        if (p.flag == render::kObjectEmpty) continue;
+        VqxSample& to = objects[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+        if (to.flag == render::kObjectEmpty) to = p;
+      }
+    }
+  }
+  return compose_sample_planes(background, objects, width, height, palettes);
 }
 
 void fill_enclosed_holes(video::RgbFrame& picture, std::span<const video::OamEntry> sprites,

@@ -16,13 +16,15 @@
 
 namespace orv2::vivid {
 
-// Background and object planes of width x height composed with master priority on.
+// Background and object planes of width x height composed with master priority on: the same
+// colours as video::collect_vqx_layer, from a table of the 64 palette colours.
 std::expected<video::RgbFrame, std::string> compose_sample_planes(std::span<const video::VqxSample> background,
                                                                   std::span<const video::VqxSample> objects,
                                                                   int width, int height,
                                                                   const video::VqxPalettes& palettes);
 
-// A width x height background with sprite tiles placed over it (earlier tiles win), composed.
+// A width x height background with sprite tiles placed over it (earlier tiles win, as
+// render::compose_layers_rgb places them at scale 1), composed.
 std::expected<video::RgbFrame, std::string> compose_sample_layers(std::vector<video::VqxSample> background,
                                                                   std::vector<render::SampleObjectTile> tiles,
                                                                   int width, int height,
