@@ -86,43 +86,33 @@ PictureResult render_vivid_screen(const ScreenPresentation& screen, std::span<co
   const ScreenBanks banks = screen_banks(screen, player);
 
   std::vector<VqxSample> background(static_cast<std::size_t>(pw) * static_cast<std::size_t>(ph));
-  // One tile row is sampled once and reused for the eight pixels that show it.
-  std::array<video::VqxTexel, 8> row_texels{};
-  std::size_t cached_cell = SIZE_MAX;
-  int cached_row = -1;
-  std::uint8_t cached_attr = 0;
+  // By tile-row spans: one cell's row of bits is read once for the up to eight pixels that show it.
+  VqxSample* out = background.data();
   for (int r = 0; r < ph; ++r) {
     const int y = r - top;
-    for (int c = 0; c < pw; ++c) {
+    for (int c = 0; c < pw;) {
       const int x = c + horizontal_offset - left;
-      int column = 0;
-      int row = 0;
-      int pixel_row = 0;
-      if (x >= 0 && x < video::kScreenWidth && y >= 0 && y < video::kScreenHeight) {
-        column = x / 8;
-        row = y / 8;
-        pixel_row = y % 8;
-      } else {
-        const front_end::MarginSource source = margin_rule(screen.tile_map, floor_div8(x), floor_div8(y), floor_mod8(y));
-        column = source.column;
-        row = source.row;
-        pixel_row = source.pixel_row;
+      front_end::MarginSource source{x / 8, y / 8, y % 8};
+      if (x < 0 || x >= video::kScreenWidth || y < 0 || y >= video::kScreenHeight) {
+        source = margin_rule(screen.tile_map, floor_div8(x), floor_div8(y), floor_mod8(y));
       }
-      const std::size_t cell = static_cast<std::size_t>(row) * 32 + static_cast<std::size_t>(column);
-      if (cell != cached_cell || pixel_row != cached_row) {
-        cached_cell = cell;
-        cached_row = pixel_row;
-        cached_attr = map_byte(screen.attr_map, cell);
-        const std::size_t offset = signed_tile_offset(map_byte(screen.tile_map, cell));
-        for (std::uint8_t px = 0; px < 8; ++px) {
-          auto texel = video::vqx_tile_sample(banks.banks, offset, cached_attr, px, static_cast<std::uint8_t>(pixel_row));
-          if (!texel) return std::unexpected(vqx_error_text(texel.error()));
-          row_texels[px] = *texel;
-        }
+      const std::size_t cell = static_cast<std::size_t>(source.row) * 32 + static_cast<std::size_t>(source.column);
+      const std::uint8_t attr = map_byte(screen.attr_map, cell);
+      const std::size_t offset = signed_tile_offset(map_byte(screen.tile_map, cell));
+      const std::span<const std::uint8_t> bank = video::vqx_attr_bank(attr) != 0 ? banks.banks.bank1 : banks.banks.bank0;
+      if (offset + video::kTileBytes > bank.size() || source.pixel_row < 0 || source.pixel_row > 7) {
+        return std::unexpected(vqx_error_text(video::VqxError::tile_bounds()));
       }
-      const video::VqxTexel& t = row_texels[static_cast<std::size_t>(floor_mod8(x))];
-      background[static_cast<std::size_t>(r) * static_cast<std::size_t>(pw) + static_cast<std::size_t>(c)] = {
-          static_cast<std::uint8_t>(video::vqx_attr_priority(cached_attr) ? 1 : 0), t.color, t.palette};
+      const int tile_row = video::vqx_attr_flip_y(attr) ? 7 - source.pixel_row : source.pixel_row;
+      const std::uint8_t low = bank[offset + static_cast<std::size_t>(tile_row) * 2];
+      const std::uint8_t high = bank[offset + static_cast<std::size_t>(tile_row) * 2 + 1];
+      const bool flip_x = video::vqx_attr_flip_x(attr);
+      const auto flag = static_cast<std::uint8_t>(video::vqx_attr_priority(attr) ? 1 : 0);
+      const std::uint8_t palette = video::vqx_attr_palette(attr);
+      for (int px = floor_mod8(x); px < 8 && c < pw; ++px, ++c) {
+        const int bit = flip_x ? px : 7 - px;
+        *out++ = {flag, static_cast<std::uint8_t>(((low >> bit) & 1) | (((high >> bit) & 1) << 1)), palette};
+      }
     }
   }
 
