@@ -171,7 +171,7 @@ PictureResult render_vivid_ending(const level::LevelContext& level, const ending
     }
   }
 
-  std::vector<VqxSample> objects(background.size(), render::kAbsentSample);
+  std::vector<VqxSample> objects = sample_plane(background.size(), render::kAbsentSample);
   if (!reference && display.sprites_on != 0) {
     std::vector<level_docs::SpriteMapping> lists;
     lists.reserve(player_lists.size());

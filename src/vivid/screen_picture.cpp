@@ -133,30 +133,36 @@ PictureResult render_vivid_scene(const render::MapLayers& scene, const SceneColo
                                  int height) {
   const auto pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   const VqxSample empty{0, colours.empty_colour, colours.empty_palette};
-  std::vector<VqxSample> background(pixels, empty);
+  std::vector<VqxSample> background = sample_plane(pixels, empty);
+  // Neighbouring pixels mostly show the same cell: its attribute and bank are looked up once.
+  std::uint32_t cached_key = UINT32_MAX;
+  std::uint8_t attr = 0;
+  std::span<const video::DecodedTile> bank;
   for (std::size_t i = 0; i < pixels && i < scene.background.size(); ++i) {
     const render::BackgroundSource& s = scene.background[i];
     if (!s.present) continue;
-    std::uint8_t attr = 0;
-    if (colours.attr_map) {
-      const std::size_t cell = static_cast<std::size_t>(s.row) * 32 + s.column;
-      attr = cell < colours.attr_map->size() ? (*colours.attr_map)[cell] : 0;
-    } else {
-      attr = s.tile < colours.tile_attrs.size() ? colours.tile_attrs[s.tile] : 0;
+    const std::uint32_t key = std::uint32_t{s.row} << 20 | std::uint32_t{s.column} << 8 | s.tile;
+    if (key != cached_key) {
+      cached_key = key;
+      if (colours.attr_map) {
+        const std::size_t cell = static_cast<std::size_t>(s.row) * 32 + s.column;
+        attr = cell < colours.attr_map->size() ? (*colours.attr_map)[cell] : 0;
+      } else {
+        attr = s.tile < colours.tile_attrs.size() ? colours.tile_attrs[s.tile] : 0;
+      }
+      bank = video::vqx_attr_bank(attr) != 0 ? colours.bank1 : colours.bank0;
     }
     int px = s.pixel & 7;
     int py = s.pixel >> 3;
     if (video::vqx_attr_flip_x(attr)) px ^= 7;
     if (video::vqx_attr_flip_y(attr)) py = 7 - py;
-    const std::span<const video::DecodedTile> bank = video::vqx_attr_bank(attr) != 0 ? colours.bank1 : colours.bank0;
-    std::uint8_t colour = 0;
-    if (s.slot < bank.size()) colour = bank[s.slot][static_cast<std::size_t>(py * 8 + px)];
+    const std::uint8_t colour = s.slot < bank.size() ? bank[s.slot][static_cast<std::size_t>(py * 8 + px)] : 0;
     if (colour > 3) return std::unexpected(vqx_error_text(video::VqxError::invalid_index(colour, attr & 7)));
     background[i] = {static_cast<std::uint8_t>(video::vqx_attr_priority(attr) ? 1 : 0), colour,
                      video::vqx_attr_palette(attr)};
   }
 
-  std::vector<VqxSample> objects(pixels, render::kAbsentSample);
+  std::vector<VqxSample> objects = sample_plane(pixels, render::kAbsentSample);
   for (const video::OamEntry& e : scene.sprites) {
     const std::span<const video::DecodedTile> bank = video::vqx_attr_bank(e.attr) != 0 ? colours.bank1 : colours.bank0;
     if (e.tile >= bank.size()) continue;

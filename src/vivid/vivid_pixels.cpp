@@ -16,6 +16,16 @@ void append_player_sprites(std::span<const std::vector<video::OamEntry>> lists, 
   }
 }
 
+std::vector<VqxSample> sample_plane(std::size_t n, VqxSample sample) {
+  std::vector<VqxSample> plane(n);
+  for (VqxSample& p : plane) {
+    p.flag = sample.flag;
+    p.color = sample.color;
+    p.palette = sample.palette;
+  }
+  return plane;
+}
+
 std::expected<video::RgbFrame, std::string> compose_sample_planes(std::span<const VqxSample> background,
                                                                   std::span<const VqxSample> objects,
                                                                   int width, int height,
@@ -55,7 +65,7 @@ std::expected<video::RgbFrame, std::string> compose_sample_layers(std::vector<Vq
                                                                   const video::VqxPalettes& palettes) {
   // Sprite tiles at scale 1 without offsets: each non-empty pixel lands where the plane is still
   // empty, so earlier tiles win.
-  std::vector<VqxSample> objects(background.size(), render::kAbsentSample);
+  std::vector<VqxSample> objects = sample_plane(background.size(), render::kAbsentSample);
   for (const render::SampleObjectTile& tile : tiles) {
     for (int r = 0; r < 8; ++r) {
       const int y = tile.y + r;

@@ -16,6 +16,10 @@
 
 namespace orv2::vivid {
 
+// n copies of a sample, written field by field (a plain fill of the 3-byte record stalls on its
+// partly overlapping stores).
+std::vector<video::VqxSample> sample_plane(std::size_t n, video::VqxSample sample);
+
 // Background and object planes of width x height composed with master priority on: the same
 // colours as video::collect_vqx_layer, from a table of the 64 palette colours.
 std::expected<video::RgbFrame, std::string> compose_sample_planes(std::span<const video::VqxSample> background,
