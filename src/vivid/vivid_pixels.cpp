@@ -59,10 +59,30 @@ std::expected<video::RgbFrame, std::string> compose_sample_planes(std::span<cons
   return frame;
 }
 
+std::expected<video::RgbFrame, std::string> compose_background_plane(std::span<const VqxSample> background,
+                                                                     int width, int height,
+                                                                     const video::VqxPalettes& palettes) {
+  std::array<video::Rgb, 32> colours{};
+  for (std::size_t i = 0; i < 32; ++i) colours[i] = video::bgr555_to_rgb888(palettes.background.colors[i]);
+  video::RgbFrame frame{width, height, std::vector<std::uint8_t>(background.size() * 3)};
+  std::uint8_t* out = frame.pixels.data();
+  for (const VqxSample& b : background) {
+    if (b.color > 3 || b.palette >= video::kVqxPalettes) {
+      return std::unexpected(video::VqxError::invalid_index(b.color, b.palette).message());
+    }
+    const video::Rgb& rgb = colours[b.palette * 4u + b.color];
+    *out++ = rgb.r;
+    *out++ = rgb.g;
+    *out++ = rgb.b;
+  }
+  return frame;
+}
+
 std::expected<video::RgbFrame, std::string> compose_sample_layers(std::vector<VqxSample> background,
                                                                   std::vector<render::SampleObjectTile> tiles,
                                                                   int width, int height,
                                                                   const video::VqxPalettes& palettes) {
+  if (tiles.empty()) return compose_background_plane(background, width, height, palettes);
   // Sprite tiles at scale 1 without offsets: each non-empty pixel lands where the plane is still
   // empty, so earlier tiles win.
   std::vector<VqxSample> objects = sample_plane(background.size(), render::kAbsentSample);

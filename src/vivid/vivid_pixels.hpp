@@ -27,6 +27,11 @@ std::expected<video::RgbFrame, std::string> compose_sample_planes(std::span<cons
                                                                   int width, int height,
                                                                   const video::VqxPalettes& palettes);
 
+// A background without any object pixel composed: compose_sample_planes with an empty object plane.
+std::expected<video::RgbFrame, std::string> compose_background_plane(std::span<const video::VqxSample> background,
+                                                                     int width, int height,
+                                                                     const video::VqxPalettes& palettes);
+
 // A width x height background with sprite tiles placed over it (earlier tiles win, as
 // render::compose_layers_rgb places them at scale 1), composed.
 std::expected<video::RgbFrame, std::string> compose_sample_layers(std::vector<video::VqxSample> background,

@@ -37,6 +37,9 @@ TEST(VividPixels, FastCompositionMatchesTheColourModel) {
     ASSERT_EQ(fast->pixels[3 * i + 1], (*slow)[i].g) << i;
     ASSERT_EQ(fast->pixels[3 * i + 2], (*slow)[i].b) << i;
   }
+  const std::vector<VqxSample> none = std::vector<VqxSample>(background.size(), render::kAbsentSample);
+  EXPECT_EQ(compose_background_plane(background, width, 1, palettes)->pixels,
+            compose_sample_planes(background, none, width, 1, palettes)->pixels);
   background[24].color = 4;  // a shown background sample (no object there)
   auto invalid = compose_sample_planes(background, objects, width, 1, palettes);
   ASSERT_FALSE(invalid.has_value());
