@@ -1,6 +1,9 @@
 #include "vivid/level_frame.hpp"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -68,28 +71,128 @@ std::expected<void, std::string> draw_classic_status(const VividFrameContext& fr
 }
 
 // The fast twin of collect_vqx_layer for samples the picture made itself (colours 0..3, palettes
-// 0..7): the 64 colours are widened once per frame.
+// 0..7): the 64 colours are widened once per frame. The loop works on raw pointers held in
+// locals: a byte store may alias anything, so going through the vectors would reload them.
 void compose_rgb(const render::SampleComposedPlanes& planes, const video::VqxPalettes& palettes,
                  std::vector<std::uint8_t>& out) {
-  std::array<video::Rgb, 32> background{};
-  std::array<video::Rgb, 32> objects{};
+  std::array<video::Rgb, 64> colours{};  // background palettes, then object palettes
   for (std::size_t i = 0; i < 32; ++i) {
-    background[i] = video::bgr555_to_rgb888(palettes.background.colors[i]);
-    objects[i] = video::bgr555_to_rgb888(palettes.objects.colors[i]);
+    colours[i] = video::bgr555_to_rgb888(palettes.background.colors[i]);
+    colours[32 + i] = video::bgr555_to_rgb888(palettes.objects.colors[i]);
   }
   const std::size_t n = std::min(planes.background.size(), planes.objects.size());
   out.resize(3 * n);
-  std::uint8_t* pixel = out.data();
-  for (std::size_t i = 0; i < n; ++i, pixel += 3) {
-    const video::VqxSample bg = planes.background[i];
-    const video::VqxSample obj = planes.objects[i];
-    const bool background_wins = obj.color == 0 || obj.flag == video::kVqxNoObject ||
-                                 (bg.color != 0 && ((bg.flag | obj.flag) & 1) != 0);
-    const video::Rgb colour = background_wins ? background[(bg.palette & 7) * 4u + (bg.color & 3)]
-                                              : objects[(obj.palette & 7) * 4u + (obj.color & 3)];
-    pixel[0] = colour.r;
-    pixel[1] = colour.g;
-    pixel[2] = colour.b;
+  const video::VqxSample* const background = planes.background.data();
+  const video::VqxSample* const objects = planes.objects.data();
+  const video::Rgb* const table = colours.data();
+  std::uint8_t* const pixels = out.data();
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned bg_flag = background[i].flag;
+    const unsigned bg_colour = background[i].color & 3u;
+    const unsigned bg_palette = background[i].palette & 7u;
+    const unsigned obj_flag = objects[i].flag;
+    const unsigned obj_colour = objects[i].color & 3u;
+    const unsigned obj_palette = objects[i].palette & 7u;
+    const bool background_wins = obj_colour == 0 || obj_flag == video::kVqxNoObject ||
+                                 (bg_colour != 0 && ((bg_flag | obj_flag) & 1u) != 0);
+    const video::Rgb colour =
+        table[background_wins ? bg_palette * 4 + bg_colour : 32 + obj_palette * 4 + obj_colour];
+    pixels[3 * i] = colour.r;
+    pixels[3 * i + 1] = colour.g;
+    pixels[3 * i + 2] = colour.b;
+  }
+}
+
+// The rows the corner groups cover: from line 7, two tile rows and the outline.
+constexpr std::pair<int, int> kCornerRows = {7, 7 + 2 * 8 + 2};
+
+// Readies the layers for a frame of this size: the background filled with (0, 0, 0) unless every
+// pixel of it is drawn anyway, the window rows written last frame made absent again, no sprites.
+void prepare_layers(VividLevelBuffers& buffers, int width, int height, int border, bool fill_background) {
+  render::SampleLayerStack& stack = buffers.stack;
+  const std::size_t window_cells = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  if (stack.width != width || stack.height != height || stack.border != border || stack.window.size() != window_cells) {
+    render::reset_rgb_layer(stack, width, height, border, {0, 0, 0});
+    buffers.window_begin = buffers.window_end = 0;
+    return;
+  }
+  if (fill_background) std::fill(stack.background.begin(), stack.background.end(), video::VqxSample{0, 0, 0});
+  for (int y = buffers.window_begin; y < buffers.window_end; ++y) {
+    const std::span<video::VqxSample> row = stack.window_row(y);
+    std::fill(row.begin(), row.end(), render::kAbsentSample);
+  }
+  buffers.window_begin = buffers.window_end = 0;
+  stack.objects.clear();
+}
+
+// Composition at scale 1 with the background moved by at most the border: straight from the
+// layers into RGB, the window rows only where the status bar wrote, and the sprites painted last
+// to first so that earlier tiles cover later ones; an object pixel shows unless it is empty or
+// the background claims it (colour 1..3 with either priority bit). Same result as composing the
+// planes and colouring them.
+void compose_direct(const VividLevelBuffers& buffers, int offset_x, int offset_y, const video::VqxPalettes& palettes,
+                    std::vector<std::uint8_t>& out) {
+  const render::SampleLayerStack& stack = buffers.stack;
+  std::array<video::Rgb, 64> colours{};  // background palettes, then object palettes
+  for (std::size_t i = 0; i < 32; ++i) {
+    colours[i] = video::bgr555_to_rgb888(palettes.background.colors[i]);
+    colours[32 + i] = video::bgr555_to_rgb888(palettes.objects.colors[i]);
+  }
+  const video::Rgb* const table = colours.data();
+  const int width = stack.width;
+  const int height = stack.height;
+  const std::size_t stride = static_cast<std::size_t>(stack.background_stride());
+  out.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3 + 1);
+  std::uint8_t* const pixels = out.data();
+  const video::VqxSample* const background = stack.background.data();
+  const video::VqxSample* const window = stack.window.data();
+  // View pixel (x, y) shows background pixel (x - offset_x, y - offset_y).
+  const auto background_at = [&](int x, int y) {
+    return background + static_cast<std::size_t>(y - offset_y + stack.border) * stride +
+           static_cast<std::size_t>(x - offset_x + stack.border);
+  };
+  const auto in_window_rows = [&](int y) { return y >= buffers.window_begin && y < buffers.window_end; };
+  // Each colour as a 4-byte word: a pixel is stored as 4 bytes, the fourth overwritten by the
+  // next pixel (the buffer has one byte to spare for the last).
+  std::array<std::uint32_t, 32> words{};
+  for (std::size_t i = 0; i < 32; ++i) words[i] = table[i].r | (table[i].g << 8) | (table[i].b << 16);
+  for (int y = 0; y < height; ++y) {
+    const video::VqxSample* source = background_at(0, y);
+    std::uint8_t* row = pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3;
+    const video::VqxSample* const window_row = window + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    if (in_window_rows(y)) {
+      for (int x = 0; x < width; ++x, row += 3) {
+        const video::VqxSample& sample = window_row[x].flag != video::kVqxNoObject ? window_row[x] : source[x];
+        std::memcpy(row, &words[(sample.palette & 7u) * 4 + (sample.color & 3u)], 4);
+      }
+      continue;
+    }
+    for (int x = 0; x < width; ++x, row += 3) {
+      std::memcpy(row, &words[(source[x].palette & 7u) * 4 + (source[x].color & 3u)], 4);
+    }
+  }
+  out.pop_back();
+  for (auto tile = stack.objects.rbegin(); tile != stack.objects.rend(); ++tile) {
+    const int left = tile->x + tile->offset_x;
+    const int top = tile->y + tile->offset_y;
+    for (int r = 0; r < 8; ++r) {
+      const int y = top + r;
+      if (y < 0 || y >= height) continue;
+      for (int c = 0; c < 8; ++c) {
+        const int x = left + c;
+        if (x < 0 || x >= width) continue;
+        const video::VqxSample& object = tile->pixels[static_cast<std::size_t>(8 * r + c)];
+        if (object.flag == video::kVqxNoObject || object.color == 0) continue;
+        const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+        const video::VqxSample& under =
+            in_window_rows(y) && window[at].flag != video::kVqxNoObject ? window[at] : *background_at(x, y);
+        if (under.color != 0 && ((under.flag | object.flag) & 1u) != 0) continue;
+        const video::Rgb colour = table[32 + (object.palette & 7u) * 4 + (object.color & 3u)];
+        pixels[3 * at] = colour.r;
+        pixels[3 * at + 1] = colour.g;
+        pixels[3 * at + 2] = colour.b;
+      }
+    }
   }
 }
 
@@ -143,7 +246,6 @@ std::expected<void, std::string> render_vivid_level_frame_into(const level::Leve
       render::view_offsets(view, level.camera.x, level.camera.y, scroll, bounds, scale, motion.camera.x, motion.camera.y);
   const int border = motion.camera.x != 0 || motion.camera.y != 0 ? kMotionBorder : 0;
   const int shift = style == HudStyle::Corner && !reference ? kCornerShift : 0;
-  render::reset_rgb_layer(buffers.stack, width, height, border, {0, 0, 0});
 
   std::span<const level_docs::Metatile> table = colours.metatiles.metatiles;
   if (arena != nullptr && level.player.tileset < presentation.arena_metatiles.size()) {
@@ -174,6 +276,7 @@ std::expected<void, std::string> render_vivid_level_frame_into(const level::Leve
   // Background and margins. In a large view the margin pass redraws every pixel of a simple,
   // arena-free frame, so the ring pass only runs where its pixels can show.
   const bool margins = !frame.split && !frame.arena;
+  prepare_layers(buffers, width, height, border, !(margins && frame.large));
   if (!(margins && frame.large)) {
     if (auto drawn = draw_vivid_background(frame); !drawn) return drawn;
   }
@@ -188,8 +291,12 @@ std::expected<void, std::string> render_vivid_level_frame_into(const level::Leve
     strip.digit_columns = level.hud.digit_columns;
     buffers.hud_row = render::write_hud_digits(strip, render::level_hud_counters(level));
     if (style == HudStyle::Classic) {
+      buffers.window_begin = std::clamp(height - 144 + level.hud_line, 0, height);
+      buffers.window_end = std::clamp(height - 144 + level.hud_line + 8, 0, height);
       if (auto drawn = draw_classic_status(frame, buffers.hud_row, level.hud_line); !drawn) return drawn;
     } else {
+      buffers.window_begin = std::clamp(kCornerRows.first, 0, height);
+      buffers.window_end = std::clamp(kCornerRows.second, 0, height);
       outline_vivid_tiles(buffers.hud_row, width, height, buffers.stack.window, level.working_background,
                           palette_register(level), colours, buffers.mask);
     }
@@ -207,7 +314,8 @@ std::expected<void, std::string> render_vivid_level_frame_into(const level::Leve
                                    level_sprite_mappings(presentation, colours),
                                    presentation.boss_oam_lists,
                                    level.player.frame_counter};
-    if (auto drawn = draw_vivid_level_sprites(sprites, buffers.decoded, buffers.entries, buffers.stack.objects);
+    if (auto drawn = draw_vivid_level_sprites(sprites, buffers.decoded, buffers.entries, buffers.boss,
+                                                    buffers.stack.objects);
         !drawn) {
       return drawn;
     }
@@ -224,12 +332,17 @@ std::expected<void, std::string> render_vivid_level_frame_into(const level::Leve
     tile.offset_x += offsets.sprite_offset_x;
     tile.offset_y += offsets.sprite_offset_y;
   }
-  render::compose_layers_rgb_into(buffers.stack, scale, offsets.background_offset_x, offsets.background_offset_y,
-                                  buffers.planes);
 
   const bool split_palette = index == kSplitPaletteLevel && arena == nullptr && frame.large &&
                              level.vivid.background.present != 0 && level.vivid.background.address == kSplitPaletteId &&
                              offsets.origin_x <= kSplitPaletteColumns - 1;
+  if (!split_palette && scale == 1 && std::abs(offsets.background_offset_x) <= border &&
+      std::abs(offsets.background_offset_y) <= border) {
+    compose_direct(buffers, offsets.background_offset_x, offsets.background_offset_y, *palettes, out.pixels);
+    return {};
+  }
+  render::compose_layers_rgb_into(buffers.stack, scale, offsets.background_offset_x, offsets.background_offset_y,
+                                  buffers.planes);
   if (!split_palette) {
     compose_rgb(buffers.planes, *palettes, out.pixels);
     return {};

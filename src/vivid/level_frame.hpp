@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/level/level_context.hpp"
+#include "core/objects/object_world.hpp"
 #include "core/video/picture.hpp"
 #include "core/video/vqx.hpp"
 #include "runtime/render/layers.hpp"
@@ -24,6 +25,16 @@ namespace orv2::vivid {
 // moves 8 lines down), or none.
 enum class HudStyle : std::uint8_t { Classic = 0, Corner = 1, Modern = 2 };
 
+// A run of background pixels inside one tile row, resolved once for the 8 rows of a tile band.
+struct TileRun {
+  std::int32_t start = 0;   // first view column
+  std::int32_t length = 0;  // pixels, at most 8
+  const DecodedTiles::Samples* tile = nullptr;  // none: the pixels keep their value or turn black
+  bool black = false;
+  std::uint8_t region = 0;  // which split region's rows it follows
+  std::uint8_t column = 0;  // first tile column
+};
+
 // Working memory of the colour level picture, kept by a caller that draws frame after frame so
 // that frames of one size allocate nothing. The picture depends on its inputs alone.
 struct VividLevelBuffers {
@@ -35,7 +46,11 @@ struct VividLevelBuffers {
   std::vector<std::uint8_t> hud_row;
   std::vector<video::VqxSample> mask;
   std::vector<video::OamEntry> entries;
+  std::vector<objects::RoomSpriteCell> boss;
   std::vector<std::uint8_t> span;  // split-palette composition output
+  std::vector<TileRun> runs;       // the background runs of the current tile band
+  int window_begin = 0;            // the window rows the status bar wrote; all others are absent
+  int window_end = 0;
 };
 
 // The frame of `level` at width x height console pixels, scaled by the motion offsets' scale:

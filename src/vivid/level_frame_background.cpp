@@ -3,6 +3,8 @@
 // itself, with scenery beside it. Both work by runs of pixels inside one tile row.
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -41,24 +43,37 @@ std::uint8_t attribute_of(const VividFrameContext& frame, std::uint8_t tile) {
   return tile < frame.tile_attrs.size() ? frame.tile_attrs[tile] : 0;
 }
 
-// Writes n samples of row `row` of a tile from column `column` on.
-std::expected<void, std::string> write_run(const VividFrameContext& frame, video::VqxSample* out, const TileChoice& choice,
-                                           std::int64_t column, std::int64_t row, std::int64_t n) {
-  if (choice.black) {
-    std::fill_n(out, n, video::VqxSample{0, 0, 0});
-    return {};
+// The run of `n` pixels from view column `start` showing `choice` from tile column `column`.
+std::expected<TileRun, std::string> make_run(const VividFrameContext& frame, const TileChoice& choice,
+                                             std::int64_t start, std::int64_t n, std::int64_t column,
+                                             std::uint8_t region) {
+  TileRun run;
+  run.start = static_cast<std::int32_t>(start);
+  run.length = static_cast<std::int32_t>(n);
+  run.region = region;
+  run.column = static_cast<std::uint8_t>(column);
+  run.black = choice.black;
+  if (!choice.keep && !choice.black) {
+    auto tile = frame.buffers.decoded.samples(choice.attr, background_tile_offset(choice.tile));
+    if (!tile) return std::unexpected(tile.error().message());
+    run.tile = *tile;
   }
-  auto tile = frame.buffers.decoded.tile(choice.attr, background_tile_offset(choice.tile));
-  if (!tile) return std::unexpected(tile.error().message());
-  const auto flag = static_cast<std::uint8_t>(video::vqx_attr_priority(choice.attr) ? 1 : 0);
-  const std::uint8_t palette = video::vqx_attr_palette(choice.attr);
-  const std::uint8_t* source = (*tile)->data() + 8 * (video::vqx_attr_flip_y(choice.attr) ? 7 - row : row);
-  if (video::vqx_attr_flip_x(choice.attr)) {
-    for (std::int64_t i = 0; i < n; ++i) out[i] = {flag, source[7 - (column + i)], palette};
-  } else {
-    for (std::int64_t i = 0; i < n; ++i) out[i] = {flag, source[column + i], palette};
+  return run;
+}
+
+// Writes the runs into one background row; `rows` gives each region's tile row.
+void write_runs(std::span<const TileRun> runs, video::VqxSample* out, std::int64_t border,
+                const std::array<std::int64_t, 2>& rows) {
+  for (const TileRun& run : runs) {
+    video::VqxSample* const at = out + (run.start + border);
+    if (run.black) {
+      std::fill_n(at, run.length, video::VqxSample{0, 0, 0});
+      continue;
+    }
+    if (run.tile == nullptr) continue;
+    const video::VqxSample* source = run.tile->data() + 8 * (rows[run.region] & 7) + run.column;
+    std::copy_n(source, run.length, at);
   }
-  return {};
 }
 
 // The ring sample at level point (x, y), both non-negative.
@@ -102,34 +117,54 @@ std::expected<void, std::string> draw_vivid_background(const VividFrameContext& 
     // A view wider than the level leaves no room for the ring: it stays at 0.
     return std::clamp<std::int64_t>(origin, 0, std::max<std::int64_t>(level - ring, 0));
   };
+  // The two regions' origins (the second only with a split) and their ring origins.
+  struct Region {
+    std::int64_t ax, ay, rx, ry;
+  };
+  std::array<Region, 2> regions{};
+  for (std::size_t i = 0; i < 2; ++i) {
+    Region& region = regions[i];
+    region.ax = frame.origin_x + (i == 1 ? frame.split_x : 0);
+    region.ay = frame.origin_y + (i == 1 ? frame.split_y : 0);
+    region.rx = ring_origin(region.ax, frame.level_width, frame.ring_width);
+    region.ry = ring_origin(region.ay, frame.level_height, frame.ring_height);
+  }
+  // First view column at or right of the split column.
+  const std::int64_t boundary = frame.split_column - frame.origin_x;
+
+  std::vector<TileRun>& runs = frame.buffers.runs;
+  std::array<std::int64_t, 2> band{-1, -1};
   for (std::int64_t r = -m; r < frame.height + m; ++r) {
-    video::VqxSample* const out = frame.buffers.stack.background_row(static_cast<int>(r)).data();
-    std::int64_t c = -m;
-    while (c < end) {
-      std::int64_t limit = end;
-      std::int64_t ax = frame.origin_x;
-      std::int64_t ay = frame.origin_y;
-      if (frame.split) {
-        const std::int64_t boundary = frame.split_column - frame.origin_x;  // first column at or right of the split
-        const bool right = c >= boundary;
-        if (right != frame.split_second_left) {
-          ax += frame.split_x;
-          ay += frame.split_y;
-        }
-        if (!right) limit = std::min(limit, boundary);
-      }
-      const std::int64_t rx = ring_origin(ax, frame.level_width, frame.ring_width);
-      const std::int64_t ry = ring_origin(ay, frame.level_height, frame.ring_height);
-      const std::int64_t x = rx + positive_mod(ax + c - rx, frame.ring_width);
-      const std::int64_t y = ry + positive_mod(ay + r - ry, frame.ring_height);
-      const std::int64_t n = std::min({8 - (x & 7), rx + frame.ring_width - x, limit - c});
-      auto choice = ring_choice(frame, x, y);
-      if (!choice) return std::unexpected(std::move(choice.error()));
-      if (!choice->keep) {
-        if (auto written = write_run(frame, out + (c + m), *choice, x & 7, y & 7, n); !written) return written;
-      }
-      c += n;
+    std::array<std::int64_t, 2> rows{};
+    for (std::size_t i = 0; i < 2; ++i) {
+      rows[i] = regions[i].ry + positive_mod(regions[i].ay + r - regions[i].ry, frame.ring_height);
     }
+    const std::array<std::int64_t, 2> key{rows[0] >> 3, frame.split ? rows[1] >> 3 : 0};
+    if (key != band) {
+      band = key;
+      runs.clear();
+      std::int64_t c = -m;
+      while (c < end) {
+        std::int64_t limit = end;
+        std::uint8_t region = 0;
+        if (frame.split) {
+          const bool right = c >= boundary;
+          region = right != frame.split_second_left ? 1 : 0;
+          if (!right) limit = std::min(limit, boundary);
+        }
+        const Region& at = regions[region];
+        const std::int64_t x = at.rx + positive_mod(at.ax + c - at.rx, frame.ring_width);
+        // Runs end at tile edges, at the ring's fold and at the split.
+        const std::int64_t n = std::min({8 - (x & 7), at.rx + frame.ring_width - x, limit - c});
+        auto choice = ring_choice(frame, x, rows[region]);
+        if (!choice) return std::unexpected(std::move(choice.error()));
+        auto run = make_run(frame, *choice, c, n, x & 7, region);
+        if (!run) return std::unexpected(std::move(run.error()));
+        runs.push_back(*run);
+        c += n;
+      }
+    }
+    write_runs(runs, frame.buffers.stack.background_row(static_cast<int>(r)).data(), m, rows);
   }
   return {};
 }
@@ -183,20 +218,28 @@ std::expected<void, std::string> draw_vivid_margins(const VividFrameContext& fra
   };
 
   const std::int64_t m = frame.border;
+  std::vector<TileRun>& runs = frame.buffers.runs;
+  std::int64_t band = 0;
+  bool have_band = false;
   for (std::int64_t r = -m; r < frame.height + m; ++r) {
-    video::VqxSample* const out = frame.buffers.stack.background_row(static_cast<int>(r)).data();
     const std::int64_t y = frame.origin_y + r;
-    std::int64_t c = -m;
-    while (c < frame.width + m) {
-      const std::int64_t x = frame.origin_x + c;
-      const std::int64_t n = std::min<std::int64_t>(8 - (x & 7), frame.width + m - c);
-      auto choice = cell_choice(x, y);
-      if (!choice) return std::unexpected(std::move(choice.error()));
-      if (!choice->keep) {
-        if (auto written = write_run(frame, out + (c + m), *choice, x & 7, y & 7, n); !written) return written;
+    if (!have_band || (y >> 3) != band) {
+      have_band = true;
+      band = y >> 3;
+      runs.clear();
+      std::int64_t c = -m;
+      while (c < frame.width + m) {
+        const std::int64_t x = frame.origin_x + c;
+        const std::int64_t n = std::min<std::int64_t>(8 - (x & 7), frame.width + m - c);
+        auto choice = cell_choice(x, y);
+        if (!choice) return std::unexpected(std::move(choice.error()));
+        auto run = make_run(frame, *choice, c, n, x & 7, 0);
+        if (!run) return std::unexpected(std::move(run.error()));
+        runs.push_back(*run);
+        c += n;
       }
-      c += n;
     }
+    write_runs(runs, frame.buffers.stack.background_row(static_cast<int>(r)).data(), m, {y, y});
   }
   return {};
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "tests/support/golden.hpp"
@@ -249,6 +250,117 @@ TEST(VividLevelFrame, ViewWiderAndHigherThanTheLevelDraws) {
     }
     const video::RgbFrame frame = draw(level, *vivid_fixture_presentation(), 672, 288);
     EXPECT_EQ(frame.pixels.size(), std::size_t{672} * 288 * 3);
+    if (!split) {
+      // Beyond the level's edge: cleared pixels, colour 0 of background palette 0.
+      const Bytes& palettes = vivid_fixture_presentation()->levels[test::kVividFixtureLevel].bg_palettes;
+      // The view starts at level (0, 0); the floor row 12 ends at x 256.
+      EXPECT_NE(pixel_at(frame, 100, 200), colour_of(palettes, 0, 0));
+      EXPECT_EQ(pixel_at(frame, 300, 200), colour_of(palettes, 0, 0));
+      EXPECT_EQ(pixel_at(frame, 671, 287), colour_of(palettes, 0, 0));
+    }
+  }
+}
+
+TEST(VividLevelFrame, SceneryFillsItsCellBesideTheLevel) {
+  level::LevelContext level = test::LevelFixture().level(test::kVividFixtureLevel).size(1, 1, test::kVividSky)
+                                  .camera_start(0x50, 0x48).player_start(0x40, 0xA4).context();
+  level.kept_background = test::vivid_fixture_tile_data();
+  level.working_background = level.kept_background;
+  const Presentation& presentation = *vivid_fixture_presentation();
+  const video::RgbFrame bare = draw(level, presentation, 336, 176, HudStyle::Modern);
+  const std::vector<scenery::SceneryPaint> paints = {{18, 3, test::kVividBrick}};
+  level.scenery = *scenery::SceneryCanvas::from_paints(paints, 128);
+  const video::RgbFrame painted = draw(level, presentation, 336, 176, HudStyle::Modern);
+  int differing = 0;
+  int left = 336;
+  int top = 176;
+  for (int y = 0; y < 176; ++y) {
+    for (int x = 0; x < 336; ++x) {
+      if (pixel_at(bare, x, y) == pixel_at(painted, x, y)) continue;
+      ++differing;
+      left = std::min(left, x);
+      top = std::min(top, y);
+    }
+  }
+  // One 16 x 16 cell (its brick tiles have pixels of every colour).
+  EXPECT_GT(differing, 16 * 16 / 2);
+  EXPECT_LE(differing, 16 * 16);
+  // The view starts at level (0, 0): the cell two cells right of the level's edge.
+  EXPECT_EQ(left, 18 * 16);
+  EXPECT_EQ(top, 3 * 16);
+  // A bad scenery metatile is refused.
+  const std::vector<scenery::SceneryPaint> bad = {{18, 3, 127}};
+  level.scenery = *scenery::SceneryCanvas::from_paints(bad, 128);
+  Presentation small = presentation;
+  small.levels[test::kVividFixtureLevel].metatiles.metatiles.resize(100);
+  auto refused = render_vivid_level_frame(level, small, 0, 336, 176, {}, false, HudStyle::Modern);
+  ASSERT_FALSE(refused.has_value());
+  EXPECT_EQ(refused.error(), "scenery metatile 127 is not in the level");
+}
+
+TEST(VividLevelFrame, ArenaColoursItsCellsThroughItsAttributeMap) {
+  Presentation presentation = *vivid_fixture_presentation();
+  const LevelPresentation& colours = presentation.levels[test::kVividFixtureLevel];
+  ArenaRecord& arena = presentation.arenas.at(0);
+  arena.key = test::kVividFixtureLevel;
+  arena.entries.clear();
+  ArenaEntry entry;
+  entry.map.attrs.assign(32 * 32, 2);  // every cell palette 2
+  entry.map.bg_palettes = colours.bg_palettes;
+  entry.map.obj_palettes = colours.obj_palettes;
+  arena.entries.push_back(entry);
+  presentation.arena_metatiles.at(0) = colours.metatiles;
+  level::LevelContext level = bare_level();
+  const video::RgbFrame plain = draw(level, presentation, 160, 144, HudStyle::Modern);
+  EXPECT_EQ(pixel_at(plain, 4, 4), colour_of(colours.bg_palettes, 0, 0));  // sky of palette 0
+  level.arena = 1;
+  const video::RgbFrame in_arena = draw(level, presentation, 160, 144, HudStyle::Modern);
+  EXPECT_EQ(pixel_at(in_arena, 4, 4), colour_of(colours.bg_palettes, 2, 0));
+  // A layout metatile beyond the arena's table is refused.
+  presentation.arena_metatiles.at(0).metatiles.resize(10);
+  auto refused = render_vivid_level_frame(level, presentation, 0, 160, 144, {}, false, HudStyle::Modern);
+  ASSERT_FALSE(refused.has_value());
+  EXPECT_EQ(refused.error(), fmt::format("invalid Vivid metatile {}", test::kVividBrick));
+}
+
+TEST(VividLevelFrame, ScaledFrameIsTheUnscaledOneWidened) {
+  // Scale 1 composes straight into RGB; larger scales go through the composed planes. Sprites
+  // overlap each other and the status bar, some behind the background.
+  level::LevelContext level = vivid_fixture_level(16);
+  for (std::size_t i = 0; i < level.draw->object_sprites.size(); i += 3) level.draw->object_sprites[i].flip |= 0x80;
+  level.draw->player_behind = 1;
+  level.hud_line = 120;
+  const Presentation& presentation = *vivid_fixture_presentation();
+  for (const HudStyle style : {HudStyle::Classic, HudStyle::Corner}) {
+    for (const auto& [width, height] : {std::pair{160, 144}, std::pair{240, 160}}) {
+      render::MotionOffsets doubled;
+      doubled.scale = 2;
+      const video::RgbFrame one = draw(level, presentation, width, height, style);
+      const video::RgbFrame two = draw(level, presentation, width, height, style, doubled);
+      ASSERT_EQ(two.width, 2 * width);
+      for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+          ASSERT_EQ(pixel_at(two, 2 * x + 1, 2 * y + 1), pixel_at(one, x, y))
+              << int(style) << " " << width << " at " << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
+TEST(VividLevelFrame, KeptBuffersGiveTheSamePictureAcrossSizesAndStyles) {
+  const Presentation& presentation = *vivid_fixture_presentation();
+  const level::LevelContext level = vivid_fixture_level();
+  VividLevelBuffers buffers;
+  video::RgbFrame kept;
+  struct Case {
+    int width, height;
+    HudStyle style;
+  };
+  for (const Case c : {Case{160, 144, HudStyle::Corner}, Case{160, 144, HudStyle::Classic}, Case{336, 176, HudStyle::Classic},
+                       Case{336, 176, HudStyle::Modern}, Case{160, 144, HudStyle::Corner}}) {
+    ASSERT_TRUE(render_vivid_level_frame_into(level, presentation, 0, c.width, c.height, {}, false, c.style, buffers, kept));
+    EXPECT_EQ(kept.pixels, draw(level, presentation, c.width, c.height, c.style).pixels) << c.width << " " << int(c.style);
   }
 }
 

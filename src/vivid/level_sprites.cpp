@@ -3,19 +3,14 @@
 #include <fmt/format.h>
 
 #include "core/objects/object_helpers.hpp"
+#include "runtime/render/metasprite.hpp"
 
 namespace orv2::vivid {
 namespace {
 
-// Where the emitters put a group's base on the console screen, as the shade picture does.
-constexpr int kEmitOriginY = 98;
-constexpr int kEmitOriginX = 96;
-// The extra sprite's base before its rise, its digit tiles, and the metasprite of larger kinds.
-constexpr int kExtraOriginY = 66;
-constexpr int kExtraOriginX = 92;
-constexpr std::uint8_t kExtraDigitTile = 0x80;
-constexpr std::uint8_t kExtraLargestDigit = 4;
-constexpr std::size_t kExtraMetasprite = 190;
+// Groups are emitted as the shade picture emits them (the same bases on the console screen).
+using render::kEmitOriginX;
+using render::kEmitOriginY;
 
 std::uint8_t byte(int value) {
   return static_cast<std::uint8_t>(value & 0xFF);
@@ -46,13 +41,13 @@ bool emit(std::span<const SpriteMapping> table, std::size_t n, std::int32_t x, s
 void emit_extra(std::span<const SpriteMapping> table, std::uint8_t rise, std::uint8_t kind, std::int32_t x,
                 std::int32_t y, const GroupAnchor& anchor, std::vector<video::OamEntry>& out) {
   out.clear();
-  const std::uint8_t y0 = byte(y + rise / 2 - anchor.anchor_y + kExtraOriginY);
-  const std::uint8_t x0 = byte(x - anchor.anchor_x + kExtraOriginX);
-  if (kind <= kExtraLargestDigit || table.size() <= kExtraMetasprite) {
-    out.push_back({y0, x0, byte(kExtraDigitTile + kind), 0});
+  const std::uint8_t y0 = byte(y + rise / 2 - anchor.anchor_y + render::kMarkerOriginY);
+  const std::uint8_t x0 = byte(x - anchor.anchor_x + render::kMarkerOriginX);
+  if (kind <= render::kMarkerLargestDigit || table.size() <= render::kMarkerMetasprite) {
+    out.push_back({y0, x0, byte(render::kMarkerDigitTile + kind), 0});
     return;
   }
-  for (const video::OamEntry& cell : table[kExtraMetasprite]) {
+  for (const video::OamEntry& cell : table[render::kMarkerMetasprite]) {
     out.push_back({byte(cell.y + y0), byte(cell.x + x0), cell.tile, cell.attr});
   }
 }
@@ -115,6 +110,7 @@ std::expected<void, std::string> draw_oam_list_vivid(DecodedTiles& tiles, std::s
 
 std::expected<void, std::string> draw_vivid_level_sprites(const VividSpriteInput& input, DecodedTiles& tiles,
                                                           std::vector<video::OamEntry>& entries,
+                                                          std::vector<objects::RoomSpriteCell>& boss,
                                                           std::vector<render::SampleObjectTile>& out) {
   const level::LevelDrawState& draw = input.draw;
   const render::MotionOffsets& motion = input.motion;
@@ -203,7 +199,7 @@ std::expected<void, std::string> draw_vivid_level_sprites(const VividSpriteInput
     }
   }
 
-  std::vector<objects::RoomSpriteCell> boss;
+  boss.clear();
   for (const std::uint32_t word : draw.room_draw_words) {
     const std::size_t list = word & 0xFF;
     if (list >= input.boss_lists.size()) continue;

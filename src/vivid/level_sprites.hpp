@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/level/level_draw_state.hpp"
+#include "core/objects/object_world.hpp"
 #include "core/video/picture.hpp"
 #include "runtime/render/layers.hpp"
 #include "runtime/render/motion.hpp"
@@ -61,9 +62,11 @@ struct VividSpriteInput {
 
 // Appends the frame's sprite tiles in drawing order (earlier tiles cover later ones), or the first
 // error: "missing Vivid fireball frame N", "missing Vivid Vello frame N", "missing Vivid bump frame
-// N", "missing Vivid object N", or a tile that leaves its bank. `entries` is working memory.
+// N", "missing Vivid object N", or a tile that leaves its bank. `entries` and `boss` are working
+// memory.
 std::expected<void, std::string> draw_vivid_level_sprites(const VividSpriteInput& input, DecodedTiles& tiles,
                                                           std::vector<video::OamEntry>& entries,
+                                                          std::vector<objects::RoomSpriteCell>& boss,
                                                           std::vector<render::SampleObjectTile>& out);
 
 }  // namespace orv2::vivid

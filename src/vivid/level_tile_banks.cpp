@@ -33,9 +33,10 @@ void copy_if_fits(std::vector<std::uint8_t>& bank, std::span<const std::uint8_t>
 
 // The transfers whose monochrome bytes the live data shows, in their colour form.
 void apply_transfers(const LevelTileState& state, const Presentation& presentation, std::span<std::uint8_t> data,
-                     std::vector<std::uint8_t>& done) {
+                     std::vector<std::uint8_t>& done, std::vector<TransferRange>& candidates) {
   const std::size_t slots = state.live.size() / kSlotBytes;
-  for (const TransferRange& candidate : transfer_candidates(state)) {
+  transfer_candidates_into(state, candidates);
+  for (const TransferRange& candidate : candidates) {
     const std::size_t first = candidate.destination / kSlotBytes;
     const std::size_t count = candidate.source.size() / kSlotBytes;
     std::size_t matching = 0;
@@ -97,6 +98,12 @@ LevelTileState level_tile_state(const level::LevelContext& level) {
 
 std::vector<TransferRange> transfer_candidates(const LevelTileState& state) {
   std::vector<TransferRange> candidates;
+  transfer_candidates_into(state, candidates);
+  return candidates;
+}
+
+void transfer_candidates_into(const LevelTileState& state, std::vector<TransferRange>& candidates) {
+  candidates.clear();
   for (const scene::TilesetEntry& swap : state.swaps) {
     candidates.push_back({swap.bg_tiles, kSwapBackgroundDestination, swap.bg_bank, swap.bg_addr});
     candidates.push_back({swap.obj_tiles, kSwapObjectDestination, swap.obj_bank, swap.obj_addr});
@@ -107,7 +114,6 @@ std::vector<TransferRange> transfer_candidates(const LevelTileState& state) {
     candidates.push_back({block.bytes, kSwapObjectDestination, block.bank, block.address});
   }
   std::ranges::stable_sort(candidates, std::greater<>{}, [](const TransferRange& r) { return r.source.size(); });
-  return candidates;
 }
 
 void vivid_level_tile_banks(const LevelTileState& state, const Presentation& presentation,
@@ -121,7 +127,7 @@ void vivid_level_tile_banks(const LevelTileState& state, const Presentation& pre
   if (level.tiles.size() == state.live.size() && level.tiles.size() == state.initial.size()) {
     std::vector<std::uint8_t>& done = out.done;
     done.assign(state.live.size() / kSlotBytes, 0);
-    if (!std::ranges::equal(state.live, state.initial)) apply_transfers(state, presentation, data, done);
+    if (!std::ranges::equal(state.live, state.initial)) apply_transfers(state, presentation, data, done, out.candidates);
     apply_animated_tiles(state, presentation, data, done);
     // A change without a colour counterpart still shows, in its monochrome bytes.
     for (std::size_t i = 0; i < done.size(); ++i) {
@@ -146,6 +152,34 @@ void DecodedTiles::reset(const VividTileBanks& banks) {
   const std::size_t slots = bank0_slots_ + banks.bank1.size() / kSlotBytes;
   tiles_.resize(slots);
   decoded_.assign(slots, 0);
+  samples_.resize(slots);
+  sample_attr_.assign(slots, -1);
+}
+
+std::size_t DecodedTiles::slot_of(std::uint8_t attr, std::size_t offset) const {
+  return (video::vqx_attr_bank(attr) != 0 ? bank0_slots_ : 0) + offset / kSlotBytes;
+}
+
+std::expected<const DecodedTiles::Samples*, video::VqxError> DecodedTiles::samples(std::uint8_t attr,
+                                                                                   std::size_t offset) {
+  auto decoded = tile(attr, offset);
+  if (!decoded) return std::unexpected(decoded.error());
+  const std::size_t slot = slot_of(attr, offset);
+  Samples& out = samples_[slot];
+  if (sample_attr_[slot] != attr) {
+    const auto flag = static_cast<std::uint8_t>(video::vqx_attr_priority(attr) ? 1 : 0);
+    const std::uint8_t palette = video::vqx_attr_palette(attr);
+    const bool flip_x = video::vqx_attr_flip_x(attr);
+    const bool flip_y = video::vqx_attr_flip_y(attr);
+    for (std::size_t y = 0; y < 8; ++y) {
+      for (std::size_t x = 0; x < 8; ++x) {
+        const std::uint8_t colour = (**decoded)[8 * (flip_y ? 7 - y : y) + (flip_x ? 7 - x : x)];
+        out[8 * y + x] = {flag, colour, palette};
+      }
+    }
+    sample_attr_[slot] = attr;
+  }
+  return &out;
 }
 
 std::expected<const DecodedTiles::Tile*, video::VqxError> DecodedTiles::tile(std::uint8_t attr, std::size_t offset) {
@@ -154,7 +188,7 @@ std::expected<const DecodedTiles::Tile*, video::VqxError> DecodedTiles::tile(std
   if (offset % kSlotBytes != 0 || offset > bank.size() || bank.size() - offset < kSlotBytes) {
     return std::unexpected(video::VqxError::tile_bounds());
   }
-  const std::size_t slot = (second ? bank0_slots_ : 0) + offset / kSlotBytes;
+  const std::size_t slot = slot_of(attr, offset);
   Tile& tile = tiles_[slot];
   if (decoded_[slot] == 0) {
     for (std::size_t y = 0; y < 8; ++y) {

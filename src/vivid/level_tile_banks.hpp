@@ -49,11 +49,13 @@ struct TransferRange {
 // Swaps (background to 0xA00, objects to 0x300), the extra tiles (0x680 from bank 7 at 0x7800),
 // then the transfer blocks (to 0xA00 and to 0x300); sorted longest first, stably.
 std::vector<TransferRange> transfer_candidates(const LevelTileState& state);
+void transfer_candidates_into(const LevelTileState& state, std::vector<TransferRange>& out);
 
 struct VividTileBanks {
   std::vector<std::uint8_t> bank0;  // player tiles, then the level's tile data
   std::vector<std::uint8_t> bank1;  // player tiles, then the level's second-bank tiles
   std::vector<std::uint8_t> done;   // working flags, one per tile slot
+  std::vector<TransferRange> candidates;  // working list
   video::VqxBanks view() const { return {bank0, bank1}; }
 };
 
@@ -73,10 +75,19 @@ class DecodedTiles {
   // when its 16 bytes pass the bank's end.
   std::expected<const Tile*, video::VqxError> tile(std::uint8_t attr, std::size_t offset);
 
+  // The same tile as background samples under `attr`: flips applied, each pixel (priority bit,
+  // colour, palette). Kept for the last attribute asked for each tile.
+  using Samples = std::array<video::VqxSample, 64>;
+  std::expected<const Samples*, video::VqxError> samples(std::uint8_t attr, std::size_t offset);
+
  private:
+  std::size_t slot_of(std::uint8_t attr, std::size_t offset) const;
+
   video::VqxBanks banks_;
   std::vector<Tile> tiles_;
   std::vector<std::uint8_t> decoded_;  // per 16-byte slot of both banks
+  std::vector<Samples> samples_;
+  std::vector<std::int16_t> sample_attr_;  // the attribute samples_ were made with, -1 none
   std::size_t bank0_slots_ = 0;
 };
 

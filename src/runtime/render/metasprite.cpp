@@ -15,15 +15,6 @@ std::uint8_t emitted_attr(std::uint8_t attr, std::uint8_t palette, bool behind) 
   return static_cast<std::uint8_t>(attr | byte(palette << 4) | (behind ? 0x80 : 0));
 }
 
-// Where the emitters put a metasprite's base on the console screen.
-constexpr int kEmitOriginY = 98;
-constexpr int kEmitOriginX = 96;
-// Where the marker's base lies, before its rise.
-constexpr int kMarkerOriginY = 66;
-constexpr int kMarkerOriginX = 92;
-constexpr std::uint8_t kMarkerDigitTile = 0x80;
-constexpr std::uint8_t kMarkerLargestDigit = 4;
-
 // Map objects: the 16-bit coordinate's high byte always has bits 1 and 2 set.
 constexpr std::uint16_t kMapPageBits = 0x600;
 

@@ -22,6 +22,14 @@ using MetaspriteTable = std::span<const level_docs::SpriteMapping>;
 
 // The player's marker uses this metasprite for the kinds above 4.
 inline constexpr std::uint8_t kMarkerMetasprite = 190;
+// Where the emitters put a metasprite's base on the console screen.
+inline constexpr int kEmitOriginY = 98;
+inline constexpr int kEmitOriginX = 96;
+// Where the marker's base lies, before its rise; kinds up to 4 are the digit tile 0x80 + kind.
+inline constexpr int kMarkerOriginY = 66;
+inline constexpr int kMarkerOriginX = 92;
+inline constexpr std::uint8_t kMarkerDigitTile = 0x80;
+inline constexpr std::uint8_t kMarkerLargestDigit = 4;
 // At most this many entries come from `table_metasprite_sprites`.
 inline constexpr std::size_t kTableSpriteLimit = 36;
 
