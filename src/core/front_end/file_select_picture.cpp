@@ -35,8 +35,10 @@ void add_list(std::vector<video::OamEntry>& entries, const SpriteLists& lists, s
   }
 }
 
-std::vector<video::OamEntry> screen_sprites(const FileSelect& state, const save::SaveImage& image,
-                                            const SpriteLists& lists) {
+}  // namespace
+
+std::vector<video::OamEntry> file_select_sprites(const FileSelect& state, const save::SaveImage& image,
+                                                 const SpriteLists& lists) {
   std::vector<video::OamEntry> entries;
   for (std::size_t j = 0; j < save::kSlotCount; ++j) {
     const std::uint8_t stages = image.slots[j].to_bytes()[kStageCountByte];
@@ -62,6 +64,8 @@ std::vector<video::OamEntry> screen_sprites(const FileSelect& state, const save:
   add_list(entries, lists, figure, y, state.x, state.behind != 0 ? kBehindBackground : 0);
   return entries;
 }
+
+namespace {
 
 // Paints the entries in order, later over earlier: 8 x 8 tiles of the screen's tile data
 // (unsigned addressing) at screen (x - 8, y - 16), colour 0 transparent, a behind-background
@@ -106,7 +110,7 @@ video::ShadeFrame render_file_select(const FileSelect& state, const save::SaveIm
   auto background = compose_screen(assets.file_select_vram(), assets.file_select_tilemap(), kFixedScreenPalette,
                                    0, 0, width, height, TileAddressing::Signed, token_mode);
   video::ShadeFrame frame = background ? std::move(*background) : darkest_picture(width, height, token_mode);
-  paint_sprites(frame, screen_sprites(state, image, lists), assets.file_select_vram(), token_mode);
+  paint_sprites(frame, file_select_sprites(state, image, lists), assets.file_select_vram(), token_mode);
   return frame;
 }
 

@@ -3,6 +3,8 @@
 // The file-select screen's picture: the screen's background, the cleared-stage count of each
 // slot, the easy-mode sign, the puff and the figure.
 
+#include <vector>
+
 #include "core/front_end/file_select.hpp"
 #include "core/front_end/front_end_assets.hpp"
 #include "core/front_end/sprite_lists.hpp"
@@ -10,6 +12,11 @@
 #include "core/video/picture.hpp"
 
 namespace orv2::front_end {
+
+// The screen's sprite entries in drawing order: each slot's cleared-stage count as two digits,
+// the easy-mode sign, the puff and the figure, from `lists`.
+std::vector<video::OamEntry> file_select_sprites(const FileSelect& state, const save::SaveImage& image,
+                                                 const SpriteLists& lists);
 
 // The screen at width x height from its top-left corner (the background is the darkest shade
 // when the screen's graphics cannot be composed).

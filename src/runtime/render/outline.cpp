@@ -104,17 +104,24 @@ void outline_hub_tiles_view(std::span<const TilePlacement> entries, std::uint64_
 void outline_hub_tiles(std::span<const TilePlacement> entries, std::uint64_t source_limit, int block_x, int block_y,
                        int view_width, int view_height, std::vector<OverlayPixel>& view_cells,
                        std::span<const std::uint8_t> source, TileBand band, std::uint8_t background) {
+  outline_hub_tiles(entries, source_limit, block_x, block_y, view_width, view_height, view_cells, source, band,
+                    std::array<std::uint8_t, 3>{background, background, background});
+}
+
+void outline_hub_tiles(std::span<const TilePlacement> entries, std::uint64_t source_limit, int block_x, int block_y,
+                       int view_width, int view_height, std::vector<OverlayPixel>& view_cells,
+                       std::span<const std::uint8_t> source, TileBand band, std::array<std::uint8_t, 3> background) {
   using Pixel = std::array<std::uint8_t, 3>;
   BlockMask<Pixel> mask = empty_mask<Pixel>(entries);
   set_pixels<Pixel>(mask, entries, source_limit, [&](const TilePlacement& e, int c, int r) -> std::optional<Pixel> {
     const auto i = band_pixel(e.source, c, r, band, source.size() / 3);
     if (!i) return std::nullopt;
     const Pixel p = {source[*i * 3], source[*i * 3 + 1], source[*i * 3 + 2]};
-    if (p[0] == background && p[1] == background && p[2] == background) return std::nullopt;
+    if (p == background) return std::nullopt;
     return p;
   });
   view_cells.resize(static_cast<std::size_t>(std::max(view_width, 0)) * std::max(view_height, 0));
-  write_outlined(mask, block_x, block_y, view_width, view_height, Pixel{background, background, background},
+  write_outlined(mask, block_x, block_y, view_width, view_height, background,
                  [&](std::size_t at, const Pixel& p) { view_cells[at] = {1, p}; });
 }
 

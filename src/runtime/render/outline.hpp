@@ -47,6 +47,10 @@ struct TileBand {
 void outline_hub_tiles_view(std::span<const TilePlacement> entries, std::uint64_t source_limit, int block_x,
                             int block_y, int view_width, int view_height, std::vector<OverlayCell>& view_cells,
                             std::span<const std::uint8_t> source, TileBand band, std::uint8_t background);
+// The same with any colour as the background (a colour picture's own backdrop).
+void outline_hub_tiles(std::span<const TilePlacement> entries, std::uint64_t source_limit, int block_x, int block_y,
+                       int view_width, int view_height, std::vector<OverlayPixel>& view_cells,
+                       std::span<const std::uint8_t> source, TileBand band, std::array<std::uint8_t, 3> background);
 // The same over a picture of three bytes a pixel; background is a pixel whose three bytes all
 // equal `background`.
 void outline_hub_tiles(std::span<const TilePlacement> entries, std::uint64_t source_limit, int block_x, int block_y,

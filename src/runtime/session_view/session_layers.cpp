@@ -40,13 +40,14 @@ video::TileSet bell_room_tile_set(std::span<const std::uint8_t> blob) {
 video::TileSet screen_tile_set(const session::Session& session, const map_sim::MapSim& map,
                                const MapAssetOverrides& overrides) {
   const asset_store::AssetStore& store = session.assets;
+  const map::MapTiles& map_tiles = overrides.tiles != nullptr ? *overrides.tiles : store.map_tiles;
   const std::uint8_t d = map.screen;
   video::TileSet tiles;
   if (d >= map_sim::kFirstBellRoom) {
     const std::span<const std::uint8_t> blob = overrides.bell_room_tiles.value_or(store.bell_room_tiles.bytes());
-    tiles = blob.empty() ? store.map_tiles.decode_tileset(d) : bell_room_tile_set(blob);
+    tiles = blob.empty() ? map_tiles.decode_tileset(d) : bell_room_tile_set(blob);
   } else {
-    tiles = store.map_tiles.decode_tileset(d);
+    tiles = map_tiles.decode_tileset(d);
   }
   if (d >= map_sim::kFirstCoinRoom) {
     const std::span<const std::uint8_t> common =
@@ -57,9 +58,14 @@ video::TileSet screen_tile_set(const session::Session& session, const map_sim::M
     }
   }
   if (d == map_sim::kHub) {
-    if (const render::AnimatedTiles* water = hub_tiles(session)) water->apply_to(tiles);
+    const render::AnimatedTiles* water = overrides.hub_animation != nullptr ? overrides.hub_animation : hub_tiles(session);
+    if (water != nullptr) water->apply_to(tiles);
   }
-  map.load_zone_sprite_tiles(tiles, store.zone_animations);
+  if (overrides.marker_tiles && d <= map_sim::kLastZone) {
+    const video::TileSet marker = video::decode_tiles(*overrides.marker_tiles);
+    std::copy_n(marker.begin(), std::min({marker.size(), kRoomCommonSlots, tiles.size()}), tiles.begin());
+  }
+  map.load_zone_sprite_tiles(tiles, overrides.zone_animations.value_or(std::span<const std::uint8_t>(store.zone_animations)));
   if (d >= map_sim::kFirstCoinRoom && d <= map_sim::kLastCoinRoom && map.room) map.room->patch_tiles(tiles);
   return tiles;
 }
@@ -203,13 +209,15 @@ PreparedMap prepare_map(const session::Session& session, const map_sim::MapSim& 
   }
   std::vector<map::TilemapPatch> patches;
   for (const map_sim::CellPatch& p : map.tile_patches()) patches.push_back({p.cell, p.tile});
-  out.tilemaps = store.map_tilemaps.with_patches(d, patches);
+  const map::MapTilemaps& tilemaps = overrides.tilemaps != nullptr ? *overrides.tilemaps : store.map_tilemaps;
+  const map::OverworldManifest& manifest = overrides.manifest != nullptr ? *overrides.manifest : store.overworld;
+  out.tilemaps = tilemaps.with_patches(d, patches);
   // Route unlocks show on the rooms only: the zone screens draw theirs as patches of the map.
   if (d >= 1 && d <= map_sim::kLastZone) {
-    out.manifest = store.overworld;
+    out.manifest = manifest;
     std::erase_if(out.manifest->dynamic_unlocks, [&](const map::DynamicUnlock& u) { return u.screen_id == d; });
   }
-  out.store_manifest = &store.overworld;
+  out.store_manifest = &manifest;
   out.line_scroll = line_scroll_table(map);
   out.hud_apart = hud_apart(session);
   out.frame_counter = static_cast<std::uint8_t>(session.tick_count);

@@ -27,6 +27,13 @@ struct MapAssetOverrides {
   std::optional<std::span<const std::uint8_t>> room_common_tiles;  // 2048 bytes of room tiles
   const map::RoomSpriteTable* room_sprites = nullptr;               // a bonus room's sprite table
   std::optional<std::array<video::OamEntry, render::kStatusSprites>> status_template;
+  const map::MapTilemaps* tilemaps = nullptr;             // the map's tile maps
+  const map::OverworldManifest* manifest = nullptr;       // screens, route patches, poses, unlocks
+  const map::MapTiles* tiles = nullptr;                   // the overworld tile sets
+  const render::AnimatedTiles* hub_animation = nullptr;   // the hub's water in place of the session's
+  std::optional<std::span<const std::uint8_t>> zone_animations;  // the zone figures' state tiles
+  // 128 tiles over slots 0..127 (the marker's tiles) of the hub and the zone screens.
+  std::optional<std::span<const std::uint8_t>> marker_tiles;
 };
 
 // A composed map screen with what its picture needs.

@@ -15,12 +15,13 @@ namespace {
 constexpr std::array<render::TilePlacement, 10> kStatusLine = {{
     {0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {3, 3, 0}, {4, 4, 0}, {5, 5, 0}, {6, 6, 0}, {7, 7, 0}, {8, 8, 0}, {9, 9, 0},
 }};
-constexpr render::TileBand kStatusArea{80, 136};
-constexpr int kGroupTop = 8;
-constexpr int kLeftGroupX = 8;
+constexpr int kGroupTop = kHubStatusBlockY;
+constexpr int kLeftGroupX = kHubStatusBlockX;
 constexpr int kRightGroupFromRight = 40;
 
 }  // namespace
+
+std::span<const render::TilePlacement> hub_status_tiles() { return kStatusLine; }
 
 void render_hub_view(const map_sim::MapSim& map, video::ShadeFrame& view, const session::Session& session,
                      bool token_mode) {
@@ -29,7 +30,7 @@ void render_hub_view(const map_sim::MapSim& map, video::ShadeFrame& view, const 
   const video::ShadeFrame line = render_overworld_screen(session, status_only, token_mode, true);
   std::vector<render::OverlayCell> cells;
   render::outline_hub_tiles_view(kStatusLine, kStatusLine.size(), kLeftGroupX, kGroupTop, view.width, view.height,
-                                 cells, line.pixels, kStatusArea, line.pixels.at(0));
+                                 cells, line.pixels, kHubStatusArea, line.pixels.at(0));
   for (std::size_t i = 0; i < cells.size() && i < view.pixels.size(); ++i) {
     if (cells[i].set != 0) view.pixels[i] = cells[i].value;
   }

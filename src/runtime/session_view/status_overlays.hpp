@@ -11,9 +11,17 @@
 
 #include "core/map_sim/map_sim.hpp"
 #include "core/video/picture.hpp"
+#include "runtime/render/outline.hpp"
 #include "runtime/session/session.hpp"
 
 namespace orv2::session_view {
+
+// The overworld status line's ten tiles, in the console screen's status area (row 136 from
+// column 80), as one row of a block; shown at (8, 8) of a view whose status line is apart.
+std::span<const render::TilePlacement> hub_status_tiles();
+inline constexpr render::TileBand kHubStatusArea{80, 136};
+inline constexpr int kHubStatusBlockX = 8;
+inline constexpr int kHubStatusBlockY = 8;
 
 // Draws the overworld's status line (80 x 8 pixels) of `map` at (8, 8) of `view`, each
 // non-background pixel outlined in the background shade.

@@ -1,0 +1,230 @@
+#include "vivid/overworld_picture.hpp"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "runtime/render/animated_tiles.hpp"
+#include "runtime/render/frame_helpers.hpp"
+#include "runtime/render/outline.hpp"
+#include "runtime/session_view/session_layers.hpp"
+#include "runtime/session_view/status_overlays.hpp"
+#include "vivid/palette_shift.hpp"
+
+namespace orv2::vivid {
+namespace {
+
+constexpr int kHubPixels = 512;
+// The wide hub is assembled from screens of which the rows above the status area are used.
+constexpr int kBlockWidth = 160;
+constexpr int kBlockHeight = 136;
+constexpr std::uint8_t kHiddenCursorY = 240;
+constexpr std::uint16_t kAlternatePaletteScroll = 231;  // the hub's east end
+constexpr std::uint8_t kCornerStyle = 1;
+constexpr std::uint8_t kLastFilledScreen = 8;  // screens 0..8 fill the holes of the marker
+constexpr std::uint8_t kFirstRoom = 9;
+constexpr std::uint8_t kLastRoom = 14;
+constexpr std::size_t kRoomFillAttr = 266;  // the attribute byte whose palette fills a room's view
+// The status area of the console screen.
+constexpr render::PixelRect kStatusArea{80, 136, 80, 8};
+
+// A transition's or level start's counter as a brightening: 0 for the first two frames, then 10,
+// 20, 30, 40 in steps of nine frames.
+std::int16_t start_brightening(std::uint16_t counter) {
+  if (counter <= 1) return 0;
+  return static_cast<std::int16_t>(std::min((counter - 2) / 9, 3) * 10 + 10);
+}
+
+// A room's view is filled with colour 0 of the palette its attribute byte 266 names; the other
+// screens' with black.
+std::array<std::uint8_t, 3> fill_colour(const map_sim::MapSim& map, const OverworldColours& colours) {
+  if (map.screen < kFirstRoom || map.screen > kLastRoom) return {0, 0, 0};
+  const std::uint8_t palette =
+      colours.attr_map && colours.attr_map->size() > kRoomFillAttr ? (*colours.attr_map)[kRoomFillAttr] & 7 : 0;
+  const video::Rgb rgb = video::bgr555_to_rgb888(colours.palettes.background.color(palette, 0));
+  return {rgb.r, rgb.g, rgb.b};
+}
+
+// Copies rows [0, rows) of a 160-wide picture to (x, y) of a larger one, clipped.
+void place_block(video::RgbFrame& to, const video::RgbFrame& from, int x, int y, int rows) {
+  render::blit_rgb_rows(to.pixels, to.width, to.height, from.pixels, {0, 0, from.width, rows}, x, y);
+}
+
+std::expected<void, std::string> wide_hub(const map_sim::MapSim& map, const OverworldColours& colours, int width,
+                                          int height, std::array<std::uint8_t, 3> fill, video::RgbFrame& out) {
+  const int vw = std::min(width, kHubPixels);
+  const int vh = std::min(height, kHubPixels);
+  const int ox = std::clamp(map.scroll_x + 80 - vw / 2, 0, kHubPixels - vw);
+  const int oy = std::clamp(map.scroll_y + 72 - vh / 2, 0, kHubPixels - vh);
+  const bool minigame = map.walk.look_around != 0;
+  out = {vw, vh, render::solid_rgb_frame(fill, static_cast<std::size_t>(vw) * static_cast<std::size_t>(vh))};
+  map_sim::MapSim block = map.copy_without_scripts();
+  for (int by = 0; by < vh; by += kBlockHeight) {
+    for (int bx = 0; bx < vw; bx += kBlockWidth) {
+      block.scroll_x = static_cast<std::uint16_t>(ox + bx);
+      block.scroll_y = static_cast<std::uint16_t>(oy + by);
+      const int cursor_x = map.scroll_x + map.cursor_x - (ox + bx);
+      const int cursor_y = map.scroll_y + map.cursor_y - (oy + by);
+      const bool shown = !minigame && cursor_x >= -16 && cursor_x <= 176 && cursor_y >= -16 && cursor_y <= 168;
+      block.cursor_x = static_cast<std::uint8_t>(cursor_x);
+      block.cursor_y = shown ? static_cast<std::uint8_t>(cursor_y) : kHiddenCursorY;
+      auto screen = render_session_vivid(colours, block, video::kScreenWidth, video::kScreenHeight, false);
+      if (!screen) return std::unexpected(screen.error());
+      place_block(out, *screen, bx, by, kBlockHeight);
+    }
+  }
+  const int cx = (vw - video::kScreenWidth) / 2;
+  const int cy = (vh - video::kScreenHeight) / 2;
+  if (minigame) {
+    // The four arrows, each from a screen whose scroll puts the map position under the
+    // destination at the arrow's source position.
+    struct Piece {
+      int sx, sy, dx, dy;
+    };
+    const std::array<Piece, 4> pieces = {{{72, 8, cx + 72, 8},
+                                          {72, 124, cx + 72, vh - 20},
+                                          {8, 68, 8, cy + 68},
+                                          {144, 68, vw - 16, cy + 68}}};
+    for (const Piece& p : pieces) {
+      block = map.copy_without_scripts();
+      block.scroll_x = static_cast<std::uint16_t>(ox + p.dx - p.sx);
+      block.scroll_y = static_cast<std::uint16_t>(oy + p.dy - p.sy);
+      auto screen = render_session_vivid(colours, block, video::kScreenWidth, video::kScreenHeight, false);
+      if (!screen) return std::unexpected(screen.error());
+      render::blit_rgb_rows(out.pixels, vw, vh, screen->pixels, {p.sx, p.sy, 8, 8}, p.dx, p.dy);
+    }
+  } else if (colours.session.settings.hud_style == kCornerStyle) {
+    if (auto drawn = render_hub_vivid(map, out, colours); !drawn) return drawn;
+  } else {
+    block = map.copy_without_scripts();
+    block.cursor_y = kHiddenCursorY;
+    auto screen = render_session_vivid(colours, block, video::kScreenWidth, video::kScreenHeight, false);
+    if (!screen) return std::unexpected(screen.error());
+    render::blit_rgb_rows(out.pixels, vw, vh, screen->pixels, kStatusArea, cx + kStatusArea.x, vh - kStatusArea.height);
+  }
+  return {};
+}
+
+}  // namespace
+
+PictureResult render_session_vivid(const OverworldColours& colours, const map_sim::MapSim& map, int width, int height,
+                                   bool status_only) {
+  const session::Session& session = colours.session;
+  const OverworldPresentation& overworld = colours.presentation.overworld;
+  std::optional<render::AnimatedTiles> water;
+  if (session.hub_tiles) water = render::AnimatedTiles::make_like(overworld.tiles.tileset(0), *session.hub_tiles);
+  session_view::MapAssetOverrides overrides;
+  overrides.bell_room_tiles = overworld.bell_room_tiles.bytes();
+  overrides.room_common_tiles = overworld.room_common_tiles.bytes();
+  overrides.room_sprites = &overworld.room_sprites;
+  overrides.tilemaps = &overworld.tilemaps;
+  overrides.manifest = &overworld.manifest;
+  overrides.tiles = &overworld.tiles;
+  overrides.hub_animation = water ? &*water : nullptr;
+  overrides.zone_animations = std::span<const std::uint8_t>(overworld.zone_animation_tiles);
+  overrides.marker_tiles = std::span<const std::uint8_t>(colours.player.tiles_a);
+  session_view::SessionLayers layers =
+      session_view::render_session_layers(session, map, width, height, status_only, overrides);
+  if (colours.reference) layers.layers.sprites.clear();
+  SceneColours scene;
+  scene.bank0 = layers.tiles;
+  scene.bank1 = colours.bank1;
+  scene.attr_map = colours.attr_map;
+  scene.tile_attrs = overworld.tile_attrs;
+  scene.empty_colour = colours.empty_colour;
+  scene.empty_palette = 0;
+  scene.palettes = &colours.palettes;
+  scene.enclosed_fill = colours.enclosed_fill;
+  return render_vivid_scene(layers.layers, scene, width, height);
+}
+
+std::expected<void, std::string> render_hub_vivid(const map_sim::MapSim& map, video::RgbFrame& picture,
+                                                  const OverworldColours& colours) {
+  map_sim::MapSim status_only = map.copy_without_scripts();
+  status_only.cursor_y = kHiddenCursorY;
+  auto line = render_session_vivid(colours, status_only, video::kScreenWidth, video::kScreenHeight, true);
+  if (!line) return std::unexpected(line.error());
+  const std::array<std::uint8_t, 3> backdrop = {line->pixels[0], line->pixels[1], line->pixels[2]};
+  std::vector<render::OverlayPixel> cells;
+  const std::span<const render::TilePlacement> tiles = session_view::hub_status_tiles();
+  render::outline_hub_tiles(tiles, tiles.size(), session_view::kHubStatusBlockX, session_view::kHubStatusBlockY,
+                            picture.width, picture.height, cells, line->pixels, session_view::kHubStatusArea, backdrop);
+  for (std::size_t i = 0; i < cells.size() && 3 * i + 2 < picture.pixels.size(); ++i) {
+    if (cells[i].set == 0) continue;
+    std::copy(cells[i].pixel.begin(), cells[i].pixel.end(), picture.pixels.begin() + static_cast<std::ptrdiff_t>(3 * i));
+  }
+  return {};
+}
+
+std::optional<std::int16_t> overworld_brightening(const session::Session& session) {
+  if (session.pending_start) return start_brightening(session.pending_start->counter);
+  if (session.transition) {
+    const session::MapTransition& walk = *session.transition;
+    if (walk.entering != 0) return walk.counter >= walk.limit ? 0 : start_brightening(walk.counter);
+    if (walk.counter < 82) return 0;
+    return static_cast<std::int16_t>(std::min((walk.counter - 82) / 5, 3) * 10 + 10);
+  }
+  if (session.interludes.arrival.flag != 0) {
+    const int c = session.interludes.arrival.counter;
+    const int step = (c < 20 ? 0 : c - 20) / 3;
+    if (step == 0) return std::nullopt;
+    return static_cast<std::int16_t>(step >= 4 ? 0 : 40 - 10 * step);
+  }
+  return 0;
+}
+
+PictureResult render_vivid_view(const session::Session& session, const map_sim::MapSim& map,
+                                const Presentation& presentation, std::uint8_t character, int width, int height,
+                                bool reference) {
+  const OverworldPresentation& overworld = presentation.overworld;
+  if (map.screen >= overworld.screens.size()) return std::unexpected(std::string(kOverworldScreensOnly));
+  const MapScreenColours& record = overworld.screens[map.screen];
+
+  const Bytes& background_block =
+      record.extra_palettes && map.scroll_x >= kAlternatePaletteScroll ? *record.extra_palettes : record.bg_palettes;
+  const Bytes& object_block = character != 0 ? record.obj_palettes_alt : record.obj_palettes;
+  std::vector<std::uint8_t> background;
+  std::vector<std::uint8_t> objects;
+  if (const std::optional<std::int16_t> m = overworld_brightening(session)) {
+    background = shift_rgb555_channels(background_block, *m, *m, *m);
+    objects = shift_rgb555_channels(object_block, *m, *m, *m);
+  } else {
+    background = white_palette_block(background_block);
+    objects = white_palette_block(object_block);
+  }
+  auto palettes = video::VqxPalettes::from_ram(background, objects);
+  if (!palettes) return std::unexpected(vqx_error_text(palettes.error()));
+
+  const PlayerGraphics& player = presentation.player_graphics(character, 0);
+  if (player.tiles_a.size() != kPlayerTileBlockBytes) return std::unexpected(std::string("invalid Vivid player graphics"));
+  Bytes bank1 = presentation.file_select.tiles_bank1;
+  std::copy_n(player.tiles_shared.begin(), std::min({player.tiles_shared.size(), bank1.size(), kPlayerTileBlockBytes}),
+              bank1.begin());
+
+  OverworldColours colours{session, presentation, player, reference, video::decode_tiles(bank1), std::nullopt, 0,
+                           *palettes, map.screen <= kLastFilledScreen};
+  if (map.alternate_shown != 0 && record.attr_map_alt) colours.attr_map = std::span<const std::uint8_t>(*record.attr_map_alt);
+  else if (record.attr_map) colours.attr_map = std::span<const std::uint8_t>(*record.attr_map);
+  colours.empty_colour = map.screen == map_sim::kHub ? 3 : 0;
+  const std::array<std::uint8_t, 3> fill = fill_colour(map, colours);
+  const bool minigame = map.walk.look_around != 0;
+
+  if (!view_is_large(width, height)) {
+    auto picture = render_session_vivid(colours, map, width, height, false);
+    if (picture && map.screen == map_sim::kHub && !minigame && session.settings.hud_style == kCornerStyle) {
+      if (auto drawn = render_hub_vivid(map, *picture, colours); !drawn) return std::unexpected(drawn.error());
+    }
+    return picture;
+  }
+  if (map.screen != map_sim::kHub) {
+    auto screen = render_session_vivid(colours, map, video::kScreenWidth, video::kScreenHeight, false);
+    if (!screen) return screen;
+    return render::centre_rgb_frame(screen->pixels, screen->width, screen->height, width, height, fill);
+  }
+  video::RgbFrame hub;
+  if (auto drawn = wide_hub(map, colours, width, height, fill, hub); !drawn) return std::unexpected(drawn.error());
+  if (hub.width == width && hub.height == height) return hub;
+  return render::centre_rgb_frame(hub.pixels, hub.width, hub.height, width, height, fill);
+}
+
+}  // namespace orv2::vivid

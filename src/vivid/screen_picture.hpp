@@ -1,0 +1,71 @@
+#pragma once
+
+// Colour drawings of fixed console screens. render_vivid_screen draws a screen the colour edition
+// stores whole (tile data of two banks, a tile map, an attribute map, palette RAM); render_vivid_scene
+// colours a map screen that the map composer has already laid out as per-pixel tile references and
+// a sprite list.
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "core/front_end/fixed_screen.hpp"
+#include "core/video/decoded_tile.hpp"
+#include "core/video/picture.hpp"
+#include "core/video/vqx.hpp"
+#include "runtime/render/map_screen.hpp"
+#include "vivid/player_graphics.hpp"
+#include "vivid/screen_presentation.hpp"
+
+namespace orv2::vivid {
+
+// A colour picture, or the text of what stopped it.
+using PictureResult = std::expected<video::RgbFrame, std::string>;
+
+// n pixels of white (every byte 0xFF).
+std::vector<std::uint8_t> solid_white_rgb(std::size_t n);
+
+// A width x height picture of white.
+video::RgbFrame white_picture(int width, int height);
+
+// The text the colour pictures report for an error of the colour model.
+std::string vqx_error_text(const video::VqxError& error);
+
+// Whether a fixed screen widens into a view's margins: a view wider than 160 and at least 144 high.
+bool view_has_margins(int width, int height);
+
+// Whether a view is larger than the console screen: at least 160 x 144 and not exactly that.
+bool view_is_large(int width, int height);
+
+// The screen at the view's size with its top-left centred, the margins filled by `margin_rule`
+// (views with margins, view_has_margins), or at 160 x 144 from its top-left (any other view). With `player`, the
+// player's first tile block replaces the first 0x800 bytes of bank 0 and its shared block those
+// of bank 1. The screen is scrolled `horizontal_offset` pixels left, sprites included. Sprite
+// entries are console entries (x + 8, y + 16), tiles addressed from 0x8000 of the bank that
+// attribute bit 3 selects.
+PictureResult render_vivid_screen(const ScreenPresentation& screen, std::span<const video::OamEntry> sprites,
+                                  const PlayerGraphics* player, int width, int height,
+                                  front_end::MarginRule margin_rule, int horizontal_offset);
+
+// The colour data a composed map screen is looked up in.
+struct SceneColours {
+  std::span<const video::DecodedTile> bank0;  // the screen's tile set by slot
+  std::span<const video::DecodedTile> bank1;  // the second bank's tiles
+  // By cell (row x 32 + column); none: `tile_attrs` by tile id instead.
+  std::optional<std::span<const std::uint8_t>> attr_map;
+  std::span<const std::uint8_t> tile_attrs;  // attribute per tile id
+  std::uint8_t empty_colour = 0;             // colour index of pixels without a tile
+  std::uint8_t empty_palette = 0;
+  const video::VqxPalettes* palettes = nullptr;
+  // Holes that a marker sprite (tiles 0..31) encloses show its palette's colour 0.
+  bool enclosed_fill = false;
+};
+
+// The composed screen (its width x height background sources and its sprites, earlier entries on
+// top) in colour.
+PictureResult render_vivid_scene(const render::MapLayers& scene, const SceneColours& colours, int width,
+                                 int height);
+
+}  // namespace orv2::vivid

@@ -1,0 +1,182 @@
+#include "vivid/vivid_pixels.hpp"
+
+#include <algorithm>
+#include <array>
+
+namespace orv2::vivid {
+
+using video::VqxSample;
+
+void append_player_sprites(std::span<const std::vector<video::OamEntry>> lists, std::size_t n, std::uint8_t x,
+                           std::uint8_t y, std::uint8_t attr_bits, std::vector<video::OamEntry>& out) {
+  if (n >= lists.size()) return;
+  for (const video::OamEntry& cell : lists[n]) {
+    out.push_back({static_cast<std::uint8_t>(y + cell.y), static_cast<std::uint8_t>(x + cell.x), cell.tile,
+                   static_cast<std::uint8_t>(cell.attr | attr_bits)});
+  }
+}
+
+std::vector<VqxSample> sample_plane(std::size_t n, VqxSample sample) {
+  std::vector<VqxSample> plane(n);
+  for (VqxSample& p : plane) {
+    p.flag = sample.flag;
+    p.color = sample.color;
+    p.palette = sample.palette;
+  }
+  return plane;
+}
+
+std::expected<video::RgbFrame, std::string> compose_sample_planes(std::span<const VqxSample> background,
+                                                                  std::span<const VqxSample> objects,
+                                                                  int width, int height,
+                                                                  const video::VqxPalettes& palettes) {
+  if (background.size() != objects.size()) {
+    return std::unexpected(video::VqxError::frame_length(background.size(), objects.size()).message());
+  }
+  // The 64 colours once, then one table look-up a pixel (the rule of vqx_compose_pixel).
+  std::array<video::Rgb, 32> background_rgb{};
+  std::array<video::Rgb, 32> object_rgb{};
+  for (std::size_t i = 0; i < 32; ++i) {
+    background_rgb[i] = video::bgr555_to_rgb888(palettes.background.colors[i]);
+    object_rgb[i] = video::bgr555_to_rgb888(palettes.objects.colors[i]);
+  }
+  video::RgbFrame frame{width, height, std::vector<std::uint8_t>(background.size() * 3)};
+  std::uint8_t* out = frame.pixels.data();
+  for (std::size_t i = 0; i < background.size(); ++i, out += 3) {
+    const VqxSample b = background[i];
+    const VqxSample o = objects[i];
+    const bool background_wins =
+        o.color == 0 || o.flag == video::kVqxNoObject || (b.color != 0 && ((b.flag | o.flag) & 1) != 0);
+    const VqxSample shown = background_wins ? b : o;
+    if (shown.color > 3 || shown.palette >= video::kVqxPalettes) {
+      return std::unexpected(video::VqxError::invalid_index(shown.color, shown.palette).message());
+    }
+    const video::Rgb& rgb = (background_wins ? background_rgb : object_rgb)[shown.palette * 4u + shown.color];
+    out[0] = rgb.r;
+    out[1] = rgb.g;
+    out[2] = rgb.b;
+  }
+  return frame;
+}
+
+std::expected<video::RgbFrame, std::string> compose_background_plane(std::span<const VqxSample> background,
+                                                                     int width, int height,
+                                                                     const video::VqxPalettes& palettes) {
+  std::array<video::Rgb, 32> colours{};
+  for (std::size_t i = 0; i < 32; ++i) colours[i] = video::bgr555_to_rgb888(palettes.background.colors[i]);
+  video::RgbFrame frame{width, height, std::vector<std::uint8_t>(background.size() * 3)};
+  std::uint8_t* out = frame.pixels.data();
+  for (const VqxSample& b : background) {
+    if (b.color > 3 || b.palette >= video::kVqxPalettes) {
+      return std::unexpected(video::VqxError::invalid_index(b.color, b.palette).message());
+    }
+    const video::Rgb& rgb = colours[b.palette * 4u + b.color];
+    *out++ = rgb.r;
+    *out++ = rgb.g;
+    *out++ = rgb.b;
+  }
+  return frame;
+}
+
+std::expected<video::RgbFrame, std::string> compose_sample_layers(std::vector<VqxSample> background,
+                                                                  std::vector<render::SampleObjectTile> tiles,
+                                                                  int width, int height,
+                                                                  const video::VqxPalettes& palettes) {
+  if (tiles.empty()) return compose_background_plane(background, width, height, palettes);
+  // Sprite tiles at scale 1 without offsets: each non-empty pixel lands where the plane is still
+  // empty, so earlier tiles win.
+  std::vector<VqxSample> objects = sample_plane(background.size(), render::kAbsentSample);
+  for (const render::SampleObjectTile& tile : tiles) {
+    for (int r = 0; r < 8; ++r) {
+      const int y = tile.y + r;
+      if (y < 0 || y >= height) continue;
+      for (int c = 0; c < 8; ++c) {
+        const int x = tile.x + c;
+        if (x < 0 || x >= width) continue;
+        const VqxSample& p = tile.pixels[static_cast<std::size_t>(r * 8 + c)];
+        if (p.flag == render::kObjectEmpty) continue;
+        VqxSample& to = objects[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+        if (to.flag == render::kObjectEmpty) to = p;
+      }
+    }
+  }
+  return compose_sample_planes(background, objects, width, height, palettes);
+}
+
+void fill_enclosed_holes(video::RgbFrame& picture, std::span<const video::OamEntry> sprites,
+                         std::span<const video::DecodedTile> bank0, std::size_t tile_limit,
+                         const video::VqxPalettes& palettes) {
+  const int width = picture.width;
+  const int height = picture.height;
+  const auto at = [width](int x, int y) { return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x); };
+  // Per pixel: 0 uncovered, 1 covered by colour 0, 2 covered by a colour; and the palette of the
+  // first sprite that covers it.
+  std::vector<std::uint8_t> cover;
+  std::vector<std::uint8_t> palette;
+  for (const video::OamEntry& e : sprites) {
+    if (e.tile >= tile_limit || e.tile >= bank0.size()) continue;
+    if (cover.empty()) {
+      cover.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+      palette.assign(cover.size(), 0);
+    }
+    const video::DecodedTile& tile = bank0[e.tile];
+    for (int i = 0; i < 8; ++i) {
+      const int y = e.y - 16 + i;
+      if (y < 0 || y >= height) continue;
+      const int source_row = video::vqx_attr_flip_y(e.attr) ? 7 - i : i;
+      for (int j = 0; j < 8; ++j) {
+        const int x = e.x - 8 + j;
+        if (x < 0 || x >= width) continue;
+        const int source_column = video::vqx_attr_flip_x(e.attr) ? 7 - j : j;
+        const std::uint8_t colour = tile[static_cast<std::size_t>(source_row * 8 + source_column)];
+        std::uint8_t& c = cover[at(x, y)];
+        if (c == 0) palette[at(x, y)] = video::vqx_attr_palette(e.attr);
+        if (colour != 0) c = 2;
+        else if (c == 0) c = 1;
+      }
+    }
+  }
+  if (cover.empty()) return;
+  // Flood from the open hole pixels (those with a neighbour outside the view or uncovered).
+  std::vector<std::size_t> stack;
+  const auto open = [&](int x, int y) {
+    if (x == 0 || y == 0 || x == width - 1 || y == height - 1) return true;
+    return cover[at(x - 1, y)] == 0 || cover[at(x + 1, y)] == 0 || cover[at(x, y - 1)] == 0 ||
+           cover[at(x, y + 1)] == 0;
+  };
+  constexpr std::uint8_t kReached = 3;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (cover[at(x, y)] == 1 && open(x, y)) {
+        cover[at(x, y)] = kReached;
+        stack.push_back(at(x, y));
+      }
+    }
+  }
+  while (!stack.empty()) {
+    const std::size_t i = stack.back();
+    stack.pop_back();
+    const int x = static_cast<int>(i % static_cast<std::size_t>(width));
+    const int y = static_cast<int>(i / static_cast<std::size_t>(width));
+    const auto visit = [&](int nx, int ny) {
+      if (nx < 0 || ny < 0 || nx >= width || ny >= height) return;
+      std::uint8_t& c = cover[at(nx, ny)];
+      if (c != 1) return;
+      c = kReached;
+      stack.push_back(at(nx, ny));
+    };
+    visit(x - 1, y);
+    visit(x + 1, y);
+    visit(x, y - 1);
+    visit(x, y + 1);
+  }
+  for (std::size_t i = 0; i < cover.size(); ++i) {
+    if (cover[i] != 1) continue;
+    const video::Rgb rgb = video::bgr555_to_rgb888(palettes.objects.color(palette[i], 0));
+    picture.pixels[3 * i] = rgb.r;
+    picture.pixels[3 * i + 1] = rgb.g;
+    picture.pixels[3 * i + 2] = rgb.b;
+  }
+}
+
+}  // namespace orv2::vivid

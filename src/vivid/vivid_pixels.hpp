@@ -1,0 +1,54 @@
+#pragma once
+
+// Pixel steps the colour screen pictures share: console sprite entries drawn as colour sprite
+// tiles, sample planes composed into RGB, and the fill of holes a marker sprite encloses.
+
+#include <cstdint>
+#include <expected>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/video/decoded_tile.hpp"
+#include "core/video/picture.hpp"
+#include "core/video/vqx.hpp"
+#include "runtime/render/layers.hpp"
+
+namespace orv2::vivid {
+
+// n copies of a sample, written field by field (a plain fill of the 3-byte record stalls on its
+// partly overlapping stores).
+std::vector<video::VqxSample> sample_plane(std::size_t n, video::VqxSample sample);
+
+// Background and object planes of width x height composed with master priority on: the same
+// colours as video::collect_vqx_layer, from a table of the 64 palette colours.
+std::expected<video::RgbFrame, std::string> compose_sample_planes(std::span<const video::VqxSample> background,
+                                                                  std::span<const video::VqxSample> objects,
+                                                                  int width, int height,
+                                                                  const video::VqxPalettes& palettes);
+
+// A background without any object pixel composed: compose_sample_planes with an empty object plane.
+std::expected<video::RgbFrame, std::string> compose_background_plane(std::span<const video::VqxSample> background,
+                                                                     int width, int height,
+                                                                     const video::VqxPalettes& palettes);
+
+// A width x height background with sprite tiles placed over it (earlier tiles win, as
+// render::compose_layers_rgb places them at scale 1), composed.
+std::expected<video::RgbFrame, std::string> compose_sample_layers(std::vector<video::VqxSample> background,
+                                                                  std::vector<render::SampleObjectTile> tiles,
+                                                                  int width, int height,
+                                                                  const video::VqxPalettes& palettes);
+
+// Paints colour 0 of its object palette into every pixel of colour 0 that the sprites with a tile
+// below `tile_limit` (of `bank0`) cover and that cannot be reached from outside their cover
+// through 4-connected covered colour-0 pixels: the holes those sprites enclose.
+void fill_enclosed_holes(video::RgbFrame& picture, std::span<const video::OamEntry> sprites,
+                         std::span<const video::DecodedTile> bank0, std::size_t tile_limit,
+                         const video::VqxPalettes& palettes);
+
+// Appends list `n` of a player's sprite mappings at sprite position (x, y): each cell's offsets
+// added (wrapping at 256), `attr_bits` or-ed into its attributes; nothing for a list beyond the set.
+void append_player_sprites(std::span<const std::vector<video::OamEntry>> lists, std::size_t n, std::uint8_t x,
+                           std::uint8_t y, std::uint8_t attr_bits, std::vector<video::OamEntry>& out);
+
+}  // namespace orv2::vivid
