@@ -69,6 +69,7 @@ void AppCore::load_game() {
   game_.reset();  // the old host's audio output closes first
   game_.emplace(GameHost::load_save(std::move(*store), std::move(save_path), cli_.audio, services_.open_audio,
                                     services_.clock));
+  debug_panel_.warp_levels = warp_level_list(game_->session().assets);
 }
 
 void AppCore::apply_start_options() {

@@ -20,6 +20,7 @@
 #include <backends/imgui_impl_sdl.h>
 
 #include "desktop/app/app_core.hpp"
+#include "desktop/app/debug_panel_ui.hpp"
 #include "desktop/app/game_view.hpp"
 #include "desktop/gamepad/pad_library_sdl.hpp"
 #include "desktop/app/start_settings.hpp"
@@ -36,6 +37,7 @@ namespace {
 constexpr int kMinWidth = 480;
 constexpr int kMinHeight = 400;
 constexpr float kFontSize = 16.0f;
+constexpr float kMonospaceFontSize = 15.0f;
 constexpr std::uint32_t kRepaintMs = 8;
 
 // The interface's characters beyond Latin-1: ‹ › · × → … −.
@@ -136,6 +138,10 @@ class Shell {
     const std::span<const std::uint8_t> ttf = dejavu_sans_ttf();
     io.Fonts->AddFontFromMemoryTTF(const_cast<std::uint8_t*>(ttf.data()), static_cast<int>(ttf.size()), kFontSize,
                                    &font, kGlyphRanges);
+    const std::span<const std::uint8_t> mono_ttf = dejavu_sans_mono_ttf();
+    monospace_font_ = io.Fonts->AddFontFromMemoryTTF(const_cast<std::uint8_t*>(mono_ttf.data()),
+                                                     static_cast<int>(mono_ttf.size()), kMonospaceFontSize, &font,
+                                                     kGlyphRanges);
     ImGui::StyleColorsDark();
     ImGui_ImplSDL2_InitForOpenGL(window_, gl_);
     ImGui_ImplOpenGL3_Init("#version 330 core");
@@ -173,6 +179,7 @@ class Shell {
   SDL_GLContext gl_ = nullptr;
   std::string ini_path_;
   GLuint frame_texture_ = 0;
+  ImFont* monospace_font_ = nullptr;  // the debug panel's readouts
   std::optional<ImRect> title_strip_;            // where the title menu goes, points
   std::optional<app::RgbaPicture> screenshot_;  // read back last frame, handed over this frame
   bool was_focused_ = true;
@@ -346,6 +353,7 @@ void Shell::run(app::AppCore& core, gamepad::SdlControllers& pads) {
     ImGui::NewFrame();
     draw_central(core);
     draw_menus(core, quit);
+    core.apply_debug_action(app::debug_window(core, monospace_font_));
     core.end_frame(events, requests);
     if (requests.picture_uploaded) upload(frame_texture_, core.picture());
 
