@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "desktop/app/app_core.hpp"
+#include "tests/support/app_fixture.hpp"
 #include "tests/support/session_fixture.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -95,26 +96,15 @@ TEST(DebugActions, SaveWritesTheFileOrSaysWhyItCouldNot) {
   EXPECT_TRUE(std::filesystem::is_directory(dir / "taken.sav" / "inside"));
 }
 
-// An App on the session kit (or on an empty folder), with nothing saved anywhere.
-std::unique_ptr<AppCore> app_on(const test::TempDir& dir, bool with_game) {
-  if (with_game) test::with_map_tables(test::session_kit(), test::playthrough_map()).write_to(dir / "kit");
-  cli::CliOptions options;
-  options.assets = dir / "kit";
-  options.config = dir / "config" / "settings.json";
-  options.audio = false;
-  options.play = true;
-  return std::make_unique<AppCore>(options, settings::Settings{}, std::nullopt, nullptr, AppServices{}, 0);
-}
-
 TEST(DebugActionsInTheApp, StatusLineKeepsTheLastOutcomeAndNothingHappensWithoutAGame) {
   const test::TempDir empty;
-  auto without = app_on(empty, false);
+  auto without = test::app_on_kit(empty.path(), false);
   ASSERT_EQ(without->game(), nullptr);
   without->apply_debug_action(DebugAction{.code = Code::AddCoins, .amount = 10});
   EXPECT_FALSE(without->debug_panel().debug_status);
 
   const test::TempDir dir;
-  auto app = app_on(dir, true);
+  auto app = test::app_on_kit(dir.path(), true);
   ASSERT_NE(app->game(), nullptr);
   app->apply_debug_action(DebugAction{.code = Code::GiveStar});
   EXPECT_EQ(app->debug_panel().debug_status, "a star only works inside a level");
@@ -128,7 +118,7 @@ TEST(DebugActionsInTheApp, StatusLineKeepsTheLastOutcomeAndNothingHappensWithout
 
 TEST(DebugActionsInTheApp, KeyHeldThroughASuccessfulWarpActsOnlyAfterAFreshPress) {
   const test::TempDir dir;
-  auto app = app_on(dir, true);
+  auto app = test::app_on_kit(dir.path(), true);
   const input::Button right = input::Button::key_named("ArrowRight");
   const input::Bindings& bindings = app->settings().bindings;
   input::InputState& input = app->input();
@@ -154,7 +144,7 @@ TEST(DebugActionsInTheApp, KeyHeldThroughASuccessfulWarpActsOnlyAfterAFreshPress
 
 TEST(DebugActionsInTheApp, LevelListIsBuiltWhenTheGameLoads) {
   const test::TempDir dir;
-  auto app = app_on(dir, true);
+  auto app = test::app_on_kit(dir.path(), true);
   ASSERT_EQ(app->debug_panel().warp_levels.size(), 32u);
   EXPECT_EQ(app->debug_panel().warp_levels[5].label, "L05 06");
 }

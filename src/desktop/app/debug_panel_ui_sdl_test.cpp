@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "desktop/app/app_core.hpp"
+#include "tests/support/app_fixture.hpp"
 #include "tests/support/session_fixture.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -79,17 +80,6 @@ class HeadlessGui {
   ImGuiContext* context_;
 };
 
-// An App on the session kit with the playthrough's overworld, or on an empty folder.
-std::unique_ptr<AppCore> app_on(const test::TempDir& dir, bool with_game) {
-  if (with_game) test::with_map_tables(test::session_kit(), test::playthrough_map()).write_to(dir / "kit");
-  cli::CliOptions options;
-  options.assets = dir / "kit";
-  options.config = dir / "config" / "settings.json";
-  options.audio = false;
-  options.play = true;
-  return std::make_unique<AppCore>(options, settings::Settings{}, std::nullopt, nullptr, AppServices{}, 0);
-}
-
 // Fails naming the first of `pieces` that does not follow the ones before it in `text`.
 void expect_in_order(const std::string& text, std::initializer_list<std::string_view> pieces) {
   std::size_t at = 0;
@@ -102,7 +92,7 @@ void expect_in_order(const std::string& text, std::initializer_list<std::string_
 
 TEST(DebugPanelUi, WithoutAGameEverySectionShowsWithZeroValues) {
   const test::TempDir dir;
-  auto app = app_on(dir, false);
+  auto app = test::app_on_kit(dir.path(), false);
   HeadlessGui gui;
   gui.panel(*app);
   const std::string text = gui.panel(*app).text;
@@ -136,7 +126,7 @@ TEST(DebugPanelUi, WithoutAGameEverySectionShowsWithZeroValues) {
 
 TEST(DebugPanelUi, WithAGameTheReadoutsAndTheNodeShow) {
   const test::TempDir dir;
-  auto app = app_on(dir, true);
+  auto app = test::app_on_kit(dir.path(), true);
   HeadlessGui gui;
   gui.panel(*app);
   std::string text = gui.panel(*app).text;
@@ -157,7 +147,7 @@ TEST(DebugPanelUi, WithAGameTheReadoutsAndTheNodeShow) {
 
 TEST(DebugPanelUi, HostMessagesGoIntoAClosedDiagnosticsSection) {
   const test::TempDir dir;
-  auto app = app_on(dir, true);
+  auto app = test::app_on_kit(dir.path(), true);
   // A save "file" that is a folder cannot be read: the host notes it in its log.
   std::filesystem::create_directories(dir / "folder.sav");
   cli::CliOptions options = app->cli();
@@ -203,7 +193,7 @@ TEST(DebugPanelUi, EachControlMakesItsRequest) {
       {"Nothing by that name", std::nullopt},
   };
   const test::TempDir dir;
-  auto app = app_on(dir, true);
+  auto app = test::app_on_kit(dir.path(), true);
   HeadlessGui gui;
   gui.panel(*app);
   for (const Case& c : cases) {
@@ -224,7 +214,7 @@ TEST(DebugPanelUi, EachControlMakesItsRequest) {
 
 TEST(DebugPanelUi, PauseAndStepButtonsSwitchTheAppsPause) {
   const test::TempDir dir;
-  auto app = app_on(dir, true);
+  auto app = test::app_on_kit(dir.path(), true);
   HeadlessGui gui;
   gui.panel(*app);
   EXPECT_EQ(gui.click_panel(*app, "Pause · F2").action, std::nullopt);
@@ -238,7 +228,7 @@ TEST(DebugPanelUi, PauseAndStepButtonsSwitchTheAppsPause) {
 
 TEST(DebugPanelUi, DropDownsChooseTheWarpTargets) {
   const test::TempDir dir;
-  auto app = app_on(dir, true);
+  auto app = test::app_on_kit(dir.path(), true);
   DebugPanelFields& fields = app->debug_panel();
   HeadlessGui gui;
   gui.panel(*app);
@@ -266,7 +256,7 @@ TEST(DebugPanelUi, DropDownsChooseTheWarpTargets) {
 
 TEST(DebugPanelUi, WindowShowsWhileTheFlagIsSetAndItsCloseButtonClearsIt) {
   const test::TempDir dir;
-  auto app = app_on(dir, false);
+  auto app = test::app_on_kit(dir.path(), false);
   HeadlessGui gui;
   gui.window(*app);
   EXPECT_EQ(ImGui::FindWindowByName(kTitle), nullptr);
