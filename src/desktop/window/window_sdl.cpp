@@ -20,6 +20,7 @@
 #include <backends/imgui_impl_sdl.h>
 
 #include "desktop/app/app_core.hpp"
+#include "desktop/app/debug_overlays.hpp"
 #include "desktop/app/debug_panel_ui.hpp"
 #include "desktop/app/game_view.hpp"
 #include "desktop/gamepad/pad_library_sdl.hpp"
@@ -229,6 +230,20 @@ void Shell::gather(app::FrameEvents& events, gamepad::SdlPadLibrary* pads, bool&
   events.now_ns = now_ns();
 }
 
+// The debug panel's overlays over the game picture (p0..p1), 1-point outlines inside each box.
+void draw_debug_overlays(const app::AppCore& core, ImVec2 p0, ImVec2 p1, ImDrawList* draw) {
+  const auto [view_width, view_height] = core.view_size();
+  const auto outlines = app::debug_overlay_outlines(core.game()->session(), core.debug_panel(),
+                                                    {p0.x, p0.y, p1.x - p0.x, view_width, view_height});
+  if (outlines.empty()) return;
+  draw->PushClipRect(p0, p1, true);
+  for (const app::OverlayOutline& box : outlines) {
+    draw->AddRect(ImVec2(box.x + 0.5f, box.y + 0.5f), ImVec2(box.x + box.width - 0.5f, box.y + box.height - 0.5f),
+                  IM_COL32(box.colour[0], box.colour[1], box.colour[2], 255), 0.0f, 0, 1.0f);
+  }
+  draw->PopClipRect();
+}
+
 void Shell::draw_central(app::AppCore& core) {
   const ImGuiViewport* viewport = ImGui::GetMainViewport();
   ImGui::SetNextWindowPos(viewport->WorkPos);
@@ -255,6 +270,7 @@ void Shell::draw_central(app::AppCore& core) {
     const ImVec2 p1(p0.x + static_cast<float>(rect.width) / ppp, p0.y + static_cast<float>(rect.height) / ppp);
     ImDrawList* draw = ImGui::GetWindowDrawList();
     draw->AddImage(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(frame_texture_)), p0, p1);
+    draw_debug_overlays(core, p0, p1, draw);
     // A click on the file-select picture walks the figure there.
     ImGui::SetCursorScreenPos(p0);
     ImGui::InvisibleButton("game-view", ImVec2(p1.x - p0.x, p1.y - p0.y));
