@@ -11,6 +11,7 @@
 
 #include "desktop/app/app_core.hpp"
 #include "tests/support/app_fixture.hpp"
+#include "tests/support/headless_gui.hpp"
 #include "tests/support/session_fixture.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -22,21 +23,9 @@ using Code = DebugActionCode;
 constexpr const char* kTitle = "Debug · F1";
 constexpr const char* kScreenPopup = "##Combo_00";  // the open drop-down's list
 
-class HeadlessGui {
+// The panel's frames in a headless GUI.
+class PanelGui {
  public:
-  HeadlessGui() : context_(ImGui::CreateContext()) {
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.DisplaySize = ImVec2(1280.0f, 4000.0f);  // tall enough that no control is clipped
-    io.DeltaTime = 1.0f / 60.0f;
-    unsigned char* pixels = nullptr;
-    int width = 0, height = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
-  }
-  ~HeadlessGui() { ImGui::DestroyContext(context_); }
-  HeadlessGui(const HeadlessGui&) = delete;
-  HeadlessGui& operator=(const HeadlessGui&) = delete;
-
   struct Frame {
     std::optional<DebugAction> action;
     std::string text;  // everything drawn, one line per row
@@ -77,7 +66,7 @@ class HeadlessGui {
   }
 
  private:
-  ImGuiContext* context_;
+  test::HeadlessGui gui_{1280.0f, 4000.0f};  // tall enough that no control is clipped
 };
 
 // Fails naming the first of `pieces` that does not follow the ones before it in `text`.
@@ -93,7 +82,7 @@ void expect_in_order(const std::string& text, std::initializer_list<std::string_
 TEST(DebugPanelUi, WithoutAGameEverySectionShowsWithZeroValues) {
   const test::TempDir dir;
   auto app = test::app_on_kit(dir.path(), false);
-  HeadlessGui gui;
+  PanelGui gui;
   gui.panel(*app);
   const std::string text = gui.panel(*app).text;
   expect_in_order(text, {
@@ -127,7 +116,7 @@ TEST(DebugPanelUi, WithoutAGameEverySectionShowsWithZeroValues) {
 TEST(DebugPanelUi, WithAGameTheReadoutsAndTheNodeShow) {
   const test::TempDir dir;
   auto app = test::app_on_kit(dir.path(), true);
-  HeadlessGui gui;
+  PanelGui gui;
   gui.panel(*app);
   std::string text = gui.panel(*app).text;
   expect_in_order(text, {
@@ -155,7 +144,7 @@ TEST(DebugPanelUi, HostMessagesGoIntoAClosedDiagnosticsSection) {
   AppCore with_log(options, settings::Settings{}, std::nullopt, nullptr, AppServices{}, 0);
   ASSERT_NE(with_log.game(), nullptr);
   ASSERT_FALSE(with_log.game()->log().empty());
-  HeadlessGui gui;
+  PanelGui gui;
   gui.panel(with_log);
   std::string text = gui.panel(with_log).text;
   expect_in_order(text, {"Overworld", "### Diagnostics ###\n--------------------------------"});
@@ -194,7 +183,7 @@ TEST(DebugPanelUi, EachControlMakesItsRequest) {
   };
   const test::TempDir dir;
   auto app = test::app_on_kit(dir.path(), true);
-  HeadlessGui gui;
+  PanelGui gui;
   gui.panel(*app);
   for (const Case& c : cases) {
     app->debug_panel().warp_screen = 2;
@@ -215,7 +204,7 @@ TEST(DebugPanelUi, EachControlMakesItsRequest) {
 TEST(DebugPanelUi, PauseAndStepButtonsSwitchTheAppsPause) {
   const test::TempDir dir;
   auto app = test::app_on_kit(dir.path(), true);
-  HeadlessGui gui;
+  PanelGui gui;
   gui.panel(*app);
   EXPECT_EQ(gui.click_panel(*app, "Pause · F2").action, std::nullopt);
   EXPECT_TRUE(app->debug_paused());
@@ -230,19 +219,19 @@ TEST(DebugPanelUi, DropDownsChooseTheWarpTargets) {
   const test::TempDir dir;
   auto app = test::app_on_kit(dir.path(), true);
   DebugPanelFields& fields = app->debug_panel();
-  HeadlessGui gui;
+  PanelGui gui;
   gui.panel(*app);
   // Picking the zone already chosen still moves the node to its entry.
   fields.warp_screen = 1;
   fields.warp_node = 0x10;
   gui.click_panel(*app, "##debug-warp-screen");
-  HeadlessGui::click("Gourdin", kScreenPopup);
+  PanelGui::click("Gourdin", kScreenPopup);
   EXPECT_EQ(gui.panel(*app).action, std::nullopt);
   EXPECT_EQ(fields.warp_screen, 1);
   EXPECT_EQ(fields.warp_node, 0x28);
 
   gui.click_panel(*app, "##debug-warp-level");
-  HeadlessGui::click("L05 06", kScreenPopup);
+  PanelGui::click("L05 06", kScreenPopup);
   gui.panel(*app);
   EXPECT_EQ(fields.warp_level, 5);
   EXPECT_NE(gui.panel(*app).text.find("{ L05 06 } [ Enter level ]"), std::string::npos);
@@ -257,7 +246,7 @@ TEST(DebugPanelUi, DropDownsChooseTheWarpTargets) {
 TEST(DebugPanelUi, WindowShowsWhileTheFlagIsSetAndItsCloseButtonClearsIt) {
   const test::TempDir dir;
   auto app = test::app_on_kit(dir.path(), false);
-  HeadlessGui gui;
+  PanelGui gui;
   gui.window(*app);
   EXPECT_EQ(ImGui::FindWindowByName(kTitle), nullptr);
   app->set_debug_open(true);
@@ -267,7 +256,7 @@ TEST(DebugPanelUi, WindowShowsWhileTheFlagIsSetAndItsCloseButtonClearsIt) {
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->Active);
   EXPECT_EQ(window->SizeFull.x, 360.0f);
-  HeadlessGui::click("#CLOSE");
+  PanelGui::click("#CLOSE");
   gui.window(*app);
   EXPECT_FALSE(app->debug_open());
   gui.window(*app);

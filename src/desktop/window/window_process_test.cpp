@@ -173,16 +173,20 @@ constexpr int kTitleBarFrom = 200, kTitleBarTo = 380;
 
 TEST_F(WindowProcess, F1OpensTheDebugPanelOverTheGameAndClosesItAgain) {
   if (!test::find_on_path("xdotool")) GTEST_SKIP() << "xdotool is not installed: no scripted key presses";
-  const std::string common = "--assets '" + kit() + "' --config '" + config() + "' --no-audio --play --smoke-frames 240";
-  // F1 once, or twice 0.6 s apart, once the window is up (presses closer together can reach the
-  // program as one key and its automatic repeat).
+  const std::string common = "--assets '" + kit() + "' --config '" + config() + "' --no-audio --play --smoke-frames 360";
+  // F1 once, or twice 0.6 s apart, a second after the window took the focus (a press in the frame
+  // that gains the focus is dropped with the other pending presses). A pointer move goes between two presses:
+  // sent key events carry no time, and a release followed at once by a press of the same key would
+  // reach the program as one key and its automatic repeat.
   const auto run_with_f1 = [&](const std::string& shot, int presses) {
     std::string keys;
-    for (int i = 0; i < presses; ++i) keys += "xdotool key --window \"$w\" F1; sleep 0.6\n";
+    for (int i = 0; i < presses; ++i) {
+      keys += "xdotool key --window \"$w\" F1; sleep 0.6; xdotool mousemove --window \"$w\" 700 5\n";
+    }
     return run_script("\"$ORV2\" " + common + " --save '" + shot + ".sav' --screenshot '" + shot + "' & pid=$!\n"
                       "for i in $(seq 1 100); do w=$(xdotool search --name 'Six Ember Shards' 2>/dev/null | head -1); "
                       "[ -n \"$w\" ] && break; sleep 0.1; done\n"
-                      "sleep 0.3; xdotool windowfocus --sync \"$w\"\n" + keys + "wait $pid\n");
+                      "sleep 0.3; xdotool windowfocus --sync \"$w\"; sleep 1\n" + keys + "wait $pid\n");
   };
   const std::string open_shot = (dir_ / "open.png").string();
   const std::string closed_shot = (dir_ / "closed.png").string();
