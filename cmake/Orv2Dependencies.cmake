@@ -23,7 +23,7 @@ endif()
 
 add_library(orv2_deps_platform INTERFACE)
 if(WIN32)
-  target_link_libraries(orv2_deps_platform INTERFACE bcrypt shell32 ole32)
+  target_link_libraries(orv2_deps_platform INTERFACE bcrypt shell32 ole32 uuid)
 else()
   find_package(OpenSSL REQUIRED COMPONENTS Crypto)
   target_link_libraries(orv2_deps_platform INTERFACE OpenSSL::Crypto Threads::Threads)

@@ -21,7 +21,7 @@ target_include_directories(orv2_deps_core SYSTEM INTERFACE "${header_links}")
 target_compile_definitions(orv2_deps_core INTERFACE FMT_HEADER_ONLY)
 
 add_library(orv2_deps_platform INTERFACE)
-target_link_libraries(orv2_deps_platform INTERFACE bcrypt shell32 ole32)
+target_link_libraries(orv2_deps_platform INTERFACE bcrypt shell32 ole32 uuid)
 
 # No runtime DLLs next to the programs: libstdc++, libgcc and winpthread go into each one.
 add_link_options(-static)

@@ -1,0 +1,63 @@
+#include "desktop/jobs/job_channel.hpp"
+
+namespace orv2::desktop::jobs {
+
+bool JobSender::send(JobMessage message) const {
+  const std::scoped_lock guard(state_->lock);
+  if (state_->receiver_gone) return false;
+  state_->queue.push_back(std::move(message));
+  return true;
+}
+
+JobReceiver& JobReceiver::operator=(JobReceiver&& other) noexcept {
+  if (this != &other) {
+    close();
+    state_ = std::move(other.state_);
+  }
+  return *this;
+}
+
+JobReceiver::~JobReceiver() { close(); }
+
+void JobReceiver::close() {
+  if (!state_) return;
+  std::deque<JobMessage> dropped;
+  {
+    const std::scoped_lock guard(state_->lock);
+    state_->receiver_gone = true;
+    dropped.swap(state_->queue);
+  }
+  state_.reset();
+}
+
+std::optional<JobMessage> JobReceiver::try_receive() {
+  const std::scoped_lock guard(state_->lock);
+  if (state_->queue.empty()) return std::nullopt;
+  JobMessage message = std::move(state_->queue.front());
+  state_->queue.pop_front();
+  return message;
+}
+
+std::vector<JobMessage> JobReceiver::drain() {
+  std::deque<JobMessage> taken;
+  {
+    const std::scoped_lock guard(state_->lock);
+    taken.swap(state_->queue);
+  }
+  return {std::make_move_iterator(taken.begin()), std::make_move_iterator(taken.end())};
+}
+
+std::pair<JobSender, JobReceiver> make_job_channel() {
+  auto state = std::make_shared<detail::ChannelState>();
+  return {JobSender(state), JobReceiver(state)};
+}
+
+void send_progress(const JobSender& sender, std::string text) {
+  sender.send(JobMessage{JobMessage::Progress{std::move(text)}});
+}
+
+ProgressSink progress_sink(JobSender sender) {
+  return [sender = std::move(sender)](std::string_view text) { send_progress(sender, std::string(text)); };
+}
+
+}  // namespace orv2::desktop::jobs
