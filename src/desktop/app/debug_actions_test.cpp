@@ -142,6 +142,24 @@ TEST(DebugActionsInTheApp, KeyHeldThroughASuccessfulWarpActsOnlyAfterAFreshPress
   EXPECT_FALSE(input.action_states(bindings).right);
 }
 
+TEST(DebugActionsInTheApp, F1OpensAndClosesThePanel) {
+  const test::TempDir dir;
+  auto app = test::app_on_kit(dir.path(), true);
+  const auto frame_with = [&](const char* key) {
+    FrameEvents events;
+    events.now_ns = 1'000'000;
+    events.keys.push_back({key, true, false});
+    events.keys.push_back({key, false, false});
+    FrameRequests requests;
+    app->begin_frame(events, requests);
+    app->end_frame(events, requests);
+  };
+  frame_with("F1");
+  EXPECT_TRUE(app->debug_open());
+  frame_with("F1");
+  EXPECT_FALSE(app->debug_open());
+}
+
 TEST(DebugActionsInTheApp, LevelListIsBuiltWhenTheGameLoads) {
   const test::TempDir dir;
   auto app = test::app_on_kit(dir.path(), true);
