@@ -86,6 +86,7 @@ void AppCore::load_game() {
   live_view_rendered_ = false;
   game_.emplace(GameHost::load_save(std::move(*store), std::move(save_path), cli_.audio, services_.open_audio,
                                     services_.clock));
+  debug_panel_.warp_levels = warp_level_list(game_->session().assets);
 }
 
 void AppCore::apply_start_options() {

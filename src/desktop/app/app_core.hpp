@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "desktop/app/debug_panel.hpp"
 #include "desktop/app/filter_preview.hpp"
 #include "desktop/app/frame_check.hpp"
 #include "desktop/app/game_host.hpp"
@@ -185,6 +186,21 @@ class AppCore {
   // The filter preview of the loaded game, absent until a load made its picture.
   FilterPreview* filter_preview() { return filter_preview_ ? &*filter_preview_ : nullptr; }
 
+  // The debug panel: its window flag, the pause and step it shares with F2 and F3, and its own
+  // fields.
+  bool debug_open() const { return debug_open_; }
+  void set_debug_open(bool open) { debug_open_ = open; }
+  void set_debug_paused(bool paused) { debug_paused_ = paused; }
+  void request_debug_step() {
+    debug_paused_ = true;
+    debug_step_ = true;
+  }
+  DebugPanelFields& debug_panel() { return debug_panel_; }
+  const DebugPanelFields& debug_panel() const { return debug_panel_; }
+  // Carries out the panel's request of this frame, before the frame's ticks; nothing without a
+  // request or without a game.
+  void apply_debug_action(const std::optional<DebugAction>& action);
+
  private:
   void apply_start_options();
   // Whether the frame's keys went to a key capture (the shortcuts then do not run).
@@ -238,6 +254,7 @@ class AppCore {
   bool debug_paused_ = false;
   bool debug_step_ = false;
   bool debug_open_ = false;
+  DebugPanelFields debug_panel_;
   bool zoom_window_pending_ = false;  // --scale asks for its window size in the first frame
 
   std::optional<std::pair<std::uint32_t, std::uint32_t>> central_px_size_;

@@ -9,5 +9,7 @@
 namespace orv2::desktop::window {
 
 std::span<const std::uint8_t> dejavu_sans_ttf();
+// The monospace face of the same family, for readouts.
+std::span<const std::uint8_t> dejavu_sans_mono_ttf();
 
 }  // namespace orv2::desktop::window

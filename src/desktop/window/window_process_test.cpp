@@ -257,6 +257,38 @@ TEST_F(WindowProcess, ShortcutsChangeTheSettingsFileOnlyWhenItWasReadable) {
   EXPECT_EQ(test::read_text(bad), unreadable);
 }
 
+// The row of the debug window's title bar in a screenshot: the window first opens at (60, 60)
+// with a bar about 20 pixels high, its title on the left and its close button on the right.
+constexpr int kTitleBarRow = 70;
+constexpr int kTitleBarFrom = 200, kTitleBarTo = 380;
+
+// (That F1 closes the panel again is the App's own frame logic, checked without a window: two
+// presses sent to a window on a heavily loaded machine do not reliably arrive as two presses.)
+TEST_F(WindowProcess, F1OpensTheDebugPanelOverARunningGame) {
+  if (!test::find_on_path("xdotool")) GTEST_SKIP() << "xdotool is not installed: no scripted key presses";
+  const std::string shot = (dir_ / "open.png").string();
+  // F1 a second after the window took the focus (a press in the frame that gains the focus is
+  // dropped with the other pending presses).
+  const ProgramRun open = run_script(
+      "\"$ORV2\" --assets '" + kit() + "' --config '" + config() + "' --no-audio --play --smoke-frames 240 --save '" +
+      (dir_ / "a.sav").string() + "' --screenshot '" + shot + "' & pid=$!\n"
+      "for i in $(seq 1 100); do w=$(xdotool search --name 'Six Ember Shards' 2>/dev/null | head -1); "
+      "[ -n \"$w\" ] && break; sleep 0.1; done\n"
+      "sleep 0.3; xdotool windowfocus --sync \"$w\"; sleep 1; xdotool key --window \"$w\" F1\n"
+      "wait $pid\n");
+  ASSERT_EQ(open.status, 0) << open.err;
+  // The game's picture is compared with the engine's only while no panel lies over it.
+  EXPECT_EQ(open.err.find("GPU game pixels match"), std::string::npos) << open.err;
+  const std::string bytes = test::read_text(shot);
+  const video::ShadeFrame picture = test::decode_grey_png(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+  ASSERT_GT(picture.width, kTitleBarTo);
+  ASSERT_GT(picture.height, kTitleBarRow);
+  // The panel's title bar is one flat colour, unlike the game's chequered picture under it.
+  const auto row = picture.pixels.begin() + kTitleBarRow * picture.width;
+  const std::vector<std::uint8_t> bar(row + kTitleBarFrom, row + kTitleBarTo);
+  EXPECT_EQ(std::count(bar.begin(), bar.end(), bar.front()), static_cast<long>(bar.size()));
+}
+
 }  // namespace
 }  // namespace orv2::desktop::window
 

@@ -20,6 +20,8 @@
 #include <backends/imgui_impl_sdl.h>
 
 #include "desktop/app/app_core.hpp"
+#include "desktop/app/debug_overlays.hpp"
+#include "desktop/app/debug_panel_ui.hpp"
 #include "desktop/app/game_view.hpp"
 #include "desktop/gamepad/pad_library_sdl.hpp"
 #include "desktop/app/start_settings.hpp"
@@ -37,6 +39,7 @@ namespace {
 constexpr int kMinWidth = 480;
 constexpr int kMinHeight = 400;
 constexpr float kFontSize = 16.0f;
+constexpr float kMonospaceFontSize = 15.0f;
 constexpr std::uint32_t kRepaintMs = 8;
 
 // The interface's characters beyond Latin-1: ‹ › · × → … −.
@@ -151,6 +154,10 @@ class Shell {
     const std::span<const std::uint8_t> ttf = dejavu_sans_ttf();
     io.Fonts->AddFontFromMemoryTTF(const_cast<std::uint8_t*>(ttf.data()), static_cast<int>(ttf.size()), kFontSize,
                                    &font, kGlyphRanges);
+    const std::span<const std::uint8_t> mono_ttf = dejavu_sans_mono_ttf();
+    monospace_font_ = io.Fonts->AddFontFromMemoryTTF(const_cast<std::uint8_t*>(mono_ttf.data()),
+                                                     static_cast<int>(mono_ttf.size()), kMonospaceFontSize, &font,
+                                                     kGlyphRanges);
     ImGui::StyleColorsDark();
     ImGui_ImplSDL2_InitForOpenGL(window_, gl_);
     ImGui_ImplOpenGL3_Init("#version 330 core");
@@ -188,6 +195,7 @@ class Shell {
   std::string ini_path_;
   GLuint frame_texture_ = 0;
   GlTextures textures_;  // the App's own textures; they go before the GL context
+  ImFont* monospace_font_ = nullptr;  // the debug panel's readouts
   std::optional<ImRect> title_strip_;            // where the title menu goes, points
   std::optional<app::RgbaPicture> screenshot_;  // read back last frame, handed over this frame
   bool was_focused_ = true;
@@ -237,6 +245,20 @@ void Shell::gather(app::FrameEvents& events, gamepad::SdlPadLibrary* pads, bool&
   events.now_ns = now_ns();
 }
 
+// The debug panel's overlays over the game picture (p0..p1), 1-point outlines inside each box.
+void draw_debug_overlays(const app::AppCore& core, ImVec2 p0, ImVec2 p1, ImDrawList* draw) {
+  const auto [view_width, view_height] = core.view_size();
+  const auto outlines = app::debug_overlay_outlines(core.game()->session(), core.debug_panel(),
+                                                    {p0.x, p0.y, p1.x - p0.x, view_width, view_height});
+  if (outlines.empty()) return;
+  draw->PushClipRect(p0, p1, true);
+  for (const app::OverlayOutline& box : outlines) {
+    draw->AddRect(ImVec2(box.x + 0.5f, box.y + 0.5f), ImVec2(box.x + box.width - 0.5f, box.y + box.height - 0.5f),
+                  IM_COL32(box.colour[0], box.colour[1], box.colour[2], 255), 0.0f, 0, 1.0f);
+  }
+  draw->PopClipRect();
+}
+
 void Shell::draw_central(app::AppCore& core, float top_inset) {
   const ImGuiViewport* viewport = ImGui::GetMainViewport();
   ImGui::SetNextWindowPos(ImVec2(viewport->WorkPos.x, viewport->WorkPos.y + top_inset));
@@ -263,6 +285,7 @@ void Shell::draw_central(app::AppCore& core, float top_inset) {
     const ImVec2 p1(p0.x + static_cast<float>(rect.width) / ppp, p0.y + static_cast<float>(rect.height) / ppp);
     ImDrawList* draw = ImGui::GetWindowDrawList();
     draw->AddImage(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(frame_texture_)), p0, p1);
+    draw_debug_overlays(core, p0, p1, draw);
     // A click on the file-select picture walks the figure there.
     ImGui::SetCursorScreenPos(p0);
     ImGui::InvisibleButton("game-view", ImVec2(p1.x - p0.x, p1.y - p0.y));
@@ -321,6 +344,7 @@ void Shell::run(app::AppCore& core, gamepad::SdlControllers& pads) {
     const float toolbar = ui::show_toolbar(frame);
     draw_central(core, toolbar);
     ui::show_menus(frame, title_strip_);
+    core.apply_debug_action(app::debug_window(core, monospace_font_));
     core.end_frame(events, requests);
     if (requests.picture_uploaded) upload(frame_texture_, core.picture());
 
