@@ -21,6 +21,7 @@ expect() {
   [[ $got == "$want" ]] || fail "$name: printed [$got], expected [$want]"
 }
 
+window_prefix="${WINEPREFIX:?the caller sets the Wine prefix}-window"
 rm -rf "$work"
 mkdir -p "$work"
 windows_path() { "$wine" winepath -w "$1" 2>/dev/null; }
@@ -52,7 +53,11 @@ validate() {
   if [[ $side == windows ]]; then
     args+=(--assets "$(windows_path "$work/kit")" --config "$(windows_path "$work/$name.json")"
            --save "$(windows_path "$work/$name.sav")" --screenshot "$(windows_path "$work/$name.png")")
-    out=$(xvfb-run -a -s "-screen 0 1280x1024x24" "$wine" "$exe" "${args[@]}" 2>&1 | no_cr)
+    # The window runs get a Wine prefix of their own, and each waits for that prefix's server to
+    # end: a Wine server keeps the desktop of the display it started with, and other Windows
+    # programs (tests run beside this one) start the shared one without a display.
+    WINEPREFIX="$window_prefix" wineserver -w
+    out=$(WINEPREFIX="$window_prefix" xvfb-run -a -s "-screen 0 1280x1024x24" "$wine" "$exe" "${args[@]}" 2>&1 | no_cr)
     status=${PIPESTATUS[0]}
   else
     args+=(--assets "$work/kit" --config "$work/$name.json" --save "$work/$name.sav" --screenshot "$work/$name.png")
@@ -76,5 +81,6 @@ else
   echo "The Linux program is not built: the screenshots are not compared."
 fi
 
+WINEPREFIX="$window_prefix" wineserver -w  # nothing of the window runs is left behind
 ((failures == 0)) && echo "The Windows program passed its checks under Wine."
 exit $((failures > 0))

@@ -4,6 +4,8 @@
 
 #include "desktop/app/debug_panel_ui.hpp"
 
+#include <string>
+
 #include <imgui.h>
 #include <imgui_internal.h>
 
@@ -40,6 +42,8 @@ class PanelGui {
     Frame frame;
     frame.action = debug_panel_ui(app, nullptr);
     frame.text = ImGui::GetCurrentContext()->LogBuffer.c_str();
+    // The toolkit ends logged lines with CR LF on Windows; the expectations use LF.
+    std::erase(frame.text, '\r');
     ImGui::End();  // also ends the log
     ImGui::EndFrame();
     return frame;
