@@ -1,7 +1,7 @@
 #include "vivid/cache_entry.hpp"
 
 #include <algorithm>
-#include <barrier>
+#include <future>
 #include <cctype>
 #include <filesystem>
 #include <functional>
@@ -276,16 +276,20 @@ TEST(CacheEntry, ACancelAtAnyCheckLeavesNoStagingFolderAndNoEntry) {
 TEST(CacheEntry, TwoPublishersOfOneKeyBothSucceedWithOneEntry) {
   for (int round = 0; round < 3; ++round) {
     test::TempDir dir;
-    std::barrier start(2);
+    // A shared start signal rather than std::barrier: the MinGW runtime's atomic waits behind
+    // the barrier can miss a wake-up and hang.
+    std::promise<void> go;
+    const std::shared_future<void> start = go.get_future().share();
     VividResult<fs::path> results[2] = {std::unexpected(VividError::Cancelled{}),
                                         std::unexpected(VividError::Cancelled{})};
     std::vector<std::thread> threads;
     for (int t = 0; t < 2; ++t) {
       threads.emplace_back([&, t] {
-        start.arrive_and_wait();
+        start.wait();
         results[t] = publish_bundle(dir / "vivid", key(), bundle_json(), CancelFlag(), supported());
       });
     }
+    go.set_value();
     for (auto& thread : threads) thread.join();
     for (const auto& result : results) {
       ASSERT_TRUE(result.has_value()) << error_text(result);
