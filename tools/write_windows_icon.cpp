@@ -2,12 +2,12 @@
 // window shows, as one 32-bit image (a bottom-up BGRA bitmap and its transparency mask).
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "desktop/window/app_icon.hpp"
 #include "platform/arguments.hpp"
+#include "platform/file.hpp"
 #include "platform/utf8_path.hpp"
 
 namespace {
@@ -78,11 +78,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::vector<std::uint8_t> bytes = icon_file(orv2::desktop::window::app_icon_rgba());
-  std::ofstream file(orv2::platform::path_from_utf8(args[0]), std::ios::binary);
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  file.close();
-  if (!file) {
-    std::fprintf(stderr, "Cannot write %s\n", args[0].c_str());
+  if (const std::error_code error = orv2::platform::write_whole_file(orv2::platform::path_from_utf8(args[0]), bytes)) {
+    std::fprintf(stderr, "Cannot write %s: %s\n", args[0].c_str(), error.message().c_str());
     return 1;
   }
   return 0;

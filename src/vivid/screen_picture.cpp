@@ -167,22 +167,22 @@ PictureResult render_vivid_scene(const render::MapLayers& scene, const SceneColo
     const std::span<const video::DecodedTile> bank = video::vqx_attr_bank(e.attr) != 0 ? colours.bank1 : colours.bank0;
     if (e.tile >= bank.size()) continue;
     const video::DecodedTile& tile = bank[e.tile];
-    for (int i = 0; i < 8; ++i) {
-      const int y = e.y - 16 + i;
-      if (y < 0 || y >= height) continue;
-      const int source_row = video::vqx_attr_flip_y(e.attr) ? 7 - i : i;
-      for (int j = 0; j < 8; ++j) {
-        const int x = e.x - 8 + j;
-        if (x < 0 || x >= width) continue;
-        const int source_column = video::vqx_attr_flip_x(e.attr) ? 7 - j : j;
-        const std::uint8_t colour = tile[static_cast<std::size_t>(source_row * 8 + source_column)];
-        if (colour == 0) continue;
-        if (colour > 3) return std::unexpected(vqx_error_text(video::VqxError::invalid_index(colour, e.attr & 7)));
-        VqxSample& out = objects[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
-        if (out.flag != render::kObjectEmpty) continue;
-        out = {static_cast<std::uint8_t>(video::vqx_attr_priority(e.attr) ? 1 : 0), colour, video::vqx_attr_palette(e.attr)};
+    std::uint8_t bad_colour = 0;
+    const bool drawn = for_each_sprite_pixel(e, width, height, [&](int x, int y, std::size_t index) {
+      const std::uint8_t colour = tile[index];
+      if (colour == 0) return true;
+      if (colour > 3) {
+        bad_colour = colour;
+        return false;
       }
-    }
+      VqxSample& out = objects[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+      if (out.flag == render::kObjectEmpty) {
+        out = {static_cast<std::uint8_t>(video::vqx_attr_priority(e.attr) ? 1 : 0), colour,
+               video::vqx_attr_palette(e.attr)};
+      }
+      return true;
+    });
+    if (!drawn) return std::unexpected(vqx_error_text(video::VqxError::invalid_index(bad_colour, e.attr & 7)));
   }
 
   if (colours.palettes == nullptr) return std::unexpected(std::string("scene palettes missing"));

@@ -120,21 +120,13 @@ void fill_enclosed_holes(video::RgbFrame& picture, std::span<const video::OamEnt
       palette.assign(cover.size(), 0);
     }
     const video::DecodedTile& tile = bank0[e.tile];
-    for (int i = 0; i < 8; ++i) {
-      const int y = e.y - 16 + i;
-      if (y < 0 || y >= height) continue;
-      const int source_row = video::vqx_attr_flip_y(e.attr) ? 7 - i : i;
-      for (int j = 0; j < 8; ++j) {
-        const int x = e.x - 8 + j;
-        if (x < 0 || x >= width) continue;
-        const int source_column = video::vqx_attr_flip_x(e.attr) ? 7 - j : j;
-        const std::uint8_t colour = tile[static_cast<std::size_t>(source_row * 8 + source_column)];
-        std::uint8_t& c = cover[at(x, y)];
-        if (c == 0) palette[at(x, y)] = video::vqx_attr_palette(e.attr);
-        if (colour != 0) c = 2;
-        else if (c == 0) c = 1;
-      }
-    }
+    for_each_sprite_pixel(e, width, height, [&](int x, int y, std::size_t index) {
+      std::uint8_t& c = cover[at(x, y)];
+      if (c == 0) palette[at(x, y)] = video::vqx_attr_palette(e.attr);
+      if (tile[index] != 0) c = 2;
+      else if (c == 0) c = 1;
+      return true;
+    });
   }
   if (cover.empty()) return;
   // Flood from the open hole pixels (those with a neighbour outside the view or uncovered).

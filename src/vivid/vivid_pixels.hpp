@@ -16,6 +16,25 @@
 
 namespace orv2::vivid {
 
+// Calls visit(x, y, index) for each pixel of the 8x8 sprite `entry` (console position: x + 8,
+// y + 16) that lies inside a width x height picture, `index` being the tile pixel (row * 8 +
+// column) it shows with the entry's flips applied. Stops and returns false as soon as visit does.
+template <class Visit>
+bool for_each_sprite_pixel(const video::OamEntry& entry, int width, int height, Visit&& visit) {
+  for (int i = 0; i < 8; ++i) {
+    const int y = entry.y - 16 + i;
+    if (y < 0 || y >= height) continue;
+    const int source_row = video::vqx_attr_flip_y(entry.attr) ? 7 - i : i;
+    for (int j = 0; j < 8; ++j) {
+      const int x = entry.x - 8 + j;
+      if (x < 0 || x >= width) continue;
+      const int source_column = video::vqx_attr_flip_x(entry.attr) ? 7 - j : j;
+      if (!visit(x, y, static_cast<std::size_t>(source_row * 8 + source_column))) return false;
+    }
+  }
+  return true;
+}
+
 // n copies of a sample, written field by field (a plain fill of the 3-byte record stalls on its
 // partly overlapping stores).
 std::vector<video::VqxSample> sample_plane(std::size_t n, video::VqxSample sample);
