@@ -75,8 +75,9 @@ class WindowProcess : public ::testing::Test {
         "\"$ORV2\" " + args + " & pid=$!\n"
         "for i in $(seq 1 100); do w=$(xdotool search --name 'Six Ember Shards' 2>/dev/null | head -1); "
         "[ -n \"$w\" ] && break; sleep 0.1; done\n"
-        // Keys sent in the frame that gains the focus are dropped with the held ones.
-        "sleep 0.3; xdotool windowfocus --sync \"$w\"; sleep 0.3\n" +
+        // Keys sent in the frame that gains the focus are dropped with the held ones; a loaded
+        // machine can take a good part of a second for that frame.
+        "sleep 0.3; xdotool windowfocus --sync \"$w\"; sleep 1\n" +
         send + "wait $pid\n");
   }
 
@@ -153,7 +154,7 @@ TEST_F(WindowProcess, StartKeyOnTheTitleReachesTheFileSelect) {
   const std::string pressed = (dir_ / "pressed.png").string();
   const std::string file_select = (dir_ / "file_select.png").string();
   const std::string title = (dir_ / "title.png").string();
-  const std::string common = "--assets '" + kit() + "' --config '" + config() + "' --no-audio --smoke-frames 240";
+  const std::string common = "--assets '" + kit() + "' --config '" + config() + "' --no-audio --smoke-frames 480";
   // Enter, the bound Start key, pressed on the title once the window is up.
   const ProgramRun result = run_script(
       "\"$ORV2\" " + common + " --save '" + (dir_ / "a.sav").string() + "' --screenshot '" + pressed + "' & pid=$!\n"
@@ -217,7 +218,7 @@ TEST_F(WindowProcess, EscapeShowsThePauseMenuOverTheFrozenDarkenedGame) {
   if (!test::find_on_path("xdotool")) GTEST_SKIP() << "xdotool is not installed: no scripted key presses";
   const std::string paused = (dir_ / "paused.png").string();
   const std::string playing = (dir_ / "playing.png").string();
-  const std::string common = "--assets '" + kit() + "' --config '" + config() + "' --no-audio --play --smoke-frames 240";
+  const std::string common = "--assets '" + kit() + "' --config '" + config() + "' --no-audio --play --smoke-frames 480";
   const ProgramRun result =
       run_with_keys(common + " --save '" + (dir_ / "a.sav").string() + "' --screenshot '" + paused + "'", {"Escape"});
   ASSERT_EQ(result.status, 0) << result.err;
@@ -245,7 +246,7 @@ TEST_F(WindowProcess, ShortcutsChangeTheSettingsFileOnlyWhenItWasReadable) {
   const std::vector<std::string> keys = {"F4", "F10", "F11"};
   const std::string path = config();
   ProgramRun result = run_with_keys(
-      "--assets '" + kit() + "' --config '" + path + "' --no-audio --play --smoke-frames 240", keys);
+      "--assets '" + kit() + "' --config '" + path + "' --no-audio --play --smoke-frames 480", keys);
   ASSERT_EQ(result.status, 0) << result.err;
   const auto saved = settings::Settings::load(path);
   ASSERT_TRUE(saved) << saved.error();
@@ -255,7 +256,7 @@ TEST_F(WindowProcess, ShortcutsChangeTheSettingsFileOnlyWhenItWasReadable) {
 
   const std::string unreadable = "{\"version\": 3, \"filter\": }\n";
   const auto bad = dir_.write("bad/settings.json", unreadable);
-  result = run_with_keys("--assets '" + kit() + "' --config '" + bad.string() + "' --no-audio --play --smoke-frames 240",
+  result = run_with_keys("--assets '" + kit() + "' --config '" + bad.string() + "' --no-audio --play --smoke-frames 480",
                          keys);
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(test::read_text(bad), unreadable);
@@ -274,7 +275,7 @@ TEST_F(WindowProcess, F1OpensTheDebugPanelOverARunningGame) {
   // F1 a second after the window took the focus (a press in the frame that gains the focus is
   // dropped with the other pending presses).
   const ProgramRun open = run_script(
-      "\"$ORV2\" --assets '" + kit() + "' --config '" + config() + "' --no-audio --play --smoke-frames 240 --save '" +
+      "\"$ORV2\" --assets '" + kit() + "' --config '" + config() + "' --no-audio --play --smoke-frames 480 --save '" +
       (dir_ / "a.sav").string() + "' --screenshot '" + shot + "' & pid=$!\n"
       "for i in $(seq 1 100); do w=$(xdotool search --name 'Six Ember Shards' 2>/dev/null | head -1); "
       "[ -n \"$w\" ] && break; sleep 0.1; done\n"
