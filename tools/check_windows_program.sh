@@ -24,7 +24,6 @@ expect() {
 window_prefix="${WINEPREFIX:?the caller sets the Wine prefix}-window"
 rm -rf "$work"
 mkdir -p "$work"
-: >"$work/Xauthority"  # the virtual displays' authority file (xvfb-run's own folder can fail to go)
 windows_path() { "$wine" winepath -w "$1" 2>/dev/null; }
 
 # Windows programs end their lines with CR LF on a pipe; compared without the CRs.
@@ -58,11 +57,11 @@ validate() {
     # end: a Wine server keeps the desktop of the display it started with, and other Windows
     # programs (tests run beside this one) start the shared one without a display.
     WINEPREFIX="$window_prefix" wineserver -w
-    out=$(WINEPREFIX="$window_prefix" xvfb-run -a -f "$work/Xauthority" -s "-screen 0 1280x1024x24" "$wine" "$exe" "${args[@]}" 2>&1 | no_cr)
+    out=$(WINEPREFIX="$window_prefix" xvfb-run -a -s "-screen 0 1280x1024x24" "$wine" "$exe" "${args[@]}" 2>&1 | no_cr)
     status=${PIPESTATUS[0]}
   else
     args+=(--assets "$work/kit" --config "$work/$name.json" --save "$work/$name.sav" --screenshot "$work/$name.png")
-    out=$(ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -f "$work/Xauthority" -s "-screen 0 1280x1024x24" "$linux" "${args[@]}" 2>&1)
+    out=$(ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s "-screen 0 1280x1024x24" "$linux" "${args[@]}" 2>&1)
     status=${PIPESTATUS[0]}
   fi
   [[ $status == 0 ]] || fail "$name: exit status $status"

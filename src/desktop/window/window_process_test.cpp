@@ -45,11 +45,7 @@ class WindowProcess : public ::testing::Test {
     env.push_back(std::string("ORV2=") + ORV2_EXE);
     // The display's GL driver keeps allocations to the end of the process.
     env.push_back("ASAN_OPTIONS=detect_leaks=0");
-    // The display's authority file lives in the test's folder: left to itself, xvfb-run makes a
-    // temporary folder for it and fails the run (status 5) when removing that folder fails.
-    const std::string authority = dir_.write("Xauthority", "").string();
-    return test::run_program(
-        {xvfb_->string(), "-a", "-f", authority, "-s", "-screen 0 1280x1024x24", "bash", "-c", script}, env, dir_);
+    return test::run_program({xvfb_->string(), "-a", "-s", "-screen 0 1280x1024x24", "bash", "-c", script}, env, dir_);
   }
 
   ProgramRun run(const std::vector<std::string>& args) {
