@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,7 +47,23 @@ class WindowProcess : public ::testing::Test {
     env.push_back(std::string("ORV2=") + ORV2_EXE);
     // The display's GL driver keeps allocations to the end of the process.
     env.push_back("ASAN_OPTIONS=detect_leaks=0");
-    return test::run_program({xvfb_->string(), "-a", "-s", "-screen 0 1280x1024x24", "bash", "-c", script}, env, dir_);
+    // The script's own status goes through a file: xvfb-run answers 5 instead of it when removing
+    // its temporary folder fails, which happens now and then on a busy machine.
+    const std::filesystem::path status_file = dir_ / "script-status";
+    std::filesystem::remove(status_file);
+    const std::string wrapped = "( " + script + "\n); status=$?; echo \"$status\" > '" + status_file.string() +
+                                "'; exit \"$status\"";
+    ProgramRun result =
+        test::run_program({xvfb_->string(), "-a", "-s", "-screen 0 1280x1024x24", "bash", "-c", wrapped}, env, dir_);
+    if (const std::optional<int> status = read_status(status_file)) result.status = *status;
+    return result;
+  }
+
+  static std::optional<int> read_status(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    int status = 0;
+    if (!(in >> status)) return std::nullopt;
+    return status;
   }
 
   ProgramRun run(const std::vector<std::string>& args) {
