@@ -38,10 +38,11 @@ bool AppCore::vivid_base_available() const { return install_status_.installed ||
 
 void AppCore::start_job(std::string_view name, jobs::CancelFlag cancel, jobs::JobReceiver receiver,
                         jobs::JobBody body) {
-  if (job_slot_ && install_marker_) {
-    // The replaced install never reports: the page must not stay busy waiting for it.
+  if (job_slot_) {
+    // The replaced job never reports: the page must not wait for its file or its install.
+    if (!file_picker_) import_kind_ = ImportKind::None;
+    if (install_marker_) install_status_.busy = false;
     install_marker_ = false;
-    install_status_.busy = false;
   }
   drop_job();
   if (auto started = jobs::start_detached_job(name, std::move(body), services_.import.start_thread); !started) {
