@@ -296,6 +296,15 @@ TEST(ImportFlow, RealInstallerRecordsTheImageAndTheGameLoadsFromTheInstallation)
   EXPECT_EQ(rig.core->cli().assets, rig.vanilla);
   EXPECT_NE(rig.core->game(), nullptr);
   EXPECT_EQ(rig.core->menu_screen(), MenuScreen::Closed);
+
+  // A recorded identity the installation does not match: silently the command line's folder.
+  settings::Settings other = saved_file(rig);
+  other.vanilla->sha256 = std::string(64, 'f');
+  rig.restart(other);
+  EXPECT_FALSE(status(rig).installed);
+  EXPECT_EQ(rig.core->cli().assets, rig.dir / "kit");
+  EXPECT_EQ(rig.core->game(), nullptr);
+  EXPECT_EQ(rig.core->settings_page(), SettingsPage::Game);
 }
 
 }  // namespace
