@@ -382,7 +382,8 @@ void AppCore::run_ticks(std::uint64_t ticks, bool stepped) {
   for (std::uint64_t i = 0; i < ticks; ++i) {
     session::Session& session = game_->session();
     const ModeProbe probe = probe_session(session);
-    session.set_vivid_presentation(nullptr, static_cast<std::uint8_t>(settings_.character));
+    session.set_vivid_presentation(settings_.vivid_mode ? session_link_ : nullptr,
+                                   static_cast<std::uint8_t>(settings_.character));
     session.settings.expanded_levels = settings_.expanded_levels ? 1 : 0;
     joypad::Joypad states{};
     if (!stepped) {

@@ -252,6 +252,8 @@ class AppCore {
   };
 
   void apply_start_options();
+  // Keeps the colour presentation (none drops it) with the session's view of it.
+  void install_presentation(std::shared_ptr<const vivid::Presentation> presentation);
   // At start: the recorded original image's installation, when it checks out, is the asset folder.
   void check_installation_at_start();
   // Starts a job body on its own thread in the job slot, replacing (cancelling, not joining) a
@@ -326,6 +328,7 @@ class AppCore {
   std::string status_line_;
   std::optional<FilePicker> file_picker_;
   std::shared_ptr<const vivid::Presentation> presentation_;
+  session::SharedPresentation session_link_;  // the presentation as the session reads it
   std::uint64_t next_job_id_ = 0;
   bool close_requested_ = false;  // a job thread could not start: the program ends
 

@@ -16,6 +16,7 @@
 #include "desktop/install/vivid_jobs.hpp"
 #include "extract/rom_identity.hpp"
 #include "vivid/fingerprint.hpp"
+#include "vivid/session_link.hpp"
 
 namespace orv2::desktop::app {
 namespace {
@@ -220,8 +221,13 @@ void AppCore::remove_vivid_install() {
   }
   settings_.vivid_installation.reset();
   install_status_.vivid_installed = false;
-  presentation_.reset();
+  install_presentation(nullptr);
   save_settings_now();
+}
+
+void AppCore::install_presentation(std::shared_ptr<const vivid::Presentation> presentation) {
+  session_link_ = vivid::session_link(presentation);
+  presentation_ = std::move(presentation);
 }
 
 void AppCore::save_settings_now() {
@@ -303,7 +309,7 @@ void AppCore::import_original_rom(const std::filesystem::path& path) {
     std::string message = settings_save_failure(saved.error());
     if (auto restored = services.restore_backup(*dir, *backup); !restored) message += " " + restored.error();
     settings_ = kept_settings;
-    presentation_ = kept_presentation;
+    install_presentation(kept_presentation);
     status.vivid_error = kept_vivid_error;
     status_line_ = kept_status_line;
     status.vivid_installed = settings_.vivid_installation.has_value();

@@ -46,7 +46,7 @@ void AppCore::handle_vivid_finished(std::expected<jobs::LoadedVivid, std::string
   }
   if (result) {
     settings_.vivid_installation = std::move(result->key);
-    presentation_ = std::move(result->presentation);
+    install_presentation(std::move(result->presentation));
     status_line_ = fmt::format("{}{}", kInstalledPrefix, kVividEditionName);
     return;
   }

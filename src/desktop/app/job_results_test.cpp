@@ -167,6 +167,16 @@ TEST(JobResults, ColourPictureNeedsAPresentationAndVividMode) {
   rig.frame();
   EXPECT_NE(rig.core->picture().pixels, filter.pixels) << rig.core->status_line();
   EXPECT_EQ(rig.core->status_line(), kInstalled);
+
+  // The ticks hand the session the colour edition's tables while the mode is on, and none after.
+  ASSERT_NE(rig.core->game(), nullptr);
+  for (int i = 0; i < 3; ++i) rig.frame();
+  ASSERT_NE(rig.core->game()->session().presentation, nullptr);
+  EXPECT_EQ(rig.core->game()->session().presentation->movement_handle(session::kMovementHandleBase),
+            rig.core->presentation()->movement[0]);
+  rig.core->toggle_vivid_mode();
+  for (int i = 0; i < 3; ++i) rig.frame();
+  EXPECT_EQ(rig.core->game()->session().presentation, nullptr);
 }
 
 }  // namespace
