@@ -30,6 +30,7 @@
 #include "desktop/window/key_names_sdl.hpp"
 #include "desktop/window/run_app.hpp"
 #include "desktop/ui/menu_screens_sdl.hpp"
+#include "platform/folders.hpp"
 #include "platform/utf8_path.hpp"
 #include "runtime/audio_output/device_sdl.hpp"
 
@@ -110,6 +111,11 @@ class GlTextures final : public app::GuiTextures {
 void print_line(std::string_view line) {
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fputc('\n', stderr);
+}
+
+void print_out_line(std::string_view line) {
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
 }
 
 // Owns SDL, the window, the GL context and the GUI for the run.
@@ -381,6 +387,8 @@ std::expected<void, std::string> run_app(const cli::CliOptions& options) {
     services.open_audio = [backend]() { return audio_output::AudioOutput::open(*backend, std::cout, std::cerr); };
     services.clock = start_clock();
     services.print_line = print_line;
+    services.import.local_app_data = platform::local_app_data_dir();
+    services.import.print_out = print_out_line;
     app::AppCore core(options, std::move(start.settings), std::move(start.load_error), failure_slot,
                       std::move(services), now_ns());
     shell.run(core, pads);
