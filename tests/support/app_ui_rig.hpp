@@ -13,6 +13,7 @@
 
 #include "desktop/app/app_core.hpp"
 #include "desktop/gamepad/controllers.hpp"
+#include "desktop/ui/file_picker_sdl.hpp"
 #include "desktop/ui/menu_screens_sdl.hpp"
 #include "tests/support/headless_gui.hpp"
 #include "tests/support/session_fixture.hpp"
@@ -40,6 +41,7 @@ struct AppUiRig {
   desktop::gamepad::Controllers controllers{nullptr};
   std::unique_ptr<desktop::app::AppCore> core;
   std::string drawn_text;  // the last frame's menu window as text, one line per row
+  std::vector<desktop::jobs::JobBody> job_bodies;  // started jobs, run only when a test runs them
 
   explicit AppUiRig(desktop::cli::CliOptions options = {}, bool with_game = true,
                     desktop::settings::Settings settings = {}, std::optional<std::string> load_error = std::nullopt) {
@@ -50,6 +52,12 @@ struct AppUiRig {
     options.audio = false;
     desktop::app::AppServices services;
     services.print_line = [this](std::string_view line) { lines.emplace_back(line); };
+    // No thread and no system dialog: job bodies wait for the test, the dialog answers none.
+    desktop::app::ImportServices& import = services.import;
+    import.start_thread = [this](desktop::jobs::JobBody body) { job_bodies.push_back(std::move(body)); };
+    import.file_dialog = [](const platform::FileDialogRequest&) { return std::optional<std::filesystem::path>(); };
+    import.local_app_data = dir / "local";
+    import.current_dir = [this] { return std::optional<std::filesystem::path>(dir.path()); };
     core = std::make_unique<desktop::app::AppCore>(options, std::move(settings), std::move(load_error), nullptr,
                                                    std::move(services), now);
   }
@@ -79,6 +87,7 @@ struct AppUiRig {
     ImGui::LogToClipboard();
     desktop::ui::show_menus(ui, ImRect(ImVec2(0.0f, 600.0f), ImVec2(1280.0f, 720.0f)));
     ImGui::LogFinish();
+    desktop::ui::show_file_browser(*core);
     ImGui::Render();
     core->end_frame(events, requests);
     for (const std::string& key : keys) core->input().set(Button::key_named(key), false);

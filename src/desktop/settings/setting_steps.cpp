@@ -26,18 +26,14 @@ float stepped_level(float level, int step) {
   return static_cast<float>(std::clamp(tenths, 0L, 10L)) / 10.0f;
 }
 
-std::string percent_text(float value) {
-  return fmt::format("{}%", std::lround(value * 100.0f));
-}
+std::string percent_text(float value) { return fmt::format("{}%", std::lround(value * 100.0f)); }
 
 float stepped_dead_zone(float dead_zone, int step) {
   const long percent = std::lround(dead_zone * 100.0f) + 5L * (step != 0 ? step : 1);
   return static_cast<float>(std::clamp(percent, 10L, 80L)) / 100.0f;
 }
 
-float dead_zone_bar(float dead_zone) {
-  return (dead_zone - 0.1f) / 0.7f;
-}
+float dead_zone_bar(float dead_zone) { return (dead_zone - 0.1f) / 0.7f; }
 
 std::uint8_t stepped_window_scale(std::uint8_t factor, int step) {
   const int n = std::clamp<int>(factor, 1, 8);

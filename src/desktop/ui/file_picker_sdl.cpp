@@ -135,6 +135,19 @@ app::FilePickerResult picker_content(app::FilePicker& picker) {
   return result;
 }
 
+// The browser's popup when the App dropped the browser without the window closing it (the App's
+// back key): a modal left open would keep blocking the windows under it.
+void close_dropped_popup() {
+  ImGuiContext& g = *ImGui::GetCurrentContext();
+  const ImGuiID id = ImGui::GetID(kPopupId);
+  for (int level = 0; level < g.OpenPopupStack.Size; ++level) {
+    if (g.OpenPopupStack[level].PopupId == id) {
+      ImGui::ClosePopupToLevel(level, true);
+      return;
+    }
+  }
+}
+
 }  // namespace
 
 app::FilePickerResult file_picker_ui(app::FilePicker& picker) {
@@ -157,6 +170,25 @@ app::FilePickerResult file_picker_ui(app::FilePicker& picker) {
   if (result.kind != app::FilePickerResult::Kind::Nothing) ImGui::CloseCurrentPopup();
   ImGui::EndPopup();
   return picker.finish(result);
+}
+
+void show_file_browser(app::AppCore& app) {
+  app::FilePicker* picker = app.file_picker();
+  if (picker == nullptr) {
+    close_dropped_popup();
+    return;
+  }
+  app::FilePickerResult result = file_picker_ui(*picker);
+  switch (result.kind) {
+    case app::FilePickerResult::Kind::Nothing:
+      break;
+    case app::FilePickerResult::Kind::Cancelled:
+      app.finish_file_picker(std::nullopt);
+      break;
+    case app::FilePickerResult::Kind::Chosen:
+      app.finish_file_picker(std::move(result.path));
+      break;
+  }
 }
 
 }  // namespace orv2::desktop::ui

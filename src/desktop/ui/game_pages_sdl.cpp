@@ -58,16 +58,37 @@ void mods_page_ui(UiFrame& frame) {
 
 void game_page_ui(UiFrame& frame) {
   app::AppCore& app = frame.app;
+  menu::Menu& menu = app.menu();
   const app::InstallStatus& status = app.install_status();
+  const Settings& settings = app.settings();
+
   section_heading("ORIGINAL GAME");
-  const bool recorded = app.settings().vanilla.has_value() || status.installed;
-  menu_value_row(app.menu(), recorded ? "Replace ROM\u2026" : "Import ROM\u2026", RowValue::none());
+  // The App refuses the dialog while an import or a job runs.
+  const bool recorded = settings.vanilla.has_value() || status.installed;
+  if (menu_value_row(menu, recorded ? "Replace ROM\u2026" : "Import ROM\u2026", RowValue::none())) {
+    app.start_file_dialog(app::ImportKind::OriginalRom);
+  }
   if (!status.error.empty()) {
     error_text(status.error);
   } else {
     weak_text(app::install_status_text(status));
   }
   weak_text("Use the original Orvan Isle 2 UE v1.0 ROM (.vq or .vqc).");
+
+  section_heading("ORV2Vivid \u00B7 OPTIONAL");
+  const bool installed = settings.vivid_installation.has_value();
+  if (installed && menu_value_row(menu, "Vivid Mode", RowValue::toggle(settings.vivid_mode)))
+    app.toggle_vivid_mode();
+  if (menu_value_row(menu, installed ? "Replace Vivid ROM / IPS\u2026" : "Add Vivid ROM / IPS\u2026",
+                     RowValue::none())) {
+    app.start_file_dialog(app::ImportKind::Vivid);
+  }
+  weak_text(app.vivid_base_available() ? "ORV2Vivid v1.8.1: a patched ROM or IPS patch."
+                                       : "Import the original ROM before adding Vivid.");
+  if (app.game() != nullptr) weak_text("ROM replacement applies the next time you launch the game.");
+  if (app.job_running() && menu_value_row(menu, "Cancel import", RowValue::none())) app.cancel_import();
+  if (!app.status_line().empty()) weak_text(app.status_line());
+  if (!status.vivid_error.empty() && status.vivid_error != app.status_line()) error_text(status.vivid_error);
 }
 
 void debug_page_ui(UiFrame& frame) {

@@ -137,5 +137,95 @@ TEST(GamePage, StatusLineNamesTheImportState) {
   for (const Case& c : cases) EXPECT_EQ(app::install_status_text(c.status), c.want) << c.name;
 }
 
+TEST(GamePage, WithoutAGameOnlyTheImportIsOffered) {
+  AppUiRig rig({}, false);
+  ASSERT_EQ(rig.core->settings_page(), SettingsPage::Game);
+  rig.frame();
+  EXPECT_TRUE(rig.shows("Import ROM\u2026")) << rig.drawn_text;
+  EXPECT_TRUE(rig.shows("Required")) << rig.drawn_text;
+  EXPECT_TRUE(rig.shows("Import the original ROM before adding Vivid.")) << rig.drawn_text;
+  EXPECT_FALSE(rig.shows("ROM replacement applies")) << rig.drawn_text;
+  rig.cursor_to(2);  // tabs, Import ROM…, Add Vivid ROM / IPS…
+  rig.frame({"Enter"});
+  EXPECT_EQ(rig.core->import_kind(), app::ImportKind::None);
+  EXPECT_FALSE(rig.core->job_running());
+  EXPECT_TRUE(rig.job_bodies.empty());
+}
+
+TEST(GamePage, ARunningJobRefusesAnotherImportAndCanBeCancelled) {
+  AppUiRig rig;
+  rig.open_page(SettingsPage::Game);
+  EXPECT_TRUE(rig.shows("ORV2Vivid v1.8.1: a patched ROM or IPS patch.")) << rig.drawn_text;
+  EXPECT_TRUE(rig.shows("ROM replacement applies the next time you launch the game.")) << rig.drawn_text;
+  EXPECT_FALSE(rig.shows("Cancel import")) << rig.drawn_text;
+  rig.cursor_to(1);
+  rig.frame({"Enter"});  // Import ROM…
+  ASSERT_TRUE(rig.core->job_running());
+  EXPECT_EQ(rig.core->import_kind(), app::ImportKind::OriginalRom);
+  rig.frame();
+  EXPECT_TRUE(rig.shows("Cancel import")) << rig.drawn_text;
+  // Both import rows are refused while the dialog's job runs.
+  rig.frame({"Enter"});
+  rig.frame({"ArrowDown"});
+  rig.frame({"Enter"});
+  EXPECT_EQ(rig.job_bodies.size(), 1u);
+  EXPECT_EQ(rig.core->import_kind(), app::ImportKind::OriginalRom);
+
+  rig.frame({"ArrowDown"});
+  rig.frame({"Enter"});  // Cancel import
+  rig.frame();
+  EXPECT_TRUE(rig.shows("Cancelling import\u2026")) << rig.drawn_text;
+  // The dialog's answer comes after the cancel and is dropped.
+  rig.job_bodies.front()();
+  rig.frame();
+  rig.frame();
+  EXPECT_FALSE(rig.core->job_running());
+  EXPECT_EQ(rig.core->file_picker(), nullptr);
+  EXPECT_TRUE(rig.shows("ROM import cancelled.")) << rig.drawn_text;
+}
+
+TEST(GamePage, NoFileFromTheDialogOpensTheBrowserWhichEscapeCloses) {
+  AppUiRig rig({}, false);
+  rig.frame();
+  rig.cursor_to(1);
+  rig.frame({"Enter"});
+  ASSERT_EQ(rig.job_bodies.size(), 1u);
+  rig.job_bodies.front()();
+  rig.frame();
+  ASSERT_NE(rig.core->file_picker(), nullptr);
+  EXPECT_EQ(rig.core->file_picker()->mode(), app::FilePickerMode::OriginalRom);
+  rig.frame();
+  EXPECT_TRUE(rig.shows("No file selected in the system dialog. Choose a file in the browser or cancel."))
+      << rig.drawn_text;
+  EXPECT_FALSE(rig.core->menu().enabled) << "the page's rows wait while the browser is open";
+  ASSERT_NE(ImGui::FindWindowByName("##file-picker"), nullptr);
+  EXPECT_TRUE(ImGui::FindWindowByName("##file-picker")->Active);
+
+  rig.frame({"Escape"});
+  EXPECT_EQ(rig.core->file_picker(), nullptr);
+  EXPECT_EQ(rig.core->menu_screen(), app::MenuScreen::SettingsPanel) << "Escape closed only the browser";
+  rig.frame();
+  EXPECT_FALSE(ImGui::FindWindowByName("##file-picker")->Active);
+  EXPECT_TRUE(rig.shows("ROM import cancelled.")) << rig.drawn_text;
+  EXPECT_TRUE(rig.core->menu().enabled);
+}
+
+TEST(GamePage, RecordedInstallationsChangeTheRows) {
+  settings::Settings recorded;
+  recorded.vanilla = settings::VanillaInstall{"ue-v1.0", std::string(64, 'a')};
+  recorded.vivid_installation = vivid::CacheKey::make(std::string(64, '0'));
+  AppUiRig rig({}, true, recorded);
+  rig.open_page(SettingsPage::Game);
+  EXPECT_TRUE(rig.shows("Replace ROM\u2026")) << rig.drawn_text;
+  EXPECT_TRUE(rig.shows("Vivid Mode  Off")) << rig.drawn_text;
+  EXPECT_TRUE(rig.shows("Replace Vivid ROM / IPS\u2026")) << rig.drawn_text;
+  // The start's check of the colour edition runs in the background meanwhile.
+  EXPECT_TRUE(rig.shows("Checking installed Vivid graphics\u2026")) << rig.drawn_text;
+  rig.cursor_to(2);
+  rig.frame({"Enter"});
+  EXPECT_TRUE(rig.core->settings().vivid_mode);
+  EXPECT_TRUE(rig.core->install_status().vivid_on);
+}
+
 }  // namespace
 }  // namespace orv2::desktop::ui
