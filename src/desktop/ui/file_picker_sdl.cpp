@@ -162,7 +162,13 @@ app::FilePickerResult file_picker_ui(app::FilePicker& picker) {
   const ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
                                  ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
                                  ImGuiWindowFlags_AlwaysAutoResize;
-  if (!ImGui::BeginPopupModal(kPopupId, nullptr, flags)) {
+  // Opaque, so the settings page under it does not show through its rows.
+  ImVec4 background = ImGui::GetStyleColorVec4(ImGuiCol_PopupBg);
+  background.w = 1.0f;
+  ImGui::PushStyleColor(ImGuiCol_PopupBg, background);
+  const bool open = ImGui::BeginPopupModal(kPopupId, nullptr, flags);
+  ImGui::PopStyleColor();
+  if (!open) {
     // Closed by something else than the browser itself.
     return picker.finish(app::FilePickerResult::cancelled());
   }
