@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "core/text/utf8.hpp"
+#include "desktop/app/import_services.hpp"
 #include "platform/environment.hpp"
 #include "platform/file_status.hpp"
 #include "platform/utf8_path.hpp"
@@ -53,15 +54,9 @@ fs::path without_trailing_separator(const fs::path& folder) {
 
 }  // namespace
 
-std::string_view file_picker_title(FilePickerMode mode) {
-  return row_of(mode).title;
-}
-std::string_view file_picker_hint(FilePickerMode mode) {
-  return row_of(mode).hint;
-}
-std::string_view file_picker_extensions(FilePickerMode mode) {
-  return row_of(mode).extensions;
-}
+std::string_view file_picker_title(FilePickerMode mode) { return row_of(mode).title; }
+std::string_view file_picker_hint(FilePickerMode mode) { return row_of(mode).hint; }
+std::string_view file_picker_extensions(FilePickerMode mode) { return row_of(mode).extensions; }
 
 bool extension_matches(FilePickerMode mode, const fs::path& path) {
   const std::string extension = platform::name_bytes(path.extension());
@@ -79,26 +74,19 @@ bool extension_matches(FilePickerMode mode, const fs::path& path) {
 std::expected<bool, std::string> check_path_kind(const fs::path& path) {
   std::error_code error;
   const fs::file_status status = fs::status(path, error);
-  if (error)
-    return std::unexpected(fmt::format("Cannot open {}: {}", path_display_text(path), error.message()));
+  if (error) return std::unexpected(fmt::format("Cannot open {}: {}", path_display_text(path), error.message()));
   if (status.type() == fs::file_type::directory) return false;
   // A link still reported as one, and pipes, sockets and devices, are not files to import.
-  if (status.type() != fs::file_type::regular)
-    return std::unexpected(std::string("Choose a regular file or a directory"));
+  if (status.type() != fs::file_type::regular) return std::unexpected(std::string("Choose a regular file or a directory"));
   return true;
 }
 
-std::string path_display_text(const fs::path& path) {
-  return text::replace_invalid_utf8(platform::name_bytes(path));
-}
+std::string path_display_text(const fs::path& path) { return text::replace_invalid_utf8(platform::name_bytes(path)); }
 
 FilePicker::FilePicker(fs::path dir, FilePickerMode mode) : dir_(std::move(dir)), mode_(mode) {}
 
 FilePicker FilePicker::open(const fs::path& start, FilePickerMode mode) {
-  std::error_code error;
-  fs::path current = fs::current_path(error);
-  return open(start, mode,
-              error || current.empty() ? std::nullopt : std::optional<fs::path>(std::move(current)));
+  return open(start, mode, process_current_dir());
 }
 
 FilePicker FilePicker::open(const fs::path& start, FilePickerMode mode,
