@@ -267,6 +267,8 @@ class AppCore {
   void cancel_pending_import();
   void import_original_rom(const std::filesystem::path& path);
   void install_vivid_from(const std::filesystem::path& path);
+  // The colour install of `file` against the base folder, as the job in the slot.
+  void start_vivid_install_job(std::filesystem::path base, const std::filesystem::path& file);
   // Saves the settings now (the colour edition's outcomes); nothing while the file may not be
   // written. A failure goes to the error line.
   void save_settings_now();

@@ -116,11 +116,8 @@ void AppCore::handle_file_result(const std::optional<std::filesystem::path>& pat
     open_file_picker();
     return;
   }
-  if (import_kind_ == ImportKind::None) {
-    start_import_job(*path);
-  } else {
-    apply_picked_file(*path);
-  }
+  // With no import pending the file goes to the colour install against the game's assets.
+  apply_picked_file(*path);
 }
 
 void AppCore::finish_file_picker(std::optional<std::filesystem::path> chosen) {
@@ -132,11 +129,8 @@ void AppCore::finish_file_picker(std::optional<std::filesystem::path> chosen) {
     cancel_pending_import();
     return;
   }
-  if (import_kind_ == ImportKind::None) {
-    start_import_job(*chosen);
-  } else {
-    apply_picked_file(*chosen);
-  }
+  // With no import pending the file goes to the colour install against the game's assets.
+  apply_picked_file(*chosen);
 }
 
 void AppCore::apply_picked_file(const std::filesystem::path& path) {
@@ -157,6 +151,15 @@ void AppCore::apply_picked_file(const std::filesystem::path& path) {
   }
 }
 
+void AppCore::start_vivid_install_job(std::filesystem::path base, const std::filesystem::path& file) {
+  jobs::CancelFlag cancel;
+  auto [sender, receiver] = jobs::make_job_channel();
+  install::VividInstallJob job{std::move(base), file, cancel, std::move(sender), services_.import.local_app_data,
+                               services_.import.support};
+  start_job("Vivid install", cancel, std::move(receiver),
+            [job = std::move(job)]() mutable { install::vivid_install_job(std::move(job)); });
+}
+
 void AppCore::install_vivid_from(const std::filesystem::path& path) {
   if (!vivid_base_available() || install_status_.busy || job_slot_) return;
   std::filesystem::path base = cli_.assets;
@@ -169,12 +172,7 @@ void AppCore::install_vivid_from(const std::filesystem::path& path) {
     }
     base = std::move(*installed);
   }
-  jobs::CancelFlag cancel;
-  auto [sender, receiver] = jobs::make_job_channel();
-  install::VividInstallJob job{std::move(base), path, cancel, std::move(sender), services_.import.local_app_data,
-                               services_.import.support};
-  start_job("Vivid install", cancel, std::move(receiver),
-            [job = std::move(job)]() mutable { install::vivid_install_job(std::move(job)); });
+  start_vivid_install_job(std::move(base), path);
   if (!job_slot_) return;
   install_status_.busy = true;
   install_marker_ = true;
@@ -187,12 +185,7 @@ void AppCore::start_import_job(const std::filesystem::path& path) {
   check_marker_ = false;
   input_.block_held();
   menu_.reset();
-  jobs::CancelFlag cancel;
-  auto [sender, receiver] = jobs::make_job_channel();
-  install::VividInstallJob job{std::move(base), path, cancel, std::move(sender), services_.import.local_app_data,
-                               services_.import.support};
-  start_job("Vivid install", cancel, std::move(receiver),
-            [job = std::move(job)]() mutable { install::vivid_install_job(std::move(job)); });
+  start_vivid_install_job(std::move(base), path);
 }
 
 void AppCore::start_vivid_check() {

@@ -8,180 +8,41 @@
 #include <gtest/gtest.h>
 
 #include "desktop/app/app_core.hpp"
-#include "desktop/install/cache_dirs.hpp"
 #include "desktop/install/rom_file.hpp"
 #include "platform/digest.hpp"
-#include "tests/support/cartridge_builder.hpp"
-#include "tests/support/session_fixture.hpp"
-#include "tests/support/temp_dir.hpp"
-#include "tests/support/vivid_image.hpp"
-#include "vivid/fingerprint.hpp"
+#include "tests/support/import_rig.hpp"
 
 namespace orv2::desktop::app {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uint64_t kTick = 1'000'000'000 / 60 + 1;
+using test::ImportRig;
 
-const test::SyntheticCartridge& cartridge() {
-  static const test::SyntheticCartridge built = test::CartridgeBuilder().build();
-  return built;
-}
-
-const test::VividImage& colour_image() { return test::vivid_bundle().image; }
+const test::SyntheticCartridge& cartridge() { return test::import_cartridge(); }
 
 // A colour-edition key of a base folder that no installation has.
 vivid::CacheKey stale_key() {
-  return vivid::CacheKey::make(std::string(64, '0'), colour_image().sha256);
+  return vivid::CacheKey::make(std::string(64, '0'), test::import_colour_image().sha256);
 }
 
-// What the fake installer of the original image saw and did.
-struct InstallerLog {
-  std::vector<fs::path> imports;   // installation folders, one per import
-  std::vector<fs::path> restores;  // installation folders put back
-  std::vector<std::optional<fs::path>> removed_backups;
-  std::optional<std::string> restore_error;  // the restore fails with this text when set
-  bool leave_empty = false;                  // the import writes nothing (the new folder is missing)
-};
-
-// An App whose import services are fakes: job bodies wait in a list until the test runs them,
-// the system's dialog answers what the test says, both caches lie in the temporary folder, and
-// the synthetic images stand in for the supported ones. The original image's installer is the
-// real one unless `fake_installer` is set, in which case it writes the session kit as the new
-// installation and keeps the old one as "vanilla.bak".
-struct ImportRig {
-  test::TempDir dir;
-  fs::path local = dir / "local";
-  fs::path vanilla = local / "orv2-port" / "cache" / "vanilla";
-  fs::path vivid_root = local / "orv2-port" / "cache" / "vivid";
-  fs::path config = dir / "config" / "settings.json";
-  std::vector<jobs::JobBody> bodies;
-  std::optional<fs::path> dialog_answer;
-  std::optional<fs::path> current_dir = dir / "cwd";
-  std::shared_ptr<InstallerLog> installer = std::make_shared<InstallerLog>();
-  std::uint64_t now = 1'000'000'000;
-  cli::CliOptions cli;
-  AppServices services;
-  std::unique_ptr<AppCore> core;
-
-  struct Options {
-    bool with_game = true;
-    settings::Settings settings;
-    std::optional<std::string> load_error;
-    bool fake_installer = true;
-  };
-
-  explicit ImportRig(Options options) {
-    if (options.with_game) test::session_kit().write_to(dir / "kit");
-    cli.assets = dir / "kit";
-    cli.config = config;
-    cli.save = dir / "save.sav";
-    cli.audio = false;
-    cli.play = true;
-    ImportServices& import = services.import;
-    import.start_thread = [this](jobs::JobBody body) { bodies.push_back(std::move(body)); };
-    import.file_dialog = [this](const platform::FileDialogRequest&) { return dialog_answer; };
-    import.local_app_data = local;
-    import.current_dir = [this] { return current_dir; };
-    import.support = {colour_image().sha256, cartridge().allow_list};
-    if (options.fake_installer) {
-      import.import_rom = [log = installer](const fs::path& dest,
-                                            std::span<const std::uint8_t>) -> install::InstallResult {
-        log->imports.push_back(dest);
-        if (log->leave_empty) return std::nullopt;
-        std::optional<fs::path> backup;
-        if (fs::exists(dest)) {
-          backup = dest.parent_path() / "vanilla.bak";
-          fs::rename(dest, *backup);
-        }
-        test::session_kit().write_to(dest);
-        return backup;
-      };
-      import.restore_backup = [log = installer](const fs::path& installation,
-                                                const std::optional<fs::path>&) -> std::expected<void, std::string> {
-        log->restores.push_back(installation);
-        if (log->restore_error) return std::unexpected(*log->restore_error);
-        return {};
-      };
-      import.remove_backup = [log = installer](const std::optional<fs::path>& backup) {
-        log->removed_backups.push_back(backup);
-      };
-    }
-    restart(std::move(options.settings), std::move(options.load_error));
-  }
-
-  // A new App (a new start of the program) with these settings; the caches stay.
-  void restart(settings::Settings settings, std::optional<std::string> load_error = std::nullopt) {
-    core.reset();
-    core = std::make_unique<AppCore>(cli, std::move(settings), std::move(load_error), nullptr, services, now);
-  }
-  ImportRig() : ImportRig(Options{}) {}
-
-  // Runs the jobs started so far, on this thread, in the order started.
-  void run_jobs() {
-    std::vector<jobs::JobBody> now_running = std::move(bodies);
-    bodies.clear();
-    for (jobs::JobBody& body : now_running) body();
-  }
-
-  // One window frame with these keys pressed.
-  FrameRequests frame(const std::vector<std::string>& keys = {}) {
-    now += kTick;
-    FrameEvents events;
-    events.now_ns = now;
-    for (const std::string& key : keys) events.keys.push_back({key, true, false});
-    events.window_size = {800.0f, 720.0f};
-    FrameRequests requests;
-    core->begin_frame(events, requests);
-    core->place_game_view(800, 720);
-    core->end_frame(events, requests);
-    for (const std::string& key : keys) core->input().set(input::Button::key_named(key), false);
-    return requests;
-  }
-
-  // The GAME page's import row with the dialog answering `answer`, up to the frame that takes it.
-  void pick_through_dialog(ImportKind kind, std::optional<fs::path> answer) {
-    dialog_answer = std::move(answer);
-    core->start_file_dialog(kind);
-    run_jobs();
-    frame();
-  }
-
-  fs::path write_cartridge() const { return dir.write("picked/original.vq", cartridge().image); }
-  fs::path write_colour_image() const { return dir.write("picked/colour.vqc", colour_image().bytes); }
-
-  settings::Settings saved_file() const {
-    auto loaded = settings::Settings::load(config);
-    EXPECT_TRUE(loaded) << loaded.error();
-    return loaded.value_or(settings::Settings{});
-  }
-
-  // Adds the colour edition from the synthetic colour image, to the frame that finishes it.
-  void install_colour_edition() {
-    dialog_answer = write_colour_image();
-    core->start_file_dialog(ImportKind::Vivid);
-    run_jobs();
-    frame();  // the file result starts the install
-    run_jobs();
-    frame();  // its progress and finished messages
-  }
-};
-
-ImportRig::Options rig_options(bool with_game, settings::Settings settings = {},
-                              std::optional<std::string> load_error = std::nullopt, bool fake_installer = true) {
+ImportRig::Options with_settings(settings::Settings settings, std::optional<std::string> load_error = std::nullopt) {
   ImportRig::Options options;
-  options.with_game = with_game;
   options.settings = std::move(settings);
   options.load_error = std::move(load_error);
-  options.fake_installer = fake_installer;
   return options;
+}
+
+settings::Settings saved_file(const ImportRig& rig) {
+  auto saved = rig.saved_file();
+  EXPECT_TRUE(saved) << saved.error();
+  return saved.value_or(settings::Settings{});
 }
 
 const InstallStatus& status(const ImportRig& rig) { return rig.core->install_status(); }
 
 TEST(ImportFlow, DialogRowsAreRefusedWhileSomethingIsPendingOrWithoutABaseGame) {
-  ImportRig no_game(rig_options(false));
+  ImportRig no_game(ImportRig::without_game());
   no_game.core->start_file_dialog(ImportKind::Vivid);
   EXPECT_FALSE(no_game.core->job_running()) << "no original game installed or loaded";
   EXPECT_EQ(no_game.core->import_kind(), ImportKind::None);
@@ -303,7 +164,7 @@ TEST(ImportFlow, ImportWithAGameKeepsItRunningFromTheOldFolder) {
 
   const settings::VanillaInstall recorded{"ue-v1.0", platform::sha256_hex(cartridge().image)};
   EXPECT_EQ(rig.core->settings().vanilla, recorded);
-  EXPECT_EQ(rig.saved_file().vanilla, recorded);
+  EXPECT_EQ(saved_file(rig).vanilla, recorded);
   EXPECT_EQ(rig.core->cli().assets, old_assets);
   EXPECT_EQ(rig.core->game(), game);
   EXPECT_EQ(rig.core->menu_screen(), MenuScreen::SettingsPanel);
@@ -316,7 +177,7 @@ TEST(ImportFlow, ImportWithAGameKeepsItRunningFromTheOldFolder) {
 }
 
 TEST(ImportFlow, ImportWithoutAGameLoadsTheNewInstallationAndClosesThePanel) {
-  ImportRig rig(rig_options(false));
+  ImportRig rig(ImportRig::without_game());
   ASSERT_EQ(rig.core->game(), nullptr);
   ASSERT_EQ(rig.core->menu_screen(), MenuScreen::SettingsPanel);
   ASSERT_TRUE(rig.core->error_line());
@@ -336,7 +197,7 @@ TEST(ImportFlow, NewBaseAssetsTurnColourModeOffAndRemoveTheStaleEntryAfterTheSav
   settings::Settings settings;
   settings.vivid_installation = stale_key();
   settings.vivid_mode = true;
-  ImportRig rig(rig_options(true, settings));
+  ImportRig rig(with_settings(settings));
   const fs::path entry = rig.vivid_root / stale_key().identity();
   ASSERT_TRUE(test::write_bytes(entry / "bundle.json", std::vector<std::uint8_t>{'{', '}'}));
   // The check at start fails on the game's folder; Vivid Mode is switched back on by hand.
@@ -353,7 +214,7 @@ TEST(ImportFlow, NewBaseAssetsTurnColourModeOffAndRemoveTheStaleEntryAfterTheSav
   EXPECT_FALSE(rig.core->settings().vivid_installation);
   EXPECT_FALSE(status(rig).vivid_on);
   EXPECT_FALSE(status(rig).vivid_installed);
-  const settings::Settings saved = rig.saved_file();
+  const settings::Settings saved = saved_file(rig);
   EXPECT_FALSE(saved.vivid_installation);
   EXPECT_FALSE(saved.vivid_mode);
   EXPECT_TRUE(saved.vanilla);
@@ -374,7 +235,7 @@ TEST(ImportFlow, FailedSaveRestoresTheInstallationAndEverythingKept) {
       {"file not writable", std::nullopt, std::nullopt, ""},
   };
   for (const Case& c : cases) {
-    ImportRig rig(rig_options(true, {}, c.load_error));
+    ImportRig rig(with_settings({}, c.load_error));
     rig.installer->restore_error = c.restore_error;
     rig.installer->leave_empty = true;
     if (!c.load_error) {
@@ -414,12 +275,14 @@ TEST(ImportFlow, FailedSaveRestoresTheInstallationAndEverythingKept) {
 }
 
 TEST(ImportFlow, RealInstallerRecordsTheImageAndTheGameLoadsFromTheInstallation) {
-  ImportRig rig(rig_options(false, {}, std::nullopt, false));
+  ImportRig::Options options = ImportRig::without_game();
+  options.fake_installer = false;
+  ImportRig rig(std::move(options));
   rig.pick_through_dialog(ImportKind::OriginalRom, rig.write_cartridge());
   ASSERT_EQ(status(rig).error, "");
   const settings::VanillaInstall recorded{"ue-v1.0", platform::sha256_hex(cartridge().image)};
   EXPECT_EQ(rig.core->settings().vanilla, recorded);
-  EXPECT_EQ(rig.saved_file().vanilla, recorded);
+  EXPECT_EQ(saved_file(rig).vanilla, recorded);
   EXPECT_TRUE(fs::exists(rig.vanilla / "manifest.json"));
   ASSERT_NE(rig.core->game(), nullptr) << (rig.core->error_line() ? *rig.core->error_line() : "");
   EXPECT_EQ(rig.core->cli().assets, rig.vanilla);
@@ -427,12 +290,52 @@ TEST(ImportFlow, RealInstallerRecordsTheImageAndTheGameLoadsFromTheInstallation)
   EXPECT_TRUE(status(rig).installed);
 
   // The next start finds the recorded installation and plays from it.
-  rig.restart(rig.saved_file());
+  rig.restart(saved_file(rig));
   EXPECT_TRUE(status(rig).installed);
   EXPECT_EQ(status(rig).title, "") << "the title is known only in the run that imported";
   EXPECT_EQ(rig.core->cli().assets, rig.vanilla);
   EXPECT_NE(rig.core->game(), nullptr);
   EXPECT_EQ(rig.core->menu_screen(), MenuScreen::Closed);
+
+  // A recorded identity the installation does not match: silently the command line's folder.
+  settings::Settings other = saved_file(rig);
+  other.vanilla->sha256 = std::string(64, 'f');
+  rig.restart(other);
+  EXPECT_FALSE(status(rig).installed);
+  EXPECT_EQ(rig.core->cli().assets, rig.dir / "kit");
+  EXPECT_EQ(rig.core->game(), nullptr);
+  EXPECT_EQ(rig.core->settings_page(), SettingsPage::Game);
+}
+
+}  // namespace
+}  // namespace orv2::desktop::app
+
+namespace orv2::desktop::app {
+namespace {
+
+TEST(ImportFlow, ResetKeepsWindowSizeAndColourKeyAndMakesAnUnreadableFileWritable) {
+  settings::Settings settings;
+  settings.window_size = {1000.0f, 600.0f};
+  settings.vivid_installation = stale_key();
+  settings.vanilla = settings::VanillaInstall{"ue-v1.0", std::string(64, 'a')};
+  settings.filter = settings::Filter{settings::FilterKind::Amber, 0};
+  settings.volume = 0.2f;
+  ImportRig rig(with_settings(settings, "Settings version 9 is unsupported"));
+  rig.core->reset_settings();
+
+  settings::Settings want;
+  want.window_size = {1000.0f, 600.0f};
+  want.vivid_installation = stale_key();
+  EXPECT_EQ(rig.core->settings(), want);
+  EXPECT_EQ(saved_file(rig), want) << "written over the unreadable file";
+  EXPECT_FALSE(rig.core->error_line());
+
+  // From now on an import records its image.
+  rig.run_jobs();  // the check that the start began
+  rig.frame();
+  rig.pick_through_dialog(ImportKind::OriginalRom, rig.write_cartridge());
+  EXPECT_EQ(status(rig).error, "");
+  EXPECT_TRUE(saved_file(rig).vanilla);
 }
 
 }  // namespace
