@@ -29,6 +29,7 @@
 #include "desktop/window/embedded_font.hpp"
 #include "desktop/window/key_names_sdl.hpp"
 #include "desktop/window/run_app.hpp"
+#include "desktop/ui/file_picker_sdl.hpp"
 #include "desktop/ui/menu_screens_sdl.hpp"
 #include "platform/folders.hpp"
 #include "platform/utf8_path.hpp"
@@ -350,6 +351,7 @@ void Shell::run(app::AppCore& core, gamepad::SdlControllers& pads) {
     const float toolbar = ui::show_toolbar(frame);
     draw_central(core, toolbar);
     ui::show_menus(frame, title_strip_);
+    ui::show_file_browser(core);
     core.apply_debug_action(app::debug_window(core, monospace_font_));
     core.end_frame(events, requests);
     if (requests.picture_uploaded) upload(frame_texture_, core.picture());
