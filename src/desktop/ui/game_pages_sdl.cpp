@@ -36,17 +36,14 @@ void mods_page_ui(UiFrame& frame) {
   }
   toggle_row(menu, "Motion smoothing", settings.motion_smoothing);
   weak_text(
-      "A larger view also spawns enemies and items earlier, so play differs from the original while it is "
-      "on. Menus "
-      "and cutscenes keep their original size. Motion smoothing draws levels between frames on displays "
-      "faster than "
-      "60 Hz, one frame behind.");
+      "A larger view also spawns enemies and items earlier, so play differs from the original while it is on. "
+      "Menus and cutscenes keep their original size. Motion smoothing draws levels between frames on displays "
+      "faster than 60 Hz, one frame behind.");
 
   section_heading("LEVELS");
   toggle_row(menu, "Expanded levels", settings.expanded_levels);
   weak_text(
-      "Plays levels whose sections the original joined with pipe jumps as one connected map. Off restores "
-      "the "
+      "Plays levels whose sections the original joined with pipe jumps as one connected map. Off restores the "
       "original layouts. Takes effect when a level starts.");
 
   section_heading("ORV2Vivid");
