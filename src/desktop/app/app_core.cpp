@@ -12,6 +12,7 @@
 #include "platform/utf8_path.hpp"
 #include "runtime/asset_store/asset_store.hpp"
 #include "runtime/dir_source.hpp"
+#include "runtime/render/view.hpp"
 
 namespace orv2::desktop::app {
 namespace {
@@ -406,15 +407,15 @@ void AppCore::run_ticks(std::uint64_t ticks, bool stepped) {
   }
 }
 
-bool AppCore::render_frame(std::uint32_t width, std::uint32_t height) {
+bool AppCore::render_frame(std::uint32_t width, std::uint32_t height, const FrameBlend& blend) {
   if (!game_) return false;
   session::Session& session = game_->session();
   session.settings.hud_style = static_cast<std::uint8_t>(settings_.hud_style);
   if (presentation_ && settings_.vivid_mode && session.vivid_frame_supported() &&
-      render_colour_frame(width, height)) {
+      render_colour_frame(width, height, blend)) {
     return true;
   }
-  if (auto composed = compose_session_picture(session, static_cast<int>(width), static_cast<int>(height),
+  if (auto composed = compose_session_picture(session, static_cast<int>(width), static_cast<int>(height), blend,
                                               picture_buffers_, tokens_);
       !composed) {
     // Said once, not every frame: the picture stays as it was until composing works again.
@@ -428,6 +429,15 @@ bool AppCore::render_frame(std::uint32_t width, std::uint32_t height) {
   picture_.width = static_cast<std::uint32_t>(tokens_.width);
   picture_.height = static_cast<std::uint32_t>(tokens_.height);
   return true;
+}
+
+FrameBlend AppCore::frame_blend(std::uint32_t width, std::uint32_t height) const {
+  // Smoothing draws between ticks only while the game runs at its own pace, and never in a run
+  // whose screenshot is compared with the plain tick state.
+  if (!settings_.motion_smoothing || !allowed_to_tick_ || stepped_ || cli_.screenshot) return {};
+  return {render::best_supersample_factor(static_cast<int>(width), static_cast<int>(height),
+                                          static_cast<int>(drawn_scale_)),
+          static_cast<float>(static_cast<double>(pacer_.remainder()) / 1e9)};
 }
 
 void AppCore::end_frame(const FrameEvents& events, FrameRequests& requests) {
@@ -452,7 +462,9 @@ void AppCore::end_frame(const FrameEvents& events, FrameRequests& requests) {
 
   // The picture, only while the game view is live (a menu shows the frozen view).
   bool uploaded = false;
-  if (menu_screen_ == MenuScreen::Closed || !live_view_rendered_) uploaded = render_frame(view_width, view_height);
+  if (menu_screen_ == MenuScreen::Closed || !live_view_rendered_) {
+    uploaded = render_frame(view_width, view_height, frame_blend(view_width, view_height));
+  }
   if (uploaded) live_view_rendered_ = true;
   requests.picture_uploaded = uploaded;
 

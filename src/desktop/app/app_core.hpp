@@ -276,7 +276,7 @@ class AppCore {
   void save_settings_now();
   // The colour edition's picture of the session; false (the error on the status line) when it
   // cannot be drawn.
-  bool render_colour_frame(std::uint32_t width, std::uint32_t height);
+  bool render_colour_frame(std::uint32_t width, std::uint32_t height, const FrameBlend& blend);
   // Whether the frame's keys went to a key capture (the shortcuts then do not run).
   bool handle_menu_keys(const FrameEvents& events);
   void handle_key_capture(bool menu_key);
@@ -285,7 +285,9 @@ class AppCore {
   void zoom_to(std::uint8_t factor, const FrameEvents& events, FrameRequests& requests);
   bool take(const std::string& key);
   void run_ticks(std::uint64_t ticks, bool stepped);
-  bool render_frame(std::uint32_t width, std::uint32_t height);
+  bool render_frame(std::uint32_t width, std::uint32_t height, const FrameBlend& blend);
+  // The factor and the tick fraction this frame's picture is drawn with.
+  FrameBlend frame_blend(std::uint32_t width, std::uint32_t height) const;
   void handle_screenshot(const RgbaPicture& screenshot);
   void validation_step(FrameRequests& requests, bool uploaded);
 

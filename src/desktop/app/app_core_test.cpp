@@ -172,6 +172,33 @@ TEST(AppCoreFrame, ViewFollowsTheCentralAreaAndTheSettings) {
   EXPECT_EQ(rig.core->drawn_scale(), 2u);
 }
 
+TEST(AppCoreFrame, MotionSmoothingSupersamplesLevelsOnlyWhileTheGameRunsAtItsPace) {
+  settings::Settings smooth;
+  smooth.motion_smoothing = true;
+  Rig rig({}, true, smooth);
+  rig.core->apply_debug_action(DebugAction{.code = DebugActionCode::WarpToLevel, .level_id = 0});
+  rig.frame(kTick);
+  ASSERT_EQ(rig.mode(), SessionMode::Level);
+  // An 800x720 area draws the 160x144 view five times; the level picture is made at that size.
+  rig.frame(kTick / 2);
+  rig.frame(kTick / 2);
+  ASSERT_EQ(rig.core->drawn_scale(), 5u);
+  EXPECT_EQ(rig.core->picture().width, 800u);
+  EXPECT_EQ(rig.core->picture().height, 720u);
+
+  // Paused by the debug switch, or with smoothing off: the plain tick state at the view's size.
+  rig.frame(kTick, {"F2"});
+  rig.frame(kTick);
+  EXPECT_EQ(rig.core->picture().width, 160u);
+  rig.frame(kTick, {"F2"});
+  rig.frame(kTick / 2);
+  EXPECT_EQ(rig.core->picture().width, 800u);
+  rig.core->settings().motion_smoothing = false;
+  rig.frame(kTick / 2);
+  EXPECT_EQ(rig.core->picture().width, 160u);
+  EXPECT_EQ(rig.core->picture().height, 144u);
+}
+
 // The screenshot a GPU would give for the frame's picture drawn at its game rectangle.
 RgbaPicture gpu_picture(const AppCore& core, std::uint32_t width, std::uint32_t height) {
   RgbaPicture shot{width, height, std::vector<std::uint8_t>(std::size_t{width} * height * 4, 0)};

@@ -6,10 +6,11 @@
 
 namespace orv2::desktop::app {
 
-bool AppCore::render_colour_frame(std::uint32_t width, std::uint32_t height) {
+bool AppCore::render_colour_frame(std::uint32_t width, std::uint32_t height, const FrameBlend& blend) {
   const session::Session& session = game_->session();
   auto drawn = vivid::render_vivid_frame(session, *presentation_, static_cast<std::uint8_t>(settings_.character),
-                                         static_cast<int>(width), static_cast<int>(height), 1, 1.0f);
+                                         static_cast<int>(width), static_cast<int>(height),
+                                         static_cast<unsigned>(blend.factor), blend.fraction);
   if (!drawn) {
     status_line_ = drawn.error();
     return false;

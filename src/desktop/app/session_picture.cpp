@@ -5,11 +5,13 @@
 namespace orv2::desktop::app {
 
 std::expected<void, std::string> compose_session_picture(const session::Session& session, int width, int height,
-                                                         SessionPictureBuffers& buffers, video::ShadeFrame& out) {
-  // Scale 1 and the whole current tick: the desktop draws no motion smoothing yet.
-  session_view::ViewFrame view = session_view::render_view(session, width, height, true, 1, 1.0f, buffers.view);
-  if (view.frame.width != width || view.frame.height != height ||
-      view.frame.pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+                                                         const FrameBlend& blend, SessionPictureBuffers& buffers,
+                                                         video::ShadeFrame& out) {
+  session_view::ViewFrame view =
+      session_view::render_view(session, width, height, true, blend.factor, blend.fraction, buffers.view);
+  const int factor = view.scale;
+  if (factor < 1 || view.frame.width != width * factor || view.frame.height != height * factor ||
+      view.frame.pixels.size() != static_cast<std::size_t>(view.frame.width) * static_cast<std::size_t>(view.frame.height)) {
     return std::unexpected("the session's picture does not have the view's size");
   }
   out = std::move(view.frame);
