@@ -43,7 +43,7 @@ void BM_DesktopFrameLevel16Objects(benchmark::State& state) {
     state.ResumeTiming();
     for (int frame = 0; frame < kFrames; ++frame) {
       host.tick({}, levels);
-      if (auto composed = desktop::app::compose_session_picture(session, 160, 144, buffers, tokens); !composed) {
+      if (auto composed = desktop::app::compose_session_picture(session, 160, 144, {}, buffers, tokens); !composed) {
         picture_error = composed.error();
       }
       filter.palette(session.assets.cartridge_header).colorize(tokens.pixels, rgba);
