@@ -129,11 +129,18 @@ PictureResult render_vivid_screen(const ScreenPresentation& screen, std::span<co
   return compose_sample_layers(std::move(background), std::move(tiles), pw, ph, *palettes);
 }
 
-PictureResult render_vivid_scene(const render::MapLayers& scene, const SceneColours& colours, int width,
-                                 int height) {
+std::expected<void, std::string> render_vivid_scene_into(const render::MapLayers& scene, const SceneColours& colours,
+                                                        int width, int height, SceneScratch& scratch,
+                                                        video::RgbFrame& picture) {
   const auto pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   const VqxSample empty{0, colours.empty_colour, colours.empty_palette};
-  std::vector<VqxSample> background = sample_plane(pixels, empty);
+  std::vector<VqxSample>& background = scratch.background;
+  background.resize(pixels);
+  for (VqxSample& p : background) {
+    p.flag = empty.flag;
+    p.color = empty.color;
+    p.palette = empty.palette;
+  }
   // Neighbouring pixels mostly show the same cell: its attribute and bank are looked up once.
   std::uint32_t cached_key = UINT32_MAX;
   std::uint8_t attr = 0;
@@ -162,7 +169,13 @@ PictureResult render_vivid_scene(const render::MapLayers& scene, const SceneColo
                      video::vqx_attr_palette(attr)};
   }
 
-  std::vector<VqxSample> objects = sample_plane(pixels, render::kAbsentSample);
+  std::vector<VqxSample>& objects = scratch.objects;
+  objects.resize(pixels);
+  for (VqxSample& p : objects) {
+    p.flag = render::kAbsentSample.flag;
+    p.color = render::kAbsentSample.color;
+    p.palette = render::kAbsentSample.palette;
+  }
   for (const video::OamEntry& e : scene.sprites) {
     const std::span<const video::DecodedTile> bank = video::vqx_attr_bank(e.attr) != 0 ? colours.bank1 : colours.bank0;
     if (e.tile >= bank.size()) continue;
@@ -186,9 +199,19 @@ PictureResult render_vivid_scene(const render::MapLayers& scene, const SceneColo
   }
 
   if (colours.palettes == nullptr) return std::unexpected(std::string("scene palettes missing"));
-  auto picture = compose_sample_planes(background, objects, width, height, *colours.palettes);
-  if (!picture || !colours.enclosed_fill) return picture;
-  fill_enclosed_holes(*picture, scene.sprites, colours.bank0, kSpriteTiles, *colours.palettes);
+  auto composed = compose_sample_planes_into(background, objects, width, height, *colours.palettes, picture);
+  if (!composed || !colours.enclosed_fill) return composed;
+  fill_enclosed_holes(picture, scene.sprites, colours.bank0, kSpriteTiles, *colours.palettes);
+  return {};
+}
+
+PictureResult render_vivid_scene(const render::MapLayers& scene, const SceneColours& colours, int width,
+                                 int height) {
+  SceneScratch scratch;
+  video::RgbFrame picture;
+  if (auto drawn = render_vivid_scene_into(scene, colours, width, height, scratch, picture); !drawn) {
+    return std::unexpected(drawn.error());
+  }
   return picture;
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "core/front_end/fixed_screen.hpp"
 #include "core/video/decoded_tile.hpp"
@@ -67,5 +68,16 @@ struct SceneColours {
 // top) in colour.
 PictureResult render_vivid_scene(const render::MapLayers& scene, const SceneColours& colours, int width,
                                  int height);
+
+// Buffers render_vivid_scene_into keeps between calls.
+struct SceneScratch {
+  std::vector<video::VqxSample> background;
+  std::vector<video::VqxSample> objects;
+};
+
+// render_vivid_scene into a picture and buffers kept from an earlier call.
+std::expected<void, std::string> render_vivid_scene_into(const render::MapLayers& scene, const SceneColours& colours,
+                                                        int width, int height, SceneScratch& scratch,
+                                                        video::RgbFrame& picture);
 
 }  // namespace orv2::vivid
