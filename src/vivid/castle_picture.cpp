@@ -204,18 +204,8 @@ PictureResult render_vivid_castle(const session::Session& session, const Present
     }
   }
   auto screen = render_vivid_screen(record->screen, entries, nullptr, video::kScreenWidth, video::kScreenHeight,
-                                    front_end::castle_margin_rule, 0);
+                                    front_end::castle_margin_rule, 0, reference);
   if (!screen) return screen;
-  if (reference != nullptr) {
-    if (entries.empty()) {
-      *reference = *screen;
-    } else {
-      auto background = render_vivid_screen(record->screen, {}, nullptr, video::kScreenWidth, video::kScreenHeight,
-                                            front_end::castle_margin_rule, 0);
-      if (!background) return background;
-      *reference = std::move(*background);
-    }
-  }
   const bool black_margins = door != nullptr && (door->state == castle::kDoorCongratsEntry || door->state == castle::kDoorCongrats);
   if (view_has_margins(width, height) && !black_margins) {
     auto wide = render_vivid_screen(record->screen, {}, nullptr, width, height, front_end::castle_margin_rule, 0);

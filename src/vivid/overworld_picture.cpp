@@ -27,6 +27,7 @@ constexpr std::uint8_t kLastRoom = 14;
 constexpr std::size_t kRoomFillAttr = 266;  // the attribute byte whose palette fills a room's view
 // The status area of the console screen.
 constexpr render::PixelRect kStatusArea{80, 136, 80, 8};
+constexpr render::PixelRect kWholeScreen{0, 0, video::kScreenWidth, video::kScreenHeight};
 
 // A transition's or level start's counter as a brightening: 0 for the first two frames, then 10,
 // 20, 30, 40 in steps of nine frames.
@@ -75,7 +76,8 @@ session_view::PreparedMap prepare_vivid_map(const OverworldColours& colours, con
 // `map` (the prepared map at another scroll or marker) at width x height into scratch.screen.
 std::expected<void, std::string> draw_prepared(const OverworldColours& colours,
                                                const session_view::PreparedMap& prepared, const map_sim::MapSim& map,
-                                               int width, int height, bool status_only, MapBlockScratch& scratch) {
+                                               int width, int height, bool status_only, MapBlockScratch& scratch,
+                                               render::PixelRect shown) {
   session_view::compose_session_layers_into(prepared, map, width, height, status_only, scratch.layers);
   if (colours.reference) scratch.layers.sprites.clear();
   SceneColours scene;
@@ -87,7 +89,7 @@ std::expected<void, std::string> draw_prepared(const OverworldColours& colours,
   scene.empty_palette = 0;
   scene.palettes = &colours.palettes;
   scene.enclosed_fill = colours.enclosed_fill;
-  return render_vivid_scene_into(scratch.layers, scene, width, height, scratch.scene, scratch.screen);
+  return render_vivid_scene_into(scratch.layers, scene, width, height, scratch.scene, scratch.screen, shown);
 }
 
 std::expected<void, std::string> draw_hub_status(const map_sim::MapSim& map, video::RgbFrame& picture,
@@ -97,7 +99,7 @@ std::expected<void, std::string> draw_hub_status(const map_sim::MapSim& map, vid
   map_sim::MapSim status_only = map.copy_without_scripts();
   status_only.cursor_y = kHiddenCursorY;
   if (auto drawn = draw_prepared(colours, prepared, status_only, video::kScreenWidth, video::kScreenHeight, true,
-                                 scratch);
+                                 scratch, kWholeScreen);
       !drawn) {
     return drawn;
   }
@@ -114,9 +116,29 @@ std::expected<void, std::string> draw_hub_status(const map_sim::MapSim& map, vid
   return {};
 }
 
-// Copies rows [0, rows) of a 160-wide picture to (x, y) of a larger one, clipped.
-void place_block(video::RgbFrame& to, const video::RgbFrame& from, int x, int y, int rows) {
-  render::blit_rgb_rows(to.pixels, to.width, to.height, from.pixels, {0, 0, from.width, rows}, x, y);
+// Copies `part` of a picture to (x, y) of another, clipped to both, a row at a time.
+void place_part(video::RgbFrame& to, const video::RgbFrame& from, render::PixelRect part, int x, int y) {
+  for (int r = 0; r < part.height; ++r) {
+    const int sy = part.y + r;
+    const int dy = y + r;
+    if (sy < 0 || sy >= from.height || dy < 0 || dy >= to.height) continue;
+    const int first = std::max({0, -part.x, -x});
+    const int last = std::min({part.width, from.width - part.x, to.width - x});
+    if (first >= last) continue;
+    const std::size_t source = (static_cast<std::size_t>(sy) * from.width + part.x + first) * 3;
+    const std::size_t target = (static_cast<std::size_t>(dy) * to.width + x + first) * 3;
+    std::copy_n(from.pixels.begin() + static_cast<std::ptrdiff_t>(source), static_cast<std::size_t>(last - first) * 3,
+                to.pixels.begin() + static_cast<std::ptrdiff_t>(target));
+  }
+}
+
+// A width x height picture of one colour, a row at a time.
+video::RgbFrame solid_picture(std::array<std::uint8_t, 3> colour, int width, int height) {
+  video::RgbFrame out{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 3)};
+  const auto row = static_cast<std::ptrdiff_t>(width) * 3;
+  for (std::ptrdiff_t i = 0; i < row; i += 3) std::copy(colour.begin(), colour.end(), out.pixels.begin() + i);
+  for (int y = 1; y < height; ++y) std::copy_n(out.pixels.begin(), row, out.pixels.begin() + row * y);
+  return out;
 }
 
 std::expected<void, std::string> wide_hub(const map_sim::MapSim& map, const OverworldColours& colours, int width,
@@ -126,7 +148,7 @@ std::expected<void, std::string> wide_hub(const map_sim::MapSim& map, const Over
   const int ox = std::clamp(map.scroll_x + 80 - vw / 2, 0, kHubPixels - vw);
   const int oy = std::clamp(map.scroll_y + 72 - vh / 2, 0, kHubPixels - vh);
   const bool minigame = map.walk.look_around != 0;
-  out = {vw, vh, render::solid_rgb_frame(fill, static_cast<std::size_t>(vw) * static_cast<std::size_t>(vh))};
+  out = solid_picture(fill, vw, vh);
   // Every block shows the same screen at its own scroll: the screen is prepared once.
   const session_view::PreparedMap prepared = prepare_vivid_map(colours, map);
   MapBlockScratch scratch;
@@ -140,9 +162,12 @@ std::expected<void, std::string> wide_hub(const map_sim::MapSim& map, const Over
       const bool shown = !minigame && cursor_x >= -16 && cursor_x <= 176 && cursor_y >= -16 && cursor_y <= 168;
       block.cursor_x = static_cast<std::uint8_t>(cursor_x);
       block.cursor_y = shown ? static_cast<std::uint8_t>(cursor_y) : kHiddenCursorY;
-      auto drawn = draw_prepared(colours, prepared, block, video::kScreenWidth, video::kScreenHeight, false, scratch);
+      // Only the block's part of the view is coloured.
+      const render::PixelRect part{0, 0, std::min(kBlockWidth, vw - bx), std::min(kBlockHeight, vh - by)};
+      auto drawn = draw_prepared(colours, prepared, block, video::kScreenWidth, video::kScreenHeight, false, scratch,
+                                 part);
       if (!drawn) return drawn;
-      place_block(out, scratch.screen, bx, by, kBlockHeight);
+      place_part(out, scratch.screen, part, bx, by);
     }
   }
   const int cx = (vw - video::kScreenWidth) / 2;
@@ -161,16 +186,19 @@ std::expected<void, std::string> wide_hub(const map_sim::MapSim& map, const Over
       block = map.copy_without_scripts();
       block.scroll_x = static_cast<std::uint16_t>(ox + p.dx - p.sx);
       block.scroll_y = static_cast<std::uint16_t>(oy + p.dy - p.sy);
-      auto drawn = draw_prepared(colours, prepared, block, video::kScreenWidth, video::kScreenHeight, false, scratch);
+      const render::PixelRect arrow{p.sx, p.sy, 8, 8};
+      auto drawn = draw_prepared(colours, prepared, block, video::kScreenWidth, video::kScreenHeight, false, scratch,
+                                 arrow);
       if (!drawn) return drawn;
-      render::blit_rgb_rows(out.pixels, vw, vh, scratch.screen.pixels, {p.sx, p.sy, 8, 8}, p.dx, p.dy);
+      render::blit_rgb_rows(out.pixels, vw, vh, scratch.screen.pixels, arrow, p.dx, p.dy);
     }
   } else if (colours.session.settings.hud_style == kCornerStyle) {
     if (auto drawn = draw_hub_status(map, out, colours, prepared, scratch); !drawn) return drawn;
   } else {
     block = map.copy_without_scripts();
     block.cursor_y = kHiddenCursorY;
-    auto drawn = draw_prepared(colours, prepared, block, video::kScreenWidth, video::kScreenHeight, false, scratch);
+    auto drawn = draw_prepared(colours, prepared, block, video::kScreenWidth, video::kScreenHeight, false, scratch,
+                               kStatusArea);
     if (!drawn) return drawn;
     render::blit_rgb_rows(out.pixels, vw, vh, scratch.screen.pixels, kStatusArea, cx + kStatusArea.x,
                           vh - kStatusArea.height);
@@ -183,7 +211,8 @@ std::expected<void, std::string> wide_hub(const map_sim::MapSim& map, const Over
 PictureResult render_session_vivid(const OverworldColours& colours, const map_sim::MapSim& map, int width, int height,
                                    bool status_only) {
   MapBlockScratch scratch;
-  auto drawn = draw_prepared(colours, prepare_vivid_map(colours, map), map, width, height, status_only, scratch);
+  auto drawn = draw_prepared(colours, prepare_vivid_map(colours, map), map, width, height, status_only, scratch,
+                             {0, 0, width, height});
   if (!drawn) return std::unexpected(drawn.error());
   return std::move(scratch.screen);
 }
@@ -250,7 +279,8 @@ PictureResult render_vivid_view(const session::Session& session, const map_sim::
   if (!view_is_large(width, height)) {
     const session_view::PreparedMap prepared = prepare_vivid_map(colours, map);
     MapBlockScratch scratch;
-    if (auto drawn = draw_prepared(colours, prepared, map, width, height, false, scratch); !drawn) {
+    if (auto drawn = draw_prepared(colours, prepared, map, width, height, false, scratch, {0, 0, width, height});
+        !drawn) {
       return std::unexpected(drawn.error());
     }
     video::RgbFrame picture = std::move(scratch.screen);
