@@ -135,9 +135,20 @@ void place_part(video::RgbFrame& to, const video::RgbFrame& from, render::PixelR
 // A width x height picture of one colour, a row at a time.
 video::RgbFrame solid_picture(std::array<std::uint8_t, 3> colour, int width, int height) {
   video::RgbFrame out{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 3)};
+  if (out.pixels.empty()) return out;
   const auto row = static_cast<std::ptrdiff_t>(width) * 3;
   for (std::ptrdiff_t i = 0; i < row; i += 3) std::copy(colour.begin(), colour.end(), out.pixels.begin() + i);
   for (int y = 1; y < height; ++y) std::copy_n(out.pixels.begin(), row, out.pixels.begin() + row * y);
+  return out;
+}
+
+// A picture centred on a width x height picture of `fill` (as render::centre_rgb_frame).
+video::RgbFrame centred(const video::RgbFrame& picture, int width, int height, std::array<std::uint8_t, 3> fill) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  video::RgbFrame out = solid_picture(fill, width, height);
+  place_part(out, picture, {0, 0, picture.width, picture.height}, (width - picture.width) / 2,
+             (height - picture.height) / 2);
   return out;
 }
 
@@ -294,12 +305,12 @@ PictureResult render_vivid_view(const session::Session& session, const map_sim::
   if (map.screen != map_sim::kHub) {
     auto screen = render_session_vivid(colours, map, video::kScreenWidth, video::kScreenHeight, false);
     if (!screen) return screen;
-    return render::centre_rgb_frame(screen->pixels, screen->width, screen->height, width, height, fill);
+    return centred(*screen, width, height, fill);
   }
   video::RgbFrame hub;
   if (auto drawn = wide_hub(map, colours, width, height, fill, hub); !drawn) return std::unexpected(drawn.error());
   if (hub.width == width && hub.height == height) return hub;
-  return render::centre_rgb_frame(hub.pixels, hub.width, hub.height, width, height, fill);
+  return centred(hub, width, height, fill);
 }
 
 }  // namespace orv2::vivid
