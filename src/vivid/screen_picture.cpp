@@ -53,9 +53,24 @@ std::uint8_t map_byte(std::span<const std::uint8_t> map, std::size_t index) {
   return index < map.size() ? map[index] : 0;
 }
 
-// The screen's background at pw x ph, a pixel at a time in reading order through
-// emit(priority flag, colour index, palette), the screen's top-left at (left, top).
-// By tile-row spans: one cell's row of bits is read once for the up to eight pixels that show it.
+// One cell's row of pixels as the screen shows it.
+struct TileRowSpan {
+  std::uint8_t flag;     // background priority
+  std::uint8_t palette;  // background palette
+  bool flip_x;
+  std::uint8_t low;   // bit plane 0 of the row
+  std::uint8_t high;  // bit plane 1
+
+  // Colour index of pixel px (0..7, left to right).
+  std::uint8_t colour(int px) const {
+    const int bit = flip_x ? px : 7 - px;
+    return static_cast<std::uint8_t>(((low >> bit) & 1) | (((high >> bit) & 1) << 1));
+  }
+};
+
+// The screen's background at pw x ph in reading order, through emit(span, first pixel, count)
+// for the up to eight pixels of each cell row in turn, the screen's top-left at (left, top).
+// By tile-row spans: one cell's row of bits is read once for the pixels that show it.
 template <class Emit>
 std::expected<void, std::string> screen_background(const ScreenPresentation& screen, const video::VqxBanks& banks,
                                                    int pw, int ph, int left, int top, front_end::MarginRule margin_rule,
@@ -81,10 +96,10 @@ std::expected<void, std::string> screen_background(const ScreenPresentation& scr
       const bool flip_x = video::vqx_attr_flip_x(attr);
       const auto flag = static_cast<std::uint8_t>(video::vqx_attr_priority(attr) ? 1 : 0);
       const std::uint8_t palette = video::vqx_attr_palette(attr);
-      for (int px = floor_mod8(x); px < 8 && c < pw; ++px, ++c) {
-        const int bit = flip_x ? px : 7 - px;
-        emit(flag, static_cast<std::uint8_t>(((low >> bit) & 1) | (((high >> bit) & 1) << 1)), palette);
-      }
+      const int first = floor_mod8(x);
+      const int count = std::min(8 - first, pw - c);
+      emit({flag, palette, flip_x, low, high}, first, count);
+      c += count;
     }
   }
   return {};
@@ -130,48 +145,92 @@ PictureResult render_vivid_screen(const ScreenPresentation& screen, std::span<co
   if (!palettes) return std::unexpected(vqx_error_text(palettes.error()));
   const ScreenBanks banks = screen_banks(screen, player);
 
-  if (sprites.empty()) {
-    // No object plane: each pixel's colour straight from the 32 background colours.
-    std::array<video::Rgb, 32> colours{};
-    for (std::size_t i = 0; i < 32; ++i) colours[i] = video::bgr555_to_rgb888(palettes->background.colors[i]);
-    video::RgbFrame picture{pw, ph, std::vector<std::uint8_t>(static_cast<std::size_t>(pw) * static_cast<std::size_t>(ph) * 3)};
-    std::uint8_t* out = picture.pixels.data();
-    auto drawn = screen_background(screen, banks.banks, pw, ph, left, top, margin_rule, horizontal_offset,
-                                   [&](std::uint8_t, std::uint8_t colour, std::uint8_t palette) {
-                                     const video::Rgb& rgb = colours[palette * 4u + colour];
-                                     out[0] = rgb.r;
-                                     out[1] = rgb.g;
-                                     out[2] = rgb.b;
-                                     out += 3;
-                                   });
-    if (!drawn) return std::unexpected(drawn.error());
-    if (background_only != nullptr) *background_only = picture;
-    return picture;
-  }
-  std::vector<VqxSample> background(static_cast<std::size_t>(pw) * static_cast<std::size_t>(ph));
-  VqxSample* out = background.data();
-  auto drawn = screen_background(screen, banks.banks, pw, ph, left, top, margin_rule, horizontal_offset,
-                                 [&](std::uint8_t flag, std::uint8_t colour, std::uint8_t palette) {
-                                   *out++ = {flag, colour, palette};
-                                 });
+  // The background straight into RGB, each pixel's sample kept where sprites may cover it.
+  std::array<video::Rgb, 32> colours{};
+  for (std::size_t i = 0; i < 32; ++i) colours[i] = video::bgr555_to_rgb888(palettes->background.colors[i]);
+  const auto pixels = static_cast<std::size_t>(pw) * static_cast<std::size_t>(ph);
+  video::RgbFrame picture{pw, ph, std::vector<std::uint8_t>(pixels * 3)};
+  std::vector<VqxSample> samples(sprites.empty() ? 0 : pixels);
+  std::uint8_t* out = picture.pixels.data();
+  VqxSample* sample_out = samples.data();
+  // Screens repeat few cell rows (margins most of all): each row's colours and samples are kept
+  // by its bits, flip and palette in a small direct-mapped table.
+  struct KeptRow {
+    std::uint32_t key = UINT32_MAX;
+    std::array<std::uint8_t, 24> bytes{};
+    std::array<VqxSample, 8> samples{};
+  };
+  std::vector<KeptRow> kept(1024);
+  auto drawn = screen_background(
+      screen, banks.banks, pw, ph, left, top, margin_rule, horizontal_offset,
+      [&](const TileRowSpan& span, int first, int count) {
+        const std::uint32_t key = std::uint32_t{span.low} | std::uint32_t{span.high} << 8 |
+                                  std::uint32_t{span.flip_x} << 16 | std::uint32_t{span.palette} << 17 |
+                                  std::uint32_t{span.flag} << 20;
+        KeptRow& row = kept[(span.low ^ (span.high * 31u) ^ (span.palette * 257u) ^ (span.flip_x ? 512u : 0u)) & 1023u];
+        if (row.key != key) {
+          row.key = key;
+          for (int px = 0; px < 8; ++px) {
+            const std::uint8_t colour = span.colour(px);
+            const video::Rgb& rgb = colours[span.palette * 4u + colour];
+            row.bytes[static_cast<std::size_t>(px) * 3] = rgb.r;
+            row.bytes[static_cast<std::size_t>(px) * 3 + 1] = rgb.g;
+            row.bytes[static_cast<std::size_t>(px) * 3 + 2] = rgb.b;
+            row.samples[static_cast<std::size_t>(px)] = {span.flag, colour, span.palette};
+          }
+        }
+        std::memcpy(out, row.bytes.data() + first * 3, static_cast<std::size_t>(count) * 3);
+        out += static_cast<std::ptrdiff_t>(count) * 3;
+        if (sample_out != nullptr) {
+          std::copy_n(row.samples.begin() + first, count, sample_out);
+          sample_out += count;
+        }
+      });
   if (!drawn) return std::unexpected(drawn.error());
+  if (background_only != nullptr) *background_only = picture;
+  if (sprites.empty()) return picture;
 
   std::vector<render::SampleObjectTile> tiles;
-  if (!sprites.empty()) {
-    VividTileBanks sprite_banks;
-    sprite_banks.bank0.assign(banks.banks.bank0.begin(), banks.banks.bank0.end());
-    sprite_banks.bank1.assign(banks.banks.bank1.begin(), banks.banks.bank1.end());
-    DecodedTiles decoded;
-    decoded.reset(sprite_banks);
-    auto drawn = draw_oam_list_vivid(decoded, sprites, 0, left - horizontal_offset, top, {}, tiles);
-    if (!drawn) return std::unexpected(drawn.error());
+  VividTileBanks sprite_banks;
+  sprite_banks.bank0.assign(banks.banks.bank0.begin(), banks.banks.bank0.end());
+  sprite_banks.bank1.assign(banks.banks.bank1.begin(), banks.banks.bank1.end());
+  DecodedTiles decoded;
+  decoded.reset(sprite_banks);
+  if (auto placed = draw_oam_list_vivid(decoded, sprites, 0, left - horizontal_offset, top, {}, tiles); !placed) {
+    return std::unexpected(placed.error());
   }
-  if (background_only != nullptr) {
-    auto plain = compose_background_plane(background, pw, ph, *palettes);
-    if (!plain) return plain;
-    *background_only = std::move(*plain);
+  // Sprite tiles at scale 1: each non-empty pixel takes its place while it is still free, so
+  // earlier tiles win, and shows where it beats the background (the rule of compose_sample_planes).
+  std::array<video::Rgb, 32> object_colours{};
+  for (std::size_t i = 0; i < 32; ++i) object_colours[i] = video::bgr555_to_rgb888(palettes->objects.colors[i]);
+  std::vector<std::uint8_t> taken(pixels, 0);
+  for (const render::SampleObjectTile& tile : tiles) {
+    for (int r = 0; r < 8; ++r) {
+      const int y = tile.y + r;
+      if (y < 0 || y >= ph) continue;
+      for (int c = 0; c < 8; ++c) {
+        const int x = tile.x + c;
+        if (x < 0 || x >= pw) continue;
+        const VqxSample& o = tile.pixels[static_cast<std::size_t>(r * 8 + c)];
+        if (o.flag == render::kObjectEmpty) continue;
+        const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(pw) + static_cast<std::size_t>(x);
+        if (taken[at] != 0) continue;
+        taken[at] = 1;
+        const VqxSample b = samples[at];
+        const bool background_wins =
+            o.color == 0 || o.flag == video::kVqxNoObject || (b.color != 0 && ((b.flag | o.flag) & 1) != 0);
+        if (background_wins) continue;
+        if (o.color > 3 || o.palette >= video::kVqxPalettes) {
+          return std::unexpected(video::VqxError::invalid_index(o.color, o.palette).message());
+        }
+        const video::Rgb& rgb = object_colours[o.palette * 4u + o.color];
+        picture.pixels[at * 3] = rgb.r;
+        picture.pixels[at * 3 + 1] = rgb.g;
+        picture.pixels[at * 3 + 2] = rgb.b;
+      }
+    }
   }
-  return compose_sample_layers(std::move(background), std::move(tiles), pw, ph, *palettes);
+  return picture;
 }
 
 std::expected<void, std::string> render_vivid_scene_into(const render::MapLayers& scene, const SceneColours& colours,
