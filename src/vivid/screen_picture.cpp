@@ -182,7 +182,7 @@ PictureResult render_vivid_screen(const ScreenPresentation& screen, std::span<co
         std::memcpy(out, row.bytes.data() + first * 3, static_cast<std::size_t>(count) * 3);
         out += static_cast<std::ptrdiff_t>(count) * 3;
         if (sample_out != nullptr) {
-          std::copy_n(row.samples.begin() + first, count, sample_out);
+          std::memcpy(sample_out, row.samples.data() + first, static_cast<std::size_t>(count) * sizeof(VqxSample));
           sample_out += count;
         }
       });
