@@ -184,6 +184,12 @@ void encode_tiles_over(std::span<const video::DecodedTile> tiles, std::span<std:
 
 PictureResult render_vivid_castle(const session::Session& session, const Presentation& presentation,
                                   std::uint8_t character, int width, int height, bool sprites) {
+  return render_vivid_castle(session, presentation, character, width, height, sprites, nullptr);
+}
+
+PictureResult render_vivid_castle(const session::Session& session, const Presentation& presentation,
+                                  std::uint8_t character, int width, int height, bool sprites,
+                                  video::RgbFrame* reference) {
   const castle::CastleDoor* door = std::get_if<castle::CastleDoor>(&session.state);
   if (door == nullptr && session.mode() != session::SessionMode::GameOver) {
     return std::unexpected(std::string("no castle screen is showing"));
@@ -198,7 +204,7 @@ PictureResult render_vivid_castle(const session::Session& session, const Present
     }
   }
   auto screen = render_vivid_screen(record->screen, entries, nullptr, video::kScreenWidth, video::kScreenHeight,
-                                    front_end::castle_margin_rule, 0);
+                                    front_end::castle_margin_rule, 0, reference);
   if (!screen) return screen;
   const bool black_margins = door != nullptr && (door->state == castle::kDoorCongratsEntry || door->state == castle::kDoorCongrats);
   if (view_has_margins(width, height) && !black_margins) {

@@ -19,6 +19,11 @@ namespace orv2::vivid {
 // alone (the reference picture of the scenery pass).
 PictureResult render_vivid_castle(const session::Session& session, const Presentation& presentation,
                                   std::uint8_t character, int width, int height, bool sprites);
+// The same, also giving the 160 x 144 picture without sprites (the reference picture of the
+// scenery pass) in `reference` when one is asked for, from the one castle layout.
+PictureResult render_vivid_castle(const session::Session& session, const Presentation& presentation,
+                                  std::uint8_t character, int width, int height, bool sprites,
+                                  video::RgbFrame* reference);
 
 // A castle blob's address text: leading "$" signs dropped, one "+" allowed, then hexadecimal
 // digits of a 16-bit number.

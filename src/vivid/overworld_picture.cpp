@@ -27,6 +27,7 @@ constexpr std::uint8_t kLastRoom = 14;
 constexpr std::size_t kRoomFillAttr = 266;  // the attribute byte whose palette fills a room's view
 // The status area of the console screen.
 constexpr render::PixelRect kStatusArea{80, 136, 80, 8};
+constexpr render::PixelRect kWholeScreen{0, 0, video::kScreenWidth, video::kScreenHeight};
 
 // A transition's or level start's counter as a brightening: 0 for the first two frames, then 10,
 // 20, 30, 40 in steps of nine frames.
@@ -45,9 +46,110 @@ std::array<std::uint8_t, 3> fill_colour(const map_sim::MapSim& map, const Overwo
   return {rgb.r, rgb.g, rgb.b};
 }
 
-// Copies rows [0, rows) of a 160-wide picture to (x, y) of a larger one, clipped.
-void place_block(video::RgbFrame& to, const video::RgbFrame& from, int x, int y, int rows) {
-  render::blit_rgb_rows(to.pixels, to.width, to.height, from.pixels, {0, 0, from.width, rows}, x, y);
+// Buffers the blocks of one frame's map picture share.
+struct MapBlockScratch {
+  render::MapLayers layers;
+  SceneScratch scene;
+  video::RgbFrame screen;
+};
+
+// The screen's tile set, sprites and tile maps as the colour edition draws them, gathered once a
+// frame for every block of the view.
+session_view::PreparedMap prepare_vivid_map(const OverworldColours& colours, const map_sim::MapSim& map) {
+  const session::Session& session = colours.session;
+  const OverworldPresentation& overworld = colours.presentation.overworld;
+  std::optional<render::AnimatedTiles> water;
+  if (session.hub_tiles) water = render::AnimatedTiles::make_like(overworld.tiles.tileset(0), *session.hub_tiles);
+  session_view::MapAssetOverrides overrides;
+  overrides.bell_room_tiles = overworld.bell_room_tiles.bytes();
+  overrides.room_common_tiles = overworld.room_common_tiles.bytes();
+  overrides.room_sprites = &overworld.room_sprites;
+  overrides.tilemaps = &overworld.tilemaps;
+  overrides.manifest = &overworld.manifest;
+  overrides.tiles = &overworld.tiles;
+  overrides.hub_animation = water ? &*water : nullptr;
+  overrides.zone_animations = std::span<const std::uint8_t>(overworld.zone_animation_tiles);
+  overrides.marker_tiles = std::span<const std::uint8_t>(colours.player.tiles_a);
+  return session_view::prepare_map(session, map, overrides);
+}
+
+// `map` (the prepared map at another scroll or marker) at width x height into scratch.screen.
+std::expected<void, std::string> draw_prepared(const OverworldColours& colours,
+                                               const session_view::PreparedMap& prepared, const map_sim::MapSim& map,
+                                               int width, int height, bool status_only, MapBlockScratch& scratch,
+                                               render::PixelRect shown) {
+  session_view::compose_session_layers_into(prepared, map, width, height, status_only, scratch.layers);
+  if (colours.reference) scratch.layers.sprites.clear();
+  SceneColours scene;
+  scene.bank0 = prepared.tiles;
+  scene.bank1 = colours.bank1;
+  scene.attr_map = colours.attr_map;
+  scene.tile_attrs = colours.presentation.overworld.tile_attrs;
+  scene.empty_colour = colours.empty_colour;
+  scene.empty_palette = 0;
+  scene.palettes = &colours.palettes;
+  scene.enclosed_fill = colours.enclosed_fill;
+  return render_vivid_scene_into(scratch.layers, scene, width, height, scratch.scene, scratch.screen, shown);
+}
+
+std::expected<void, std::string> draw_hub_status(const map_sim::MapSim& map, video::RgbFrame& picture,
+                                                 const OverworldColours& colours,
+                                                 const session_view::PreparedMap& prepared,
+                                                 MapBlockScratch& scratch) {
+  map_sim::MapSim status_only = map.copy_without_scripts();
+  status_only.cursor_y = kHiddenCursorY;
+  if (auto drawn = draw_prepared(colours, prepared, status_only, video::kScreenWidth, video::kScreenHeight, true,
+                                 scratch, kWholeScreen);
+      !drawn) {
+    return drawn;
+  }
+  const std::vector<std::uint8_t>& line = scratch.screen.pixels;
+  const std::array<std::uint8_t, 3> backdrop = {line[0], line[1], line[2]};
+  std::vector<render::OverlayPixel> cells;
+  const std::span<const render::TilePlacement> tiles = session_view::hub_status_tiles();
+  render::outline_hub_tiles(tiles, tiles.size(), session_view::kHubStatusBlockX, session_view::kHubStatusBlockY,
+                            picture.width, picture.height, cells, line, session_view::kHubStatusArea, backdrop);
+  for (std::size_t i = 0; i < cells.size() && 3 * i + 2 < picture.pixels.size(); ++i) {
+    if (cells[i].set == 0) continue;
+    std::copy(cells[i].pixel.begin(), cells[i].pixel.end(), picture.pixels.begin() + static_cast<std::ptrdiff_t>(3 * i));
+  }
+  return {};
+}
+
+// Copies `part` of a picture to (x, y) of another, clipped to both, a row at a time.
+void place_part(video::RgbFrame& to, const video::RgbFrame& from, render::PixelRect part, int x, int y) {
+  for (int r = 0; r < part.height; ++r) {
+    const int sy = part.y + r;
+    const int dy = y + r;
+    if (sy < 0 || sy >= from.height || dy < 0 || dy >= to.height) continue;
+    const int first = std::max({0, -part.x, -x});
+    const int last = std::min({part.width, from.width - part.x, to.width - x});
+    if (first >= last) continue;
+    const std::size_t source = (static_cast<std::size_t>(sy) * from.width + part.x + first) * 3;
+    const std::size_t target = (static_cast<std::size_t>(dy) * to.width + x + first) * 3;
+    std::copy_n(from.pixels.begin() + static_cast<std::ptrdiff_t>(source), static_cast<std::size_t>(last - first) * 3,
+                to.pixels.begin() + static_cast<std::ptrdiff_t>(target));
+  }
+}
+
+// A width x height picture of one colour, a row at a time.
+video::RgbFrame solid_picture(std::array<std::uint8_t, 3> colour, int width, int height) {
+  video::RgbFrame out{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 3)};
+  if (out.pixels.empty()) return out;
+  const auto row = static_cast<std::ptrdiff_t>(width) * 3;
+  for (std::ptrdiff_t i = 0; i < row; i += 3) std::copy(colour.begin(), colour.end(), out.pixels.begin() + i);
+  for (int y = 1; y < height; ++y) std::copy_n(out.pixels.begin(), row, out.pixels.begin() + row * y);
+  return out;
+}
+
+// A picture centred on a width x height picture of `fill` (as render::centre_rgb_frame).
+video::RgbFrame centred(const video::RgbFrame& picture, int width, int height, std::array<std::uint8_t, 3> fill) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  video::RgbFrame out = solid_picture(fill, width, height);
+  place_part(out, picture, {0, 0, picture.width, picture.height}, (width - picture.width) / 2,
+             (height - picture.height) / 2);
+  return out;
 }
 
 std::expected<void, std::string> wide_hub(const map_sim::MapSim& map, const OverworldColours& colours, int width,
@@ -57,7 +159,10 @@ std::expected<void, std::string> wide_hub(const map_sim::MapSim& map, const Over
   const int ox = std::clamp(map.scroll_x + 80 - vw / 2, 0, kHubPixels - vw);
   const int oy = std::clamp(map.scroll_y + 72 - vh / 2, 0, kHubPixels - vh);
   const bool minigame = map.walk.look_around != 0;
-  out = {vw, vh, render::solid_rgb_frame(fill, static_cast<std::size_t>(vw) * static_cast<std::size_t>(vh))};
+  out = solid_picture(fill, vw, vh);
+  // Every block shows the same screen at its own scroll: the screen is prepared once.
+  const session_view::PreparedMap prepared = prepare_vivid_map(colours, map);
+  MapBlockScratch scratch;
   map_sim::MapSim block = map.copy_without_scripts();
   for (int by = 0; by < vh; by += kBlockHeight) {
     for (int bx = 0; bx < vw; bx += kBlockWidth) {
@@ -68,9 +173,12 @@ std::expected<void, std::string> wide_hub(const map_sim::MapSim& map, const Over
       const bool shown = !minigame && cursor_x >= -16 && cursor_x <= 176 && cursor_y >= -16 && cursor_y <= 168;
       block.cursor_x = static_cast<std::uint8_t>(cursor_x);
       block.cursor_y = shown ? static_cast<std::uint8_t>(cursor_y) : kHiddenCursorY;
-      auto screen = render_session_vivid(colours, block, video::kScreenWidth, video::kScreenHeight, false);
-      if (!screen) return std::unexpected(screen.error());
-      place_block(out, *screen, bx, by, kBlockHeight);
+      // Only the block's part of the view is coloured.
+      const render::PixelRect part{0, 0, std::min(kBlockWidth, vw - bx), std::min(kBlockHeight, vh - by)};
+      auto drawn = draw_prepared(colours, prepared, block, video::kScreenWidth, video::kScreenHeight, false, scratch,
+                                 part);
+      if (!drawn) return drawn;
+      place_part(out, scratch.screen, part, bx, by);
     }
   }
   const int cx = (vw - video::kScreenWidth) / 2;
@@ -89,18 +197,22 @@ std::expected<void, std::string> wide_hub(const map_sim::MapSim& map, const Over
       block = map.copy_without_scripts();
       block.scroll_x = static_cast<std::uint16_t>(ox + p.dx - p.sx);
       block.scroll_y = static_cast<std::uint16_t>(oy + p.dy - p.sy);
-      auto screen = render_session_vivid(colours, block, video::kScreenWidth, video::kScreenHeight, false);
-      if (!screen) return std::unexpected(screen.error());
-      render::blit_rgb_rows(out.pixels, vw, vh, screen->pixels, {p.sx, p.sy, 8, 8}, p.dx, p.dy);
+      const render::PixelRect arrow{p.sx, p.sy, 8, 8};
+      auto drawn = draw_prepared(colours, prepared, block, video::kScreenWidth, video::kScreenHeight, false, scratch,
+                                 arrow);
+      if (!drawn) return drawn;
+      render::blit_rgb_rows(out.pixels, vw, vh, scratch.screen.pixels, arrow, p.dx, p.dy);
     }
   } else if (colours.session.settings.hud_style == kCornerStyle) {
-    if (auto drawn = render_hub_vivid(map, out, colours); !drawn) return drawn;
+    if (auto drawn = draw_hub_status(map, out, colours, prepared, scratch); !drawn) return drawn;
   } else {
     block = map.copy_without_scripts();
     block.cursor_y = kHiddenCursorY;
-    auto screen = render_session_vivid(colours, block, video::kScreenWidth, video::kScreenHeight, false);
-    if (!screen) return std::unexpected(screen.error());
-    render::blit_rgb_rows(out.pixels, vw, vh, screen->pixels, kStatusArea, cx + kStatusArea.x, vh - kStatusArea.height);
+    auto drawn = draw_prepared(colours, prepared, block, video::kScreenWidth, video::kScreenHeight, false, scratch,
+                               kStatusArea);
+    if (!drawn) return drawn;
+    render::blit_rgb_rows(out.pixels, vw, vh, scratch.screen.pixels, kStatusArea, cx + kStatusArea.x,
+                          vh - kStatusArea.height);
   }
   return {};
 }
@@ -109,51 +221,17 @@ std::expected<void, std::string> wide_hub(const map_sim::MapSim& map, const Over
 
 PictureResult render_session_vivid(const OverworldColours& colours, const map_sim::MapSim& map, int width, int height,
                                    bool status_only) {
-  const session::Session& session = colours.session;
-  const OverworldPresentation& overworld = colours.presentation.overworld;
-  std::optional<render::AnimatedTiles> water;
-  if (session.hub_tiles) water = render::AnimatedTiles::make_like(overworld.tiles.tileset(0), *session.hub_tiles);
-  session_view::MapAssetOverrides overrides;
-  overrides.bell_room_tiles = overworld.bell_room_tiles.bytes();
-  overrides.room_common_tiles = overworld.room_common_tiles.bytes();
-  overrides.room_sprites = &overworld.room_sprites;
-  overrides.tilemaps = &overworld.tilemaps;
-  overrides.manifest = &overworld.manifest;
-  overrides.tiles = &overworld.tiles;
-  overrides.hub_animation = water ? &*water : nullptr;
-  overrides.zone_animations = std::span<const std::uint8_t>(overworld.zone_animation_tiles);
-  overrides.marker_tiles = std::span<const std::uint8_t>(colours.player.tiles_a);
-  session_view::SessionLayers layers =
-      session_view::render_session_layers(session, map, width, height, status_only, overrides);
-  if (colours.reference) layers.layers.sprites.clear();
-  SceneColours scene;
-  scene.bank0 = layers.tiles;
-  scene.bank1 = colours.bank1;
-  scene.attr_map = colours.attr_map;
-  scene.tile_attrs = overworld.tile_attrs;
-  scene.empty_colour = colours.empty_colour;
-  scene.empty_palette = 0;
-  scene.palettes = &colours.palettes;
-  scene.enclosed_fill = colours.enclosed_fill;
-  return render_vivid_scene(layers.layers, scene, width, height);
+  MapBlockScratch scratch;
+  auto drawn = draw_prepared(colours, prepare_vivid_map(colours, map), map, width, height, status_only, scratch,
+                             {0, 0, width, height});
+  if (!drawn) return std::unexpected(drawn.error());
+  return std::move(scratch.screen);
 }
 
 std::expected<void, std::string> render_hub_vivid(const map_sim::MapSim& map, video::RgbFrame& picture,
                                                   const OverworldColours& colours) {
-  map_sim::MapSim status_only = map.copy_without_scripts();
-  status_only.cursor_y = kHiddenCursorY;
-  auto line = render_session_vivid(colours, status_only, video::kScreenWidth, video::kScreenHeight, true);
-  if (!line) return std::unexpected(line.error());
-  const std::array<std::uint8_t, 3> backdrop = {line->pixels[0], line->pixels[1], line->pixels[2]};
-  std::vector<render::OverlayPixel> cells;
-  const std::span<const render::TilePlacement> tiles = session_view::hub_status_tiles();
-  render::outline_hub_tiles(tiles, tiles.size(), session_view::kHubStatusBlockX, session_view::kHubStatusBlockY,
-                            picture.width, picture.height, cells, line->pixels, session_view::kHubStatusArea, backdrop);
-  for (std::size_t i = 0; i < cells.size() && 3 * i + 2 < picture.pixels.size(); ++i) {
-    if (cells[i].set == 0) continue;
-    std::copy(cells[i].pixel.begin(), cells[i].pixel.end(), picture.pixels.begin() + static_cast<std::ptrdiff_t>(3 * i));
-  }
-  return {};
+  MapBlockScratch scratch;
+  return draw_hub_status(map, picture, colours, prepare_vivid_map(colours, map), scratch);
 }
 
 std::optional<std::int16_t> overworld_brightening(const session::Session& session) {
@@ -210,21 +288,29 @@ PictureResult render_vivid_view(const session::Session& session, const map_sim::
   const bool minigame = map.walk.look_around != 0;
 
   if (!view_is_large(width, height)) {
-    auto picture = render_session_vivid(colours, map, width, height, false);
-    if (picture && map.screen == map_sim::kHub && !minigame && session.settings.hud_style == kCornerStyle) {
-      if (auto drawn = render_hub_vivid(map, *picture, colours); !drawn) return std::unexpected(drawn.error());
+    const session_view::PreparedMap prepared = prepare_vivid_map(colours, map);
+    MapBlockScratch scratch;
+    if (auto drawn = draw_prepared(colours, prepared, map, width, height, false, scratch, {0, 0, width, height});
+        !drawn) {
+      return std::unexpected(drawn.error());
+    }
+    video::RgbFrame picture = std::move(scratch.screen);
+    if (map.screen == map_sim::kHub && !minigame && session.settings.hud_style == kCornerStyle) {
+      if (auto drawn = draw_hub_status(map, picture, colours, prepared, scratch); !drawn) {
+        return std::unexpected(drawn.error());
+      }
     }
     return picture;
   }
   if (map.screen != map_sim::kHub) {
     auto screen = render_session_vivid(colours, map, video::kScreenWidth, video::kScreenHeight, false);
     if (!screen) return screen;
-    return render::centre_rgb_frame(screen->pixels, screen->width, screen->height, width, height, fill);
+    return centred(*screen, width, height, fill);
   }
   video::RgbFrame hub;
   if (auto drawn = wide_hub(map, colours, width, height, fill, hub); !drawn) return std::unexpected(drawn.error());
   if (hub.width == width && hub.height == height) return hub;
-  return render::centre_rgb_frame(hub.pixels, hub.width, hub.height, width, height, fill);
+  return centred(hub, width, height, fill);
 }
 
 }  // namespace orv2::vivid

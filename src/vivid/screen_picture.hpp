@@ -10,11 +10,13 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "core/front_end/fixed_screen.hpp"
 #include "core/video/decoded_tile.hpp"
 #include "core/video/picture.hpp"
 #include "core/video/vqx.hpp"
+#include "runtime/render/frame_helpers.hpp"
 #include "runtime/render/map_screen.hpp"
 #include "vivid/player_graphics.hpp"
 #include "vivid/screen_presentation.hpp"
@@ -48,6 +50,11 @@ bool view_is_large(int width, int height);
 PictureResult render_vivid_screen(const ScreenPresentation& screen, std::span<const video::OamEntry> sprites,
                                   const PlayerGraphics* player, int width, int height,
                                   front_end::MarginRule margin_rule, int horizontal_offset);
+// The same, also giving the picture without its sprites in `background_only` (when not null).
+PictureResult render_vivid_screen(const ScreenPresentation& screen, std::span<const video::OamEntry> sprites,
+                                  const PlayerGraphics* player, int width, int height,
+                                  front_end::MarginRule margin_rule, int horizontal_offset,
+                                  video::RgbFrame* background_only);
 
 // The colour data a composed map screen is looked up in.
 struct SceneColours {
@@ -67,5 +74,17 @@ struct SceneColours {
 // top) in colour.
 PictureResult render_vivid_scene(const render::MapLayers& scene, const SceneColours& colours, int width,
                                  int height);
+
+// Buffers render_vivid_scene_into keeps between calls.
+struct SceneScratch {
+  std::vector<video::VqxSample> objects;  // the sprites' plane
+  std::vector<std::uint8_t> row_objects;  // per row: whether a sprite pixel lies in it
+};
+
+// render_vivid_scene into a picture and buffers kept from an earlier call, drawing only the
+// pixels inside `shown`: the others keep what they held (the picture is resized to width x height).
+std::expected<void, std::string> render_vivid_scene_into(const render::MapLayers& scene, const SceneColours& colours,
+                                                        int width, int height, SceneScratch& scratch,
+                                                        video::RgbFrame& picture, render::PixelRect shown);
 
 }  // namespace orv2::vivid

@@ -1,5 +1,6 @@
 #include "vivid/vivid_frame.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -41,14 +42,38 @@ std::expected<VividFrame, std::string> at_scale_one(PictureResult picture) {
   return VividFrame{std::move(*picture), 1};
 }
 
+// The 160 x 144 part of a fixed screen drawn with view_has_margins' rule at its view's size.
+video::RgbFrame screen_part(const video::RgbFrame& picture) {
+  const bool margins = view_has_margins(picture.width, picture.height);
+  const int left = margins ? (picture.width - video::kScreenWidth) / 2 : 0;
+  const int top = margins ? (picture.height - video::kScreenHeight) / 2 : 0;
+  video::RgbFrame part{video::kScreenWidth, video::kScreenHeight,
+                       std::vector<std::uint8_t>(static_cast<std::size_t>(video::kScreenPixels) * 3)};
+  const auto row_bytes = static_cast<std::size_t>(video::kScreenWidth) * 3;
+  for (int y = 0; y < video::kScreenHeight; ++y) {
+    const std::size_t from = (static_cast<std::size_t>(top + y) * static_cast<std::size_t>(picture.width) +
+                              static_cast<std::size_t>(left)) * 3;
+    std::copy_n(picture.pixels.begin() + static_cast<std::ptrdiff_t>(from), row_bytes,
+                part.pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row_bytes));
+  }
+  return part;
+}
+
+// The mode's picture; `reference` receives render_vivid_fixed_scene's picture where drawing the
+// mode's picture gives it for free.
 std::expected<VividFrame, std::string> mode_picture(const session::Session& session, const Presentation& presentation,
                                                     std::uint8_t character, int width, int height,
-                                                    unsigned supersample, float frame_fraction) {
+                                                    unsigned supersample, float frame_fraction,
+                                                    std::optional<video::RgbFrame>& reference) {
   switch (session.mode()) {
     case SessionMode::Title:
-    case SessionMode::LoadingFileSelect:
-      return at_scale_one(
-          render_vivid_screen(presentation.title, {}, nullptr, width, height, front_end::title_margin_rule, 0));
+    case SessionMode::LoadingFileSelect: {
+      // The title has no sprites: its screen part is the fixed scene.
+      auto picture =
+          render_vivid_screen(presentation.title, {}, nullptr, width, height, front_end::title_margin_rule, 0);
+      if (picture) reference = screen_part(*picture);
+      return at_scale_one(std::move(picture));
+    }
     case SessionMode::FileSelect: {
       const auto& state = std::get<front_end::FileSelect>(session.state);
       const PlayerGraphics& player = presentation.player_graphics(character, 0);
@@ -78,15 +103,20 @@ std::expected<VividFrame, std::string> mode_picture(const session::Session& sess
       return at_scale_one(render_vivid_view(session, *map, presentation, character, width, height, false));
     }
     case SessionMode::CastleReveal:
-    case SessionMode::GameOver:
-      return at_scale_one(render_vivid_castle(session, presentation, character, width, height, true));
+    case SessionMode::GameOver: {
+      video::RgbFrame fixed;
+      auto picture = render_vivid_castle(session, presentation, character, width, height, true, &fixed);
+      if (picture) reference = std::move(fixed);
+      return at_scale_one(std::move(picture));
+    }
   }
   return std::unexpected(std::string("unknown session mode"));
 }
 
 // The scene's scenery painted into the picture, unless the scene has none to show here.
 std::expected<void, std::string> paint_scenery(const session::Session& session, const Presentation& presentation,
-                                               std::uint8_t character, int width, int height, VividFrame& picture) {
+                                               std::uint8_t character, int width, int height, VividFrame& picture,
+                                               std::optional<video::RgbFrame>& fixed) {
   if (session_view::easy_mode_card_showing(session)) return {};
   const std::optional<scenery::SceneryScene> scene = session_view::shown_scene(session);
   if (!scene) return {};
@@ -108,9 +138,12 @@ std::expected<void, std::string> paint_scenery(const session::Session& session, 
   const render::ScreenOffset offset = session_view::original_screen_offset(session, width, height);
   const std::vector<render::PixelRect> rects = session_view::original_screen_rects(session, width, height);
   const std::vector<std::uint8_t> strip = session_view::render_hud_strip(session, width, height);
-  auto reference = render_vivid_fixed_scene(session, presentation, character);
-  if (!reference) return std::unexpected(reference.error());
-  const render::ScenerySource source{canvas, reference->pixels, offset, rects, strip};
+  if (!fixed) {
+    auto reference = render_vivid_fixed_scene(session, presentation, character);
+    if (!reference) return std::unexpected(reference.error());
+    fixed = std::move(*reference);
+  }
+  const render::ScenerySource source{canvas, fixed->pixels, offset, rects, strip};
   const render::SceneryTarget target{picture.frame.pixels, picture.scale, width, height};
   if (inside) {
     session_view::ViewScratch scratch;
@@ -175,9 +208,10 @@ std::expected<VividFrame, std::string> render_vivid_frame(const session::Session
       std::get<session::LoadingInterlude>(session.state).started != 0) {
     return VividFrame{white_picture(width, height), 1};
   }
-  auto picture = mode_picture(session, presentation, character, width, height, supersample, frame_fraction);
+  std::optional<video::RgbFrame> fixed;
+  auto picture = mode_picture(session, presentation, character, width, height, supersample, frame_fraction, fixed);
   if (!picture) return picture;
-  if (auto painted = paint_scenery(session, presentation, character, width, height, *picture); !painted) {
+  if (auto painted = paint_scenery(session, presentation, character, width, height, *picture, fixed); !painted) {
     return std::unexpected(painted.error());
   }
   return picture;

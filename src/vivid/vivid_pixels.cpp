@@ -26,10 +26,9 @@ std::vector<VqxSample> sample_plane(std::size_t n, VqxSample sample) {
   return plane;
 }
 
-std::expected<video::RgbFrame, std::string> compose_sample_planes(std::span<const VqxSample> background,
-                                                                  std::span<const VqxSample> objects,
-                                                                  int width, int height,
-                                                                  const video::VqxPalettes& palettes) {
+std::expected<void, std::string> compose_sample_planes_into(std::span<const VqxSample> background,
+                                                           std::span<const VqxSample> objects, int width, int height,
+                                                           const video::VqxPalettes& palettes, video::RgbFrame& frame) {
   if (background.size() != objects.size()) {
     return std::unexpected(video::VqxError::frame_length(background.size(), objects.size()).message());
   }
@@ -40,7 +39,9 @@ std::expected<video::RgbFrame, std::string> compose_sample_planes(std::span<cons
     background_rgb[i] = video::bgr555_to_rgb888(palettes.background.colors[i]);
     object_rgb[i] = video::bgr555_to_rgb888(palettes.objects.colors[i]);
   }
-  video::RgbFrame frame{width, height, std::vector<std::uint8_t>(background.size() * 3)};
+  frame.width = width;
+  frame.height = height;
+  frame.pixels.resize(background.size() * 3);
   std::uint8_t* out = frame.pixels.data();
   for (std::size_t i = 0; i < background.size(); ++i, out += 3) {
     const VqxSample b = background[i];
@@ -55,6 +56,17 @@ std::expected<video::RgbFrame, std::string> compose_sample_planes(std::span<cons
     out[0] = rgb.r;
     out[1] = rgb.g;
     out[2] = rgb.b;
+  }
+  return {};
+}
+
+std::expected<video::RgbFrame, std::string> compose_sample_planes(std::span<const VqxSample> background,
+                                                                  std::span<const VqxSample> objects,
+                                                                  int width, int height,
+                                                                  const video::VqxPalettes& palettes) {
+  video::RgbFrame frame;
+  if (auto composed = compose_sample_planes_into(background, objects, width, height, palettes, frame); !composed) {
+    return std::unexpected(composed.error());
   }
   return frame;
 }

@@ -46,6 +46,12 @@ std::expected<video::RgbFrame, std::string> compose_sample_planes(std::span<cons
                                                                   int width, int height,
                                                                   const video::VqxPalettes& palettes);
 
+// compose_sample_planes into a picture kept from an earlier call.
+std::expected<void, std::string> compose_sample_planes_into(std::span<const video::VqxSample> background,
+                                                           std::span<const video::VqxSample> objects, int width,
+                                                           int height, const video::VqxPalettes& palettes,
+                                                           video::RgbFrame& frame);
+
 // A background without any object pixel composed: compose_sample_planes with an empty object plane.
 std::expected<video::RgbFrame, std::string> compose_background_plane(std::span<const video::VqxSample> background,
                                                                      int width, int height,
