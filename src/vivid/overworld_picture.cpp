@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <vector>
 
 #include "runtime/render/animated_tiles.hpp"
@@ -9,6 +10,7 @@
 #include "runtime/render/outline.hpp"
 #include "runtime/session_view/session_layers.hpp"
 #include "runtime/session_view/status_overlays.hpp"
+#include "vivid/hub_picture.hpp"
 #include "vivid/palette_shift.hpp"
 
 namespace orv2::vivid {
@@ -46,12 +48,6 @@ std::array<std::uint8_t, 3> fill_colour(const map_sim::MapSim& map, const Overwo
   return {rgb.r, rgb.g, rgb.b};
 }
 
-// Buffers the blocks of one frame's map picture share.
-struct MapBlockScratch {
-  render::MapLayers layers;
-  SceneScratch scene;
-  video::RgbFrame screen;
-};
 
 // The screen's tile set, sprites and tile maps as the colour edition draws them, gathered once a
 // frame for every block of the view.
@@ -152,17 +148,77 @@ video::RgbFrame centred(const video::RgbFrame& picture, int width, int height, s
   return out;
 }
 
-std::expected<void, std::string> wide_hub(const map_sim::MapSim& map, const OverworldColours& colours, int width,
-                                          int height, std::array<std::uint8_t, 3> fill, video::RgbFrame& out) {
+// The hub's colours for the hub pictures drawn straight from its map.
+HubColours hub_colours(const OverworldColours& colours, const session_view::PreparedMap& prepared) {
+  HubColours hub;
+  hub.bank0 = prepared.tiles;
+  hub.bank1 = colours.bank1;
+  hub.attr_map = colours.attr_map;
+  hub.tile_attrs = colours.presentation.overworld.tile_attrs;
+  hub.tilemaps = prepared.tilemaps;
+  hub.empty_colour = colours.empty_colour;
+  hub.palettes = &colours.palettes;
+  hub.enclosed_fill = colours.enclosed_fill;
+  return hub;
+}
+
+// One console screen of the hub in the map state `block` (the frame's map at another scroll or
+// marker), its sprites listed into `sprites`.
+HubScreen hub_screen(const OverworldColours& colours, const session_view::PreparedMap& prepared,
+                     const map_sim::MapSim& block, std::vector<video::OamEntry>& sprites) {
+  sprites.clear();
+  if (!colours.reference) {
+    session_view::list_session_sprites(prepared, block, video::kScreenWidth, video::kScreenHeight, sprites);
+  }
+  // The composer clears the status area unless free look shows the map there or the status
+  // line drawn apart gives it back.
+  const bool cleared = block.walk.look_around == 0 && !prepared.hud_apart;
+  return {block.scroll_x, block.scroll_y, cleared, false, sprites};
+}
+
+// n pixels of one colour from `out` on: the colour once, then doubling copies of what is written.
+void fill_pixels(std::uint8_t* out, int n, std::array<std::uint8_t, 3> fill) {
+  if (n <= 0) return;
+  std::copy(fill.begin(), fill.end(), out);
+  const auto total = static_cast<std::size_t>(n) * 3;
+  for (std::size_t done = 3; done < total; done *= 2) std::memcpy(out + done, out, std::min(done, total - done));
+}
+
+// Fills the parts of `picture` outside the w x h rectangle at (left, top) with `fill`.
+void fill_around(video::RgbFrame& picture, int left, int top, int w, int h, std::array<std::uint8_t, 3> fill) {
+  for (int y = 0; y < picture.height; ++y) {
+    std::uint8_t* row = picture.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) * 3;
+    if (y < top || y >= top + h) {
+      fill_pixels(row, picture.width, fill);
+      continue;
+    }
+    fill_pixels(row, left, fill);
+    fill_pixels(row + static_cast<std::size_t>(left + w) * 3, picture.width - left - w, fill);
+  }
+}
+
+// The wide hub: the view of the map around the screen's scroll, assembled from 160 x 136 blocks
+// of screens at their own scroll (each with its own marker and objects), then the minigame's
+// arrows or the status line; centred on `fill` in a view wider or taller than the map.
+std::expected<void, std::string> wide_hub(const map_sim::MapSim& map, const OverworldColours& colours,
+                                          const session_view::PreparedMap& prepared, const HubColours& hub_colour,
+                                          int width, int height, std::array<std::uint8_t, 3> fill,
+                                          OverworldBuffers& buffers, video::RgbFrame& out) {
   const int vw = std::min(width, kHubPixels);
   const int vh = std::min(height, kHubPixels);
   const int ox = std::clamp(map.scroll_x + 80 - vw / 2, 0, kHubPixels - vw);
   const int oy = std::clamp(map.scroll_y + 72 - vh / 2, 0, kHubPixels - vh);
   const bool minigame = map.walk.look_around != 0;
-  out = solid_picture(fill, vw, vh);
-  // Every block shows the same screen at its own scroll: the screen is prepared once.
-  const session_view::PreparedMap prepared = prepare_vivid_map(colours, map);
-  MapBlockScratch scratch;
+  const bool corner = !minigame && colours.session.settings.hud_style == kCornerStyle;
+  // The Corner outline is placed on the hub's own picture: that one is centred afterwards.
+  video::RgbFrame& hub = corner && (vw != width || vh != height) ? buffers.hub_picture : out;
+  const int left = &hub == &out ? (width - vw) / 2 : 0;
+  const int top = &hub == &out ? (height - vh) / 2 : 0;
+  hub.width = &hub == &out ? width : vw;
+  hub.height = &hub == &out ? height : vh;
+  hub.pixels.resize(static_cast<std::size_t>(hub.width) * static_cast<std::size_t>(hub.height) * 3);
+  fill_around(hub, left, top, vw, vh, fill);
+
   map_sim::MapSim block = map.copy_without_scripts();
   for (int by = 0; by < vh; by += kBlockHeight) {
     for (int bx = 0; bx < vw; bx += kBlockWidth) {
@@ -173,12 +229,13 @@ std::expected<void, std::string> wide_hub(const map_sim::MapSim& map, const Over
       const bool shown = !minigame && cursor_x >= -16 && cursor_x <= 176 && cursor_y >= -16 && cursor_y <= 168;
       block.cursor_x = static_cast<std::uint8_t>(cursor_x);
       block.cursor_y = shown ? static_cast<std::uint8_t>(cursor_y) : kHiddenCursorY;
-      // Only the block's part of the view is coloured.
+      // Only the block's part of the view is drawn.
       const render::PixelRect part{0, 0, std::min(kBlockWidth, vw - bx), std::min(kBlockHeight, vh - by)};
-      auto drawn = draw_prepared(colours, prepared, block, video::kScreenWidth, video::kScreenHeight, false, scratch,
-                                 part);
-      if (!drawn) return drawn;
-      place_part(out, scratch.screen, part, bx, by);
+      if (auto drawn = draw_hub_screen(hub_colour, hub_screen(colours, prepared, block, buffers.sprites), part,
+                                       left + bx, top + by, buffers.hub, hub);
+          !drawn) {
+        return drawn;
+      }
     }
   }
   const int cx = (vw - video::kScreenWidth) / 2;
@@ -197,22 +254,39 @@ std::expected<void, std::string> wide_hub(const map_sim::MapSim& map, const Over
       block = map.copy_without_scripts();
       block.scroll_x = static_cast<std::uint16_t>(ox + p.dx - p.sx);
       block.scroll_y = static_cast<std::uint16_t>(oy + p.dy - p.sy);
-      const render::PixelRect arrow{p.sx, p.sy, 8, 8};
-      auto drawn = draw_prepared(colours, prepared, block, video::kScreenWidth, video::kScreenHeight, false, scratch,
-                                 arrow);
-      if (!drawn) return drawn;
-      render::blit_rgb_rows(out.pixels, vw, vh, scratch.screen.pixels, arrow, p.dx, p.dy);
+      // The arrow's 8 x 8 square of that screen replaces the view's, clipped to the view.
+      const int x0 = std::max(p.dx, 0);
+      const int y0 = std::max(p.dy, 0);
+      const int x1 = std::min(p.dx + 8, vw);
+      const int y1 = std::min(p.dy + 8, vh);
+      const render::PixelRect arrow{p.sx + x0 - p.dx, p.sy + y0 - p.dy, x1 - x0, y1 - y0};
+      if (arrow.width <= 0 || arrow.height <= 0) continue;
+      if (auto drawn = draw_hub_screen(hub_colour, hub_screen(colours, prepared, block, buffers.sprites), arrow,
+                                       left + p.dx - p.sx, top + p.dy - p.sy, buffers.hub, hub);
+          !drawn) {
+        return drawn;
+      }
     }
-  } else if (colours.session.settings.hud_style == kCornerStyle) {
-    if (auto drawn = draw_hub_status(map, out, colours, prepared, scratch); !drawn) return drawn;
+  } else if (corner) {
+    if (auto drawn = draw_hub_status(map, hub, colours, prepared, buffers.blocks); !drawn) return drawn;
+    if (&hub != &out) {
+      out.width = width;
+      out.height = height;
+      out.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+      const int to_x = (width - vw) / 2;
+      const int to_y = (height - vh) / 2;
+      fill_around(out, to_x, to_y, vw, vh, fill);
+      place_part(out, hub, {0, 0, vw, vh}, to_x, to_y);
+    }
   } else {
     block = map.copy_without_scripts();
     block.cursor_y = kHiddenCursorY;
-    auto drawn = draw_prepared(colours, prepared, block, video::kScreenWidth, video::kScreenHeight, false, scratch,
-                               kStatusArea);
-    if (!drawn) return drawn;
-    render::blit_rgb_rows(out.pixels, vw, vh, scratch.screen.pixels, kStatusArea, cx + kStatusArea.x,
-                          vh - kStatusArea.height);
+    // The status area of the screen at the map's scroll, at the foot of the view's middle.
+    if (auto drawn = draw_hub_screen(hub_colour, hub_screen(colours, prepared, block, buffers.sprites), kStatusArea,
+                                     left + cx, top + vh - video::kScreenHeight, buffers.hub, hub);
+        !drawn) {
+      return drawn;
+    }
   }
   return {};
 }
@@ -251,9 +325,11 @@ std::optional<std::int16_t> overworld_brightening(const session::Session& sessio
   return 0;
 }
 
-PictureResult render_vivid_view(const session::Session& session, const map_sim::MapSim& map,
-                                const Presentation& presentation, std::uint8_t character, int width, int height,
-                                bool reference) {
+std::expected<bool, std::string> render_vivid_view_into(const session::Session& session, const map_sim::MapSim& map,
+                                                        const Presentation& presentation, std::uint8_t character,
+                                                        int width, int height, bool reference,
+                                                        OverworldBuffers& buffers, video::RgbFrame& out,
+                                                        video::RgbFrame* fixed_scene) {
   const OverworldPresentation& overworld = presentation.overworld;
   if (map.screen >= overworld.screens.size()) return std::unexpected(std::string(kOverworldScreensOnly));
   const MapScreenColours& record = overworld.screens[map.screen];
@@ -286,31 +362,86 @@ PictureResult render_vivid_view(const session::Session& session, const map_sim::
   colours.empty_colour = map.screen == map_sim::kHub ? 3 : 0;
   const std::array<std::uint8_t, 3> fill = fill_colour(map, colours);
   const bool minigame = map.walk.look_around != 0;
+  const bool corner = map.screen == map_sim::kHub && !minigame && session.settings.hud_style == kCornerStyle;
+  const bool console_size = width == video::kScreenWidth && height == video::kScreenHeight;
 
+  if (map.screen == map_sim::kHub && (console_size || view_is_large(width, height))) {
+    // The hub straight from its map. The fixed scene (the screen at the map's scroll without
+    // sprites) comes with it, unless the Corner outline would have to be drawn apart for it.
+    const session_view::PreparedMap prepared = prepare_vivid_map(colours, map);
+    const HubColours hub = hub_colours(colours, prepared);
+    begin_hub_frame(hub, buffers.hub);
+    const bool give_fixed = fixed_scene != nullptr && !corner && !reference;
+    if (give_fixed) {
+      std::vector<video::OamEntry> none;
+      OverworldColours plain = colours;
+      plain.reference = true;
+      fixed_scene->width = video::kScreenWidth;
+      fixed_scene->height = video::kScreenHeight;
+      fixed_scene->pixels.resize(static_cast<std::size_t>(video::kScreenPixels) * 3);
+      if (auto drawn = draw_hub_screen(hub, hub_screen(plain, prepared, map, none), kWholeScreen, 0, 0, buffers.hub,
+                                       *fixed_scene);
+          !drawn) {
+        return std::unexpected(drawn.error());
+      }
+    }
+    if (!console_size) {
+      if (auto drawn = wide_hub(map, colours, prepared, hub, width, height, fill, buffers, out); !drawn) {
+        return std::unexpected(drawn.error());
+      }
+      return give_fixed;
+    }
+    HubScreen screen = hub_screen(colours, prepared, map, buffers.sprites);
+    if (give_fixed) {
+      out = *fixed_scene;
+      screen.background_drawn = true;
+    } else {
+      out.width = video::kScreenWidth;
+      out.height = video::kScreenHeight;
+      out.pixels.resize(static_cast<std::size_t>(video::kScreenPixels) * 3);
+    }
+    if (auto drawn = draw_hub_screen(hub, screen, kWholeScreen, 0, 0, buffers.hub, out); !drawn) {
+      return std::unexpected(drawn.error());
+    }
+    if (corner) {
+      if (auto drawn = draw_hub_status(map, out, colours, prepared, buffers.blocks); !drawn) {
+        return std::unexpected(drawn.error());
+      }
+    }
+    return give_fixed;
+  }
   if (!view_is_large(width, height)) {
     const session_view::PreparedMap prepared = prepare_vivid_map(colours, map);
-    MapBlockScratch scratch;
+    MapBlockScratch& scratch = buffers.blocks;
     if (auto drawn = draw_prepared(colours, prepared, map, width, height, false, scratch, {0, 0, width, height});
         !drawn) {
       return std::unexpected(drawn.error());
     }
-    video::RgbFrame picture = std::move(scratch.screen);
-    if (map.screen == map_sim::kHub && !minigame && session.settings.hud_style == kCornerStyle) {
-      if (auto drawn = draw_hub_status(map, picture, colours, prepared, scratch); !drawn) {
+    out = scratch.screen;
+    if (corner) {
+      if (auto drawn = draw_hub_status(map, out, colours, prepared, scratch); !drawn) {
         return std::unexpected(drawn.error());
       }
     }
-    return picture;
+    return false;
   }
-  if (map.screen != map_sim::kHub) {
-    auto screen = render_session_vivid(colours, map, video::kScreenWidth, video::kScreenHeight, false);
-    if (!screen) return screen;
-    return centred(*screen, width, height, fill);
+  auto screen = render_session_vivid(colours, map, video::kScreenWidth, video::kScreenHeight, false);
+  if (!screen) return std::unexpected(screen.error());
+  out = centred(*screen, width, height, fill);
+  return false;
+}
+
+PictureResult render_vivid_view(const session::Session& session, const map_sim::MapSim& map,
+                                const Presentation& presentation, std::uint8_t character, int width, int height,
+                                bool reference) {
+  OverworldBuffers buffers;
+  video::RgbFrame picture;
+  if (auto drawn = render_vivid_view_into(session, map, presentation, character, width, height, reference, buffers,
+                                          picture, nullptr);
+      !drawn) {
+    return std::unexpected(std::move(drawn.error()));
   }
-  video::RgbFrame hub;
-  if (auto drawn = wide_hub(map, colours, width, height, fill, hub); !drawn) return std::unexpected(drawn.error());
-  if (hub.width == width && hub.height == height) return hub;
-  return centred(hub, width, height, fill);
+  return picture;
 }
 
 }  // namespace orv2::vivid

@@ -108,7 +108,11 @@ std::expected<void, std::string> mode_picture(const session::Session& session, c
     case SessionMode::Overworld: {
       const map_sim::MapSim* map = shown_map(session);
       if (map == nullptr) return std::unexpected(std::string(kOverworldScreensOnly));
-      return take(render_vivid_view(session, *map, presentation, character, width, height, false), out);
+      auto drawn = render_vivid_view_into(session, *map, presentation, character, width, height, false,
+                                          buffers.overworld, out.frame, &buffers.reference);
+      if (!drawn) return std::unexpected(std::move(drawn.error()));
+      buffers.reference_drawn = *drawn;
+      return {};
     }
     case SessionMode::CastleReveal:
     case SessionMode::GameOver: {

@@ -12,6 +12,7 @@
 #include "runtime/session/session.hpp"
 #include "runtime/session_view/view_frame.hpp"
 #include "vivid/castle_picture.hpp"
+#include "vivid/overworld_picture.hpp"
 #include "vivid/presentation.hpp"
 #include "vivid/screen_picture.hpp"
 
@@ -29,11 +30,12 @@ std::expected<VividFrame, std::string> render_vivid_frame(const session::Session
                                                           int width, int height, unsigned supersample,
                                                           float frame_fraction);
 
-// Buffers render_vivid_frame_into keeps between frames: the title and the castle at one view
-// size allocate nothing once they have grown, and the fixed screens' layouts are worked out once.
+// Buffers render_vivid_frame_into keeps between frames: the fixed screens' layouts are worked out
+// once for a view size, and the pictures grow once.
 struct VividFrameBuffers {
   ScreenBuffers title;
   CastleBuffers castle;
+  OverworldBuffers overworld;
   video::RgbFrame reference;  // the sprite-free picture the scenery pass paints around
   bool reference_drawn = false;
   session_view::ViewScratch view;

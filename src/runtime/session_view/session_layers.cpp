@@ -268,6 +268,17 @@ void compose_session_layers_into(const PreparedMap& prepared, const map_sim::Map
   }
 }
 
+void list_session_sprites(const PreparedMap& prepared, const map_sim::MapSim& map, int width, int height,
+                          std::vector<video::OamEntry>& out) {
+  render::MapFrameInput in = map_frame_input(prepared, map, width, height);
+  std::vector<video::OamEntry> hub_sprites;
+  if (map.screen == map_sim::kHub) {
+    hub_sprites = render::map_object_sprites(hub_object_records(map), map.scroll_x, map.scroll_y);
+    in.screen_sprites = hub_sprites;
+  }
+  render::list_frame_sprites(in, out);
+}
+
 SessionLayers render_session_layers(const session::Session& session, const map_sim::MapSim& map, int width,
                                     int height, bool hud_only, const MapAssetOverrides& overrides) {
   PreparedMap prepared = prepare_map(session, map, overrides);

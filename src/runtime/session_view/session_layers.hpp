@@ -100,6 +100,10 @@ SessionLayers render_session_layers(const session::Session& session, const map_s
 void compose_session_layers_into(const PreparedMap& prepared, const map_sim::MapSim& map, int width, int height,
                                  bool hud_only, render::MapLayers& out);
 
+// The sprites compose_session_layers_into lists for `map` (hud_only off), into `out`.
+void list_session_sprites(const PreparedMap& prepared, const map_sim::MapSim& map, int width, int height,
+                          std::vector<video::OamEntry>& out);
+
 // render_session_layers at 160 x 144 through render_map_layers.
 video::ShadeFrame render_overworld_screen(const session::Session& session, const map_sim::MapSim& map,
                                           bool token_mode, bool hud_only);

@@ -1,0 +1,70 @@
+#pragma once
+
+// The hub (the wrapping 512 x 512 overworld map) in colour, drawn straight from its tile map: each
+// (tile, attribute) pair the frame meets is coloured once, whole, and the screen's pixels are
+// copied from it by tile-row spans. A console screen of the hub is its background at a scroll,
+// its sprites over it where they beat the background, and the holes the marker encloses filled;
+// a wide view is several such screens drawn side by side into one picture.
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/video/decoded_tile.hpp"
+#include "core/video/picture.hpp"
+#include "core/video/vqx.hpp"
+#include "runtime/render/frame_helpers.hpp"
+#include "vivid/vivid_pixels.hpp"
+
+namespace orv2::vivid {
+
+// What one frame's hub is coloured with.
+struct HubColours {
+  std::span<const video::DecodedTile> bank0;  // the hub's tile set by slot
+  std::span<const video::DecodedTile> bank1;  // the second bank's tiles
+  // By cell (row x 32 + column); none: `tile_attrs` by tile id instead.
+  std::optional<std::span<const std::uint8_t>> attr_map;
+  std::span<const std::uint8_t> tile_attrs;
+  std::span<const std::uint8_t> tilemaps;  // the map block, the 64 x 64 hub map first
+  std::uint8_t empty_colour = 0;           // colour index (palette 0) of pixels without background
+  const video::VqxPalettes* palettes = nullptr;
+  bool enclosed_fill = false;  // holes that marker sprites (tiles 0..31) enclose show colour 0
+};
+
+// One console screen of the hub.
+struct HubScreen {
+  int scroll_x = 0;  // map pixel under the screen's top-left
+  int scroll_y = 0;
+  bool status_cleared = false;               // the right half of the last 8 rows shows no background
+  bool background_drawn = false;             // the picture already holds the background in the clip
+  std::span<const video::OamEntry> sprites;  // console entries, earlier on top
+};
+
+// Buffers the hub picture keeps between frames.
+struct HubBuffers {
+  std::uint32_t frame = 0;                       // stamps the tiles coloured this frame
+  std::vector<std::uint32_t> tile_frame;         // per (tile << 8 | attribute): the frame it was coloured in
+  std::vector<std::uint16_t> tile_entry;         // per (tile << 8 | attribute): its coloured tile
+  std::vector<std::uint8_t> tile_rgb;            // per coloured tile: 8 rows of 8 RGB pixels
+  std::vector<video::VqxSample> tile_samples;    // per coloured tile: its 64 background samples
+  std::size_t tiles_coloured = 0;
+  std::vector<video::VqxSample> objects;         // per screen pixel: the sprite sample shown
+  std::vector<std::uint32_t> placed;             // screen pixels a sprite sample landed on
+  HoleFillScratch holes;
+  std::array<video::Rgb, 32> background_rgb{};
+  std::array<video::Rgb, 32> object_rgb{};
+};
+
+// Starts a frame drawn with `colours`: the tiles coloured for an earlier frame are forgotten.
+void begin_hub_frame(const HubColours& colours, HubBuffers& buffers);
+
+// The screen's pixels inside `clip` (screen coordinates, within 160 x 144) at (left + x, top + y)
+// of `picture`, clipped to it; the error text of a colour index past 3 otherwise.
+std::expected<void, std::string> draw_hub_screen(const HubColours& colours, const HubScreen& screen,
+                                                 render::PixelRect clip, int left, int top, HubBuffers& buffers,
+                                                 video::RgbFrame& picture);
+
+}  // namespace orv2::vivid
