@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <vector>
 
 #include "core/castle/castle_door.hpp"
@@ -236,9 +237,15 @@ std::expected<void, std::string> render_vivid_castle_into(const session::Session
         !drawn) {
       return drawn;
     }
-    render::blit_rgb_rows(picture.pixels, width, height, screen.pixels,
-                          {0, 0, video::kScreenWidth, video::kScreenHeight}, (width - video::kScreenWidth) / 2,
-                          (height - video::kScreenHeight) / 2);
+    // The screen with its sprites over the middle of the margins' picture, a row at a time.
+    const int left = (width - video::kScreenWidth) / 2;
+    const int top = (height - video::kScreenHeight) / 2;
+    const auto row_bytes = static_cast<std::size_t>(video::kScreenWidth) * 3;
+    for (int y = 0; y < video::kScreenHeight; ++y) {
+      std::memcpy(picture.pixels.data() + (static_cast<std::size_t>(top + y) * static_cast<std::size_t>(width) +
+                                           static_cast<std::size_t>(left)) * 3,
+                  screen.pixels.data() + static_cast<std::size_t>(y) * row_bytes, row_bytes);
+    }
     return {};
   }
   if (&screen == &picture) return {};

@@ -85,6 +85,7 @@ std::expected<void, std::string> draw_background(const HubColours& colours, cons
                                                  video::RgbFrame& picture) {
   const std::uint8_t empty = colours.empty_colour;
   const video::Rgb empty_rgb = empty <= 3 ? buffers.background_rgb[empty] : video::Rgb{};
+  int band_row = -1;
   for (int y = clip.y; y < clip.y + clip.height; ++y) {
     const int map_y = (screen.scroll_y + y) & kMapMask;
     std::uint8_t* out = picture.pixels.data() +
@@ -92,6 +93,33 @@ std::expected<void, std::string> draw_background(const HubColours& colours, cons
                          static_cast<std::size_t>(left + clip.x)) * 3;
     const bool status_row = screen.status_cleared && y >= kStatusTop;
     const int end = clip.x + clip.width;
+    if (!status_row) {
+      // The eight rows of a map row show the same cells: their tiles are looked up once.
+      if ((map_y >> 3) != band_row) {
+        band_row = map_y >> 3;
+        buffers.band.clear();
+        for (int x = clip.x; x < end;) {
+          const int map_x = (screen.scroll_x + x) & kMapMask;
+          const int first = map_x & 7;
+          const int count = std::min(8 - first, end - x);
+          auto entry = coloured_tile(colours, map_x >> 3, band_row, buffers);
+          if (!entry) return std::unexpected(entry.error());
+          buffers.band.push_back({static_cast<std::uint32_t>(std::size_t{*entry} * kTileRgbBytes + first * 3u),
+                                  static_cast<std::uint32_t>(count)});
+          x += count;
+        }
+      }
+      const std::uint8_t* tiles = buffers.tile_rgb.data() + static_cast<std::size_t>((map_y & 7) * 24);
+      for (const HubSpan& span : buffers.band) {
+        if (span.count == 8) {
+          std::memcpy(out, tiles + span.from, 24);
+        } else {
+          std::memcpy(out, tiles + span.from, span.count * 3u);
+        }
+        out += span.count * 3;
+      }
+      continue;
+    }
     for (int x = clip.x; x < end;) {
       if (status_row && x >= kStatusLeft) {
         if (empty > 3) return std::unexpected(video::VqxError::invalid_index(empty, 0).message());

@@ -43,6 +43,12 @@ struct HubScreen {
   std::span<const video::OamEntry> sprites;  // console entries, earlier on top
 };
 
+// Up to eight pixels of a coloured tile's row.
+struct HubSpan {
+  std::uint32_t from = 0;   // byte offset of the span's first pixel in the tile's top row
+  std::uint32_t count = 0;  // pixels, 1..8
+};
+
 // Buffers the hub picture keeps between frames.
 struct HubBuffers {
   std::uint32_t frame = 0;                       // stamps the tiles coloured this frame
@@ -51,6 +57,7 @@ struct HubBuffers {
   std::vector<std::uint8_t> tile_rgb;            // per coloured tile: 8 rows of 8 RGB pixels
   std::vector<video::VqxSample> tile_samples;    // per coloured tile: its 64 background samples
   std::size_t tiles_coloured = 0;
+  std::vector<HubSpan> band;                     // the spans of the map row being drawn
   std::vector<video::VqxSample> objects;         // per screen pixel: the sprite sample shown
   std::vector<std::uint32_t> placed;             // screen pixels a sprite sample landed on
   HoleFillScratch holes;
