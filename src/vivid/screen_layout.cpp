@@ -25,7 +25,12 @@ std::uint8_t map_byte(std::span<const std::uint8_t> map, std::size_t index) {
 // by what the row shows (cells that share a tile and attribute share the row).
 class RowIndex {
  public:
-  RowIndex() : by_cell_(kCells * 8, kNone), by_content_(kContentSlots, Entry{}) {}
+  // `cells`: the larger map's size; the rows are at most 8 per cell and 8 more for the cells past
+  // the maps, and the table keeps at least half its slots empty.
+  explicit RowIndex(std::size_t cells) : by_cell_(kCells * 8, kNone) {
+    while ((std::size_t{1} << content_bits_) < 2 * 8 * (cells + 1)) ++content_bits_;
+    by_content_.assign(std::size_t{1} << content_bits_, Entry{});
+  }
 
   std::uint16_t find_or_add(std::size_t cell, const ScreenTileRow& row, std::vector<ScreenTileRow>& rows) {
     std::uint16_t unused = kNone;
@@ -33,8 +38,10 @@ class RowIndex {
     if (by_cell != kNone) return by_cell;
     const std::uint32_t key =
         (std::uint32_t{row.tile_offset} << 11 | std::uint32_t{row.attr} << 3 | row.pixel_row) + 1;
-    std::size_t slot = (key * 2654435761u) & (kContentSlots - 1);
-    while (by_content_[slot].key != 0 && by_content_[slot].key != key) slot = (slot + 1) & (kContentSlots - 1);
+    // The product's high bits: its low ones follow the key's low bits, which vary little.
+    const std::size_t mask = by_content_.size() - 1;
+    std::size_t slot = (key * 2654435761u) >> (32 - content_bits_);
+    while (by_content_[slot].key != 0 && by_content_[slot].key != key) slot = (slot + 1) & mask;
     Entry& entry = by_content_[slot];
     if (entry.key == 0) {
       entry = {key, static_cast<std::uint16_t>(rows.size())};
@@ -46,13 +53,13 @@ class RowIndex {
 
  private:
   static constexpr std::size_t kCells = 1024;  // the 32 x 32 map
-  static constexpr std::size_t kContentSlots = 16384;  // more than the at most 8200 rows
   static constexpr std::uint16_t kNone = 0xFFFF;
   struct Entry {
     std::uint32_t key = 0;  // 0 empty
     std::uint16_t index = 0;
   };
   std::vector<std::uint16_t> by_cell_;
+  int content_bits_ = 10;
   std::vector<Entry> by_content_;
 };
 
@@ -67,7 +74,7 @@ void build(ScreenLayout& layout) {
   layout.spans.clear();
   layout.span_begin.assign(1, 0);
   layout.same_as.clear();
-  RowIndex row_index;
+  RowIndex row_index(std::max(layout.tile_map.size(), layout.attr_map.size()));
   // View rows by a hash of their spans, to find the rows that repeat an earlier one.
   std::unordered_multimap<std::uint64_t, int> rows_by_hash;
   for (int r = 0; r < layout.height; ++r) {

@@ -84,9 +84,9 @@ std::expected<void, std::string> mode_picture(const session::Session& session, c
       const PlayerGraphics& player = presentation.player_graphics(character, 0);
       const std::vector<video::OamEntry> sprites = vivid_file_select_sprites(session, state, player);
       const int scroll = state.x >= kFileSelectScrollStart ? state.x - kFileSelectScrollStart : 0;
-      return take(render_vivid_screen(presentation.file_select, sprites, &player, width, height,
-                                      front_end::file_select_margin_rule, scroll),
-                  out);
+      return render_vivid_screen_into(presentation.file_select, sprites, &player, width, height,
+                                      front_end::file_select_margin_rule, scroll, buffers.file_select, out.frame,
+                                      nullptr);
     }
     case SessionMode::AttractDemo:
     case SessionMode::Level: {

@@ -34,6 +34,7 @@ std::expected<VividFrame, std::string> render_vivid_frame(const session::Session
 // once for a view size, and the pictures grow once.
 struct VividFrameBuffers {
   ScreenBuffers title;
+  ScreenBuffers file_select;
   CastleBuffers castle;
   OverworldBuffers overworld;
   video::RgbFrame reference;  // the sprite-free picture the scenery pass paints around
