@@ -5,7 +5,6 @@
 
 #include "runtime/render/layers.hpp"
 #include "runtime/render/map_screen.hpp"
-#include "vivid/screen_picture.hpp"
 
 namespace orv2::vivid {
 namespace {
@@ -27,11 +26,11 @@ std::expected<std::uint16_t, std::string> coloured_tile(const HubColours& colour
                                 ? colours.tilemaps[static_cast<std::size_t>(row) * 64 + static_cast<std::size_t>(column)]
                                 : 0;
   std::uint8_t attr = 0;
-  if (colours.attr_map) {
+  if (colours.scene.attr_map) {
     const std::size_t cell = static_cast<std::size_t>(row) * 32 + static_cast<std::size_t>(column);
-    attr = cell < colours.attr_map->size() ? (*colours.attr_map)[cell] : 0;
+    attr = cell < colours.scene.attr_map->size() ? (*colours.scene.attr_map)[cell] : 0;
   } else {
-    attr = tile < colours.tile_attrs.size() ? colours.tile_attrs[tile] : 0;
+    attr = tile < colours.scene.tile_attrs.size() ? colours.scene.tile_attrs[tile] : 0;
   }
   const std::size_t key = std::size_t{tile} << 8 | attr;
   if (buffers.tile_frame[key] == buffers.frame) return buffers.tile_entry[key];
@@ -41,7 +40,7 @@ std::expected<std::uint16_t, std::string> coloured_tile(const HubColours& colour
     buffers.tile_rgb.resize(buffers.tiles_coloured * kTileRgbBytes);
     buffers.tile_samples.resize(buffers.tiles_coloured * 64);
   }
-  const std::span<const video::DecodedTile> bank = video::vqx_attr_bank(attr) != 0 ? colours.bank1 : colours.bank0;
+  const std::span<const video::DecodedTile> bank = video::vqx_attr_bank(attr) != 0 ? colours.scene.bank1 : colours.scene.bank0;
   const std::size_t slot = video::tile_map_slot(tile);
   const video::DecodedTile* pixels = slot < bank.size() ? &bank[slot] : nullptr;
   const int flip_x = video::vqx_attr_flip_x(attr) ? 7 : 0;
@@ -72,7 +71,7 @@ bool in_status_area(const HubScreen& screen, int x, int y) {
 // The background sample of screen pixel (x, y).
 std::expected<VqxSample, std::string> background_sample(const HubColours& colours, const HubScreen& screen, int x,
                                                         int y, HubBuffers& buffers) {
-  if (in_status_area(screen, x, y)) return VqxSample{0, colours.empty_colour, 0};
+  if (in_status_area(screen, x, y)) return VqxSample{0, colours.scene.empty_colour, 0};
   const int map_x = (screen.scroll_x + x) & kMapMask;
   const int map_y = (screen.scroll_y + y) & kMapMask;
   auto entry = coloured_tile(colours, map_x >> 3, map_y >> 3, buffers);
@@ -83,7 +82,7 @@ std::expected<VqxSample, std::string> background_sample(const HubColours& colour
 std::expected<void, std::string> draw_background(const HubColours& colours, const HubScreen& screen,
                                                  render::PixelRect clip, int left, int top, HubBuffers& buffers,
                                                  video::RgbFrame& picture) {
-  const std::uint8_t empty = colours.empty_colour;
+  const std::uint8_t empty = colours.scene.empty_colour;
   const video::Rgb empty_rgb = empty <= 3 ? buffers.background_rgb[empty] : video::Rgb{};
   int band_row = -1;
   for (int y = clip.y; y < clip.y + clip.height; ++y) {
@@ -160,7 +159,7 @@ std::expected<void, std::string> draw_sprites(const HubColours& colours, const H
   buffers.placed.clear();
   std::optional<std::string> sprite_error;
   for (const video::OamEntry& e : screen.sprites) {
-    const std::span<const video::DecodedTile> bank = video::vqx_attr_bank(e.attr) != 0 ? colours.bank1 : colours.bank0;
+    const std::span<const video::DecodedTile> bank = video::vqx_attr_bank(e.attr) != 0 ? colours.scene.bank1 : colours.scene.bank0;
     if (e.tile >= bank.size()) continue;
     const video::DecodedTile& tile = bank[e.tile];
     for_each_sprite_pixel(e, kScreenWidth, kScreenHeight, [&](int x, int y, std::size_t index) {
@@ -219,16 +218,16 @@ void begin_hub_frame(const HubColours& colours, HubBuffers& buffers) {
   buffers.tiles_coloured = 0;
   for (std::size_t i = 0; i < 32; ++i) {
     buffers.background_rgb[i] =
-        colours.palettes != nullptr ? video::bgr555_to_rgb888(colours.palettes->background.colors[i]) : video::Rgb{};
+        colours.scene.palettes != nullptr ? video::bgr555_to_rgb888(colours.scene.palettes->background.colors[i]) : video::Rgb{};
     buffers.object_rgb[i] =
-        colours.palettes != nullptr ? video::bgr555_to_rgb888(colours.palettes->objects.colors[i]) : video::Rgb{};
+        colours.scene.palettes != nullptr ? video::bgr555_to_rgb888(colours.scene.palettes->objects.colors[i]) : video::Rgb{};
   }
 }
 
 std::expected<void, std::string> draw_hub_screen(const HubColours& colours, const HubScreen& screen,
                                                  render::PixelRect clip, int left, int top, HubBuffers& buffers,
                                                  video::RgbFrame& picture) {
-  if (colours.palettes == nullptr) return std::unexpected(std::string("scene palettes missing"));
+  if (colours.scene.palettes == nullptr) return std::unexpected(std::string("scene palettes missing"));
   // Only the part of the clip that lies on the screen and in the picture is drawn.
   const int x0 = std::max({clip.x, 0, -left});
   const int y0 = std::max({clip.y, 0, -top});
@@ -241,9 +240,9 @@ std::expected<void, std::string> draw_hub_screen(const HubColours& colours, cons
   }
   if (screen.sprites.empty()) return {};
   if (auto drawn = draw_sprites(colours, screen, shown, left, top, buffers, picture); !drawn) return drawn;
-  if (colours.enclosed_fill) {
-    fill_enclosed_holes_at(picture, kScreenWidth, kScreenHeight, left, top, shown, screen.sprites, colours.bank0,
-                           kSpriteTiles, *colours.palettes, buffers.holes);
+  if (colours.scene.enclosed_fill) {
+    fill_enclosed_holes_at(picture, kScreenWidth, kScreenHeight, left, top, shown, screen.sprites, colours.scene.bank0,
+                           kSpriteTiles, *colours.scene.palettes, buffers.holes);
   }
   return {};
 }

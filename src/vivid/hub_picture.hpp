@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <expected>
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -17,21 +16,16 @@
 #include "core/video/picture.hpp"
 #include "core/video/vqx.hpp"
 #include "runtime/render/frame_helpers.hpp"
+#include "vivid/screen_picture.hpp"
 #include "vivid/vivid_pixels.hpp"
 
 namespace orv2::vivid {
 
-// What one frame's hub is coloured with.
+// What one frame's hub is coloured with: the colours of a composed map screen (its empty pixels
+// in palette 0) and the map block.
 struct HubColours {
-  std::span<const video::DecodedTile> bank0;  // the hub's tile set by slot
-  std::span<const video::DecodedTile> bank1;  // the second bank's tiles
-  // By cell (row x 32 + column); none: `tile_attrs` by tile id instead.
-  std::optional<std::span<const std::uint8_t>> attr_map;
-  std::span<const std::uint8_t> tile_attrs;
+  SceneColours scene;
   std::span<const std::uint8_t> tilemaps;  // the map block, the 64 x 64 hub map first
-  std::uint8_t empty_colour = 0;           // colour index (palette 0) of pixels without background
-  const video::VqxPalettes* palettes = nullptr;
-  bool enclosed_fill = false;  // holes that marker sprites (tiles 0..31) enclose show colour 0
 };
 
 // One console screen of the hub.

@@ -69,13 +69,8 @@ session_view::PreparedMap prepare_vivid_map(const OverworldColours& colours, con
   return session_view::prepare_map(session, map, overrides);
 }
 
-// `map` (the prepared map at another scroll or marker) at width x height into scratch.screen.
-std::expected<void, std::string> draw_prepared(const OverworldColours& colours,
-                                               const session_view::PreparedMap& prepared, const map_sim::MapSim& map,
-                                               int width, int height, bool status_only, MapBlockScratch& scratch,
-                                               render::PixelRect shown) {
-  session_view::compose_session_layers_into(prepared, map, width, height, status_only, scratch.layers);
-  if (colours.reference) scratch.layers.sprites.clear();
+// The colours a screen of the prepared map is looked up in.
+SceneColours scene_colours(const OverworldColours& colours, const session_view::PreparedMap& prepared) {
   SceneColours scene;
   scene.bank0 = prepared.tiles;
   scene.bank1 = colours.bank1;
@@ -85,7 +80,17 @@ std::expected<void, std::string> draw_prepared(const OverworldColours& colours,
   scene.empty_palette = 0;
   scene.palettes = &colours.palettes;
   scene.enclosed_fill = colours.enclosed_fill;
-  return render_vivid_scene_into(scratch.layers, scene, width, height, scratch.scene, scratch.screen, shown);
+  return scene;
+}
+
+// `map` (the prepared map at another scroll or marker) at width x height into scratch.screen.
+std::expected<void, std::string> draw_prepared(const OverworldColours& colours,
+                                               const session_view::PreparedMap& prepared, const map_sim::MapSim& map,
+                                               int width, int height, bool status_only, MapBlockScratch& scratch,
+                                               render::PixelRect shown) {
+  session_view::compose_session_layers_into(prepared, map, width, height, status_only, scratch.layers);
+  if (colours.reference) scratch.layers.sprites.clear();
+  return render_vivid_scene_into(scratch.layers, scene_colours(colours, prepared), width, height, scratch.scene, scratch.screen, shown);
 }
 
 std::expected<void, std::string> draw_hub_status(const map_sim::MapSim& map, video::RgbFrame& picture,
@@ -150,16 +155,7 @@ video::RgbFrame centred(const video::RgbFrame& picture, int width, int height, s
 
 // The hub's colours for the hub pictures drawn straight from its map.
 HubColours hub_colours(const OverworldColours& colours, const session_view::PreparedMap& prepared) {
-  HubColours hub;
-  hub.bank0 = prepared.tiles;
-  hub.bank1 = colours.bank1;
-  hub.attr_map = colours.attr_map;
-  hub.tile_attrs = colours.presentation.overworld.tile_attrs;
-  hub.tilemaps = prepared.tilemaps;
-  hub.empty_colour = colours.empty_colour;
-  hub.palettes = &colours.palettes;
-  hub.enclosed_fill = colours.enclosed_fill;
-  return hub;
+  return {scene_colours(colours, prepared), prepared.tilemaps};
 }
 
 // One console screen of the hub in the map state `block` (the frame's map at another scroll or

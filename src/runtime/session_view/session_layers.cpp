@@ -249,16 +249,26 @@ render::MapFrameInput map_frame_input(const PreparedMap& prepared, const map_sim
   return in;
 }
 
-void compose_session_layers_into(const PreparedMap& prepared, const map_sim::MapSim& map, int width, int height,
-                                 bool hud_only, render::MapLayers& out) {
+namespace {
+
+// map_frame_input for `map` with the hub's objects listed at the scroll drawn, which may differ
+// from the prepared one (into `hub_sprites`).
+render::MapFrameInput frame_input_at_scroll(const PreparedMap& prepared, const map_sim::MapSim& map, int width,
+                                           int height, std::vector<video::OamEntry>& hub_sprites) {
   render::MapFrameInput in = map_frame_input(prepared, map, width, height);
-  // The hub's objects are listed at the scroll drawn, which may differ from the prepared one.
-  std::vector<video::OamEntry> hub_sprites;
   if (map.screen == map_sim::kHub) {
     hub_sprites = render::map_object_sprites(hub_object_records(map), map.scroll_x, map.scroll_y);
     in.screen_sprites = hub_sprites;
   }
-  render::compose_frame_into(in, out);
+  return in;
+}
+
+}  // namespace
+
+void compose_session_layers_into(const PreparedMap& prepared, const map_sim::MapSim& map, int width, int height,
+                                 bool hud_only, render::MapLayers& out) {
+  std::vector<video::OamEntry> hub_sprites;
+  render::compose_frame_into(frame_input_at_scroll(prepared, map, width, height, hub_sprites), out);
   if (hud_only) {
     for (render::BackgroundSource& s : out.background) s.present = false;
     out.sprites.clear();
@@ -270,13 +280,8 @@ void compose_session_layers_into(const PreparedMap& prepared, const map_sim::Map
 
 void list_session_sprites(const PreparedMap& prepared, const map_sim::MapSim& map, int width, int height,
                           std::vector<video::OamEntry>& out) {
-  render::MapFrameInput in = map_frame_input(prepared, map, width, height);
   std::vector<video::OamEntry> hub_sprites;
-  if (map.screen == map_sim::kHub) {
-    hub_sprites = render::map_object_sprites(hub_object_records(map), map.scroll_x, map.scroll_y);
-    in.screen_sprites = hub_sprites;
-  }
-  render::list_frame_sprites(in, out);
+  render::list_frame_sprites(frame_input_at_scroll(prepared, map, width, height, hub_sprites), out);
 }
 
 SessionLayers render_session_layers(const session::Session& session, const map_sim::MapSim& map, int width,
