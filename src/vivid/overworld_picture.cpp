@@ -347,11 +347,23 @@ std::expected<bool, std::string> render_vivid_view_into(const session::Session& 
 
   const PlayerGraphics& player = presentation.player_graphics(character, 0);
   if (player.tiles_a.size() != kPlayerTileBlockBytes) return std::unexpected(std::string("invalid Vivid player graphics"));
-  Bytes bank1 = presentation.file_select.tiles_bank1;
-  std::copy_n(player.tiles_shared.begin(), std::min({player.tiles_shared.size(), bank1.size(), kPlayerTileBlockBytes}),
-              bank1.begin());
+  // The second bank with the player's shared tiles over its start, decoded again only when its
+  // bytes change.
+  const Bytes& bank1_source = presentation.file_select.tiles_bank1;
+  const std::size_t shared = std::min({player.tiles_shared.size(), bank1_source.size(), kPlayerTileBlockBytes});
+  const bool same_bank1 =
+      buffers.bank1.size() == bank1_source.size() && !buffers.bank1_tiles.empty() &&
+      std::equal(player.tiles_shared.begin(), player.tiles_shared.begin() + static_cast<std::ptrdiff_t>(shared),
+                 buffers.bank1.begin()) &&
+      std::equal(bank1_source.begin() + static_cast<std::ptrdiff_t>(shared), bank1_source.end(),
+                 buffers.bank1.begin() + static_cast<std::ptrdiff_t>(shared));
+  if (!same_bank1) {
+    buffers.bank1 = bank1_source;
+    std::copy_n(player.tiles_shared.begin(), shared, buffers.bank1.begin());
+    buffers.bank1_tiles = video::decode_tiles(buffers.bank1);
+  }
 
-  OverworldColours colours{session, presentation, player, reference, video::decode_tiles(bank1), std::nullopt, 0,
+  OverworldColours colours{session, presentation, player, reference, buffers.bank1_tiles, std::nullopt, 0,
                            *palettes, map.screen <= kLastFilledScreen};
   if (map.alternate_shown != 0 && record.attr_map_alt) colours.attr_map = std::span<const std::uint8_t>(*record.attr_map_alt);
   else if (record.attr_map) colours.attr_map = std::span<const std::uint8_t>(*record.attr_map);

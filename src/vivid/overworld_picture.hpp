@@ -27,7 +27,7 @@ struct OverworldColours {
   const Presentation& presentation;
   const PlayerGraphics& player;
   bool reference = false;  // no sprites: the reference picture of the scenery pass
-  video::TileSet bank1;    // the file select's second bank with the player's shared tiles
+  std::span<const video::DecodedTile> bank1;  // the file select's second bank with the player's shared tiles
   std::optional<std::span<const std::uint8_t>> attr_map;
   std::uint8_t empty_colour = 0;
   video::VqxPalettes palettes;
@@ -47,6 +47,8 @@ struct OverworldBuffers {
   std::vector<video::OamEntry> sprites;  // one hub screen's sprites
   video::RgbFrame hub_picture;           // the wide hub before it is centred, where it must be
   MapBlockScratch blocks;                // the screens composed through their layers
+  Bytes bank1;                           // the second bank's bytes the tiles below were decoded from
+  video::TileSet bank1_tiles;
 };
 
 // The map state's screen at width x height; with `status_only` the status line alone (no
