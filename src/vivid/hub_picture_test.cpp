@@ -41,6 +41,7 @@ TEST(VividHub, GoldenPicturesWhereBlocksMeet) {
          s.frame_byte = 0x10;
        }},
       {"status_apart", [](session::Session& s) { s.settings.hud_style = 2; }},
+      {"corner_status", [](session::Session& s) { s.settings.hud_style = 1; }},
   };
   for (const Case& c : cases) {
     session::Session s = session::Session::create(test::load_session_kit());
