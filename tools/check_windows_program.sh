@@ -29,6 +29,15 @@ windows_path() { "$wine" winepath -w "$1" 2>/dev/null; }
 # Windows programs end their lines with CR LF on a pipe; compared without the CRs.
 no_cr() { tr -d '\r'; }
 
+# Runs a command on a virtual display and leaves its exit status in the file $1: xvfb-run answers
+# 5 instead of the command's status when removing its temporary folder fails.
+on_display() {
+  local status_file=$1
+  shift
+  echo 255 >"$status_file"
+  xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '"$@"; echo $? >"$0"' "$status_file" "$@"
+}
+
 # The usage text on standard output, and nothing on standard error.
 out=$("$wine" "$exe" --help 2>"$work/help.err" | no_cr)
 status=${PIPESTATUS[0]}
@@ -57,12 +66,12 @@ validate() {
     # end: a Wine server keeps the desktop of the display it started with, and other Windows
     # programs (tests run beside this one) start the shared one without a display.
     WINEPREFIX="$window_prefix" wineserver -w
-    out=$(WINEPREFIX="$window_prefix" xvfb-run -a -s "-screen 0 1280x1024x24" "$wine" "$exe" "${args[@]}" 2>&1 | no_cr)
-    status=${PIPESTATUS[0]}
+    out=$(WINEPREFIX="$window_prefix" on_display "$work/$name.status" "$wine" "$exe" "${args[@]}" 2>&1 | no_cr)
+    status=$(<"$work/$name.status")
   else
     args+=(--assets "$work/kit" --config "$work/$name.json" --save "$work/$name.sav" --screenshot "$work/$name.png")
-    out=$(ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s "-screen 0 1280x1024x24" "$linux" "${args[@]}" 2>&1)
-    status=${PIPESTATUS[0]}
+    out=$(ASAN_OPTIONS=detect_leaks=0 on_display "$work/$name.status" "$linux" "${args[@]}" 2>&1)
+    status=$(<"$work/$name.status")
   fi
   [[ $status == 0 ]] || fail "$name: exit status $status"
   grep -qx "GPU game pixels match the CPU frame exactly" <<<"$out" || fail "$name printed [$out]"

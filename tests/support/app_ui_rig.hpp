@@ -8,10 +8,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "desktop/app/app_core.hpp"
 #include "desktop/gamepad/controllers.hpp"
+#include "desktop/ui/file_picker_sdl.hpp"
 #include "desktop/ui/menu_screens_sdl.hpp"
 #include "tests/support/headless_gui.hpp"
 #include "tests/support/session_fixture.hpp"
@@ -38,6 +40,8 @@ struct AppUiRig {
   CountingTextures textures;
   desktop::gamepad::Controllers controllers{nullptr};
   std::unique_ptr<desktop::app::AppCore> core;
+  std::string drawn_text;  // the last frame's menu window as text, one line per row
+  std::vector<desktop::jobs::JobBody> job_bodies;  // started jobs, run only when a test runs them
 
   explicit AppUiRig(desktop::cli::CliOptions options = {}, bool with_game = true,
                     desktop::settings::Settings settings = {}, std::optional<std::string> load_error = std::nullopt) {
@@ -48,6 +52,12 @@ struct AppUiRig {
     options.audio = false;
     desktop::app::AppServices services;
     services.print_line = [this](std::string_view line) { lines.emplace_back(line); };
+    // No thread and no system dialog: job bodies wait for the test, the dialog answers none.
+    desktop::app::ImportServices& import = services.import;
+    import.start_thread = [this](desktop::jobs::JobBody body) { job_bodies.push_back(std::move(body)); };
+    import.file_dialog = [](const platform::FileDialogRequest&) { return std::optional<std::filesystem::path>(); };
+    import.local_app_data = dir / "local";
+    import.current_dir = [this] { return std::optional<std::filesystem::path>(dir.path()); };
     core = std::make_unique<desktop::app::AppCore>(options, std::move(settings), std::move(load_error), nullptr,
                                                    std::move(services), now);
   }
@@ -68,13 +78,34 @@ struct AppUiRig {
     desktop::ui::UiFrame ui{*core, requests, &controllers, &textures};
     const float toolbar = desktop::ui::show_toolbar(ui);
     core->place_game_view(800, static_cast<std::uint32_t>(720.0f - toolbar));
+    // The toolkit logs what the next window shows and hands it over as clipboard text when the
+    // window ends.
+    drawn_text.clear();
+    ImGuiIO& io = ImGui::GetIO();
+    io.ClipboardUserData = &drawn_text;
+    io.SetClipboardTextFn = [](void* text, const char* logged) { static_cast<std::string*>(text)->append(logged); };
+    ImGui::LogToClipboard();
     desktop::ui::show_menus(ui, ImRect(ImVec2(0.0f, 600.0f), ImVec2(1280.0f, 720.0f)));
+    ImGui::LogFinish();
+    desktop::ui::show_file_browser(*core);
     ImGui::Render();
     core->end_frame(events, requests);
     for (const std::string& key : keys) core->input().set(Button::key_named(key), false);
     for (const auto pad : pads) core->input().set(Button::pad_button(pad), false);
     return requests;
   }
+
+  // Opens the settings panel on `page` (returning to the game) and draws it once.
+  void open_page(desktop::app::SettingsPage page) {
+    frame();
+    core->set_settings_page(page);
+    core->set_settings_return(desktop::app::MenuScreen::Closed);
+    core->open_menu_screen(desktop::app::MenuScreen::SettingsPanel);
+    frame();
+  }
+
+  // Whether the last frame showed the text (a row's label and value, a hint, a message).
+  bool shows(std::string_view text) const { return drawn_text.find(text) != std::string::npos; }
 
   // Frames pressing ArrowDown until the Menu's cursor is on `row` (from row 0).
   void cursor_to(std::size_t row) {

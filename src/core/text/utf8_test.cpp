@@ -32,5 +32,12 @@ TEST(Utf8, FirstInvalidSequence) {
   }
 }
 
+TEST(Utf8, InvalidBytesAreReplacedOneByOne) {
+  EXPECT_EQ(replace_invalid_utf8("Saves/\xC3\xA9t\xC3\xA9.vq"), "Saves/\xC3\xA9t\xC3\xA9.vq");
+  // Latin-1 "é", then a sequence cut short: each stray byte becomes one U+FFFD.
+  EXPECT_EQ(replace_invalid_utf8("caf\xE9.vq"), "caf\xEF\xBF\xBD.vq");
+  EXPECT_EQ(replace_invalid_utf8("a\xE2\x86"), "a\xEF\xBF\xBD\xEF\xBF\xBD");
+}
+
 }  // namespace
 }  // namespace orv2::text

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "core/castle/castle_door.hpp"
+#include "desktop/app/import_texts.hpp"
 #include "platform/utf8_path.hpp"
 #include "runtime/asset_store/asset_store.hpp"
 #include "runtime/dir_source.hpp"
@@ -49,14 +50,17 @@ AppCore::AppCore(cli::CliOptions cli, settings::Settings settings, std::optional
       settings_(std::move(settings)),
       saved_settings_(settings_),
       settings_writable_(!load_error.has_value()),
-      error_line_(std::move(load_error)),
+      error_line_(load_error),
+      settings_load_error_(std::move(load_error)),
       failure_slot_(failure_slot ? std::move(failure_slot) : std::make_shared<FailureSlot>()),
       services_(std::move(services)),
       last_tick_ns_(now_ns),
       last_settings_check_ns_(now_ns) {
   if (!services_.print_line) services_.print_line = [](std::string_view) {};
   menu_screen_ = MenuScreen::PauseMenu;
+  check_installation_at_start();
   load_game();
+  start_vivid_check();
   if (!game_) {
     // The GAME page, where a cartridge image is imported.
     menu_screen_ = MenuScreen::SettingsPanel;
@@ -115,7 +119,7 @@ void AppCore::apply_start_options() {
 void AppCore::save_settings_if_changed() {
   if (!settings_writable_ || settings_ == saved_settings_) return;
   if (auto saved = settings_.save(cli_.config); !saved) {
-    error_line_ = fmt::format("Settings could not be saved: {}", saved.error());
+    error_line_ = settings_save_failure(saved.error());
     return;
   }
   saved_settings_ = settings_;
@@ -179,6 +183,7 @@ void AppCore::reset_settings() {
   settings_ = std::move(defaults);
   install_status_.vivid_on = settings_.vivid_mode;
   settings_writable_ = true;
+  settings_load_error_.reset();
   // The saved copy differs from every valid record, so the defaults are written now. The error
   // line is cleared first: a failure of this save stays on it.
   saved_settings_.version = 0;
@@ -226,6 +231,7 @@ void AppCore::begin_frame(FrameEvents& events, FrameRequests& requests) {
     requests.window_size = zoom_window_size(view_size(), *cli_.scale, events.pixels_per_point);
   }
   if (!handle_menu_keys(events)) handle_shortcuts(events, requests);
+  take_job_results();
   take_menu_input();
 }
 
@@ -237,6 +243,11 @@ bool AppCore::handle_menu_keys(const FrameEvents&) {
   const input::Button start = input::Button::pad_button(input::PadButton::Start);
   if (!title_menu_active()) pad_start = input_.take(start);
   const bool menu_key = escape || pad_start;
+  if (file_picker_) {
+    // The back keys cancel the browser; nothing else of the frame's keys acts.
+    if (menu_key || input_.take(input::Button::pad_button(input::PadButton::East))) finish_file_picker(std::nullopt);
+    return true;
+  }
   if (key_capture_) {
     handle_key_capture(menu_key);
     return true;
@@ -293,19 +304,19 @@ void AppCore::handle_key_capture(bool menu_key) {
 }
 
 void AppCore::take_menu_input() {
-  // The file browser would disable the rows as a key capture does.
+  // While a key capture or the file browser waits, the rows are drawn disabled.
   title_menu_input_ = false;
   if (menu_screen_ == MenuScreen::Closed) {
     if (!title_menu_active()) return;
     title_menu_input_ = true;
-    if (key_capture_) {
+    if (key_capture_ || file_picker_) {
       menu_.disable();
     } else {
       menu_.handle_input_horizontal(input_);
     }
     return;
   }
-  if (key_capture_) {
+  if (key_capture_ || file_picker_) {
     menu_.disable();
   } else {
     menu_.handle_input(input_);
@@ -371,7 +382,8 @@ void AppCore::run_ticks(std::uint64_t ticks, bool stepped) {
   for (std::uint64_t i = 0; i < ticks; ++i) {
     session::Session& session = game_->session();
     const ModeProbe probe = probe_session(session);
-    session.set_vivid_presentation(nullptr, static_cast<std::uint8_t>(settings_.character));
+    session.set_vivid_presentation(settings_.vivid_mode ? session_link_ : nullptr,
+                                   static_cast<std::uint8_t>(settings_.character));
     session.settings.expanded_levels = settings_.expanded_levels ? 1 : 0;
     joypad::Joypad states{};
     if (!stepped) {
@@ -398,6 +410,10 @@ bool AppCore::render_frame(std::uint32_t width, std::uint32_t height) {
   if (!game_) return false;
   session::Session& session = game_->session();
   session.settings.hud_style = static_cast<std::uint8_t>(settings_.hud_style);
+  if (presentation_ && settings_.vivid_mode && session.vivid_frame_supported() &&
+      render_colour_frame(width, height)) {
+    return true;
+  }
   if (auto composed = compose_session_picture(session, static_cast<int>(width), static_cast<int>(height),
                                               picture_buffers_, tokens_);
       !composed) {
@@ -421,7 +437,8 @@ void AppCore::end_frame(const FrameEvents& events, FrameRequests& requests) {
   // Ticks.
   const std::uint64_t elapsed = events.now_ns >= last_tick_ns_ ? events.now_ns - last_tick_ns_ : 0;
   last_tick_ns_ = events.now_ns;
-  allowed_to_tick_ = events.focused && !screenshot_pending_ && !debug_paused_ && menu_screen_ == MenuScreen::Closed;
+  allowed_to_tick_ = events.focused && !screenshot_pending_ && !debug_paused_ && !file_picker_ &&
+                     menu_screen_ == MenuScreen::Closed;
   const PaceResult pace =
       pacer_.frame(elapsed, {events.focused, allowed_to_tick_, menu_screen_ == MenuScreen::Closed}, debug_step_);
   stepped_ = pace.stepped;
@@ -447,6 +464,7 @@ void AppCore::end_frame(const FrameEvents& events, FrameRequests& requests) {
     last_settings_check_ns_ = events.now_ns;
   }
   validation_step(requests, uploaded);
+  if (close_requested_) requests.close = true;
 }
 
 void AppCore::handle_screenshot(const RgbaPicture& screenshot) {

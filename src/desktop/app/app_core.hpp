@@ -17,17 +17,21 @@
 #include <vector>
 
 #include "desktop/app/debug_panel.hpp"
+#include "desktop/app/file_picker.hpp"
 #include "desktop/app/filter_preview.hpp"
 #include "desktop/app/frame_check.hpp"
 #include "desktop/app/game_host.hpp"
 #include "desktop/app/game_view.hpp"
+#include "desktop/app/import_services.hpp"
 #include "desktop/app/session_picture.hpp"
 #include "desktop/app/tick_input.hpp"
 #include "desktop/app/tick_pacing.hpp"
 #include "desktop/cli/cli_options.hpp"
 #include "desktop/input/input_state.hpp"
+#include "desktop/jobs/job_channel.hpp"
 #include "desktop/menu/menu.hpp"
 #include "desktop/settings/settings.hpp"
+#include "vivid/presentation.hpp"
 
 namespace orv2::desktop::app {
 
@@ -63,6 +67,10 @@ struct InstallStatus {
   bool busy = false;         // an import is running
 };
 
+// What the pending import is for: none at rest, the original image or the colour edition while
+// the file dialog or the browser is open.
+enum class ImportKind : std::uint8_t { None, OriginalRom, Vivid };
+
 // One key going down or up, by the key names the bindings use.
 struct KeyEvent {
   std::string name;
@@ -96,6 +104,7 @@ struct AppServices {
   AudioOpener open_audio;                           // the live audio output; empty for none
   runtime::DividerClock clock;                      // the divider's phase at start
   std::function<void(std::string_view)> print_line;  // one line on standard error
+  ImportServices import;                             // jobs, caches and installer of the import flow
 };
 
 class AppCore {
@@ -183,6 +192,39 @@ class AppCore {
   // installation), saved even over a settings file that could not be read at start.
   void reset_settings();
 
+  // --- Importing games (the GAME page and the file browser) ---
+  ImportKind import_kind() const { return import_kind_; }
+  // A background job (file dialog, colour install or re-validation) is running.
+  bool job_running() const { return job_slot_.has_value(); }
+  // The running job is the re-validation of the installed colour edition.
+  bool check_marker() const { return check_marker_; }
+  // The import's progress and results; empty when none.
+  const std::string& status_line() const { return status_line_; }
+  // The colour edition can be added or switched: an original game is installed or loaded.
+  bool vivid_base_available() const;
+  // The colour edition's presentation, none until a job built one.
+  const std::shared_ptr<const vivid::Presentation>& presentation() const { return presentation_; }
+  // "Import ROM…" (OriginalRom) or "Add Vivid ROM / IPS…" (Vivid): runs the system's file dialog
+  // in the background. Refused silently while busy, while a job runs or another import is pending,
+  // and for the colour edition without a base game.
+  void start_file_dialog(ImportKind kind);
+  // "Cancel import": asks the running job to stop.
+  void cancel_import();
+  // The "Vivid Mode" row: only with a recorded installation, a base game and nothing importing.
+  void toggle_vivid_mode();
+  // A file chosen for the pending import kind (none: a colour install with the game's assets).
+  void apply_picked_file(const std::filesystem::path& path);
+  // Installs the colour edition from `path` against the App's asset folder in the background.
+  void start_import_job(const std::filesystem::path& path);
+  // Re-validates the recorded colour edition against the asset folder in the background.
+  void start_vivid_check();
+  // Deletes the recorded colour edition's cache entry and forgets it.
+  void remove_vivid_install();
+  // The in-app file browser, none while closed.
+  FilePicker* file_picker() { return file_picker_ ? &*file_picker_ : nullptr; }
+  // The browser's outcome: the chosen file, or none when it was cancelled.
+  void finish_file_picker(std::optional<std::filesystem::path> chosen);
+
   // The filter preview of the loaded game, absent until a load made its picture.
   FilterPreview* filter_preview() { return filter_preview_ ? &*filter_preview_ : nullptr; }
 
@@ -202,7 +244,39 @@ class AppCore {
   void apply_debug_action(const std::optional<DebugAction>& action);
 
  private:
+  // The running background job: its channel and its own cancel flag.
+  struct JobSlot {
+    jobs::JobReceiver receiver;
+    jobs::CancelFlag cancel;
+    std::uint64_t id = 0;  // tells a job from the one that replaced it
+  };
+
   void apply_start_options();
+  // Keeps the colour presentation (none drops it) with the session's view of it.
+  void install_presentation(std::shared_ptr<const vivid::Presentation> presentation);
+  // At start: the recorded original image's installation, when it checks out, is the asset folder.
+  void check_installation_at_start();
+  // Starts a job body on its own thread in the job slot, replacing (cancelling, not joining) a
+  // running job. A thread the system refuses ends the program with its text.
+  void start_job(std::string_view name, jobs::CancelFlag cancel, jobs::JobReceiver receiver, jobs::JobBody body);
+  // Sets the running job's flag and empties the slot; whether the flag had been set before.
+  bool drop_job();
+  void take_job_results();
+  void handle_file_result(const std::optional<std::filesystem::path>& path);
+  void handle_vivid_finished(std::expected<jobs::LoadedVivid, std::string> result);
+  void finish_vivid_install(const std::optional<vivid::CacheKey>& previous_key, bool previous_mode);
+  void open_file_picker();
+  void cancel_pending_import();
+  void import_original_rom(const std::filesystem::path& path);
+  void install_vivid_from(const std::filesystem::path& path);
+  // The colour install of `file` against the base folder, as the job in the slot.
+  void start_vivid_install_job(std::filesystem::path base, const std::filesystem::path& file);
+  // Saves the settings now (the colour edition's outcomes); nothing while the file may not be
+  // written. A failure goes to the error line.
+  void save_settings_now();
+  // The colour edition's picture of the session; false (the error on the status line) when it
+  // cannot be drawn.
+  bool render_colour_frame(std::uint32_t width, std::uint32_t height);
   // Whether the frame's keys went to a key capture (the shortcuts then do not run).
   bool handle_menu_keys(const FrameEvents& events);
   void handle_key_capture(bool menu_key);
@@ -220,6 +294,7 @@ class AppCore {
   settings::Settings saved_settings_;
   bool settings_writable_ = true;
   std::optional<std::string> error_line_;
+  std::optional<std::string> settings_load_error_;  // why the settings file could not be read at start
   std::shared_ptr<FailureSlot> failure_slot_;
   AppServices services_;
 
@@ -245,6 +320,17 @@ class AppCore {
   bool live_view_rendered_ = false;
   InstallStatus install_status_;
   std::optional<FilterPreview> filter_preview_;
+
+  std::optional<JobSlot> job_slot_;
+  ImportKind import_kind_ = ImportKind::None;
+  bool check_marker_ = false;    // the job in the slot re-validates the colour edition
+  bool install_marker_ = false;  // the job in the slot installs a file chosen on the GAME page
+  std::string status_line_;
+  std::optional<FilePicker> file_picker_;
+  std::shared_ptr<const vivid::Presentation> presentation_;
+  session::SharedPresentation session_link_;  // the presentation as the session reads it
+  std::uint64_t next_job_id_ = 0;
+  bool close_requested_ = false;  // a job thread could not start: the program ends
 
   TickPacer pacer_;
   std::uint64_t last_tick_ns_ = 0;

@@ -1,10 +1,14 @@
 #pragma once
 
 // How the settings panel's rows step the settings: levels in tenths, the stick dead zone in
-// 5% steps, the window scale around 1..8.
+// 5% steps, the window scale around 1..8, the view's aspect and camera zoom around their four
+// values.
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+#include "desktop/settings/settings.hpp"
 
 namespace orv2::desktop::settings {
 
@@ -21,5 +25,15 @@ float dead_zone_bar(float dead_zone);
 
 // A window scale 1..8 stepped with wrap-around: 8 + 1 gives 1, 1 - 1 gives 8.
 std::uint8_t stepped_window_scale(std::uint8_t factor, int step);
+
+// The view's aspect stepped with wrap-around: Off, 16:9, 21:9, Window size, Off...
+Widescreen stepped_widescreen(Widescreen widescreen, int step);
+// "Off", "16:9", "21:9" or "Window size".
+std::string_view widescreen_label(Widescreen widescreen);
+
+// The camera zoom stepped with wrap-around: 100%, 125%, 150%, 200%, 100%...
+CameraZoom stepped_camera_zoom(CameraZoom zoom, int step);
+// "100%", "125%", "150%" or "200%".
+std::string_view camera_zoom_label(CameraZoom zoom);
 
 }  // namespace orv2::desktop::settings

@@ -64,6 +64,28 @@ void scroll_to(const menu::RowTurn& row) {
 
 std::string label_text(std::string_view label) { return std::string(label); }
 
+// The row as text for the toolkit's log (its copy to the clipboard, or a test's capture): the
+// label, then the value as shown. The row paints its text itself, which the log does not see.
+void log_row(const ImRect& row, std::string_view label, const RowValue& value) {
+  if (!ImGui::GetCurrentContext()->LogEnabled) return;
+  std::string line(label);
+  switch (value.kind) {
+    case RowValue::Kind::None:
+      break;
+    case RowValue::Kind::Toggle:
+      line += value.on ? "  On" : "  Off";
+      break;
+    case RowValue::Kind::Choice:
+      line += "  \u2039 " + value.text + " \u203A";
+      break;
+    case RowValue::Kind::Level:
+    case RowValue::Kind::Text:
+      line += "  " + value.text;
+      break;
+  }
+  ImGui::LogRenderedText(&row.Min, line.data(), line.data() + line.size());
+}
+
 // A button or item row in the given look.
 template <class Look>
 bool plain_row(menu::Menu& menu, std::string_view label, Look look) {
@@ -88,6 +110,7 @@ RowResponse settings_row(std::string_view label, const RowValue& value, bool sel
   const bool clicked = ImGui::Selectable("##row", selected, ImGuiSelectableFlags_None, ImVec2(width, kRowHeight));
   const RowResponse response = last_item_response(clicked);
   if (!ImGui::IsItemVisible()) return response;
+  log_row(response.rect, label, value);
   ImDrawList* draw = ImGui::GetWindowDrawList();
   const ImRect& r = response.rect;
   const float cy = (r.Min.y + r.Max.y) * 0.5f;

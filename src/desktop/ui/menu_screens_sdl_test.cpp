@@ -179,15 +179,6 @@ TEST(Toolbar, PageButtonsOpenTheirPageAndMenuSwitchesToThePauseMenu) {
   EXPECT_TRUE(rig.core->paused());
 }
 
-// Opens the settings panel on `page` and draws it once.
-void open_page(AppUiRig& rig, SettingsPage page) {
-  rig.frame();
-  rig.core->set_settings_page(page);
-  rig.core->set_settings_return(MenuScreen::Closed);
-  rig.core->open_menu_screen(MenuScreen::SettingsPanel);
-  rig.frame();
-}
-
 TEST(SettingsPanel, PagingWrapsAndBothKeysCancelOut) {
   struct Case {
     const char* name;
@@ -205,7 +196,7 @@ TEST(SettingsPanel, PagingWrapsAndBothKeysCancelOut) {
   };
   for (const Case& c : cases) {
     AppUiRig rig;
-    open_page(rig, c.from);
+    rig.open_page(c.from);
     rig.cursor_to(2);
     rig.core->set_reset_armed(true);
     for (const std::string& key : c.keys) rig.core->input().set(input::Button::key_named(key), true);
@@ -224,7 +215,7 @@ TEST(SettingsPanel, WindowScaleWrapsAndAsksForItsWindowSize) {
   settings::Settings start;
   start.zoom = settings::Zoom::integer(8);
   AppUiRig rig({}, true, start);
-  open_page(rig, SettingsPage::Display);
+  rig.open_page(SettingsPage::Display);
   rig.cursor_to(2);  // tabs, Fit to window, Window scale
   const app::FrameRequests right = rig.frame({"ArrowRight"});
   EXPECT_EQ(rig.core->settings().zoom, settings::Zoom::integer(1));
@@ -245,7 +236,7 @@ TEST(SettingsPanel, PaletteFilterWrapsAndThePreviewFollowsIt) {
   settings::Settings start;
   start.filter = settings::Filter{settings::FilterKind::Amber, 0};
   AppUiRig rig({}, true, start);
-  open_page(rig, SettingsPage::Display);
+  rig.open_page(SettingsPage::Display);
   ASSERT_NE(rig.core->filter_preview(), nullptr);
   EXPECT_EQ(rig.textures.made, 1u);
   rig.cursor_to(5);  // tabs, Fit, Integer scaling, Fullscreen, Status bar, Palette filter
@@ -283,7 +274,7 @@ TEST(SettingsPanel, LevelsAndDeadZoneStopAtTheirEnds) {
     start.music_volume = c.start;
     start.dead_zone = c.start;
     AppUiRig rig({}, true, start);
-    open_page(rig, c.page);
+    rig.open_page(c.page);
     rig.cursor_to(c.row);
     rig.frame({c.key});
     const settings::Settings& now = rig.core->settings();
@@ -294,7 +285,7 @@ TEST(SettingsPanel, LevelsAndDeadZoneStopAtTheirEnds) {
 
 TEST(SettingsPanel, BindingCaptureTakesTheNextKeyOrKeepsWaitingWithTheReason) {
   AppUiRig rig;
-  open_page(rig, SettingsPage::Controls);
+  rig.open_page(SettingsPage::Controls);
   const std::size_t jump_row = 3 + static_cast<std::size_t>(input::InputAction::Jump);
   rig.cursor_to(jump_row);
   rig.frame({"Enter"});
@@ -346,7 +337,7 @@ TEST(SettingsPanel, DeviceRowChoosesTheNextPad) {
   rig.controllers = gamepad::Controllers(std::make_unique<TwoPads>());
   rig.controllers.poll(rig.core->input(), std::nullopt, 0.3f);
   const std::string first = rig.controllers.active_name();
-  open_page(rig, SettingsPage::Controls);
+  rig.open_page(SettingsPage::Controls);
   rig.cursor_to(1);
   rig.frame({"Enter"});
   EXPECT_NE(rig.controllers.active_name(), first);
@@ -356,7 +347,7 @@ TEST(SettingsPanel, DeviceRowChoosesTheNextPad) {
 
 TEST(SettingsPanel, BackSavesAndReturnsWhereThePanelWasOpened) {
   AppUiRig rig;
-  open_page(rig, SettingsPage::Audio);
+  rig.open_page(SettingsPage::Audio);
   rig.cursor_to(4);  // Mute
   rig.frame({"Enter"});
   EXPECT_TRUE(rig.core->settings().muted);

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "desktop/ui/game_pages_sdl.hpp"
 #include "desktop/ui/menu_rows_sdl.hpp"
 #include "desktop/ui/menu_screens_sdl.hpp"
 #include "desktop/ui/settings_pages_sdl.hpp"
@@ -66,9 +67,13 @@ void settings_pages_ui(UiFrame& frame) {
       controls_page_ui(frame);
       break;
     case app::SettingsPage::Mods:
+      mods_page_ui(frame);
+      break;
     case app::SettingsPage::Game:
+      game_page_ui(frame);
+      break;
     case app::SettingsPage::Debug:
-      // The pages of the installed games and the tools draw here.
+      debug_page_ui(frame);
       break;
   }
   if (app.error_line()) error_text(*app.error_line());

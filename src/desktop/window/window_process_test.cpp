@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,7 +47,23 @@ class WindowProcess : public ::testing::Test {
     env.push_back(std::string("ORV2=") + ORV2_EXE);
     // The display's GL driver keeps allocations to the end of the process.
     env.push_back("ASAN_OPTIONS=detect_leaks=0");
-    return test::run_program({xvfb_->string(), "-a", "-s", "-screen 0 1280x1024x24", "bash", "-c", script}, env, dir_);
+    // The script's own status goes through a file: xvfb-run answers 5 instead of it when removing
+    // its temporary folder fails, which happens now and then on a busy machine.
+    const std::filesystem::path status_file = dir_ / "script-status";
+    std::filesystem::remove(status_file);
+    const std::string wrapped = "( " + script + "\n); status=$?; echo \"$status\" > '" + status_file.string() +
+                                "'; exit \"$status\"";
+    ProgramRun result =
+        test::run_program({xvfb_->string(), "-a", "-s", "-screen 0 1280x1024x24", "bash", "-c", wrapped}, env, dir_);
+    if (const std::optional<int> status = read_status(status_file)) result.status = *status;
+    return result;
+  }
+
+  static std::optional<int> read_status(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    int status = 0;
+    if (!(in >> status)) return std::nullopt;
+    return status;
   }
 
   ProgramRun run(const std::vector<std::string>& args) {
@@ -63,12 +81,13 @@ class WindowProcess : public ::testing::Test {
   std::string config() { return dir_.write("config/settings.json", kSettingsWithoutToolbar).string(); }
 
   // The program with `args` (each quoted), and `keys` sent one by one through xdotool once its
-  // window is up.
-  ProgramRun run_with_keys(const std::string& args, const std::vector<std::string>& keys) {
+  // window is up; `environment` (assignments) goes before the program's name.
+  ProgramRun run_with_keys(const std::string& args, const std::vector<std::string>& keys,
+                           const std::string& environment = "") {
     std::string send;
     for (const std::string& key : keys) send += "xdotool key --window \"$w\" " + key + "; sleep 0.1\n";
     return run_script(
-        "\"$ORV2\" " + args + " & pid=$!\n"
+        environment + "\"$ORV2\" " + args + " & pid=$!\n"
         "for i in $(seq 1 100); do w=$(xdotool search --name 'Six Ember Shards' 2>/dev/null | head -1); "
         "[ -n \"$w\" ] && break; sleep 0.1; done\n"
         // Keys sent in the frame that gains the focus are dropped with the held ones; a loaded
@@ -288,6 +307,37 @@ TEST_F(WindowProcess, F1OpensTheDebugPanelOverARunningGame) {
   const auto row = picture.pixels.begin() + kTitleBarRow * picture.width;
   const std::vector<std::uint8_t> bar(row + kTitleBarFrom, row + kTitleBarTo);
   EXPECT_EQ(std::count(bar.begin(), bar.end(), bar.front()), static_cast<long>(bar.size()));
+}
+
+// Without game data the program opens on the GAME page; with no system dialog to run (no zenity on
+// the program's PATH), "Import ROM…" opens the in-app browser, which Escape closes again.
+TEST_F(WindowProcess, ImportWithoutASystemDialogOpensTheInAppBrowser) {
+  if (!test::find_on_path("xdotool")) GTEST_SKIP() << "xdotool is not installed: no scripted key presses";
+  const auto no_tools = dir_ / "no-tools";
+  std::filesystem::create_directories(no_tools);
+  const std::string environment = "PATH='" + no_tools.string() + "' ";
+  const auto shot_after = [&](const std::string& name, const std::vector<std::string>& keys) {
+    const std::string shot = (dir_ / (name + ".png")).string();
+    const ProgramRun result = run_with_keys(
+        "--assets '" + (dir_ / "no-kit").string() + "' --no-audio --smoke-frames 600 --screenshot '" + shot + "'",
+        keys, environment);
+    EXPECT_EQ(result.status, 0) << name << ": " << result.err;
+    return read_grey_png(shot);
+  };
+  const video::ShadeFrame page = shot_after("page", {});
+  const video::ShadeFrame browser = shot_after("browser", {"Down", "Return"});
+  const video::ShadeFrame closed = shot_after("closed", {"Down", "Return", "Escape"});
+  ASSERT_EQ(page.width, 800);
+  ASSERT_EQ(browser.width, 800);
+  ASSERT_EQ(closed.width, 800);
+  // The browser is modal: it dims the screen around it, here the top-left corner, black without
+  // game data.
+  const double bare = mean_grey(page, 10, 10, 60, 60);
+  EXPECT_LT(bare, 10.0);
+  EXPECT_GT(mean_grey(browser, 10, 10, 60, 60), bare + 30.0);
+  EXPECT_LT(mean_grey(closed, 10, 10, 60, 60), bare + 5.0);
+  // In the middle its window lies over the settings panel.
+  EXPECT_NE(browser.pixels, page.pixels);
 }
 
 }  // namespace

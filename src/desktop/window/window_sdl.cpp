@@ -29,7 +29,9 @@
 #include "desktop/window/embedded_font.hpp"
 #include "desktop/window/key_names_sdl.hpp"
 #include "desktop/window/run_app.hpp"
+#include "desktop/ui/file_picker_sdl.hpp"
 #include "desktop/ui/menu_screens_sdl.hpp"
+#include "platform/folders.hpp"
 #include "platform/utf8_path.hpp"
 #include "runtime/audio_output/device_sdl.hpp"
 
@@ -110,6 +112,11 @@ class GlTextures final : public app::GuiTextures {
 void print_line(std::string_view line) {
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fputc('\n', stderr);
+}
+
+void print_out_line(std::string_view line) {
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
 }
 
 // Owns SDL, the window, the GL context and the GUI for the run.
@@ -344,6 +351,7 @@ void Shell::run(app::AppCore& core, gamepad::SdlControllers& pads) {
     const float toolbar = ui::show_toolbar(frame);
     draw_central(core, toolbar);
     ui::show_menus(frame, title_strip_);
+    ui::show_file_browser(core);
     core.apply_debug_action(app::debug_window(core, monospace_font_));
     core.end_frame(events, requests);
     if (requests.picture_uploaded) upload(frame_texture_, core.picture());
@@ -381,6 +389,8 @@ std::expected<void, std::string> run_app(const cli::CliOptions& options) {
     services.open_audio = [backend]() { return audio_output::AudioOutput::open(*backend, std::cout, std::cerr); };
     services.clock = start_clock();
     services.print_line = print_line;
+    services.import.local_app_data = platform::local_app_data_dir();
+    services.import.print_out = print_out_line;
     app::AppCore core(options, std::move(start.settings), std::move(start.load_error), failure_slot,
                       std::move(services), now_ns());
     shell.run(core, pads);
