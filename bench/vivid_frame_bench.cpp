@@ -33,8 +33,31 @@ void BM_VividFrame(benchmark::State& state, SessionMode mode) {
   }
   if (!drawn || s.mode() != mode) state.SkipWithError("the frame was not drawn in its mode at its size");
 }
+// The form the desktop draws with: buffers kept from one frame to the next at one view size.
+void BM_VividFrameKeptBuffers(benchmark::State& state, SessionMode mode) {
+  const Session s = session_in(mode);
+  const orv2::vivid::Presentation& presentation = orv2::test::vivid_presentation();
+  const int width = static_cast<int>(state.range(0));
+  const int height = static_cast<int>(state.range(1));
+  orv2::vivid::VividFrameBuffers buffers;
+  orv2::vivid::VividFrame frame;
+  bool drawn = true;
+  for (auto _ : state) {
+    drawn = drawn && orv2::vivid::render_vivid_frame_into(s, presentation, 0, width, height, 1, 1.0f, buffers, frame)
+                         .has_value();
+    benchmark::DoNotOptimize(frame.frame.pixels.data());
+    benchmark::ClobberMemory();
+  }
+  drawn = drawn && frame.frame.width == width && frame.frame.height == height;
+  if (!drawn || s.mode() != mode) state.SkipWithError("the frame was not drawn in its mode at its size");
+}
+
 BENCHMARK_CAPTURE(BM_VividFrame, Title, SessionMode::Title)->Args({160, 144})->Args({672, 288})->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_VividFrame, Hub, SessionMode::Overworld)->Args({160, 144})->Args({672, 288})->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_VividFrame, Castle, SessionMode::CastleReveal)->Args({160, 144})->Args({672, 288})->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_CAPTURE(BM_VividFrameKeptBuffers, Title, SessionMode::Title)->Args({160, 144})->Args({672, 288})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_VividFrameKeptBuffers, Hub, SessionMode::Overworld)->Args({160, 144})->Args({672, 288})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_VividFrameKeptBuffers, Castle, SessionMode::CastleReveal)->Args({160, 144})->Args({672, 288})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <vector>
 
 #include "core/castle/castle_door.hpp"
@@ -184,33 +185,72 @@ void encode_tiles_over(std::span<const video::DecodedTile> tiles, std::span<std:
 
 PictureResult render_vivid_castle(const session::Session& session, const Presentation& presentation,
                                   std::uint8_t character, int width, int height, bool sprites) {
+  return render_vivid_castle(session, presentation, character, width, height, sprites, nullptr);
+}
+
+PictureResult render_vivid_castle(const session::Session& session, const Presentation& presentation,
+                                  std::uint8_t character, int width, int height, bool sprites,
+                                  video::RgbFrame* reference) {
+  CastleBuffers buffers;
+  video::RgbFrame picture;
+  if (auto drawn = render_vivid_castle_into(session, presentation, character, width, height, sprites, buffers,
+                                            picture, reference);
+      !drawn) {
+    return std::unexpected(std::move(drawn.error()));
+  }
+  return picture;
+}
+
+std::expected<void, std::string> render_vivid_castle_into(const session::Session& session,
+                                                         const Presentation& presentation, std::uint8_t character,
+                                                         int width, int height, bool sprites, CastleBuffers& buffers,
+                                                         video::RgbFrame& picture, video::RgbFrame* reference) {
   const castle::CastleDoor* door = std::get_if<castle::CastleDoor>(&session.state);
   if (door == nullptr && session.mode() != session::SessionMode::GameOver) {
     return std::unexpected(std::string("no castle screen is showing"));
   }
   auto record = castle_record(session, presentation, character);
   if (!record) return std::unexpected(record.error());
-  std::vector<video::OamEntry> entries;
+  std::vector<video::OamEntry>& entries = buffers.entries;
+  entries.clear();
   if (sprites) {
     const SpriteMappingSet& lists = presentation.player_graphics(character, 0).mappings;
     for (const castle::SpriteRequest& request : record->sprites) {
       append_player_sprites(lists, request.list, request.x, request.y, 0, entries);
     }
   }
-  auto screen = render_vivid_screen(record->screen, entries, nullptr, video::kScreenWidth, video::kScreenHeight,
-                                    front_end::castle_margin_rule, 0);
-  if (!screen) return screen;
-  const bool black_margins = door != nullptr && (door->state == castle::kDoorCongratsEntry || door->state == castle::kDoorCongrats);
-  if (view_has_margins(width, height) && !black_margins) {
-    auto wide = render_vivid_screen(record->screen, {}, nullptr, width, height, front_end::castle_margin_rule, 0);
-    if (!wide) return wide;
-    render::blit_rgb_rows(wide->pixels, width, height, screen->pixels,
-                          {0, 0, video::kScreenWidth, video::kScreenHeight}, (width - video::kScreenWidth) / 2,
-                          (height - video::kScreenHeight) / 2);
-    return wide;
+  const bool black_margins =
+      door != nullptr && (door->state == castle::kDoorCongratsEntry || door->state == castle::kDoorCongrats);
+  const bool wide = view_has_margins(width, height) && !black_margins;
+  video::RgbFrame& screen = wide || !(width == video::kScreenWidth && height == video::kScreenHeight)
+                                ? buffers.screen_picture
+                                : picture;
+  if (auto drawn = render_vivid_screen_into(record->screen, entries, nullptr, video::kScreenWidth,
+                                            video::kScreenHeight, front_end::castle_margin_rule, 0, buffers.screen,
+                                            screen, reference);
+      !drawn) {
+    return drawn;
   }
-  if (width == video::kScreenWidth && height == video::kScreenHeight) return screen;
-  return render::centre_rgb_frame(screen->pixels, video::kScreenWidth, video::kScreenHeight, width, height, {0, 0, 0});
+  if (wide) {
+    if (auto drawn = render_vivid_screen_into(record->screen, {}, nullptr, width, height,
+                                              front_end::castle_margin_rule, 0, buffers.wide, picture, nullptr);
+        !drawn) {
+      return drawn;
+    }
+    // The screen with its sprites over the middle of the margins' picture, a row at a time.
+    const int left = (width - video::kScreenWidth) / 2;
+    const int top = (height - video::kScreenHeight) / 2;
+    const auto row_bytes = static_cast<std::size_t>(video::kScreenWidth) * 3;
+    for (int y = 0; y < video::kScreenHeight; ++y) {
+      std::memcpy(picture.pixels.data() + (static_cast<std::size_t>(top + y) * static_cast<std::size_t>(width) +
+                                           static_cast<std::size_t>(left)) * 3,
+                  screen.pixels.data() + static_cast<std::size_t>(y) * row_bytes, row_bytes);
+    }
+    return {};
+  }
+  if (&screen == &picture) return {};
+  picture = render::centre_rgb_frame(screen.pixels, video::kScreenWidth, video::kScreenHeight, width, height, {0, 0, 0});
+  return {};
 }
 
 }  // namespace orv2::vivid

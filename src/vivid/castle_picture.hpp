@@ -19,6 +19,25 @@ namespace orv2::vivid {
 // alone (the reference picture of the scenery pass).
 PictureResult render_vivid_castle(const session::Session& session, const Presentation& presentation,
                                   std::uint8_t character, int width, int height, bool sprites);
+// The same, also giving the 160 x 144 picture without sprites (the reference picture of the
+// scenery pass) in `reference` when one is asked for, from the one castle layout.
+PictureResult render_vivid_castle(const session::Session& session, const Presentation& presentation,
+                                  std::uint8_t character, int width, int height, bool sprites,
+                                  video::RgbFrame* reference);
+
+// Buffers render_vivid_castle_into keeps between frames.
+struct CastleBuffers {
+  ScreenBuffers screen;            // the screen at the console's size
+  ScreenBuffers wide;              // the wide view with its margins
+  video::RgbFrame screen_picture;  // the console-size picture where the view is another size
+  std::vector<video::OamEntry> entries;
+};
+
+// render_vivid_castle into `picture` with buffers kept from an earlier frame.
+std::expected<void, std::string> render_vivid_castle_into(const session::Session& session,
+                                                         const Presentation& presentation, std::uint8_t character,
+                                                         int width, int height, bool sprites, CastleBuffers& buffers,
+                                                         video::RgbFrame& picture, video::RgbFrame* reference);
 
 // A castle blob's address text: leading "$" signs dropped, one "+" allowed, then hexadecimal
 // digits of a 16-bit number.

@@ -13,6 +13,7 @@
 #include "core/video/decoded_tile.hpp"
 #include "core/video/vqx.hpp"
 #include "runtime/session/session.hpp"
+#include "vivid/hub_picture.hpp"
 #include "vivid/presentation.hpp"
 #include "vivid/screen_picture.hpp"
 
@@ -26,11 +27,28 @@ struct OverworldColours {
   const Presentation& presentation;
   const PlayerGraphics& player;
   bool reference = false;  // no sprites: the reference picture of the scenery pass
-  video::TileSet bank1;    // the file select's second bank with the player's shared tiles
+  std::span<const video::DecodedTile> bank1;  // the file select's second bank with the player's shared tiles
   std::optional<std::span<const std::uint8_t>> attr_map;
   std::uint8_t empty_colour = 0;
   video::VqxPalettes palettes;
   bool enclosed_fill = false;
+};
+
+// Buffers of one frame's map picture, kept between frames.
+struct MapBlockScratch {
+  render::MapLayers layers;
+  SceneScratch scene;
+  video::RgbFrame screen;
+};
+
+// Buffers render_vivid_view_into keeps between frames.
+struct OverworldBuffers {
+  HubBuffers hub;
+  std::vector<video::OamEntry> sprites;  // one hub screen's sprites
+  video::RgbFrame hub_picture;           // the wide hub before it is centred, where it must be
+  MapBlockScratch blocks;                // the screens composed through their layers
+  Bytes bank1;                           // the second bank's bytes the tiles below were decoded from
+  video::TileSet bank1_tiles;
 };
 
 // The map state's screen at width x height; with `status_only` the status line alone (no
@@ -44,6 +62,15 @@ std::expected<void, std::string> render_hub_vivid(const map_sim::MapSim& map, vi
 
 // Amount added to every channel of both palette blocks this frame, or none: the blocks are white.
 std::optional<std::int16_t> overworld_brightening(const session::Session& session);
+
+// The overworld map state `map` for a width x height view into `out` with buffers kept from an
+// earlier frame; true when it also drew the 160 x 144 fixed scene of the scenery pass (the screen
+// at the map's scroll without sprites) into `fixed_scene` (when given).
+std::expected<bool, std::string> render_vivid_view_into(const session::Session& session, const map_sim::MapSim& map,
+                                                        const Presentation& presentation, std::uint8_t character,
+                                                        int width, int height, bool reference,
+                                                        OverworldBuffers& buffers, video::RgbFrame& out,
+                                                        video::RgbFrame* fixed_scene);
 
 // The overworld map state `map` for a width x height view; `reference` leaves the sprites out.
 PictureResult render_vivid_view(const session::Session& session, const map_sim::MapSim& map,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -17,40 +18,6 @@ namespace {
 using video::VqxSample;
 
 constexpr std::size_t kSpriteTiles = 32;  // marker tiles whose enclosed holes are filled
-
-int floor_div8(int v) { return v >= 0 ? v / 8 : -((7 - v) / 8); }
-int floor_mod8(int v) { return v & 7; }
-
-// Byte offset of a background tile id from 0x8000, signed addressing.
-std::size_t signed_tile_offset(std::uint8_t id) { return id < 0x80 ? 0x1000u + id * 16u : id * 16u - 0x800u; }
-
-// The screen's tile banks, with the player's blocks over the first 0x800 bytes when given.
-struct ScreenBanks {
-  std::vector<std::uint8_t> bank0_copy;
-  std::vector<std::uint8_t> bank1_copy;
-  video::VqxBanks banks;
-};
-
-ScreenBanks screen_banks(const ScreenPresentation& screen, const PlayerGraphics* player) {
-  ScreenBanks out;
-  if (player == nullptr) {
-    out.banks = {screen.tiles_bank0, screen.tiles_bank1};
-    return out;
-  }
-  out.bank0_copy = screen.tiles_bank0;
-  out.bank1_copy = screen.tiles_bank1;
-  const auto place = [](std::vector<std::uint8_t>& bank, const Bytes& block) {
-    std::copy_n(block.begin(), std::min({block.size(), bank.size(), kPlayerTileBlockBytes}), bank.begin());
-  };
-  place(out.bank0_copy, player->tiles_a);
-  place(out.bank1_copy, player->tiles_shared);
-  out.banks = {out.bank0_copy, out.bank1_copy};
-  return out;
-}
-
-std::uint8_t map_byte(std::span<const std::uint8_t> map, std::size_t index) {
-  return index < map.size() ? map[index] : 0;
-}
 
 }  // namespace
 
@@ -72,123 +39,179 @@ bool view_is_large(int width, int height) {
          !(width == video::kScreenWidth && height == video::kScreenHeight);
 }
 
-PictureResult render_vivid_screen(const ScreenPresentation& screen, std::span<const video::OamEntry> sprites,
-                                  const PlayerGraphics* player, int width, int height,
-                                  front_end::MarginRule margin_rule, int horizontal_offset) {
-  const bool margins = view_has_margins(width, height);
-  const int pw = margins ? width : video::kScreenWidth;
-  const int ph = margins ? height : video::kScreenHeight;
-  const int left = margins ? (width - video::kScreenWidth) / 2 : 0;
-  const int top = margins ? (height - video::kScreenHeight) / 2 : 0;
-
-  auto palettes = video::VqxPalettes::from_ram(screen.bg_palettes, screen.obj_palettes);
-  if (!palettes) return std::unexpected(vqx_error_text(palettes.error()));
-  const ScreenBanks banks = screen_banks(screen, player);
-
-  std::vector<VqxSample> background(static_cast<std::size_t>(pw) * static_cast<std::size_t>(ph));
-  // By tile-row spans: one cell's row of bits is read once for the up to eight pixels that show it.
-  VqxSample* out = background.data();
-  for (int r = 0; r < ph; ++r) {
-    const int y = r - top;
-    for (int c = 0; c < pw;) {
-      const int x = c + horizontal_offset - left;
-      front_end::MarginSource source{x / 8, y / 8, y % 8};
-      if (x < 0 || x >= video::kScreenWidth || y < 0 || y >= video::kScreenHeight) {
-        source = margin_rule(screen.tile_map, floor_div8(x), floor_div8(y), floor_mod8(y));
-      }
-      const std::size_t cell = static_cast<std::size_t>(source.row) * 32 + static_cast<std::size_t>(source.column);
-      const std::uint8_t attr = map_byte(screen.attr_map, cell);
-      const std::size_t offset = signed_tile_offset(map_byte(screen.tile_map, cell));
-      const std::span<const std::uint8_t> bank = video::vqx_attr_bank(attr) != 0 ? banks.banks.bank1 : banks.banks.bank0;
-      if (offset + video::kTileBytes > bank.size() || source.pixel_row < 0 || source.pixel_row > 7) {
-        return std::unexpected(vqx_error_text(video::VqxError::tile_bounds()));
-      }
-      const int tile_row = video::vqx_attr_flip_y(attr) ? 7 - source.pixel_row : source.pixel_row;
-      const std::uint8_t low = bank[offset + static_cast<std::size_t>(tile_row) * 2];
-      const std::uint8_t high = bank[offset + static_cast<std::size_t>(tile_row) * 2 + 1];
-      const bool flip_x = video::vqx_attr_flip_x(attr);
-      const auto flag = static_cast<std::uint8_t>(video::vqx_attr_priority(attr) ? 1 : 0);
-      const std::uint8_t palette = video::vqx_attr_palette(attr);
-      for (int px = floor_mod8(x); px < 8 && c < pw; ++px, ++c) {
-        const int bit = flip_x ? px : 7 - px;
-        *out++ = {flag, static_cast<std::uint8_t>(((low >> bit) & 1) | (((high >> bit) & 1) << 1)), palette};
-      }
-    }
-  }
-
-  std::vector<render::SampleObjectTile> tiles;
-  if (!sprites.empty()) {
-    VividTileBanks sprite_banks;
-    sprite_banks.bank0.assign(banks.banks.bank0.begin(), banks.banks.bank0.end());
-    sprite_banks.bank1.assign(banks.banks.bank1.begin(), banks.banks.bank1.end());
-    DecodedTiles decoded;
-    decoded.reset(sprite_banks);
-    auto drawn = draw_oam_list_vivid(decoded, sprites, 0, left - horizontal_offset, top, {}, tiles);
-    if (!drawn) return std::unexpected(drawn.error());
-  }
-  return compose_sample_layers(std::move(background), std::move(tiles), pw, ph, *palettes);
-}
-
-PictureResult render_vivid_scene(const render::MapLayers& scene, const SceneColours& colours, int width,
-                                 int height) {
+std::expected<void, std::string> render_vivid_scene_into(const render::MapLayers& scene, const SceneColours& colours,
+                                                        int width, int height, SceneScratch& scratch,
+                                                        video::RgbFrame& picture, render::PixelRect shown) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
   const auto pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-  const VqxSample empty{0, colours.empty_colour, colours.empty_palette};
-  std::vector<VqxSample> background = sample_plane(pixels, empty);
-  // Neighbouring pixels mostly show the same cell: its attribute and bank are looked up once.
-  std::uint32_t cached_key = UINT32_MAX;
-  std::uint8_t attr = 0;
-  std::span<const video::DecodedTile> bank;
-  for (std::size_t i = 0; i < pixels && i < scene.background.size(); ++i) {
-    const render::BackgroundSource& s = scene.background[i];
-    if (!s.present) continue;
-    const std::uint32_t key = std::uint32_t{s.row} << 20 | std::uint32_t{s.column} << 8 | s.tile;
-    if (key != cached_key) {
-      cached_key = key;
-      if (colours.attr_map) {
-        const std::size_t cell = static_cast<std::size_t>(s.row) * 32 + s.column;
-        attr = cell < colours.attr_map->size() ? (*colours.attr_map)[cell] : 0;
-      } else {
-        attr = s.tile < colours.tile_attrs.size() ? colours.tile_attrs[s.tile] : 0;
-      }
-      bank = video::vqx_attr_bank(attr) != 0 ? colours.bank1 : colours.bank0;
-    }
-    int px = s.pixel & 7;
-    int py = s.pixel >> 3;
-    if (video::vqx_attr_flip_x(attr)) px ^= 7;
-    if (video::vqx_attr_flip_y(attr)) py = 7 - py;
-    const std::uint8_t colour = s.slot < bank.size() ? bank[s.slot][static_cast<std::size_t>(py * 8 + px)] : 0;
-    if (colour > 3) return std::unexpected(vqx_error_text(video::VqxError::invalid_index(colour, attr & 7)));
-    background[i] = {static_cast<std::uint8_t>(video::vqx_attr_priority(attr) ? 1 : 0), colour,
-                     video::vqx_attr_palette(attr)};
-  }
+  const int x0 = std::clamp(shown.x, 0, width);
+  const int y0 = std::clamp(shown.y, 0, height);
+  const int x1 = std::clamp(shown.x + shown.width, x0, width);
+  const int y1 = std::clamp(shown.y + shown.height, y0, height);
+  const auto at = [width](int x, int y) {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+  };
 
-  std::vector<VqxSample> objects = sample_plane(pixels, render::kAbsentSample);
+  // The object plane first (its errors reported after the background's), inside `shown` only.
+  std::vector<VqxSample>& objects = scratch.objects;
+  objects.resize(pixels);
+  for (int y = y0; y < y1; ++y) {
+    for (std::size_t i = at(x0, y); i < at(x1, y); ++i) {
+      objects[i].flag = render::kAbsentSample.flag;
+      objects[i].color = render::kAbsentSample.color;
+      objects[i].palette = render::kAbsentSample.palette;
+    }
+  }
+  // Rows no sprite pixel reaches are drawn from the background alone.
+  std::vector<std::uint8_t>& row_objects = scratch.row_objects;
+  row_objects.assign(static_cast<std::size_t>(height), 0);
+  std::optional<std::string> sprite_error;
   for (const video::OamEntry& e : scene.sprites) {
     const std::span<const video::DecodedTile> bank = video::vqx_attr_bank(e.attr) != 0 ? colours.bank1 : colours.bank0;
     if (e.tile >= bank.size()) continue;
     const video::DecodedTile& tile = bank[e.tile];
-    std::uint8_t bad_colour = 0;
-    const bool drawn = for_each_sprite_pixel(e, width, height, [&](int x, int y, std::size_t index) {
+    for_each_sprite_pixel(e, width, height, [&](int x, int y, std::size_t index) {
       const std::uint8_t colour = tile[index];
       if (colour == 0) return true;
       if (colour > 3) {
-        bad_colour = colour;
+        if (!sprite_error) sprite_error = vqx_error_text(video::VqxError::invalid_index(colour, e.attr & 7));
         return false;
       }
-      VqxSample& out = objects[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
-      if (out.flag == render::kObjectEmpty) {
-        out = {static_cast<std::uint8_t>(video::vqx_attr_priority(e.attr) ? 1 : 0), colour,
-               video::vqx_attr_palette(e.attr)};
-      }
+      if (x < x0 || x >= x1 || y < y0 || y >= y1) return true;
+      VqxSample& out = objects[at(x, y)];
+      if (out.flag != render::kObjectEmpty) return true;
+      out = {static_cast<std::uint8_t>(video::vqx_attr_priority(e.attr) ? 1 : 0), colour, video::vqx_attr_palette(e.attr)};
+      row_objects[static_cast<std::size_t>(y)] = 1;
       return true;
     });
-    if (!drawn) return std::unexpected(vqx_error_text(video::VqxError::invalid_index(bad_colour, e.attr & 7)));
   }
 
+  // The 64 colours once, then the background sample of each pixel composed with its object
+  // sample straight into the picture (the rule of compose_sample_planes).
+  std::array<video::Rgb, 32> background_rgb{};
+  std::array<video::Rgb, 32> object_rgb{};
+  if (colours.palettes != nullptr) {
+    for (std::size_t i = 0; i < 32; ++i) {
+      background_rgb[i] = video::bgr555_to_rgb888(colours.palettes->background.colors[i]);
+      object_rgb[i] = video::bgr555_to_rgb888(colours.palettes->objects.colors[i]);
+    }
+  }
+  picture.width = width;
+  picture.height = height;
+  picture.pixels.resize(pixels * 3);
+  const VqxSample empty{0, colours.empty_colour, colours.empty_palette};
+  std::optional<std::string> compose_error;
+  // Neighbouring pixels mostly show the same cell: its attribute and bank are looked up once.
+  std::uint32_t cached_key = UINT32_MAX;
+  std::uint8_t attr = 0;
+  std::span<const video::DecodedTile> bank;
+  const bool empty_valid = empty.color <= 3 && empty.palette < video::kVqxPalettes;
+  const video::Rgb empty_rgb = empty_valid ? background_rgb[empty.palette * 4u + empty.color] : video::Rgb{};
+  // The cell last looked up in the fast rows: its tile, flips and colours.
+  std::uint32_t fast_key = UINT32_MAX;
+  std::uint16_t fast_slot = 0;
+  const video::DecodedTile* fast_tile = nullptr;
+  int fast_flip_x = 0;
+  bool fast_flip_y = false;
+  std::uint8_t fast_attr = 0;
+  const video::Rgb* fast_colours = background_rgb.data();
+  for (int y = y0; y < y1; ++y) {
+    std::uint8_t* out = picture.pixels.data() + at(x0, y) * 3;
+    if (row_objects[static_cast<std::size_t>(y)] == 0 && empty_valid) {
+      // No object pixel in the row: the background wins everywhere.
+      const std::size_t end = std::min(at(x1, y), scene.background.size());
+      std::size_t i = at(x0, y);
+      for (; i < end; ++i, out += 3) {
+        const render::BackgroundSource& s = scene.background[i];
+        const video::Rgb* rgb = &empty_rgb;
+        if (s.present) {
+          const std::uint32_t key = std::uint32_t{s.row} << 20 | std::uint32_t{s.column} << 8 | s.tile;
+          if (key != fast_key || s.slot != fast_slot) {
+            fast_key = key;
+            fast_slot = s.slot;
+            if (colours.attr_map) {
+              const std::size_t cell = static_cast<std::size_t>(s.row) * 32 + s.column;
+              fast_attr = cell < colours.attr_map->size() ? (*colours.attr_map)[cell] : 0;
+            } else {
+              fast_attr = s.tile < colours.tile_attrs.size() ? colours.tile_attrs[s.tile] : 0;
+            }
+            const std::span<const video::DecodedTile> tiles =
+                video::vqx_attr_bank(fast_attr) != 0 ? colours.bank1 : colours.bank0;
+            fast_tile = s.slot < tiles.size() ? &tiles[s.slot] : nullptr;
+            fast_flip_x = video::vqx_attr_flip_x(fast_attr) ? 7 : 0;
+            fast_flip_y = video::vqx_attr_flip_y(fast_attr);
+            fast_colours = background_rgb.data() + video::vqx_attr_palette(fast_attr) * 4u;
+          }
+          const int px = (s.pixel & 7) ^ fast_flip_x;
+          const int py = fast_flip_y ? 7 - (s.pixel >> 3) : s.pixel >> 3;
+          const std::uint8_t colour = fast_tile != nullptr ? (*fast_tile)[static_cast<std::size_t>(py * 8 + px)] : 0;
+          if (colour > 3) return std::unexpected(vqx_error_text(video::VqxError::invalid_index(colour, fast_attr & 7)));
+          rgb = fast_colours + colour;
+        }
+        out[0] = rgb->r;
+        out[1] = rgb->g;
+        out[2] = rgb->b;
+      }
+      for (; i < at(x1, y); ++i, out += 3) {
+        out[0] = empty_rgb.r;
+        out[1] = empty_rgb.g;
+        out[2] = empty_rgb.b;
+      }
+      continue;
+    }
+    for (std::size_t i = at(x0, y); i < at(x1, y); ++i, out += 3) {
+      VqxSample b = empty;
+      if (i < scene.background.size() && scene.background[i].present) {
+        const render::BackgroundSource& s = scene.background[i];
+        const std::uint32_t key = std::uint32_t{s.row} << 20 | std::uint32_t{s.column} << 8 | s.tile;
+        if (key != cached_key) {
+          cached_key = key;
+          if (colours.attr_map) {
+            const std::size_t cell = static_cast<std::size_t>(s.row) * 32 + s.column;
+            attr = cell < colours.attr_map->size() ? (*colours.attr_map)[cell] : 0;
+          } else {
+            attr = s.tile < colours.tile_attrs.size() ? colours.tile_attrs[s.tile] : 0;
+          }
+          bank = video::vqx_attr_bank(attr) != 0 ? colours.bank1 : colours.bank0;
+        }
+        int px = s.pixel & 7;
+        int py = s.pixel >> 3;
+        if (video::vqx_attr_flip_x(attr)) px ^= 7;
+        if (video::vqx_attr_flip_y(attr)) py = 7 - py;
+        const std::uint8_t colour = s.slot < bank.size() ? bank[s.slot][static_cast<std::size_t>(py * 8 + px)] : 0;
+        if (colour > 3) return std::unexpected(vqx_error_text(video::VqxError::invalid_index(colour, attr & 7)));
+        b = {static_cast<std::uint8_t>(video::vqx_attr_priority(attr) ? 1 : 0), colour, video::vqx_attr_palette(attr)};
+      }
+      const VqxSample o = objects[i];
+      const bool background_wins =
+          o.color == 0 || o.flag == video::kVqxNoObject || (b.color != 0 && ((b.flag | o.flag) & 1) != 0);
+      const VqxSample chosen = background_wins ? b : o;
+      if (chosen.color > 3 || chosen.palette >= video::kVqxPalettes) {
+        if (!compose_error) compose_error = video::VqxError::invalid_index(chosen.color, chosen.palette).message();
+        continue;
+      }
+      const video::Rgb& rgb = (background_wins ? background_rgb : object_rgb)[chosen.palette * 4u + chosen.color];
+      out[0] = rgb.r;
+      out[1] = rgb.g;
+      out[2] = rgb.b;
+    }
+  }
+  if (sprite_error) return std::unexpected(*sprite_error);
   if (colours.palettes == nullptr) return std::unexpected(std::string("scene palettes missing"));
-  auto picture = compose_sample_planes(background, objects, width, height, *colours.palettes);
-  if (!picture || !colours.enclosed_fill) return picture;
-  fill_enclosed_holes(*picture, scene.sprites, colours.bank0, kSpriteTiles, *colours.palettes);
+  if (compose_error) return std::unexpected(*compose_error);
+  if (colours.enclosed_fill) fill_enclosed_holes(picture, scene.sprites, colours.bank0, kSpriteTiles, *colours.palettes);
+  return {};
+}
+
+PictureResult render_vivid_scene(const render::MapLayers& scene, const SceneColours& colours, int width,
+                                 int height) {
+  SceneScratch scratch;
+  video::RgbFrame picture;
+  if (auto drawn = render_vivid_scene_into(scene, colours, width, height, scratch, picture, {0, 0, width, height});
+      !drawn) {
+    return std::unexpected(drawn.error());
+  }
   return picture;
 }
 

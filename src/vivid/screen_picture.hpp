@@ -10,13 +10,18 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "core/front_end/fixed_screen.hpp"
 #include "core/video/decoded_tile.hpp"
 #include "core/video/picture.hpp"
 #include "core/video/vqx.hpp"
+#include "runtime/render/frame_helpers.hpp"
+#include "runtime/render/layers.hpp"
 #include "runtime/render/map_screen.hpp"
+#include "vivid/level_tile_banks.hpp"
 #include "vivid/player_graphics.hpp"
+#include "vivid/screen_layout.hpp"
 #include "vivid/screen_presentation.hpp"
 
 namespace orv2::vivid {
@@ -48,6 +53,34 @@ bool view_is_large(int width, int height);
 PictureResult render_vivid_screen(const ScreenPresentation& screen, std::span<const video::OamEntry> sprites,
                                   const PlayerGraphics* player, int width, int height,
                                   front_end::MarginRule margin_rule, int horizontal_offset);
+// The same, also giving the picture without its sprites in `background_only` (when not null).
+PictureResult render_vivid_screen(const ScreenPresentation& screen, std::span<const video::OamEntry> sprites,
+                                  const PlayerGraphics* player, int width, int height,
+                                  front_end::MarginRule margin_rule, int horizontal_offset,
+                                  video::RgbFrame* background_only);
+
+// Buffers render_vivid_screen_into keeps between frames: frames of one screen at one size
+// allocate nothing.
+struct ScreenBuffers {
+  ScreenLayout layout;
+  std::vector<std::uint8_t> bank0;                // bank 0 with the player's block over it
+  std::vector<std::uint8_t> bank1;                // bank 1 likewise
+  std::vector<std::uint8_t> row_bytes;            // per layout row: its 8 pixels in RGB
+  std::vector<video::VqxSample> row_samples;      // per layout row: its 8 background samples
+  std::vector<video::VqxSample> samples;          // per view pixel, while sprites are drawn
+  VividTileBanks sprite_banks;
+  DecodedTiles sprite_tiles;
+  std::vector<render::SampleObjectTile> object_tiles;
+  std::vector<std::uint8_t> taken;                // per view pixel: a sprite pixel landed here
+};
+
+// render_vivid_screen into `picture` with buffers kept from an earlier frame.
+std::expected<void, std::string> render_vivid_screen_into(const ScreenPresentation& screen,
+                                                         std::span<const video::OamEntry> sprites,
+                                                         const PlayerGraphics* player, int width, int height,
+                                                         front_end::MarginRule margin_rule, int horizontal_offset,
+                                                         ScreenBuffers& buffers, video::RgbFrame& picture,
+                                                         video::RgbFrame* background_only);
 
 // The colour data a composed map screen is looked up in.
 struct SceneColours {
@@ -67,5 +100,17 @@ struct SceneColours {
 // top) in colour.
 PictureResult render_vivid_scene(const render::MapLayers& scene, const SceneColours& colours, int width,
                                  int height);
+
+// Buffers render_vivid_scene_into keeps between calls.
+struct SceneScratch {
+  std::vector<video::VqxSample> objects;  // the sprites' plane
+  std::vector<std::uint8_t> row_objects;  // per row: whether a sprite pixel lies in it
+};
+
+// render_vivid_scene into a picture and buffers kept from an earlier call, drawing only the
+// pixels inside `shown`: the others keep what they held (the picture is resized to width x height).
+std::expected<void, std::string> render_vivid_scene_into(const render::MapLayers& scene, const SceneColours& colours,
+                                                        int width, int height, SceneScratch& scratch,
+                                                        video::RgbFrame& picture, render::PixelRect shown);
 
 }  // namespace orv2::vivid

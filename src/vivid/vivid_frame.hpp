@@ -10,6 +10,9 @@
 
 #include "core/video/picture.hpp"
 #include "runtime/session/session.hpp"
+#include "runtime/session_view/view_frame.hpp"
+#include "vivid/castle_picture.hpp"
+#include "vivid/overworld_picture.hpp"
 #include "vivid/presentation.hpp"
 #include "vivid/screen_picture.hpp"
 
@@ -26,6 +29,25 @@ std::expected<VividFrame, std::string> render_vivid_frame(const session::Session
                                                           const Presentation& presentation, std::uint8_t character,
                                                           int width, int height, unsigned supersample,
                                                           float frame_fraction);
+
+// Buffers render_vivid_frame_into keeps between frames: the fixed screens' layouts are worked out
+// once for a view size, and the pictures grow once.
+struct VividFrameBuffers {
+  ScreenBuffers title;
+  ScreenBuffers file_select;
+  CastleBuffers castle;
+  OverworldBuffers overworld;
+  video::RgbFrame reference;  // the sprite-free picture the scenery pass paints around
+  bool reference_drawn = false;
+  session_view::ViewScratch view;
+};
+
+// render_vivid_frame into `out` with buffers kept from an earlier frame; the same picture.
+std::expected<void, std::string> render_vivid_frame_into(const session::Session& session,
+                                                         const Presentation& presentation, std::uint8_t character,
+                                                         int width, int height, unsigned supersample,
+                                                         float frame_fraction, VividFrameBuffers& buffers,
+                                                         VividFrame& out);
 
 // The 160 x 144 picture of the fixed scene the scenery pass paints around: the mode's screen
 // without sprites.

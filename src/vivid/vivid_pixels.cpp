@@ -26,10 +26,9 @@ std::vector<VqxSample> sample_plane(std::size_t n, VqxSample sample) {
   return plane;
 }
 
-std::expected<video::RgbFrame, std::string> compose_sample_planes(std::span<const VqxSample> background,
-                                                                  std::span<const VqxSample> objects,
-                                                                  int width, int height,
-                                                                  const video::VqxPalettes& palettes) {
+std::expected<void, std::string> compose_sample_planes_into(std::span<const VqxSample> background,
+                                                           std::span<const VqxSample> objects, int width, int height,
+                                                           const video::VqxPalettes& palettes, video::RgbFrame& frame) {
   if (background.size() != objects.size()) {
     return std::unexpected(video::VqxError::frame_length(background.size(), objects.size()).message());
   }
@@ -40,7 +39,9 @@ std::expected<video::RgbFrame, std::string> compose_sample_planes(std::span<cons
     background_rgb[i] = video::bgr555_to_rgb888(palettes.background.colors[i]);
     object_rgb[i] = video::bgr555_to_rgb888(palettes.objects.colors[i]);
   }
-  video::RgbFrame frame{width, height, std::vector<std::uint8_t>(background.size() * 3)};
+  frame.width = width;
+  frame.height = height;
+  frame.pixels.resize(background.size() * 3);
   std::uint8_t* out = frame.pixels.data();
   for (std::size_t i = 0; i < background.size(); ++i, out += 3) {
     const VqxSample b = background[i];
@@ -55,6 +56,17 @@ std::expected<video::RgbFrame, std::string> compose_sample_planes(std::span<cons
     out[0] = rgb.r;
     out[1] = rgb.g;
     out[2] = rgb.b;
+  }
+  return {};
+}
+
+std::expected<video::RgbFrame, std::string> compose_sample_planes(std::span<const VqxSample> background,
+                                                                  std::span<const VqxSample> objects,
+                                                                  int width, int height,
+                                                                  const video::VqxPalettes& palettes) {
+  video::RgbFrame frame;
+  if (auto composed = compose_sample_planes_into(background, objects, width, height, palettes, frame); !composed) {
+    return std::unexpected(composed.error());
   }
   return frame;
 }
@@ -106,19 +118,46 @@ std::expected<video::RgbFrame, std::string> compose_sample_layers(std::vector<Vq
 void fill_enclosed_holes(video::RgbFrame& picture, std::span<const video::OamEntry> sprites,
                          std::span<const video::DecodedTile> bank0, std::size_t tile_limit,
                          const video::VqxPalettes& palettes) {
-  const int width = picture.width;
-  const int height = picture.height;
-  const auto at = [width](int x, int y) { return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x); };
+  HoleFillScratch scratch;
+  fill_enclosed_holes_at(picture, picture.width, picture.height, 0, 0, {0, 0, picture.width, picture.height}, sprites,
+                         bank0, tile_limit, palettes, scratch);
+}
+
+void fill_enclosed_holes_at(video::RgbFrame& picture, int width, int height, int left, int top,
+                            render::PixelRect clip, std::span<const video::OamEntry> sprites,
+                            std::span<const video::DecodedTile> bank0, std::size_t tile_limit,
+                            const video::VqxPalettes& palettes, HoleFillScratch& scratch) {
+  const auto counts = [&](const video::OamEntry& e) { return e.tile < tile_limit && e.tile < bank0.size(); };
+  // The covered pixels lie in the sprites' box; one pixel around it (inside the view) is
+  // uncovered, so every covered pixel finds its neighbours in the grid.
+  int x0 = width;
+  int y0 = height;
+  int x1 = 0;
+  int y1 = 0;
+  for (const video::OamEntry& e : sprites) {
+    if (!counts(e)) continue;
+    x0 = std::min(x0, std::max(e.x - 8, 0));
+    y0 = std::min(y0, std::max(e.y - 16, 0));
+    x1 = std::max(x1, std::min(static_cast<int>(e.x), width));
+    y1 = std::max(y1, std::min(e.y - 8, height));
+  }
+  if (x0 >= x1 || y0 >= y1) return;
+  x0 = std::max(x0 - 1, 0);
+  y0 = std::max(y0 - 1, 0);
+  x1 = std::min(x1 + 1, width);
+  y1 = std::min(y1 + 1, height);
+  const int grid_width = x1 - x0;
+  const auto at = [&](int x, int y) {
+    return static_cast<std::size_t>(y - y0) * static_cast<std::size_t>(grid_width) + static_cast<std::size_t>(x - x0);
+  };
   // Per pixel: 0 uncovered, 1 covered by colour 0, 2 covered by a colour; and the palette of the
   // first sprite that covers it.
-  std::vector<std::uint8_t> cover;
-  std::vector<std::uint8_t> palette;
+  std::vector<std::uint8_t>& cover = scratch.cover;
+  std::vector<std::uint8_t>& palette = scratch.palette;
+  cover.assign(static_cast<std::size_t>(grid_width) * static_cast<std::size_t>(y1 - y0), 0);
+  palette.assign(cover.size(), 0);
   for (const video::OamEntry& e : sprites) {
-    if (e.tile >= tile_limit || e.tile >= bank0.size()) continue;
-    if (cover.empty()) {
-      cover.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-      palette.assign(cover.size(), 0);
-    }
+    if (!counts(e)) continue;
     const video::DecodedTile& tile = bank0[e.tile];
     for_each_sprite_pixel(e, width, height, [&](int x, int y, std::size_t index) {
       std::uint8_t& c = cover[at(x, y)];
@@ -128,17 +167,17 @@ void fill_enclosed_holes(video::RgbFrame& picture, std::span<const video::OamEnt
       return true;
     });
   }
-  if (cover.empty()) return;
   // Flood from the open hole pixels (those with a neighbour outside the view or uncovered).
-  std::vector<std::size_t> stack;
+  std::vector<std::size_t>& stack = scratch.stack;
+  stack.clear();
   const auto open = [&](int x, int y) {
     if (x == 0 || y == 0 || x == width - 1 || y == height - 1) return true;
     return cover[at(x - 1, y)] == 0 || cover[at(x + 1, y)] == 0 || cover[at(x, y - 1)] == 0 ||
            cover[at(x, y + 1)] == 0;
   };
   constexpr std::uint8_t kReached = 3;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
       if (cover[at(x, y)] == 1 && open(x, y)) {
         cover[at(x, y)] = kReached;
         stack.push_back(at(x, y));
@@ -148,10 +187,10 @@ void fill_enclosed_holes(video::RgbFrame& picture, std::span<const video::OamEnt
   while (!stack.empty()) {
     const std::size_t i = stack.back();
     stack.pop_back();
-    const int x = static_cast<int>(i % static_cast<std::size_t>(width));
-    const int y = static_cast<int>(i / static_cast<std::size_t>(width));
+    const int x = x0 + static_cast<int>(i % static_cast<std::size_t>(grid_width));
+    const int y = y0 + static_cast<int>(i / static_cast<std::size_t>(grid_width));
     const auto visit = [&](int nx, int ny) {
-      if (nx < 0 || ny < 0 || nx >= width || ny >= height) return;
+      if (nx < x0 || ny < y0 || nx >= x1 || ny >= y1) return;
       std::uint8_t& c = cover[at(nx, ny)];
       if (c != 1) return;
       c = kReached;
@@ -162,12 +201,23 @@ void fill_enclosed_holes(video::RgbFrame& picture, std::span<const video::OamEnt
     visit(x, y - 1);
     visit(x, y + 1);
   }
-  for (std::size_t i = 0; i < cover.size(); ++i) {
-    if (cover[i] != 1) continue;
-    const video::Rgb rgb = video::bgr555_to_rgb888(palettes.objects.color(palette[i], 0));
-    picture.pixels[3 * i] = rgb.r;
-    picture.pixels[3 * i + 1] = rgb.g;
-    picture.pixels[3 * i + 2] = rgb.b;
+  const int cx0 = std::max(clip.x, x0);
+  const int cy0 = std::max(clip.y, y0);
+  const int cx1 = std::min(clip.x + clip.width, x1);
+  const int cy1 = std::min(clip.y + clip.height, y1);
+  for (int y = cy0; y < cy1; ++y) {
+    const int py = top + y;
+    if (py < 0 || py >= picture.height) continue;
+    for (int x = cx0; x < cx1; ++x) {
+      const int px = left + x;
+      if (px < 0 || px >= picture.width || cover[at(x, y)] != 1) continue;
+      const video::Rgb rgb = video::bgr555_to_rgb888(palettes.objects.color(palette[at(x, y)], 0));
+      const std::size_t to = (static_cast<std::size_t>(py) * static_cast<std::size_t>(picture.width) +
+                              static_cast<std::size_t>(px)) * 3;
+      picture.pixels[to] = rgb.r;
+      picture.pixels[to + 1] = rgb.g;
+      picture.pixels[to + 2] = rgb.b;
+    }
   }
 }
 

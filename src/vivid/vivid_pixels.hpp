@@ -12,6 +12,7 @@
 #include "core/video/decoded_tile.hpp"
 #include "core/video/picture.hpp"
 #include "core/video/vqx.hpp"
+#include "runtime/render/frame_helpers.hpp"
 #include "runtime/render/layers.hpp"
 
 namespace orv2::vivid {
@@ -46,6 +47,12 @@ std::expected<video::RgbFrame, std::string> compose_sample_planes(std::span<cons
                                                                   int width, int height,
                                                                   const video::VqxPalettes& palettes);
 
+// compose_sample_planes into a picture kept from an earlier call.
+std::expected<void, std::string> compose_sample_planes_into(std::span<const video::VqxSample> background,
+                                                           std::span<const video::VqxSample> objects, int width,
+                                                           int height, const video::VqxPalettes& palettes,
+                                                           video::RgbFrame& frame);
+
 // A background without any object pixel composed: compose_sample_planes with an empty object plane.
 std::expected<video::RgbFrame, std::string> compose_background_plane(std::span<const video::VqxSample> background,
                                                                      int width, int height,
@@ -64,6 +71,20 @@ std::expected<video::RgbFrame, std::string> compose_sample_layers(std::vector<vi
 void fill_enclosed_holes(video::RgbFrame& picture, std::span<const video::OamEntry> sprites,
                          std::span<const video::DecodedTile> bank0, std::size_t tile_limit,
                          const video::VqxPalettes& palettes);
+
+// Buffers fill_enclosed_holes_at keeps between calls.
+struct HoleFillScratch {
+  std::vector<std::uint8_t> cover;
+  std::vector<std::uint8_t> palette;
+  std::vector<std::size_t> stack;
+};
+
+// fill_enclosed_holes for a width x height view whose pixel (x, y) lies at (left + x, top + y) of
+// `picture`, painting only the view pixels inside `clip`.
+void fill_enclosed_holes_at(video::RgbFrame& picture, int width, int height, int left, int top,
+                            render::PixelRect clip, std::span<const video::OamEntry> sprites,
+                            std::span<const video::DecodedTile> bank0, std::size_t tile_limit,
+                            const video::VqxPalettes& palettes, HoleFillScratch& scratch);
 
 // Appends list `n` of a player's sprite mappings at sprite position (x, y): each cell's offsets
 // added (wrapping at 256), `attr_bits` or-ed into its attributes; nothing for a list beyond the set.

@@ -238,6 +238,10 @@ void compose_frame_into(const MapFrameInput& input, MapLayers& out) {
   list_sprites(input, out.width, out.sprites);
 }
 
+void list_frame_sprites(const MapFrameInput& input, std::vector<video::OamEntry>& out) {
+  list_sprites(input, std::max(input.width, 0), out);
+}
+
 MapLayers compose_frame(const MapFrameInput& input) {
   MapLayers layers;
   compose_frame_into(input, layers);

@@ -83,6 +83,9 @@ MapLayers compose_frame(const MapFrameInput& input);
 // The same into layers kept from an earlier frame (no allocation once they have grown).
 void compose_frame_into(const MapFrameInput& input, MapLayers& out);
 
+// The sprites compose_frame lists for `input`, into `out`.
+void list_frame_sprites(const MapFrameInput& input, std::vector<video::OamEntry>& out);
+
 // The shades of composed layers. Sprites are ordered by x (list order among equal x); the
 // first sprite with an opaque pixel at a place owns it, even where the background then hides
 // it, so no later sprite shows through there.

@@ -249,18 +249,46 @@ render::MapFrameInput map_frame_input(const PreparedMap& prepared, const map_sim
   return in;
 }
 
+namespace {
+
+// map_frame_input for `map` with the hub's objects listed at the scroll drawn, which may differ
+// from the prepared one (into `hub_sprites`).
+render::MapFrameInput frame_input_at_scroll(const PreparedMap& prepared, const map_sim::MapSim& map, int width,
+                                           int height, std::vector<video::OamEntry>& hub_sprites) {
+  render::MapFrameInput in = map_frame_input(prepared, map, width, height);
+  if (map.screen == map_sim::kHub) {
+    hub_sprites = render::map_object_sprites(hub_object_records(map), map.scroll_x, map.scroll_y);
+    in.screen_sprites = hub_sprites;
+  }
+  return in;
+}
+
+}  // namespace
+
+void compose_session_layers_into(const PreparedMap& prepared, const map_sim::MapSim& map, int width, int height,
+                                 bool hud_only, render::MapLayers& out) {
+  std::vector<video::OamEntry> hub_sprites;
+  render::compose_frame_into(frame_input_at_scroll(prepared, map, width, height, hub_sprites), out);
+  if (hud_only) {
+    for (render::BackgroundSource& s : out.background) s.present = false;
+    out.sprites.clear();
+    if (prepared.status) out.sprites.assign(prepared.status->begin(), prepared.status->end());
+  } else if (map.screen == map_sim::kHub && prepared.hud_apart) {
+    refill_status_area(out, map, prepared.tilemaps);
+  }
+}
+
+void list_session_sprites(const PreparedMap& prepared, const map_sim::MapSim& map, int width, int height,
+                          std::vector<video::OamEntry>& out) {
+  std::vector<video::OamEntry> hub_sprites;
+  render::list_frame_sprites(frame_input_at_scroll(prepared, map, width, height, hub_sprites), out);
+}
+
 SessionLayers render_session_layers(const session::Session& session, const map_sim::MapSim& map, int width,
                                     int height, bool hud_only, const MapAssetOverrides& overrides) {
   PreparedMap prepared = prepare_map(session, map, overrides);
   SessionLayers out;
-  out.layers = render::compose_frame(map_frame_input(prepared, map, width, height));
-  if (hud_only) {
-    for (render::BackgroundSource& s : out.layers.background) s.present = false;
-    out.layers.sprites.clear();
-    if (prepared.status) out.layers.sprites.assign(prepared.status->begin(), prepared.status->end());
-  } else if (map.screen == map_sim::kHub && prepared.hud_apart) {
-    refill_status_area(out.layers, map, prepared.tilemaps);
-  }
+  compose_session_layers_into(prepared, map, width, height, hud_only, out.layers);
   out.tiles = std::move(prepared.tiles);
   out.bgp = prepared.bgp;
   out.obp0 = prepared.obp0;

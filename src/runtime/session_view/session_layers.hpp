@@ -95,6 +95,15 @@ std::array<std::uint8_t, 3> map_palettes(const session::Session& session, const 
 SessionLayers render_session_layers(const session::Session& session, const map_sim::MapSim& map, int width,
                                     int height, bool hud_only, const MapAssetOverrides& overrides = {});
 
+// The layers of render_session_layers from a map prepared earlier in the frame, into layers kept
+// from an earlier call. `map` may differ from the prepared state in its scroll and marker only.
+void compose_session_layers_into(const PreparedMap& prepared, const map_sim::MapSim& map, int width, int height,
+                                 bool hud_only, render::MapLayers& out);
+
+// The sprites compose_session_layers_into lists for `map` (hud_only off), into `out`.
+void list_session_sprites(const PreparedMap& prepared, const map_sim::MapSim& map, int width, int height,
+                          std::vector<video::OamEntry>& out);
+
 // render_session_layers at 160 x 144 through render_map_layers.
 video::ShadeFrame render_overworld_screen(const session::Session& session, const map_sim::MapSim& map,
                                           bool token_mode, bool hud_only);
