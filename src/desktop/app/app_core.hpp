@@ -32,6 +32,7 @@
 #include "desktop/menu/menu.hpp"
 #include "desktop/settings/settings.hpp"
 #include "vivid/presentation.hpp"
+#include "vivid/vivid_frame.hpp"
 
 namespace orv2::desktop::app {
 
@@ -331,6 +332,8 @@ class AppCore {
   std::optional<FilePicker> file_picker_;
   std::shared_ptr<const vivid::Presentation> presentation_;
   session::SharedPresentation session_link_;  // the presentation as the session reads it
+  vivid::VividFrameBuffers vivid_buffers_;     // kept between colour pictures
+  vivid::VividFrame vivid_frame_;
   std::uint64_t next_job_id_ = 0;
   bool close_requested_ = false;  // a job thread could not start: the program ends
 

@@ -8,14 +8,14 @@ namespace orv2::desktop::app {
 
 bool AppCore::render_colour_frame(std::uint32_t width, std::uint32_t height, const FrameBlend& blend) {
   const session::Session& session = game_->session();
-  auto drawn = vivid::render_vivid_frame(session, *presentation_, static_cast<std::uint8_t>(settings_.character),
-                                         static_cast<int>(width), static_cast<int>(height),
-                                         static_cast<unsigned>(blend.factor), blend.fraction);
+  auto drawn = vivid::render_vivid_frame_into(
+      session, *presentation_, static_cast<std::uint8_t>(settings_.character), static_cast<int>(width),
+      static_cast<int>(height), static_cast<unsigned>(blend.factor), blend.fraction, vivid_buffers_, vivid_frame_);
   if (!drawn) {
     status_line_ = drawn.error();
     return false;
   }
-  const video::RgbFrame& frame = drawn->frame;
+  const video::RgbFrame& frame = vivid_frame_.frame;
   const std::size_t pixels = static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height);
   if (frame.width <= 0 || frame.height <= 0 || frame.pixels.size() != pixels * 3) {
     status_line_ = "the colour picture does not have its size";
