@@ -58,9 +58,7 @@ if(ORV2_TESTS)
             "${CMAKE_BINARY_DIR}/program-check" "$<TARGET_FILE:orv2>" "$<TARGET_FILE:orv2_write_asset_kit>"
             "${PROJECT_SOURCE_DIR}/build/test/orv2")
   set_tests_properties(orv2_windows_program PROPERTIES FIXTURES_REQUIRED emulator TIMEOUT 600)
-endif()
-
-if(ORV2_TESTS)
+  # The zip holds the program, the note and every licence.
   add_test(NAME orv2_windows_package
     COMMAND "${CMAKE_COMMAND}" "-DZIP=${package_zip}" -P "${PROJECT_SOURCE_DIR}/cmake/Orv2CheckPackage.cmake")
 endif()

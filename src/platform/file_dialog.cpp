@@ -22,7 +22,10 @@ std::string any_case_glob(std::string_view extension) {
 
 std::vector<std::string> zenity_arguments(const FileDialogRequest& request) {
   std::string filter = "--file-filter=" + request.filter_name + " |";
-  for (const auto& extension : request.extensions) filter += " " + any_case_glob(extension);
+  for (const auto& extension : request.extensions) {
+    filter += ' ';
+    filter += any_case_glob(extension);
+  }
   return {"--file-selection", "--title=" + request.title, filter};
 }
 
