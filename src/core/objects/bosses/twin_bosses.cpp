@@ -12,9 +12,6 @@ namespace {
 using enemies::even_run;
 using enemies::fourth_run;
 
-constexpr std::size_t kByteFalling = 24;  // 0 rising, 1 falling
-constexpr std::uint8_t kFacingRight = 0x20;
-
 constexpr std::uint8_t kStompPicture = 0x1F;
 constexpr std::uint8_t kJumpPicture = 0x20;
 constexpr std::uint8_t kLandedPicture = 0x28;  // the eight-run landing pose
@@ -77,12 +74,7 @@ bool travel(ObjectWorld& world, ObjectSlot& s, bool rightward, std::uint8_t spee
 // A hop of the hopping twin: up over R16, down over P entries 0..14, then the landing pose.
 bool twin_hop_step(ObjectWorld& world, ObjectSlot& s, std::span<const std::uint8_t> profile) {
   std::uint8_t& falling = s.byte(kByteFalling);
-  if (falling == 0) {
-    const auto ended = rise_over(s, kRise16Table);
-    if (!ended) return false;
-    if (*ended) falling = 1;
-    return true;
-  }
+  if (falling == 0) return jump_rise(s, kRise16Table);
   const auto ended = fall_over(s, profile, 16, 15);
   if (!ended) return false;
   if (*ended) {
@@ -243,12 +235,7 @@ bool bounding_boss_step(ObjectWorld& world, WorkingSlot& copy, const level_docs:
 
 bool twin_boss_arc(ObjectSlot& s, std::span<const std::uint8_t> profile) {
   std::uint8_t& falling = s.byte(kByteFalling);
-  if (falling == 0) {
-    const auto ended = rise_over(s, kRise16Table);
-    if (!ended) return false;
-    if (*ended) falling = 1;
-    return true;
-  }
+  if (falling == 0) return jump_rise(s, kRise16Table);
   if (!fall_over(s, profile, 22, 21)) return false;
   if (s.screen_y >= kFloorRow) {
     s.screen_y = kFloorRow;

@@ -8,18 +8,17 @@
 #include <span>
 
 #include "core/level_docs/object_tables.hpp"
+#include "core/objects/bosses/room_steps.hpp"
 #include "core/objects/behaviour.hpp"
 #include "core/objects/object_slot.hpp"
 #include "core/objects/object_world.hpp"
 
 namespace orv2::objects::bosses::vorga {
 
-// Slot bytes of the battle.
-inline constexpr std::size_t kByteFalling = 24;    // 0 rising, 1 falling
+// Slot byte of the battle (with kByteFalling, room_steps.hpp).
 inline constexpr std::size_t kByteDirection = 25;  // the first phase walks right while set
 
 inline constexpr std::uint8_t kStompPicture = 0x52;
-inline constexpr std::uint8_t kFacingRight = 0x20;
 inline constexpr std::uint8_t kFightFlags = 0x41;
 // A fall ends on the room floor: once screen_y passes this row.
 inline constexpr std::uint8_t kFloorPassRow = 137;

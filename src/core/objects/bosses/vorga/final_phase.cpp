@@ -146,12 +146,7 @@ bool leap_step(ObjectWorld& world, ObjectSlot& s, std::span<const std::uint8_t> 
   const bool short_jump = world.boss.jump_select != 0;
   const std::uint8_t last = short_jump ? kShortJumpLast : kLongJumpLast;
   std::uint8_t& falling = s.byte(kByteFalling);
-  if (falling == 0) {
-    const auto ended = rise_over(s, short_jump ? kRise16Table : kRise28Table);
-    if (!ended) return false;
-    if (*ended) falling = 1;
-    return true;
-  }
+  if (falling == 0) return jump_rise(s, short_jump ? kRise16Table : kRise28Table);
   const auto ended = fall_over(s, profile, last + 1u, last);
   if (!ended) return false;
   if (!*ended) return true;
