@@ -55,6 +55,28 @@ void start_fight(ObjectWorld& world, ObjectSlot& s) {
   world.requests.sfx_request_2 = kStartSound;
 }
 
+// A waiting hopper counts its runs, holding defeat_mode at 0, and jumps in at kStartDelay;
+// true on the run it starts.
+bool count_to_start(ObjectWorld& world, ObjectSlot& s) {
+  std::uint8_t& timer = s.byte(kByteTimer);
+  timer = lo8(timer + 1);
+  world.counts.defeat_mode = 0;
+  if (timer != kStartDelay) return false;
+  start_fight(world, s);
+  return true;
+}
+
+// The landing pose a hopper holds while byte 28 runs down, then `next_picture`; true while it
+// still holds.
+bool landing_pause(ObjectSlot& s, std::uint8_t next_picture) {
+  std::uint8_t& timer = s.byte(kByteTimer);
+  if (timer == 0) return false;
+  s.sprite = kLandedPicture;
+  if (--timer != 0) return true;
+  s.sprite = next_picture;
+  return false;
+}
+
 // The turn at an edge: the travelling phases swap and the boss faces the other way.
 void turn(ObjectWorld& world, ObjectSlot& s) {
   s.phase ^= 1;
@@ -125,13 +147,7 @@ bool twin_boss_step(ObjectWorld& world, ObjectSlot& s, std::span<const std::uint
         if (world.frame_inputs.level_time == 0) start_fight(world, s);
         return true;
       }
-      if (world.boss.room_count != 1) return true;
-      timer = lo8(timer + 1);
-      world.counts.defeat_mode = 0;
-      if (timer == kStartDelay) {
-        start_fight(world, s);
-        world.counts.defeat_mode = 0;
-      }
+      if (world.boss.room_count == 1) count_to_start(world, s);
       return true;
     case kPhaseHurt:
       hurt_step(world, s);
@@ -154,11 +170,7 @@ bool twin_boss_step(ObjectWorld& world, ObjectSlot& s, std::span<const std::uint
         travel(world, s, s.phase == kPhaseRight, speed);
         return true;
       }
-      if (timer != 0) {
-        s.sprite = kLandedPicture;
-        if (--timer != 0) return true;
-        s.sprite = kJumpPicture;
-      }
+      if (landing_pause(s, kJumpPicture)) return true;
       if (travel(world, s, s.phase == kPhaseLeft, speed)) return true;
       return twin_hop_step(world, s, profile);
     default:
@@ -194,12 +206,7 @@ bool bounding_boss_step(ObjectWorld& world, WorkingSlot& copy, const level_docs:
   switch (s.phase) {
     case kPhaseWaiting:
       look_around(world, s);
-      if (world.boss.room_count != 0) return true;
-      timer = lo8(timer + 1);
-      world.counts.defeat_mode = 0;
-      if (timer != kStartDelay) return true;
-      start_fight(world, s);
-      world.counts.defeat_mode = 0;
+      if (world.boss.room_count != 0 || !count_to_start(world, s)) return true;
       world.pending.spawn_anim = kBoundingCompanionAnim;
       world.pending.spawn_sprite = kBoundingCompanionSprite;
       world.spawn_room_object(copy);
@@ -215,11 +222,7 @@ bool bounding_boss_step(ObjectWorld& world, WorkingSlot& copy, const level_docs:
       return twin_boss_arc(s, tables.boss_picker_profile);
     case kPhaseRight:
     case kPhaseLeft: {
-      if (timer != 0) {
-        s.sprite = kLandedPicture;
-        if (--timer != 0) return true;
-        s.sprite = kBoundingUpPicture;
-      }
+      if (landing_pause(s, kBoundingUpPicture)) return true;
       if (!even_run(world)) return true;
       const std::uint8_t speed = lo8(kFastest - (world.boss.room_health >> 1));
       if (travel(world, s, s.phase == kPhaseLeft, speed)) return true;
