@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/objects/bosses/boss_rules.hpp"
 #include "core/objects/bosses/room_steps.hpp"
 #include "core/objects/enemies/walk_helpers.hpp"
 #include "core/objects/simple_behaviours.hpp"
@@ -65,10 +66,7 @@ void finale_riser(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext&
   if (s.phase == 0) {
     if (!flapper) {
       s.phase = 1;
-      world.pending.spawn_anim = kCompanionAnim;
-      world.pending.spawn_sprite = kCompanionSprite;
-      world.pending.spawn_facing = s.flip_b;
-      world.spawn_room_object(copy);
+      place_child(world, copy, kCompanionAnim, kCompanionSprite, s.flip_b);
       return;
     }
     s.byte(kByteTimer) = lo8(s.byte(kByteTimer) + 1);

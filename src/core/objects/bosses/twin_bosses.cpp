@@ -207,9 +207,7 @@ bool bounding_boss_step(ObjectWorld& world, WorkingSlot& copy, const level_docs:
     case kPhaseWaiting:
       look_around(world, s);
       if (world.boss.room_count != 0 || !count_to_start(world, s)) return true;
-      world.pending.spawn_anim = kBoundingCompanionAnim;
-      world.pending.spawn_sprite = kBoundingCompanionSprite;
-      world.spawn_room_object(copy);
+      place_child(world, copy, kBoundingCompanionAnim, kBoundingCompanionSprite, std::nullopt);
       return true;
     case kPhaseHurt:
       hurt_step(world, s);

@@ -33,9 +33,6 @@ void time_trick(ObjectWorld& world);
 void shake(ObjectWorld& world, std::uint8_t value);
 // f = 1 when Vorga stands left of the player (or level with it); it turns to face the player.
 std::uint8_t face_player(const ObjectWorld& world, ObjectSlot& s);
-// Places a child room object.
-void place_child(ObjectWorld& world, WorkingSlot& copy, std::uint8_t anim, std::uint8_t sprite,
-                 std::optional<std::uint8_t> facing);
 
 // The intro while the level time runs out: at low byte 0x61 `sound` plays and Vorga blinks
 // every eighth run; at time 0 the fight starts in phase 3 (with `picture` when given).
