@@ -127,6 +127,14 @@ void become_reward(ObjectSlot& s, std::uint8_t screen_y) {
   s.flags = 0;
 }
 
+void place_child(ObjectWorld& world, WorkingSlot& copy, std::uint8_t anim, std::uint8_t sprite,
+                 std::optional<std::uint8_t> facing) {
+  world.pending.spawn_anim = anim;
+  world.pending.spawn_sprite = sprite;
+  if (facing) world.pending.spawn_facing = *facing;
+  world.spawn_room_object(copy);
+}
+
 std::span<const std::uint8_t> rise_table(std::uint8_t selector) {
   const std::size_t start = kRiseStarts[selector < kRiseStarts.size() ? selector : 0];
   return std::span<const std::uint8_t>(kRise37).subspan(start);

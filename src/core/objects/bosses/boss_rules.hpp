@@ -2,11 +2,12 @@
 
 // What every boss of a boss room shares: the hit intake that counts hits against the room's
 // health, the hurt and beaten phases, the countdown that flickers a beaten boss out, the rise
-// and fall steps, and leaving the room. Room objects live in screen coordinates (screen_y,
-// screen_x); their level x and y stay 0.
+// and fall steps, placing children and leaving the room. Room objects live in screen
+// coordinates (screen_y, screen_x); their level x and y stay 0.
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "core/objects/object_slot.hpp"
@@ -78,6 +79,11 @@ std::uint8_t room_countdown(ObjectWorld& world, ObjectSlot& s);
 inline std::uint8_t flicker_out(ObjectWorld& world, ObjectSlot& s) {
   return room_countdown(world, s);
 }
+
+// Places a child room object with `anim` and `sprite`, facing `facing` when given (else as the
+// last request left it).
+void place_child(ObjectWorld& world, WorkingSlot& copy, std::uint8_t anim, std::uint8_t sprite,
+                 std::optional<std::uint8_t> facing);
 
 // The object leaves the room: its slot is cleared, the room has one object fewer and the run is
 // marked changed (so the pass does not draw it).

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/objects/bosses/boss_rules.hpp"
 #include "core/objects/bosses/room_steps.hpp"
 #include "core/objects/enemies/walk_helpers.hpp"
 #include "core/objects/simple_behaviours.hpp"
@@ -15,9 +16,7 @@ using enemies::eighth_run;
 using enemies::even_run;
 using enemies::fourth_run;
 
-constexpr std::size_t kByteFalling = 24;    // 0 rising, 1 falling
 constexpr std::size_t kByteDirection = 25;  // the quake dropper creeps right while set
-constexpr std::uint8_t kFacingRight = 0x20;
 constexpr std::uint8_t kUpsideDown = 0x40;
 constexpr std::uint8_t kHurtsOnContact = 0x40;
 
@@ -67,10 +66,7 @@ void finale_riser(ObjectWorld& world, WorkingSlot& copy, const BehaviourContext&
   if (s.phase == 0) {
     if (!flapper) {
       s.phase = 1;
-      world.pending.spawn_anim = kCompanionAnim;
-      world.pending.spawn_sprite = kCompanionSprite;
-      world.pending.spawn_facing = s.flip_b;
-      world.spawn_room_object(copy);
+      place_child(world, copy, kCompanionAnim, kCompanionSprite, s.flip_b);
       return;
     }
     s.byte(kByteTimer) = lo8(s.byte(kByteTimer) + 1);
@@ -204,9 +200,7 @@ void ceiling_hopper(ObjectWorld& world, WorkingSlot& copy, const BehaviourContex
         return;
       }
       if (falling == 0) {
-        const auto ended = rise_over(s, kRise16Table);
-        if (!ended) break;
-        if (*ended) falling = 1;
+        if (!jump_rise(s, kRise16Table)) break;
         return;
       }
       const auto ended = fall_over(s, profile, 16, 15);
@@ -220,9 +214,7 @@ void ceiling_hopper(ObjectWorld& world, WorkingSlot& copy, const BehaviourContex
     case 3: {
       if (fourth_run(world)) four_picture_step(s);
       if (falling == 0) {
-        const auto ended = rise_over(s, kRise13Table);
-        if (!ended) break;
-        if (*ended) falling = 1;
+        if (!jump_rise(s, kRise13Table)) break;
         return;
       }
       if (s.screen_y > kHopperFloor) {

@@ -22,6 +22,13 @@ std::optional<bool> rise_over(ObjectSlot& s, std::uint8_t selector) {
   return true;
 }
 
+bool jump_rise(ObjectSlot& s, std::uint8_t selector) {
+  const auto ended = rise_over(s, selector);
+  if (!ended) return false;
+  if (*ended) s.byte(kByteFalling) = 1;
+  return true;
+}
+
 std::optional<bool> fall_over(ObjectSlot& s, std::span<const std::uint8_t> profile, std::size_t needed,
                               std::uint8_t last) {
   const auto value = table_step(s, profile, needed, last);

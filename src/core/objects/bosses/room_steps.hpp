@@ -13,6 +13,11 @@
 
 namespace orv2::objects::bosses {
 
+// Slot byte of a jump: 0 while rising, 1 while falling.
+inline constexpr std::size_t kByteFalling = 24;
+// flip_b bit 5: the room object faces right.
+inline constexpr std::uint8_t kFacingRight = 0x20;
+
 // The rise tables (kRise37 and its tails, boss_rules.hpp) by name.
 enum RiseSelector : std::uint8_t { kRise37Table, kRise28Table, kRise22Table, kRise16Table, kRise13Table };
 
@@ -26,6 +31,9 @@ std::optional<std::uint8_t> table_step(ObjectSlot& s, std::span<const std::uint8
 // applied the second-to-last entry, or the last one when the index was already there); byte 16
 // is then back at 0. None when the index lies beyond the table.
 std::optional<bool> rise_over(ObjectSlot& s, std::uint8_t selector);
+// The rising half of a jump (byte 24 is 0): rise_over, byte 24 becoming 1 once the rise has
+// ended. False when the index lies beyond the table.
+bool jump_rise(ObjectSlot& s, std::uint8_t selector);
 
 // A fall over the profile: screen_y += the entry, the index stopping at `last`. True when the
 // index has reached `last`. None when the profile has fewer than `needed` entries.

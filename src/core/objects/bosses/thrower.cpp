@@ -108,10 +108,7 @@ void throw_object(ObjectWorld& world, WorkingSlot& copy) {
   s.flags = kFightFlags;
   s.byte(kByteTimer) = kAfterThrowRuns;
   world.boss.room_pattern = world.frame_inputs.divider & 3;
-  world.pending.spawn_anim = kThrownAnim;
-  world.pending.spawn_sprite = kThrownSprite;
-  world.pending.spawn_facing = s.flip_b;
-  world.spawn_room_object(copy);
+  place_child(world, copy, kThrownAnim, kThrownSprite, s.flip_b);
   world.requests.sfx_request_3 = kThrowSound;
 }
 

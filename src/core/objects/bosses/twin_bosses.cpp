@@ -12,9 +12,6 @@ namespace {
 using enemies::even_run;
 using enemies::fourth_run;
 
-constexpr std::size_t kByteFalling = 24;  // 0 rising, 1 falling
-constexpr std::uint8_t kFacingRight = 0x20;
-
 constexpr std::uint8_t kStompPicture = 0x1F;
 constexpr std::uint8_t kJumpPicture = 0x20;
 constexpr std::uint8_t kLandedPicture = 0x28;  // the eight-run landing pose
@@ -58,6 +55,28 @@ void start_fight(ObjectWorld& world, ObjectSlot& s) {
   world.requests.sfx_request_2 = kStartSound;
 }
 
+// A waiting hopper counts its runs, holding defeat_mode at 0, and jumps in at kStartDelay;
+// true on the run it starts.
+bool count_to_start(ObjectWorld& world, ObjectSlot& s) {
+  std::uint8_t& timer = s.byte(kByteTimer);
+  timer = lo8(timer + 1);
+  world.counts.defeat_mode = 0;
+  if (timer != kStartDelay) return false;
+  start_fight(world, s);
+  return true;
+}
+
+// The landing pose a hopper holds while byte 28 runs down, then `next_picture`; true while it
+// still holds.
+bool landing_pause(ObjectSlot& s, std::uint8_t next_picture) {
+  std::uint8_t& timer = s.byte(kByteTimer);
+  if (timer == 0) return false;
+  s.sprite = kLandedPicture;
+  if (--timer != 0) return true;
+  s.sprite = next_picture;
+  return false;
+}
+
 // The turn at an edge: the travelling phases swap and the boss faces the other way.
 void turn(ObjectWorld& world, ObjectSlot& s) {
   s.phase ^= 1;
@@ -77,12 +96,7 @@ bool travel(ObjectWorld& world, ObjectSlot& s, bool rightward, std::uint8_t spee
 // A hop of the hopping twin: up over R16, down over P entries 0..14, then the landing pose.
 bool twin_hop_step(ObjectWorld& world, ObjectSlot& s, std::span<const std::uint8_t> profile) {
   std::uint8_t& falling = s.byte(kByteFalling);
-  if (falling == 0) {
-    const auto ended = rise_over(s, kRise16Table);
-    if (!ended) return false;
-    if (*ended) falling = 1;
-    return true;
-  }
+  if (falling == 0) return jump_rise(s, kRise16Table);
   const auto ended = fall_over(s, profile, 16, 15);
   if (!ended) return false;
   if (*ended) {
@@ -133,13 +147,7 @@ bool twin_boss_step(ObjectWorld& world, ObjectSlot& s, std::span<const std::uint
         if (world.frame_inputs.level_time == 0) start_fight(world, s);
         return true;
       }
-      if (world.boss.room_count != 1) return true;
-      timer = lo8(timer + 1);
-      world.counts.defeat_mode = 0;
-      if (timer == kStartDelay) {
-        start_fight(world, s);
-        world.counts.defeat_mode = 0;
-      }
+      if (world.boss.room_count == 1) count_to_start(world, s);
       return true;
     case kPhaseHurt:
       hurt_step(world, s);
@@ -162,11 +170,7 @@ bool twin_boss_step(ObjectWorld& world, ObjectSlot& s, std::span<const std::uint
         travel(world, s, s.phase == kPhaseRight, speed);
         return true;
       }
-      if (timer != 0) {
-        s.sprite = kLandedPicture;
-        if (--timer != 0) return true;
-        s.sprite = kJumpPicture;
-      }
+      if (landing_pause(s, kJumpPicture)) return true;
       if (travel(world, s, s.phase == kPhaseLeft, speed)) return true;
       return twin_hop_step(world, s, profile);
     default:
@@ -202,15 +206,8 @@ bool bounding_boss_step(ObjectWorld& world, WorkingSlot& copy, const level_docs:
   switch (s.phase) {
     case kPhaseWaiting:
       look_around(world, s);
-      if (world.boss.room_count != 0) return true;
-      timer = lo8(timer + 1);
-      world.counts.defeat_mode = 0;
-      if (timer != kStartDelay) return true;
-      start_fight(world, s);
-      world.counts.defeat_mode = 0;
-      world.pending.spawn_anim = kBoundingCompanionAnim;
-      world.pending.spawn_sprite = kBoundingCompanionSprite;
-      world.spawn_room_object(copy);
+      if (world.boss.room_count != 0 || !count_to_start(world, s)) return true;
+      place_child(world, copy, kBoundingCompanionAnim, kBoundingCompanionSprite, std::nullopt);
       return true;
     case kPhaseHurt:
       hurt_step(world, s);
@@ -223,11 +220,7 @@ bool bounding_boss_step(ObjectWorld& world, WorkingSlot& copy, const level_docs:
       return twin_boss_arc(s, tables.boss_picker_profile);
     case kPhaseRight:
     case kPhaseLeft: {
-      if (timer != 0) {
-        s.sprite = kLandedPicture;
-        if (--timer != 0) return true;
-        s.sprite = kBoundingUpPicture;
-      }
+      if (landing_pause(s, kBoundingUpPicture)) return true;
       if (!even_run(world)) return true;
       const std::uint8_t speed = lo8(kFastest - (world.boss.room_health >> 1));
       if (travel(world, s, s.phase == kPhaseLeft, speed)) return true;
@@ -243,12 +236,7 @@ bool bounding_boss_step(ObjectWorld& world, WorkingSlot& copy, const level_docs:
 
 bool twin_boss_arc(ObjectSlot& s, std::span<const std::uint8_t> profile) {
   std::uint8_t& falling = s.byte(kByteFalling);
-  if (falling == 0) {
-    const auto ended = rise_over(s, kRise16Table);
-    if (!ended) return false;
-    if (*ended) falling = 1;
-    return true;
-  }
+  if (falling == 0) return jump_rise(s, kRise16Table);
   if (!fall_over(s, profile, 22, 21)) return false;
   if (s.screen_y >= kFloorRow) {
     s.screen_y = kFloorRow;

@@ -38,14 +38,6 @@ std::uint8_t face_player(const ObjectWorld& world, ObjectSlot& s) {
   return f;
 }
 
-void place_child(ObjectWorld& world, WorkingSlot& copy, std::uint8_t anim, std::uint8_t sprite,
-                 std::optional<std::uint8_t> facing) {
-  world.pending.spawn_anim = anim;
-  world.pending.spawn_sprite = sprite;
-  if (facing) world.pending.spawn_facing = *facing;
-  world.spawn_room_object(copy);
-}
-
 void intro_step(ObjectWorld& world, ObjectSlot& s, std::uint8_t sound, std::optional<std::uint8_t> picture) {
   const std::uint16_t time = world.frame_inputs.level_time;
   if (time == 0) {

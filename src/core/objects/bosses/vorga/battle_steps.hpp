@@ -8,18 +8,17 @@
 #include <span>
 
 #include "core/level_docs/object_tables.hpp"
+#include "core/objects/bosses/room_steps.hpp"
 #include "core/objects/behaviour.hpp"
 #include "core/objects/object_slot.hpp"
 #include "core/objects/object_world.hpp"
 
 namespace orv2::objects::bosses::vorga {
 
-// Slot bytes of the battle.
-inline constexpr std::size_t kByteFalling = 24;    // 0 rising, 1 falling
+// Slot byte of the battle (with kByteFalling, room_steps.hpp).
 inline constexpr std::size_t kByteDirection = 25;  // the first phase walks right while set
 
 inline constexpr std::uint8_t kStompPicture = 0x52;
-inline constexpr std::uint8_t kFacingRight = 0x20;
 inline constexpr std::uint8_t kFightFlags = 0x41;
 // A fall ends on the room floor: once screen_y passes this row.
 inline constexpr std::uint8_t kFloorPassRow = 137;
@@ -34,9 +33,6 @@ void time_trick(ObjectWorld& world);
 void shake(ObjectWorld& world, std::uint8_t value);
 // f = 1 when Vorga stands left of the player (or level with it); it turns to face the player.
 std::uint8_t face_player(const ObjectWorld& world, ObjectSlot& s);
-// Places a child room object.
-void place_child(ObjectWorld& world, WorkingSlot& copy, std::uint8_t anim, std::uint8_t sprite,
-                 std::optional<std::uint8_t> facing);
 
 // The intro while the level time runs out: at low byte 0x61 `sound` plays and Vorga blinks
 // every eighth run; at time 0 the fight starts in phase 3 (with `picture` when given).

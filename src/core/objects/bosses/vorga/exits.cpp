@@ -24,13 +24,6 @@ struct HandOn {
 constexpr HandOn kAfterPhase1 = {1, 29, 29, 0x07C8};
 constexpr HandOn kAfterPhase2 = {2, 27, 29, 0x08C8};
 
-// The console's six-byte form: x high, x low, flags 0, y high, y low, anim.
-level_docs::SpawnRecord with_raw(level_docs::SpawnRecord r, std::uint8_t anim, std::uint16_t x) {
-  r.raw = {static_cast<std::uint8_t>(x >> 8), static_cast<std::uint8_t>(x & 0xFF), 0,
-           static_cast<std::uint8_t>(kHandOnY >> 8), static_cast<std::uint8_t>(kHandOnY & 0xFF), anim};
-  return r;
-}
-
 void exit_run(ObjectWorld& world, ObjectSlot& s, const level_docs::ObjectTables& tables, const HandOn& next) {
   time_trick(world);
   if (enemies::fourth_run(world)) {
@@ -62,13 +55,17 @@ level_docs::SpawnRecord hand_on_record(const level_docs::ObjectTables& tables, s
   r.anim_index = anim;
   r.mode_flag = 0;
   // Without a sprite entry the record has neither sprite nor hit box.
-  if (anim >= tables.anim_to_sprite_b.size()) return with_raw(r, anim, x);
-  r.sprite_id = tables.anim_to_sprite_b[anim];
-  if (r.sprite_id < tables.hitbox_index_b.size()) {
-    const std::uint16_t box = tables.hitbox_index_b[r.sprite_id];
-    if (box < tables.hitbox_records_b.size()) r.hitbox = tables.hitbox_records_b[box];
+  if (anim < tables.anim_to_sprite_b.size()) {
+    r.sprite_id = tables.anim_to_sprite_b[anim];
+    if (r.sprite_id < tables.hitbox_index_b.size()) {
+      const std::uint16_t box = tables.hitbox_index_b[r.sprite_id];
+      if (box < tables.hitbox_records_b.size()) r.hitbox = tables.hitbox_records_b[box];
+    }
   }
-  return with_raw(r, anim, x);
+  // The console's six-byte form: x high, x low, flags 0, y high, y low, anim.
+  r.raw = {static_cast<std::uint8_t>(x >> 8), static_cast<std::uint8_t>(x & 0xFF), 0,
+           static_cast<std::uint8_t>(kHandOnY >> 8), static_cast<std::uint8_t>(kHandOnY & 0xFF), anim};
+  return r;
 }
 
 void phase1_exit(ObjectWorld& world, ObjectSlot& s, const level_docs::ObjectTables& tables) {

@@ -51,6 +51,7 @@ constexpr std::uint8_t kRewardSprite = 0x6C;
 constexpr std::uint8_t kLeftTurn = 23;    // at or below it Vorga turns right
 constexpr std::uint8_t kRightTurn = 152;  // at or past it Vorga turns left
 constexpr std::uint8_t kWalkStep = 2;
+constexpr std::uint8_t kLeapStep = 1;
 constexpr int kLeapReach = 48;  // the player closer than this across invites a leap
 // The picture of room slot 1 below this: the thrown object is gone and Vorga may throw again.
 constexpr std::uint8_t kThrownGone = 14;
@@ -84,6 +85,22 @@ bool thrown_object_gone(const ObjectWorld& world) {
   return world.slots[1].sprite < kThrownGone;
 }
 
+// Moves `step` pixels the way the phase goes (`left_phase` leftward, the one after it
+// rightward); at an edge the two phases swap and Vorga turns round. True when it turned.
+bool travel(ObjectSlot& s, std::uint8_t left_phase, std::uint8_t step) {
+  if (s.phase == left_phase) {
+    s.screen_x = lo8(s.screen_x - step);
+    if (s.screen_x > kLeftTurn) return false;
+    s.phase = lo8(left_phase + 1);
+  } else {
+    s.screen_x = lo8(s.screen_x + step);
+    if (s.screen_x < kRightTurn) return false;
+    s.phase = left_phase;
+  }
+  s.flip_b ^= kFacingRight;
+  return true;
+}
+
 void throw_step(ObjectWorld& world, WorkingSlot& copy) {
   ObjectSlot& s = copy.slot;
   s.byte(kByteCycle) = 0;
@@ -102,21 +119,7 @@ void walk_step(ObjectWorld& world, ObjectSlot& s) {
     return;
   }
   if (fourth_run(world)) walk_cycle_step(s.byte(kByteCycle), s.sprite);
-  if (s.phase == kPhaseWalkLeft) {
-    s.screen_x = lo8(s.screen_x - kWalkStep);
-    if (s.screen_x <= kLeftTurn) {
-      s.phase = kPhaseWalkRight;
-      s.flip_b ^= kFacingRight;
-      return;
-    }
-  } else {
-    s.screen_x = lo8(s.screen_x + kWalkStep);
-    if (s.screen_x >= kRightTurn) {
-      s.phase = kPhaseWalkLeft;
-      s.flip_b ^= kFacingRight;
-      return;
-    }
-  }
+  if (travel(s, kPhaseWalkLeft, kWalkStep)) return;
   const auto across = static_cast<std::int8_t>(lo8(world.room.player_screen_x - s.screen_x));
   if (std::abs(int{across}) < kLeapReach) {
     s.phase = lo8(s.phase + 2);
@@ -128,30 +131,11 @@ void walk_step(ObjectWorld& world, ObjectSlot& s) {
 }
 
 bool leap_step(ObjectWorld& world, ObjectSlot& s, std::span<const std::uint8_t> profile) {
-  if (s.phase == kPhaseLeapLeft) {
-    s.screen_x = lo8(s.screen_x - 1);
-    if (s.screen_x <= kLeftTurn) {
-      s.phase = kPhaseLeapRight;
-      s.flip_b ^= kFacingRight;
-      return true;
-    }
-  } else {
-    s.screen_x = lo8(s.screen_x + 1);
-    if (s.screen_x >= kRightTurn) {
-      s.phase = kPhaseLeapLeft;
-      s.flip_b ^= kFacingRight;
-      return true;
-    }
-  }
+  if (travel(s, kPhaseLeapLeft, kLeapStep)) return true;
   const bool short_jump = world.boss.jump_select != 0;
   const std::uint8_t last = short_jump ? kShortJumpLast : kLongJumpLast;
   std::uint8_t& falling = s.byte(kByteFalling);
-  if (falling == 0) {
-    const auto ended = rise_over(s, short_jump ? kRise16Table : kRise28Table);
-    if (!ended) return false;
-    if (*ended) falling = 1;
-    return true;
-  }
+  if (falling == 0) return jump_rise(s, short_jump ? kRise16Table : kRise28Table);
   const auto ended = fall_over(s, profile, last + 1u, last);
   if (!ended) return false;
   if (!*ended) return true;

@@ -54,13 +54,7 @@ void land(ObjectWorld& world, ObjectSlot& s, std::uint8_t pause, std::uint8_t sh
 // A jump: up over the rise table `selector`, then down over the profile. The entry jump falls
 // to the floor; the walking jump ends by count after entries 0..20.
 bool jump_step(ObjectWorld& world, ObjectSlot& s, std::span<const std::uint8_t> profile, bool entry) {
-  std::uint8_t& falling = s.byte(kByteFalling);
-  if (falling == 0) {
-    const auto ended = rise_over(s, entry ? kRise13Table : kRise22Table);
-    if (!ended) return false;
-    if (*ended) falling = 1;
-    return true;
-  }
+  if (s.byte(kByteFalling) == 0) return jump_rise(s, entry ? kRise13Table : kRise22Table);
   if (entry) {
     if (!fall_over(s, profile, 25, 24)) return false;
     if (s.screen_y > kFloorPassRow) land(world, s, kEntryLandingPause, kEntryShake);
