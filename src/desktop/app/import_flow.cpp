@@ -240,16 +240,15 @@ void AppCore::save_settings_now() {
 
 void AppCore::import_original_rom(const std::filesystem::path& path) {
   InstallStatus& status = install_status_;
+  // The import runs to its end within this call: only a colour install in the background is busy.
   if (status.busy) return;
   auto bytes = install::read_rom_file(path);
   if (!bytes) {
     status.error = bytes.error();
     return;
   }
-  status.busy = true;
   auto dir = install::vanilla_cache_dir(services_.import.local_app_data);
   if (!dir) {
-    status.busy = false;
     status.error = dir.error();
     return;
   }
@@ -264,7 +263,6 @@ void AppCore::import_original_rom(const std::filesystem::path& path) {
     backup = install::import_vanilla_rom(*dir, *bytes, options);
   }
   if (!backup) {
-    status.busy = false;
     status.error = backup.error();
     return;
   }
@@ -272,7 +270,6 @@ void AppCore::import_original_rom(const std::filesystem::path& path) {
   const auto* known = std::get_if<extract::RomKnown>(&identification);
   if (!known) {
     if (auto restored = services.restore_backup(*dir, *backup); !restored) error_line_ = restored.error();
-    status.busy = false;
     status.error = extract::unsupported_rom_message(identification);
     return;
   }
@@ -308,7 +305,6 @@ void AppCore::import_original_rom(const std::filesystem::path& path) {
     install_presentation(kept_presentation);
     status.vivid_error = kept_vivid_error;
     status_line_ = kept_status_line;
-    status.busy = false;
     status.error = message;
     error_line_ = message;
     return;
@@ -317,7 +313,6 @@ void AppCore::import_original_rom(const std::filesystem::path& path) {
   saved_settings_ = settings_;
   settings_writable_ = true;
   if (remove_colour_install) remove_vivid_install();
-  status.busy = false;
   status.installed = true;
   status.title = std::string(known->row.title);
   status.error.clear();
