@@ -37,13 +37,12 @@ std::optional<std::filesystem::path> process_current_dir() {
 
 bool AppCore::vivid_base_available() const { return install_status_.installed || game_.has_value(); }
 
-void AppCore::start_job(std::string_view name, jobs::CancelFlag cancel, jobs::JobReceiver receiver,
+void AppCore::start_job(std::string_view name, JobKind kind, jobs::CancelFlag cancel, jobs::JobReceiver receiver,
                         jobs::JobBody body) {
   if (job_slot_) {
     // The replaced job never reports: the page must not wait for its file or its install.
     if (!file_picker_) import_kind_ = ImportKind::None;
-    if (install_marker_) install_status_.busy = false;
-    install_marker_ = false;
+    if (job_slot_->kind == JobKind::PageInstall) install_status_.busy = false;
   }
   drop_job();
   if (auto started = jobs::start_detached_job(name, std::move(body), services_.import.start_thread); !started) {
@@ -52,7 +51,7 @@ void AppCore::start_job(std::string_view name, jobs::CancelFlag cancel, jobs::Jo
     close_requested_ = true;
     return;
   }
-  job_slot_.emplace(JobSlot{std::move(receiver), std::move(cancel), ++next_job_id_});
+  job_slot_.emplace(JobSlot{std::move(receiver), std::move(cancel), ++next_job_id_, kind});
 }
 
 bool AppCore::drop_job() {
@@ -67,11 +66,10 @@ void AppCore::start_file_dialog(ImportKind kind) {
   if (kind == ImportKind::None || install_status_.busy || job_slot_ || import_kind_ != ImportKind::None) return;
   if (kind == ImportKind::Vivid && !vivid_base_available()) return;
   import_kind_ = kind;
-  check_marker_ = false;
   const jobs::DialogPurpose purpose =
       kind == ImportKind::OriginalRom ? jobs::DialogPurpose::OriginalRom : jobs::DialogPurpose::VividInput;
   auto [sender, receiver] = jobs::make_job_channel();
-  start_job("file dialog", jobs::CancelFlag{}, std::move(receiver),
+  start_job("file dialog", JobKind::Plain, jobs::CancelFlag{}, std::move(receiver),
             [sender = std::move(sender), purpose, runner = services_.import.file_dialog] {
               jobs::file_dialog_job(sender, purpose, runner);
             });
@@ -103,7 +101,6 @@ void AppCore::open_file_picker() {
 }
 
 void AppCore::handle_file_result(const std::optional<std::filesystem::path>& path) {
-  check_marker_ = false;
   input_.block_held();
   menu_.reset();
   if (drop_job()) {
@@ -151,12 +148,12 @@ void AppCore::apply_picked_file(const std::filesystem::path& path) {
   }
 }
 
-void AppCore::start_vivid_install_job(std::filesystem::path base, const std::filesystem::path& file) {
+void AppCore::start_vivid_install_job(std::filesystem::path base, const std::filesystem::path& file, JobKind kind) {
   jobs::CancelFlag cancel;
   auto [sender, receiver] = jobs::make_job_channel();
   install::VividInstallJob job{std::move(base), file, cancel, std::move(sender), services_.import.local_app_data,
                                services_.import.support};
-  start_job("Vivid install", cancel, std::move(receiver),
+  start_job("Vivid install", kind, cancel, std::move(receiver),
             [job = std::move(job)]() mutable { install::vivid_install_job(std::move(job)); });
 }
 
@@ -172,20 +169,17 @@ void AppCore::install_vivid_from(const std::filesystem::path& path) {
     }
     base = std::move(*installed);
   }
-  start_vivid_install_job(std::move(base), path);
+  start_vivid_install_job(std::move(base), path, JobKind::PageInstall);
   if (!job_slot_) return;
   install_status_.busy = true;
-  install_marker_ = true;
-  check_marker_ = false;
 }
 
 void AppCore::start_import_job(const std::filesystem::path& path) {
   std::filesystem::path base = cli_.assets;
   file_picker_.reset();
-  check_marker_ = false;
   input_.block_held();
   menu_.reset();
-  start_vivid_install_job(std::move(base), path);
+  start_vivid_install_job(std::move(base), path, JobKind::Plain);
 }
 
 void AppCore::start_vivid_check() {
@@ -194,11 +188,10 @@ void AppCore::start_vivid_check() {
   auto [sender, receiver] = jobs::make_job_channel();
   install::VividRevalidateJob job{cli_.assets, *settings_.vivid_installation, cancel, std::move(sender),
                                   services_.import.local_app_data, services_.import.support};
-  start_job("Vivid check", cancel, std::move(receiver),
+  start_job("Vivid check", JobKind::Check, cancel, std::move(receiver),
             [job = std::move(job)]() mutable { install::vivid_revalidate_job(std::move(job)); });
   if (!job_slot_) return;
   status_line_ = kCheckingVivid;
-  check_marker_ = true;
 }
 
 void AppCore::remove_vivid_install() {
