@@ -118,12 +118,7 @@ void AppCore::apply_start_options() {
 }
 
 void AppCore::save_settings_if_changed() {
-  if (!settings_writable_ || settings_ == saved_settings_) return;
-  if (auto saved = settings_.save(cli_.config); !saved) {
-    error_line_ = settings_save_failure(saved.error());
-    return;
-  }
-  saved_settings_ = settings_;
+  if (settings_ != saved_settings_) save_settings_now();
 }
 
 bool AppCore::title_menu_active() const {
@@ -182,7 +177,6 @@ void AppCore::reset_settings() {
   defaults.window_size = settings_.window_size;
   defaults.vivid_installation = settings_.vivid_installation;
   settings_ = std::move(defaults);
-  install_status_.vivid_on = settings_.vivid_mode;
   settings_writable_ = true;
   settings_load_error_.reset();
   // The saved copy differs from every valid record, so the defaults are written now. The error

@@ -57,14 +57,13 @@ enum class MenuScreen : std::uint8_t { PauseMenu = 0, Closed = 1, SettingsPanel 
 enum class SettingsPage : std::uint8_t { Display, Audio, Controls, Mods, Game, Debug };
 inline constexpr std::size_t kSettingsPageCount = 6;
 
-// The installed games as the menus show them.
+// The installed games as the menus show them; the colour edition's installation and Vivid Mode
+// are the settings' own.
 struct InstallStatus {
   std::string title;         // the imported game's title, set by an import in this run
   std::string error;         // the last error of importing the original image
   std::string vivid_error;   // the last error of the colour edition
   bool installed = false;    // an original game is installed (checked at start, or imported)
-  bool vivid_installed = false;  // a colour-edition installation is recorded in the settings
-  bool vivid_on = false;     // mirror of the settings' Vivid Mode
   bool busy = false;         // an import is running
 };
 
@@ -198,7 +197,7 @@ class AppCore {
   // A background job (file dialog, colour install or re-validation) is running.
   bool job_running() const { return job_slot_.has_value(); }
   // The running job is the re-validation of the installed colour edition.
-  bool check_marker() const { return check_marker_; }
+  bool check_marker() const { return job_slot_ && job_slot_->kind == JobKind::Check; }
   // The import's progress and results; empty when none.
   const std::string& status_line() const { return status_line_; }
   // The colour edition can be added or switched: an original game is installed or loaded.
@@ -245,11 +244,19 @@ class AppCore {
   void apply_debug_action(const std::optional<DebugAction>& action);
 
  private:
+  // What the job in the slot does, where its results need more than its messages.
+  enum class JobKind : std::uint8_t {
+    Plain,        // the file dialog, or an install started with no import pending
+    PageInstall,  // installs a file chosen on the GAME page: the page is busy until it ends
+    Check,        // re-validates the colour edition recorded in the settings
+  };
+
   // The running background job: its channel and its own cancel flag.
   struct JobSlot {
     jobs::JobReceiver receiver;
     jobs::CancelFlag cancel;
     std::uint64_t id = 0;  // tells a job from the one that replaced it
+    JobKind kind = JobKind::Plain;
   };
 
   void apply_start_options();
@@ -259,7 +266,8 @@ class AppCore {
   void check_installation_at_start();
   // Starts a job body on its own thread in the job slot, replacing (cancelling, not joining) a
   // running job. A thread the system refuses ends the program with its text.
-  void start_job(std::string_view name, jobs::CancelFlag cancel, jobs::JobReceiver receiver, jobs::JobBody body);
+  void start_job(std::string_view name, JobKind kind, jobs::CancelFlag cancel, jobs::JobReceiver receiver,
+                 jobs::JobBody body);
   // Sets the running job's flag and empties the slot; whether the flag had been set before.
   bool drop_job();
   void take_job_results();
@@ -271,7 +279,7 @@ class AppCore {
   void import_original_rom(const std::filesystem::path& path);
   void install_vivid_from(const std::filesystem::path& path);
   // The colour install of `file` against the base folder, as the job in the slot.
-  void start_vivid_install_job(std::filesystem::path base, const std::filesystem::path& file);
+  void start_vivid_install_job(std::filesystem::path base, const std::filesystem::path& file, JobKind kind);
   // Saves the settings now (the colour edition's outcomes); nothing while the file may not be
   // written. A failure goes to the error line.
   void save_settings_now();
@@ -326,8 +334,6 @@ class AppCore {
 
   std::optional<JobSlot> job_slot_;
   ImportKind import_kind_ = ImportKind::None;
-  bool check_marker_ = false;    // the job in the slot re-validates the colour edition
-  bool install_marker_ = false;  // the job in the slot installs a file chosen on the GAME page
   std::string status_line_;
   std::optional<FilePicker> file_picker_;
   std::shared_ptr<const vivid::Presentation> presentation_;

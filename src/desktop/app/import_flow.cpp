@@ -37,13 +37,12 @@ std::optional<std::filesystem::path> process_current_dir() {
 
 bool AppCore::vivid_base_available() const { return install_status_.installed || game_.has_value(); }
 
-void AppCore::start_job(std::string_view name, jobs::CancelFlag cancel, jobs::JobReceiver receiver,
+void AppCore::start_job(std::string_view name, JobKind kind, jobs::CancelFlag cancel, jobs::JobReceiver receiver,
                         jobs::JobBody body) {
   if (job_slot_) {
     // The replaced job never reports: the page must not wait for its file or its install.
     if (!file_picker_) import_kind_ = ImportKind::None;
-    if (install_marker_) install_status_.busy = false;
-    install_marker_ = false;
+    if (job_slot_->kind == JobKind::PageInstall) install_status_.busy = false;
   }
   drop_job();
   if (auto started = jobs::start_detached_job(name, std::move(body), services_.import.start_thread); !started) {
@@ -52,7 +51,7 @@ void AppCore::start_job(std::string_view name, jobs::CancelFlag cancel, jobs::Jo
     close_requested_ = true;
     return;
   }
-  job_slot_.emplace(JobSlot{std::move(receiver), std::move(cancel), ++next_job_id_});
+  job_slot_.emplace(JobSlot{std::move(receiver), std::move(cancel), ++next_job_id_, kind});
 }
 
 bool AppCore::drop_job() {
@@ -67,11 +66,10 @@ void AppCore::start_file_dialog(ImportKind kind) {
   if (kind == ImportKind::None || install_status_.busy || job_slot_ || import_kind_ != ImportKind::None) return;
   if (kind == ImportKind::Vivid && !vivid_base_available()) return;
   import_kind_ = kind;
-  check_marker_ = false;
   const jobs::DialogPurpose purpose =
       kind == ImportKind::OriginalRom ? jobs::DialogPurpose::OriginalRom : jobs::DialogPurpose::VividInput;
   auto [sender, receiver] = jobs::make_job_channel();
-  start_job("file dialog", jobs::CancelFlag{}, std::move(receiver),
+  start_job("file dialog", JobKind::Plain, jobs::CancelFlag{}, std::move(receiver),
             [sender = std::move(sender), purpose, runner = services_.import.file_dialog] {
               jobs::file_dialog_job(sender, purpose, runner);
             });
@@ -87,7 +85,6 @@ void AppCore::cancel_import() {
 void AppCore::toggle_vivid_mode() {
   if (!settings_.vivid_installation || !vivid_base_available() || install_status_.busy) return;
   settings_.vivid_mode = !settings_.vivid_mode;
-  install_status_.vivid_on = settings_.vivid_mode;
 }
 
 void AppCore::cancel_pending_import() {
@@ -104,7 +101,6 @@ void AppCore::open_file_picker() {
 }
 
 void AppCore::handle_file_result(const std::optional<std::filesystem::path>& path) {
-  check_marker_ = false;
   input_.block_held();
   menu_.reset();
   if (drop_job()) {
@@ -152,12 +148,12 @@ void AppCore::apply_picked_file(const std::filesystem::path& path) {
   }
 }
 
-void AppCore::start_vivid_install_job(std::filesystem::path base, const std::filesystem::path& file) {
+void AppCore::start_vivid_install_job(std::filesystem::path base, const std::filesystem::path& file, JobKind kind) {
   jobs::CancelFlag cancel;
   auto [sender, receiver] = jobs::make_job_channel();
   install::VividInstallJob job{std::move(base), file, cancel, std::move(sender), services_.import.local_app_data,
                                services_.import.support};
-  start_job("Vivid install", cancel, std::move(receiver),
+  start_job("Vivid install", kind, cancel, std::move(receiver),
             [job = std::move(job)]() mutable { install::vivid_install_job(std::move(job)); });
 }
 
@@ -173,20 +169,17 @@ void AppCore::install_vivid_from(const std::filesystem::path& path) {
     }
     base = std::move(*installed);
   }
-  start_vivid_install_job(std::move(base), path);
+  start_vivid_install_job(std::move(base), path, JobKind::PageInstall);
   if (!job_slot_) return;
   install_status_.busy = true;
-  install_marker_ = true;
-  check_marker_ = false;
 }
 
 void AppCore::start_import_job(const std::filesystem::path& path) {
   std::filesystem::path base = cli_.assets;
   file_picker_.reset();
-  check_marker_ = false;
   input_.block_held();
   menu_.reset();
-  start_vivid_install_job(std::move(base), path);
+  start_vivid_install_job(std::move(base), path, JobKind::Plain);
 }
 
 void AppCore::start_vivid_check() {
@@ -195,11 +188,10 @@ void AppCore::start_vivid_check() {
   auto [sender, receiver] = jobs::make_job_channel();
   install::VividRevalidateJob job{cli_.assets, *settings_.vivid_installation, cancel, std::move(sender),
                                   services_.import.local_app_data, services_.import.support};
-  start_job("Vivid check", cancel, std::move(receiver),
+  start_job("Vivid check", JobKind::Check, cancel, std::move(receiver),
             [job = std::move(job)]() mutable { install::vivid_revalidate_job(std::move(job)); });
   if (!job_slot_) return;
   status_line_ = kCheckingVivid;
-  check_marker_ = true;
 }
 
 void AppCore::remove_vivid_install() {
@@ -220,7 +212,6 @@ void AppCore::remove_vivid_install() {
     return;
   }
   settings_.vivid_installation.reset();
-  install_status_.vivid_installed = false;
   install_presentation(nullptr);
   save_settings_now();
 }
@@ -242,16 +233,15 @@ void AppCore::save_settings_now() {
 
 void AppCore::import_original_rom(const std::filesystem::path& path) {
   InstallStatus& status = install_status_;
+  // The import runs to its end within this call: only a colour install in the background is busy.
   if (status.busy) return;
   auto bytes = install::read_rom_file(path);
   if (!bytes) {
     status.error = bytes.error();
     return;
   }
-  status.busy = true;
   auto dir = install::vanilla_cache_dir(services_.import.local_app_data);
   if (!dir) {
-    status.busy = false;
     status.error = dir.error();
     return;
   }
@@ -266,7 +256,6 @@ void AppCore::import_original_rom(const std::filesystem::path& path) {
     backup = install::import_vanilla_rom(*dir, *bytes, options);
   }
   if (!backup) {
-    status.busy = false;
     status.error = backup.error();
     return;
   }
@@ -274,7 +263,6 @@ void AppCore::import_original_rom(const std::filesystem::path& path) {
   const auto* known = std::get_if<extract::RomKnown>(&identification);
   if (!known) {
     if (auto restored = services.restore_backup(*dir, *backup); !restored) error_line_ = restored.error();
-    status.busy = false;
     status.error = extract::unsupported_rom_message(identification);
     return;
   }
@@ -291,13 +279,11 @@ void AppCore::import_original_rom(const std::filesystem::path& path) {
   if (settings_.vivid_installation) {
     if (auto fingerprint = vivid::fingerprint_base_assets(*dir); !fingerprint) {
       settings_.vivid_mode = false;
-      status.vivid_on = false;
       status.vivid_error = fingerprint.error().message();
       status_line_ = status.vivid_error;
     } else if (*fingerprint != settings_.vivid_installation->base_sha256) {
       // The colour edition was made against other base assets.
       settings_.vivid_mode = false;
-      status.vivid_on = false;
       remove_colour_install = true;
     }
   }
@@ -312,9 +298,6 @@ void AppCore::import_original_rom(const std::filesystem::path& path) {
     install_presentation(kept_presentation);
     status.vivid_error = kept_vivid_error;
     status_line_ = kept_status_line;
-    status.vivid_installed = settings_.vivid_installation.has_value();
-    status.vivid_on = settings_.vivid_mode;
-    status.busy = false;
     status.error = message;
     error_line_ = message;
     return;
@@ -323,12 +306,9 @@ void AppCore::import_original_rom(const std::filesystem::path& path) {
   saved_settings_ = settings_;
   settings_writable_ = true;
   if (remove_colour_install) remove_vivid_install();
-  status.busy = false;
   status.installed = true;
   status.title = std::string(known->row.title);
   status.error.clear();
-  status.vivid_installed = settings_.vivid_installation.has_value();
-  status.vivid_on = settings_.vivid_mode;
   if (game_) return;  // the running game keeps its folder until the next start
 
   cli_.assets = *dir;

@@ -18,7 +18,7 @@ constexpr std::string_view kInstalledPrefix = "Installed ";
 }  // namespace
 
 void AppCore::take_job_results() {
-  const bool installing = job_slot_ && install_marker_;
+  const bool installing = job_slot_ && job_slot_->kind == JobKind::PageInstall;
   const std::optional<vivid::CacheKey> previous_key = settings_.vivid_installation;
   const bool previous_mode = settings_.vivid_mode;
   if (job_slot_) {
@@ -39,7 +39,7 @@ void AppCore::take_job_results() {
 }
 
 void AppCore::handle_vivid_finished(std::expected<jobs::LoadedVivid, std::string> result) {
-  const bool revalidation = std::exchange(check_marker_, false);
+  const bool revalidation = check_marker();
   if (job_slot_ && drop_job()) {
     status_line_ = kVividImportCancelled;
     return;
@@ -54,7 +54,6 @@ void AppCore::handle_vivid_finished(std::expected<jobs::LoadedVivid, std::string
   if (revalidation) {
     // The recorded colour edition no longer fits the base game: drawn without it from now on.
     settings_.vivid_mode = false;
-    install_status_.vivid_on = false;
     install_status_.vivid_error = result.error();
     save_settings_now();
   }
@@ -63,11 +62,8 @@ void AppCore::handle_vivid_finished(std::expected<jobs::LoadedVivid, std::string
 void AppCore::finish_vivid_install(const std::optional<vivid::CacheKey>& previous_key, bool previous_mode) {
   InstallStatus& status = install_status_;
   status.busy = false;
-  install_marker_ = false;
   if (status_line_.starts_with(kInstalledPrefix)) {
     settings_.vivid_mode = true;
-    status.vivid_on = true;
-    status.vivid_installed = settings_.vivid_installation.has_value();
     status.vivid_error.clear();
     save_settings_now();
     return;
@@ -75,8 +71,6 @@ void AppCore::finish_vivid_install(const std::optional<vivid::CacheKey>& previou
   // Failed or cancelled: the installation and mode from before the install.
   settings_.vivid_mode = previous_mode;
   settings_.vivid_installation = previous_key;
-  status.vivid_on = previous_mode;
-  status.vivid_installed = previous_key.has_value();
   if (!status_line_.empty()) status.vivid_error = status_line_;
 }
 

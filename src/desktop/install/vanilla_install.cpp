@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "desktop/install/install_check.hpp"
+#include "desktop/install/rom_file.hpp"
 #include "extract/documents.hpp"
 #include "extract/output_files.hpp"
 #include "platform/digest.hpp"
@@ -14,8 +15,6 @@ namespace orv2::desktop::install {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::string_view kSourceImageName = "source.vq";
 
 // "cache/vanilla/" names the same folder as "cache/vanilla".
 fs::path without_trailing_separator(const fs::path& folder) {

@@ -19,9 +19,6 @@ namespace fs = std::filesystem;
 using vivid::VividError;
 using vivid::VividResult;
 
-// The base folder's copy of the original image, which a patch applies to.
-constexpr std::string_view kSourceImageName = "source.vq";
-
 VividResult<vivid::CacheKey> key_of_base_assets(const fs::path& base_assets, const VividSupport& support) {
   auto fingerprint = vivid::fingerprint_base_assets(base_assets);
   if (!fingerprint) return std::unexpected(fingerprint.error());
