@@ -177,6 +177,7 @@ void AppCore::reset_settings() {
   defaults.window_size = settings_.window_size;
   defaults.vivid_installation = settings_.vivid_installation;
   settings_ = std::move(defaults);
+  install_status_.vivid_on = settings_.vivid_mode;
   settings_writable_ = true;
   settings_load_error_.reset();
   // The saved copy differs from every valid record, so the defaults are written now. The error

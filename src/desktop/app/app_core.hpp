@@ -57,13 +57,14 @@ enum class MenuScreen : std::uint8_t { PauseMenu = 0, Closed = 1, SettingsPanel 
 enum class SettingsPage : std::uint8_t { Display, Audio, Controls, Mods, Game, Debug };
 inline constexpr std::size_t kSettingsPageCount = 6;
 
-// The installed games as the menus show them; the colour edition's installation and Vivid Mode
-// are the settings' own.
+// The installed games as the menus show them.
 struct InstallStatus {
   std::string title;         // the imported game's title, set by an import in this run
   std::string error;         // the last error of importing the original image
   std::string vivid_error;   // the last error of the colour edition
   bool installed = false;    // an original game is installed (checked at start, or imported)
+  bool vivid_installed = false;  // a colour-edition installation is recorded in the settings
+  bool vivid_on = false;     // mirror of the settings' Vivid Mode
   bool busy = false;         // an import is running
 };
 

@@ -85,6 +85,7 @@ void AppCore::cancel_import() {
 void AppCore::toggle_vivid_mode() {
   if (!settings_.vivid_installation || !vivid_base_available() || install_status_.busy) return;
   settings_.vivid_mode = !settings_.vivid_mode;
+  install_status_.vivid_on = settings_.vivid_mode;
 }
 
 void AppCore::cancel_pending_import() {
@@ -212,6 +213,7 @@ void AppCore::remove_vivid_install() {
     return;
   }
   settings_.vivid_installation.reset();
+  install_status_.vivid_installed = false;
   install_presentation(nullptr);
   save_settings_now();
 }
@@ -279,11 +281,13 @@ void AppCore::import_original_rom(const std::filesystem::path& path) {
   if (settings_.vivid_installation) {
     if (auto fingerprint = vivid::fingerprint_base_assets(*dir); !fingerprint) {
       settings_.vivid_mode = false;
+      status.vivid_on = false;
       status.vivid_error = fingerprint.error().message();
       status_line_ = status.vivid_error;
     } else if (*fingerprint != settings_.vivid_installation->base_sha256) {
       // The colour edition was made against other base assets.
       settings_.vivid_mode = false;
+      status.vivid_on = false;
       remove_colour_install = true;
     }
   }
@@ -298,6 +302,8 @@ void AppCore::import_original_rom(const std::filesystem::path& path) {
     install_presentation(kept_presentation);
     status.vivid_error = kept_vivid_error;
     status_line_ = kept_status_line;
+    status.vivid_installed = settings_.vivid_installation.has_value();
+    status.vivid_on = settings_.vivid_mode;
     status.error = message;
     error_line_ = message;
     return;
@@ -309,6 +315,8 @@ void AppCore::import_original_rom(const std::filesystem::path& path) {
   status.installed = true;
   status.title = std::string(known->row.title);
   status.error.clear();
+  status.vivid_installed = settings_.vivid_installation.has_value();
+  status.vivid_on = settings_.vivid_mode;
   if (game_) return;  // the running game keeps its folder until the next start
 
   cli_.assets = *dir;

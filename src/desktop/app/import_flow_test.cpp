@@ -212,6 +212,8 @@ TEST(ImportFlow, NewBaseAssetsTurnColourModeOffAndRemoveTheStaleEntryAfterTheSav
   EXPECT_FALSE(fs::exists(entry));
   EXPECT_FALSE(rig.core->settings().vivid_mode);
   EXPECT_FALSE(rig.core->settings().vivid_installation);
+  EXPECT_FALSE(status(rig).vivid_on);
+  EXPECT_FALSE(status(rig).vivid_installed);
   const settings::Settings saved = saved_file(rig);
   EXPECT_FALSE(saved.vivid_installation);
   EXPECT_FALSE(saved.vivid_mode);
@@ -264,8 +266,8 @@ TEST(ImportFlow, FailedSaveRestoresTheInstallationAndEverythingKept) {
     EXPECT_EQ(rig.core->presentation(), presentation) << c.name;
     EXPECT_EQ(rig.core->status_line(), status_line_before) << c.name;
     EXPECT_EQ(status(rig).vivid_error, status_before.vivid_error) << c.name;
-    EXPECT_TRUE(rig.core->settings().vivid_mode) << c.name;
-    EXPECT_TRUE(rig.core->settings().vivid_installation.has_value()) << c.name;
+    EXPECT_TRUE(status(rig).vivid_on) << c.name;
+    EXPECT_TRUE(status(rig).vivid_installed) << c.name;
     EXPECT_FALSE(status(rig).installed) << c.name;
     EXPECT_FALSE(status(rig).busy) << c.name;
     EXPECT_FALSE(fs::exists(rig.config)) << c.name << ": nothing written";

@@ -7,6 +7,8 @@
 namespace orv2::desktop::app {
 
 void AppCore::check_installation_at_start() {
+  install_status_.vivid_installed = settings_.vivid_installation.has_value();
+  install_status_.vivid_on = settings_.vivid_mode;
   if (!settings_.vanilla) return;
   // Any failure is silent: the command line's asset folder is tried instead.
   const auto dir = install::vanilla_cache_dir(services_.import.local_app_data);

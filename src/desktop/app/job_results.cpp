@@ -54,6 +54,7 @@ void AppCore::handle_vivid_finished(std::expected<jobs::LoadedVivid, std::string
   if (revalidation) {
     // The recorded colour edition no longer fits the base game: drawn without it from now on.
     settings_.vivid_mode = false;
+    install_status_.vivid_on = false;
     install_status_.vivid_error = result.error();
     save_settings_now();
   }
@@ -64,6 +65,8 @@ void AppCore::finish_vivid_install(const std::optional<vivid::CacheKey>& previou
   status.busy = false;
   if (status_line_.starts_with(kInstalledPrefix)) {
     settings_.vivid_mode = true;
+    status.vivid_on = true;
+    status.vivid_installed = settings_.vivid_installation.has_value();
     status.vivid_error.clear();
     save_settings_now();
     return;
@@ -71,6 +74,8 @@ void AppCore::finish_vivid_install(const std::optional<vivid::CacheKey>& previou
   // Failed or cancelled: the installation and mode from before the install.
   settings_.vivid_mode = previous_mode;
   settings_.vivid_installation = previous_key;
+  status.vivid_on = previous_mode;
+  status.vivid_installed = previous_key.has_value();
   if (!status_line_.empty()) status.vivid_error = status_line_;
 }
 

@@ -51,8 +51,8 @@ TEST(JobResults, ColourInstallSucceedsThenAFailedAndACancelledOneKeepIt) {
   EXPECT_EQ(rig.core->status_line(), kInstalled);
   EXPECT_FALSE(rig.core->job_running());
   EXPECT_FALSE(status(rig).busy);
-  EXPECT_TRUE(rig.core->settings().vivid_mode);
-  EXPECT_TRUE(rig.core->settings().vivid_installation.has_value());
+  EXPECT_TRUE(status(rig).vivid_on);
+  EXPECT_TRUE(status(rig).vivid_installed);
   EXPECT_EQ(status(rig).vivid_error, "");
   EXPECT_NE(rig.core->presentation(), nullptr);
   ASSERT_TRUE(rig.core->settings().vivid_installation);
@@ -72,6 +72,7 @@ TEST(JobResults, ColourInstallSucceedsThenAFailedAndACancelledOneKeepIt) {
   EXPECT_EQ(status(rig).vivid_error, rig.core->status_line());
   EXPECT_EQ(rig.core->settings().vivid_installation, key);
   EXPECT_TRUE(rig.core->settings().vivid_mode);
+  EXPECT_TRUE(status(rig).vivid_on);
   EXPECT_FALSE(status(rig).busy);
 
   // "Cancel import" while the install runs.
@@ -86,6 +87,7 @@ TEST(JobResults, ColourInstallSucceedsThenAFailedAndACancelledOneKeepIt) {
   EXPECT_EQ(rig.core->status_line(), "Vivid import cancelled; previous installation retained");
   EXPECT_EQ(rig.core->settings().vivid_installation, key);
   EXPECT_FALSE(rig.core->settings().vivid_mode) << "the mode from before the install";
+  EXPECT_FALSE(status(rig).vivid_on);
   EXPECT_FALSE(status(rig).busy);
   EXPECT_FALSE(rig.core->job_running());
 }
@@ -105,6 +107,7 @@ TEST(JobResults, FailedCheckAtStartTurnsColourModeOffAndSavesUnlessTheFileWasUnr
     EXPECT_FALSE(rig.core->job_running()) << c.name;
     EXPECT_FALSE(rig.core->settings().vivid_mode) << c.name;
     EXPECT_TRUE(rig.core->settings().vivid_installation) << c.name << ": the key stays recorded";
+    EXPECT_FALSE(status(rig).vivid_on) << c.name;
     EXPECT_NE(status(rig).vivid_error, "") << c.name;
     EXPECT_EQ(status(rig).vivid_error, rig.core->status_line()) << c.name;
     if (c.load_error) {

@@ -224,6 +224,7 @@ TEST(GamePage, RecordedInstallationsChangeTheRows) {
   rig.cursor_to(2);
   rig.frame({"Enter"});
   EXPECT_TRUE(rig.core->settings().vivid_mode);
+  EXPECT_TRUE(rig.core->install_status().vivid_on);
 }
 
 }  // namespace
