@@ -9,6 +9,7 @@
 #include "core/castle/castle_screen.hpp"
 #include "core/map/map_blobs.hpp"
 #include "runtime/render/frame_helpers.hpp"
+#include "vivid/fresh_draw.hpp"
 #include "vivid/palette_shift.hpp"
 #include "vivid/vivid_pixels.hpp"
 
@@ -185,20 +186,10 @@ void encode_tiles_over(std::span<const video::DecodedTile> tiles, std::span<std:
 
 PictureResult render_vivid_castle(const session::Session& session, const Presentation& presentation,
                                   std::uint8_t character, int width, int height, bool sprites) {
-  return render_vivid_castle(session, presentation, character, width, height, sprites, nullptr);
-}
-
-PictureResult render_vivid_castle(const session::Session& session, const Presentation& presentation,
-                                  std::uint8_t character, int width, int height, bool sprites,
-                                  video::RgbFrame* reference) {
-  CastleBuffers buffers;
-  video::RgbFrame picture;
-  if (auto drawn = render_vivid_castle_into(session, presentation, character, width, height, sprites, buffers,
-                                            picture, reference);
-      !drawn) {
-    return std::unexpected(std::move(drawn.error()));
-  }
-  return picture;
+  return draw_fresh<video::RgbFrame, CastleBuffers>([&](CastleBuffers& buffers, video::RgbFrame& picture) {
+    return render_vivid_castle_into(session, presentation, character, width, height, sprites, buffers, picture,
+                                    nullptr);
+  });
 }
 
 std::expected<void, std::string> render_vivid_castle_into(const session::Session& session,

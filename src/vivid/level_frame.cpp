@@ -10,6 +10,7 @@
 #include "runtime/render/level_picture.hpp"
 #include "runtime/render/level_view.hpp"
 #include "runtime/render/view.hpp"
+#include "vivid/fresh_draw.hpp"
 #include "vivid/level_frame_parts.hpp"
 #include "vivid/level_palettes.hpp"
 #include "vivid/level_picture_steps.hpp"
@@ -373,14 +374,10 @@ std::expected<video::RgbFrame, std::string> render_vivid_level_frame(const level
                                                                      std::uint8_t character, int width, int height,
                                                                      const render::MotionOffsets& motion,
                                                                      bool reference, HudStyle style) {
-  VividLevelBuffers buffers;
-  video::RgbFrame frame;
-  if (auto drawn = render_vivid_level_frame_into(level, presentation, character, width, height, motion, reference,
-                                                 style, buffers, frame);
-      !drawn) {
-    return std::unexpected(std::move(drawn.error()));
-  }
-  return frame;
+  return draw_fresh<video::RgbFrame, VividLevelBuffers>([&](VividLevelBuffers& buffers, video::RgbFrame& frame) {
+    return render_vivid_level_frame_into(level, presentation, character, width, height, motion, reference, style,
+                                         buffers, frame);
+  });
 }
 
 }  // namespace orv2::vivid

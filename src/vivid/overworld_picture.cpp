@@ -10,6 +10,7 @@
 #include "runtime/render/outline.hpp"
 #include "runtime/session_view/session_layers.hpp"
 #include "runtime/session_view/status_overlays.hpp"
+#include "vivid/fresh_draw.hpp"
 #include "vivid/hub_picture.hpp"
 #include "vivid/palette_shift.hpp"
 
@@ -442,14 +443,10 @@ std::expected<bool, std::string> render_vivid_view_into(const session::Session& 
 PictureResult render_vivid_view(const session::Session& session, const map_sim::MapSim& map,
                                 const Presentation& presentation, std::uint8_t character, int width, int height,
                                 bool reference) {
-  OverworldBuffers buffers;
-  video::RgbFrame picture;
-  if (auto drawn = render_vivid_view_into(session, map, presentation, character, width, height, reference, buffers,
-                                          picture, nullptr);
-      !drawn) {
-    return std::unexpected(std::move(drawn.error()));
-  }
-  return picture;
+  return draw_fresh<video::RgbFrame, OverworldBuffers>([&](OverworldBuffers& buffers, video::RgbFrame& picture) {
+    return render_vivid_view_into(session, map, presentation, character, width, height, reference, buffers, picture,
+                                  nullptr);
+  });
 }
 
 }  // namespace orv2::vivid

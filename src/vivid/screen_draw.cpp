@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 
+#include "vivid/fresh_draw.hpp"
 #include "vivid/level_sprites.hpp"
 #include "vivid/screen_picture.hpp"
 
@@ -180,22 +181,11 @@ std::expected<void, std::string> render_vivid_screen_into(const ScreenPresentati
 
 PictureResult render_vivid_screen(const ScreenPresentation& screen, std::span<const video::OamEntry> sprites,
                                   const PlayerGraphics* player, int width, int height,
-                                  front_end::MarginRule margin_rule, int horizontal_offset,
-                                  video::RgbFrame* background_only) {
-  ScreenBuffers buffers;
-  video::RgbFrame picture;
-  if (auto drawn = render_vivid_screen_into(screen, sprites, player, width, height, margin_rule, horizontal_offset,
-                                            buffers, picture, background_only);
-      !drawn) {
-    return std::unexpected(std::move(drawn.error()));
-  }
-  return picture;
-}
-
-PictureResult render_vivid_screen(const ScreenPresentation& screen, std::span<const video::OamEntry> sprites,
-                                  const PlayerGraphics* player, int width, int height,
                                   front_end::MarginRule margin_rule, int horizontal_offset) {
-  return render_vivid_screen(screen, sprites, player, width, height, margin_rule, horizontal_offset, nullptr);
+  return draw_fresh<video::RgbFrame, ScreenBuffers>([&](ScreenBuffers& buffers, video::RgbFrame& picture) {
+    return render_vivid_screen_into(screen, sprites, player, width, height, margin_rule, horizontal_offset, buffers,
+                                    picture, nullptr);
+  });
 }
 
 }  // namespace orv2::vivid
