@@ -1,6 +1,7 @@
 #include "vivid/level_frame.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -71,16 +72,22 @@ std::expected<void, std::string> draw_classic_status(const VividFrameContext& fr
   return {};
 }
 
+// The 64 colours of both planes' samples in RGB: the background palettes, then the object palettes.
+std::array<video::Rgb, 64> both_palettes_rgb(const video::VqxPalettes& palettes) {
+  std::array<video::Rgb, 64> colours{};
+  for (std::size_t i = 0; i < 32; ++i) {
+    colours[i] = video::bgr555_to_rgb888(palettes.background.colors[i]);
+    colours[32 + i] = video::bgr555_to_rgb888(palettes.objects.colors[i]);
+  }
+  return colours;
+}
+
 // The fast twin of collect_vqx_layer for samples the picture made itself (colours 0..3, palettes
 // 0..7): the 64 colours are widened once per frame. The loop works on raw pointers held in
 // locals: a byte store may alias anything, so going through the vectors would reload them.
 void compose_rgb(const render::SampleComposedPlanes& planes, const video::VqxPalettes& palettes,
                  std::vector<std::uint8_t>& out) {
-  std::array<video::Rgb, 64> colours{};  // background palettes, then object palettes
-  for (std::size_t i = 0; i < 32; ++i) {
-    colours[i] = video::bgr555_to_rgb888(palettes.background.colors[i]);
-    colours[32 + i] = video::bgr555_to_rgb888(palettes.objects.colors[i]);
-  }
+  const std::array<video::Rgb, 64> colours = both_palettes_rgb(palettes);
   const std::size_t n = std::min(planes.background.size(), planes.objects.size());
   out.resize(3 * n);
   const video::VqxSample* const background = planes.background.data();
@@ -134,11 +141,7 @@ void prepare_layers(VividLevelBuffers& buffers, int width, int height, int borde
 void compose_direct(const VividLevelBuffers& buffers, int offset_x, int offset_y, const video::VqxPalettes& palettes,
                     std::vector<std::uint8_t>& out) {
   const render::SampleLayerStack& stack = buffers.stack;
-  std::array<video::Rgb, 64> colours{};  // background palettes, then object palettes
-  for (std::size_t i = 0; i < 32; ++i) {
-    colours[i] = video::bgr555_to_rgb888(palettes.background.colors[i]);
-    colours[32 + i] = video::bgr555_to_rgb888(palettes.objects.colors[i]);
-  }
+  const std::array<video::Rgb, 64> colours = both_palettes_rgb(palettes);
   const video::Rgb* const table = colours.data();
   const int width = stack.width;
   const int height = stack.height;

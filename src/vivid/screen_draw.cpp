@@ -8,6 +8,7 @@
 #include "vivid/fresh_draw.hpp"
 #include "vivid/level_sprites.hpp"
 #include "vivid/screen_picture.hpp"
+#include "vivid/vivid_pixels.hpp"
 
 namespace orv2::vivid {
 namespace {
@@ -113,8 +114,7 @@ std::expected<void, std::string> draw_sprites(std::span<const video::OamEntry> s
       !placed) {
     return std::unexpected(placed.error());
   }
-  std::array<video::Rgb, 32> object_colours{};
-  for (std::size_t i = 0; i < 32; ++i) object_colours[i] = video::bgr555_to_rgb888(palettes.objects.colors[i]);
+  const std::array<video::Rgb, 32> object_colours = palette_rgb(palettes.objects);
   buffers.taken.assign(static_cast<std::size_t>(pw) * static_cast<std::size_t>(ph), 0);
   for (const render::SampleObjectTile& tile : buffers.object_tiles) {
     for (int r = 0; r < 8; ++r) {
@@ -166,8 +166,7 @@ std::expected<void, std::string> render_vivid_screen_into(const ScreenPresentati
       screen_layout(buffers.layout, screen.tile_map, screen.attr_map, margin_rule, pw, ph, left, top, horizontal_offset);
   if (!layout.valid) return std::unexpected(vqx_error_text(video::VqxError::tile_bounds()));
 
-  std::array<video::Rgb, 32> colours{};
-  for (std::size_t i = 0; i < 32; ++i) colours[i] = video::bgr555_to_rgb888(palettes->background.colors[i]);
+  const std::array<video::Rgb, 32> colours = palette_rgb(palettes->background);
   const bool samples = !sprites.empty();
   if (auto coloured = colour_tile_rows(layout, banks, colours, samples, buffers); !coloured) return coloured;
   picture.width = pw;

@@ -93,10 +93,8 @@ std::expected<void, std::string> render_vivid_scene_into(const render::MapLayers
   std::array<video::Rgb, 32> background_rgb{};
   std::array<video::Rgb, 32> object_rgb{};
   if (colours.palettes != nullptr) {
-    for (std::size_t i = 0; i < 32; ++i) {
-      background_rgb[i] = video::bgr555_to_rgb888(colours.palettes->background.colors[i]);
-      object_rgb[i] = video::bgr555_to_rgb888(colours.palettes->objects.colors[i]);
-    }
+    background_rgb = palette_rgb(colours.palettes->background);
+    object_rgb = palette_rgb(colours.palettes->objects);
   }
   picture.width = width;
   picture.height = height;
