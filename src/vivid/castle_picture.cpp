@@ -9,6 +9,7 @@
 #include "core/castle/castle_screen.hpp"
 #include "core/map/map_blobs.hpp"
 #include "runtime/render/frame_helpers.hpp"
+#include "runtime/session_view/view_frame.hpp"
 #include "vivid/fresh_draw.hpp"
 #include "vivid/palette_shift.hpp"
 #include "vivid/vivid_pixels.hpp"
@@ -109,15 +110,7 @@ std::expected<CastleRecord, std::string> castle_record(const session::Session& s
     sprites = static_cast<std::uint16_t>(kDoorSprites + 64 * (character != 0 ? 1 : 0));
   } else {
     const auto& over = std::get<std::unique_ptr<session::GameOverScreen>>(session.state);
-    castle::GameOverWord word;
-    if (over) {
-      word.countdown = over->player.timer;
-      word.sprite_palette_0 = over->sprite_palette_0;
-      word.sprite_palette_1 = over->sprite_palette_1;
-      word.frame = over->player.frame_counter;
-      word.shard_bits = over->player.shard_mask;
-    }
-    record.sprites = castle::shard_marker_positions(word.pack());
+    record.sprites = castle::shard_marker_positions(session_view::game_over_word(over.get()).pack());
   }
   screen.tiles_bank1.assign(kScreenTileBlockBytes, 0);
   screen.tile_map = std::move(tile_map);
