@@ -9,6 +9,8 @@
 #include "core/castle/castle_screen.hpp"
 #include "core/map/map_blobs.hpp"
 #include "runtime/render/frame_helpers.hpp"
+#include "runtime/session_view/view_frame.hpp"
+#include "vivid/fresh_draw.hpp"
 #include "vivid/palette_shift.hpp"
 #include "vivid/vivid_pixels.hpp"
 
@@ -108,15 +110,7 @@ std::expected<CastleRecord, std::string> castle_record(const session::Session& s
     sprites = static_cast<std::uint16_t>(kDoorSprites + 64 * (character != 0 ? 1 : 0));
   } else {
     const auto& over = std::get<std::unique_ptr<session::GameOverScreen>>(session.state);
-    castle::GameOverWord word;
-    if (over) {
-      word.countdown = over->player.timer;
-      word.sprite_palette_0 = over->sprite_palette_0;
-      word.sprite_palette_1 = over->sprite_palette_1;
-      word.frame = over->player.frame_counter;
-      word.shard_bits = over->player.shard_mask;
-    }
-    record.sprites = castle::shard_marker_positions(word.pack());
+    record.sprites = castle::shard_marker_positions(session_view::game_over_word(over.get()).pack());
   }
   screen.tiles_bank1.assign(kScreenTileBlockBytes, 0);
   screen.tile_map = std::move(tile_map);
@@ -185,20 +179,10 @@ void encode_tiles_over(std::span<const video::DecodedTile> tiles, std::span<std:
 
 PictureResult render_vivid_castle(const session::Session& session, const Presentation& presentation,
                                   std::uint8_t character, int width, int height, bool sprites) {
-  return render_vivid_castle(session, presentation, character, width, height, sprites, nullptr);
-}
-
-PictureResult render_vivid_castle(const session::Session& session, const Presentation& presentation,
-                                  std::uint8_t character, int width, int height, bool sprites,
-                                  video::RgbFrame* reference) {
-  CastleBuffers buffers;
-  video::RgbFrame picture;
-  if (auto drawn = render_vivid_castle_into(session, presentation, character, width, height, sprites, buffers,
-                                            picture, reference);
-      !drawn) {
-    return std::unexpected(std::move(drawn.error()));
-  }
-  return picture;
+  return draw_fresh<video::RgbFrame, CastleBuffers>([&](CastleBuffers& buffers, video::RgbFrame& picture) {
+    return render_vivid_castle_into(session, presentation, character, width, height, sprites, buffers, picture,
+                                    nullptr);
+  });
 }
 
 std::expected<void, std::string> render_vivid_castle_into(const session::Session& session,

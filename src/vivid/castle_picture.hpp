@@ -19,11 +19,6 @@ namespace orv2::vivid {
 // alone (the reference picture of the scenery pass).
 PictureResult render_vivid_castle(const session::Session& session, const Presentation& presentation,
                                   std::uint8_t character, int width, int height, bool sprites);
-// The same, also giving the 160 x 144 picture without sprites (the reference picture of the
-// scenery pass) in `reference` when one is asked for, from the one castle layout.
-PictureResult render_vivid_castle(const session::Session& session, const Presentation& presentation,
-                                  std::uint8_t character, int width, int height, bool sprites,
-                                  video::RgbFrame* reference);
 
 // Buffers render_vivid_castle_into keeps between frames.
 struct CastleBuffers {
@@ -33,7 +28,9 @@ struct CastleBuffers {
   std::vector<video::OamEntry> entries;
 };
 
-// render_vivid_castle into `picture` with buffers kept from an earlier frame.
+// render_vivid_castle into `picture` with buffers kept from an earlier frame, also giving the
+// 160 x 144 picture without sprites (the reference picture of the scenery pass) in `reference`
+// when one is asked for, from the one castle layout.
 std::expected<void, std::string> render_vivid_castle_into(const session::Session& session,
                                                          const Presentation& presentation, std::uint8_t character,
                                                          int width, int height, bool sprites, CastleBuffers& buffers,

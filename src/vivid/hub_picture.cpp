@@ -216,12 +216,10 @@ void begin_hub_frame(const HubColours& colours, HubBuffers& buffers) {
   }
   ++buffers.frame;
   buffers.tiles_coloured = 0;
-  for (std::size_t i = 0; i < 32; ++i) {
-    buffers.background_rgb[i] =
-        colours.scene.palettes != nullptr ? video::bgr555_to_rgb888(colours.scene.palettes->background.colors[i]) : video::Rgb{};
-    buffers.object_rgb[i] =
-        colours.scene.palettes != nullptr ? video::bgr555_to_rgb888(colours.scene.palettes->objects.colors[i]) : video::Rgb{};
-  }
+  buffers.background_rgb = colours.scene.palettes != nullptr ? palette_rgb(colours.scene.palettes->background)
+                                                             : std::array<video::Rgb, 32>{};
+  buffers.object_rgb = colours.scene.palettes != nullptr ? palette_rgb(colours.scene.palettes->objects)
+                                                         : std::array<video::Rgb, 32>{};
 }
 
 std::expected<void, std::string> draw_hub_screen(const HubColours& colours, const HubScreen& screen,

@@ -1,6 +1,7 @@
 #include "vivid/level_frame.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "runtime/render/level_picture.hpp"
 #include "runtime/render/level_view.hpp"
 #include "runtime/render/view.hpp"
+#include "vivid/fresh_draw.hpp"
 #include "vivid/level_frame_parts.hpp"
 #include "vivid/level_palettes.hpp"
 #include "vivid/level_picture_steps.hpp"
@@ -70,16 +72,22 @@ std::expected<void, std::string> draw_classic_status(const VividFrameContext& fr
   return {};
 }
 
+// The 64 colours of both planes' samples in RGB: the background palettes, then the object palettes.
+std::array<video::Rgb, 64> both_palettes_rgb(const video::VqxPalettes& palettes) {
+  std::array<video::Rgb, 64> colours{};
+  for (std::size_t i = 0; i < 32; ++i) {
+    colours[i] = video::bgr555_to_rgb888(palettes.background.colors[i]);
+    colours[32 + i] = video::bgr555_to_rgb888(palettes.objects.colors[i]);
+  }
+  return colours;
+}
+
 // The fast twin of collect_vqx_layer for samples the picture made itself (colours 0..3, palettes
 // 0..7): the 64 colours are widened once per frame. The loop works on raw pointers held in
 // locals: a byte store may alias anything, so going through the vectors would reload them.
 void compose_rgb(const render::SampleComposedPlanes& planes, const video::VqxPalettes& palettes,
                  std::vector<std::uint8_t>& out) {
-  std::array<video::Rgb, 64> colours{};  // background palettes, then object palettes
-  for (std::size_t i = 0; i < 32; ++i) {
-    colours[i] = video::bgr555_to_rgb888(palettes.background.colors[i]);
-    colours[32 + i] = video::bgr555_to_rgb888(palettes.objects.colors[i]);
-  }
+  const std::array<video::Rgb, 64> colours = both_palettes_rgb(palettes);
   const std::size_t n = std::min(planes.background.size(), planes.objects.size());
   out.resize(3 * n);
   const video::VqxSample* const background = planes.background.data();
@@ -133,11 +141,7 @@ void prepare_layers(VividLevelBuffers& buffers, int width, int height, int borde
 void compose_direct(const VividLevelBuffers& buffers, int offset_x, int offset_y, const video::VqxPalettes& palettes,
                     std::vector<std::uint8_t>& out) {
   const render::SampleLayerStack& stack = buffers.stack;
-  std::array<video::Rgb, 64> colours{};  // background palettes, then object palettes
-  for (std::size_t i = 0; i < 32; ++i) {
-    colours[i] = video::bgr555_to_rgb888(palettes.background.colors[i]);
-    colours[32 + i] = video::bgr555_to_rgb888(palettes.objects.colors[i]);
-  }
+  const std::array<video::Rgb, 64> colours = both_palettes_rgb(palettes);
   const video::Rgb* const table = colours.data();
   const int width = stack.width;
   const int height = stack.height;
@@ -373,14 +377,10 @@ std::expected<video::RgbFrame, std::string> render_vivid_level_frame(const level
                                                                      std::uint8_t character, int width, int height,
                                                                      const render::MotionOffsets& motion,
                                                                      bool reference, HudStyle style) {
-  VividLevelBuffers buffers;
-  video::RgbFrame frame;
-  if (auto drawn = render_vivid_level_frame_into(level, presentation, character, width, height, motion, reference,
-                                                 style, buffers, frame);
-      !drawn) {
-    return std::unexpected(std::move(drawn.error()));
-  }
-  return frame;
+  return draw_fresh<video::RgbFrame, VividLevelBuffers>([&](VividLevelBuffers& buffers, video::RgbFrame& frame) {
+    return render_vivid_level_frame_into(level, presentation, character, width, height, motion, reference, style,
+                                         buffers, frame);
+  });
 }
 
 }  // namespace orv2::vivid

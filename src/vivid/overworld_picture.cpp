@@ -10,6 +10,7 @@
 #include "runtime/render/outline.hpp"
 #include "runtime/session_view/session_layers.hpp"
 #include "runtime/session_view/status_overlays.hpp"
+#include "vivid/fresh_draw.hpp"
 #include "vivid/hub_picture.hpp"
 #include "vivid/palette_shift.hpp"
 
@@ -298,12 +299,6 @@ PictureResult render_session_vivid(const OverworldColours& colours, const map_si
   return std::move(scratch.screen);
 }
 
-std::expected<void, std::string> render_hub_vivid(const map_sim::MapSim& map, video::RgbFrame& picture,
-                                                  const OverworldColours& colours) {
-  MapBlockScratch scratch;
-  return draw_hub_status(map, picture, colours, prepare_vivid_map(colours, map), scratch);
-}
-
 std::optional<std::int16_t> overworld_brightening(const session::Session& session) {
   if (session.pending_start) return start_brightening(session.pending_start->counter);
   if (session.transition) {
@@ -442,14 +437,10 @@ std::expected<bool, std::string> render_vivid_view_into(const session::Session& 
 PictureResult render_vivid_view(const session::Session& session, const map_sim::MapSim& map,
                                 const Presentation& presentation, std::uint8_t character, int width, int height,
                                 bool reference) {
-  OverworldBuffers buffers;
-  video::RgbFrame picture;
-  if (auto drawn = render_vivid_view_into(session, map, presentation, character, width, height, reference, buffers,
-                                          picture, nullptr);
-      !drawn) {
-    return std::unexpected(std::move(drawn.error()));
-  }
-  return picture;
+  return draw_fresh<video::RgbFrame, OverworldBuffers>([&](OverworldBuffers& buffers, video::RgbFrame& picture) {
+    return render_vivid_view_into(session, map, presentation, character, width, height, reference, buffers, picture,
+                                  nullptr);
+  });
 }
 
 }  // namespace orv2::vivid

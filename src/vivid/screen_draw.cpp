@@ -5,8 +5,10 @@
 #include <array>
 #include <cstring>
 
+#include "vivid/fresh_draw.hpp"
 #include "vivid/level_sprites.hpp"
 #include "vivid/screen_picture.hpp"
+#include "vivid/vivid_pixels.hpp"
 
 namespace orv2::vivid {
 namespace {
@@ -112,8 +114,7 @@ std::expected<void, std::string> draw_sprites(std::span<const video::OamEntry> s
       !placed) {
     return std::unexpected(placed.error());
   }
-  std::array<video::Rgb, 32> object_colours{};
-  for (std::size_t i = 0; i < 32; ++i) object_colours[i] = video::bgr555_to_rgb888(palettes.objects.colors[i]);
+  const std::array<video::Rgb, 32> object_colours = palette_rgb(palettes.objects);
   buffers.taken.assign(static_cast<std::size_t>(pw) * static_cast<std::size_t>(ph), 0);
   for (const render::SampleObjectTile& tile : buffers.object_tiles) {
     for (int r = 0; r < 8; ++r) {
@@ -165,8 +166,7 @@ std::expected<void, std::string> render_vivid_screen_into(const ScreenPresentati
       screen_layout(buffers.layout, screen.tile_map, screen.attr_map, margin_rule, pw, ph, left, top, horizontal_offset);
   if (!layout.valid) return std::unexpected(vqx_error_text(video::VqxError::tile_bounds()));
 
-  std::array<video::Rgb, 32> colours{};
-  for (std::size_t i = 0; i < 32; ++i) colours[i] = video::bgr555_to_rgb888(palettes->background.colors[i]);
+  const std::array<video::Rgb, 32> colours = palette_rgb(palettes->background);
   const bool samples = !sprites.empty();
   if (auto coloured = colour_tile_rows(layout, banks, colours, samples, buffers); !coloured) return coloured;
   picture.width = pw;
@@ -180,22 +180,11 @@ std::expected<void, std::string> render_vivid_screen_into(const ScreenPresentati
 
 PictureResult render_vivid_screen(const ScreenPresentation& screen, std::span<const video::OamEntry> sprites,
                                   const PlayerGraphics* player, int width, int height,
-                                  front_end::MarginRule margin_rule, int horizontal_offset,
-                                  video::RgbFrame* background_only) {
-  ScreenBuffers buffers;
-  video::RgbFrame picture;
-  if (auto drawn = render_vivid_screen_into(screen, sprites, player, width, height, margin_rule, horizontal_offset,
-                                            buffers, picture, background_only);
-      !drawn) {
-    return std::unexpected(std::move(drawn.error()));
-  }
-  return picture;
-}
-
-PictureResult render_vivid_screen(const ScreenPresentation& screen, std::span<const video::OamEntry> sprites,
-                                  const PlayerGraphics* player, int width, int height,
                                   front_end::MarginRule margin_rule, int horizontal_offset) {
-  return render_vivid_screen(screen, sprites, player, width, height, margin_rule, horizontal_offset, nullptr);
+  return draw_fresh<video::RgbFrame, ScreenBuffers>([&](ScreenBuffers& buffers, video::RgbFrame& picture) {
+    return render_vivid_screen_into(screen, sprites, player, width, height, margin_rule, horizontal_offset, buffers,
+                                    picture, nullptr);
+  });
 }
 
 }  // namespace orv2::vivid

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/render/layers.hpp"
+#include "vivid/fresh_draw.hpp"
 #include "vivid/level_sprites.hpp"
 #include "vivid/level_tile_banks.hpp"
 #include "vivid/vivid_pixels.hpp"
@@ -92,10 +93,8 @@ std::expected<void, std::string> render_vivid_scene_into(const render::MapLayers
   std::array<video::Rgb, 32> background_rgb{};
   std::array<video::Rgb, 32> object_rgb{};
   if (colours.palettes != nullptr) {
-    for (std::size_t i = 0; i < 32; ++i) {
-      background_rgb[i] = video::bgr555_to_rgb888(colours.palettes->background.colors[i]);
-      object_rgb[i] = video::bgr555_to_rgb888(colours.palettes->objects.colors[i]);
-    }
+    background_rgb = palette_rgb(colours.palettes->background);
+    object_rgb = palette_rgb(colours.palettes->objects);
   }
   picture.width = width;
   picture.height = height;
@@ -206,13 +205,9 @@ std::expected<void, std::string> render_vivid_scene_into(const render::MapLayers
 
 PictureResult render_vivid_scene(const render::MapLayers& scene, const SceneColours& colours, int width,
                                  int height) {
-  SceneScratch scratch;
-  video::RgbFrame picture;
-  if (auto drawn = render_vivid_scene_into(scene, colours, width, height, scratch, picture, {0, 0, width, height});
-      !drawn) {
-    return std::unexpected(drawn.error());
-  }
-  return picture;
+  return draw_fresh<video::RgbFrame, SceneScratch>([&](SceneScratch& scratch, video::RgbFrame& picture) {
+    return render_vivid_scene_into(scene, colours, width, height, scratch, picture, {0, 0, width, height});
+  });
 }
 
 }  // namespace orv2::vivid

@@ -53,11 +53,6 @@ bool view_is_large(int width, int height);
 PictureResult render_vivid_screen(const ScreenPresentation& screen, std::span<const video::OamEntry> sprites,
                                   const PlayerGraphics* player, int width, int height,
                                   front_end::MarginRule margin_rule, int horizontal_offset);
-// The same, also giving the picture without its sprites in `background_only` (when not null).
-PictureResult render_vivid_screen(const ScreenPresentation& screen, std::span<const video::OamEntry> sprites,
-                                  const PlayerGraphics* player, int width, int height,
-                                  front_end::MarginRule margin_rule, int horizontal_offset,
-                                  video::RgbFrame* background_only);
 
 // Buffers render_vivid_screen_into keeps between frames: frames of one screen at one size
 // allocate nothing.
@@ -74,7 +69,8 @@ struct ScreenBuffers {
   std::vector<std::uint8_t> taken;                // per view pixel: a sprite pixel landed here
 };
 
-// render_vivid_screen into `picture` with buffers kept from an earlier frame.
+// render_vivid_screen into `picture` with buffers kept from an earlier frame, also giving the
+// picture without its sprites in `background_only` (when not null).
 std::expected<void, std::string> render_vivid_screen_into(const ScreenPresentation& screen,
                                                          std::span<const video::OamEntry> sprites,
                                                          const PlayerGraphics* player, int width, int height,

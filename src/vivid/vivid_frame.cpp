@@ -14,6 +14,7 @@
 #include "runtime/session_view/view_frame.hpp"
 #include "vivid/castle_picture.hpp"
 #include "vivid/ending_picture.hpp"
+#include "vivid/fresh_draw.hpp"
 #include "vivid/level_picture_seam.hpp"
 #include "vivid/overworld_picture.hpp"
 
@@ -235,14 +236,10 @@ std::expected<VividFrame, std::string> render_vivid_frame(const session::Session
                                                           const Presentation& presentation, std::uint8_t character,
                                                           int width, int height, unsigned supersample,
                                                           float frame_fraction) {
-  VividFrameBuffers buffers;
-  VividFrame frame;
-  if (auto drawn = render_vivid_frame_into(session, presentation, character, width, height, supersample,
-                                           frame_fraction, buffers, frame);
-      !drawn) {
-    return std::unexpected(std::move(drawn.error()));
-  }
-  return frame;
+  return draw_fresh<VividFrame, VividFrameBuffers>([&](VividFrameBuffers& buffers, VividFrame& frame) {
+    return render_vivid_frame_into(session, presentation, character, width, height, supersample, frame_fraction,
+                                   buffers, frame);
+  });
 }
 
 }  // namespace orv2::vivid

@@ -33,12 +33,8 @@ std::expected<void, std::string> compose_sample_planes_into(std::span<const VqxS
     return std::unexpected(video::VqxError::frame_length(background.size(), objects.size()).message());
   }
   // The 64 colours once, then one table look-up a pixel (the rule of vqx_compose_pixel).
-  std::array<video::Rgb, 32> background_rgb{};
-  std::array<video::Rgb, 32> object_rgb{};
-  for (std::size_t i = 0; i < 32; ++i) {
-    background_rgb[i] = video::bgr555_to_rgb888(palettes.background.colors[i]);
-    object_rgb[i] = video::bgr555_to_rgb888(palettes.objects.colors[i]);
-  }
+  const std::array<video::Rgb, 32> background_rgb = palette_rgb(palettes.background);
+  const std::array<video::Rgb, 32> object_rgb = palette_rgb(palettes.objects);
   frame.width = width;
   frame.height = height;
   frame.pixels.resize(background.size() * 3);
@@ -74,8 +70,7 @@ std::expected<video::RgbFrame, std::string> compose_sample_planes(std::span<cons
 std::expected<video::RgbFrame, std::string> compose_background_plane(std::span<const VqxSample> background,
                                                                      int width, int height,
                                                                      const video::VqxPalettes& palettes) {
-  std::array<video::Rgb, 32> colours{};
-  for (std::size_t i = 0; i < 32; ++i) colours[i] = video::bgr555_to_rgb888(palettes.background.colors[i]);
+  const std::array<video::Rgb, 32> colours = palette_rgb(palettes.background);
   video::RgbFrame frame{width, height, std::vector<std::uint8_t>(background.size() * 3)};
   std::uint8_t* out = frame.pixels.data();
   for (const VqxSample& b : background) {

@@ -3,6 +3,7 @@
 // Pixel steps the colour screen pictures share: console sprite entries drawn as colour sprite
 // tiles, sample planes composed into RGB, and the fill of holes a marker sprite encloses.
 
+#include <array>
 #include <cstdint>
 #include <expected>
 #include <span>
@@ -34,6 +35,14 @@ bool for_each_sprite_pixel(const video::OamEntry& entry, int width, int height, 
     }
   }
   return true;
+}
+
+// The 32 colours of a palette RAM image in RGB: palette p, colour c is entry 4p + c. Pictures
+// convert a palette once a frame and look pixels up in the table.
+inline std::array<video::Rgb, 32> palette_rgb(const video::VqxPalette& palette) {
+  std::array<video::Rgb, 32> rgb{};
+  for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = video::bgr555_to_rgb888(palette.colors[i]);
+  return rgb;
 }
 
 // n copies of a sample, written field by field (a plain fill of the 3-byte record stalls on its

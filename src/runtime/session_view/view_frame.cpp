@@ -127,15 +127,8 @@ ViewFrame render_view_frame(const session::Session& session, int width, int heig
     }
     case session::SessionMode::GameOver: {
       const auto& screen = std::get<std::unique_ptr<session::GameOverScreen>>(session.state);
-      castle::GameOverWord word;
-      if (screen) {
-        word.countdown = screen->player.timer;
-        word.sprite_palette_0 = screen->sprite_palette_0;
-        word.sprite_palette_1 = screen->sprite_palette_1;
-        word.frame = screen->player.frame_counter;
-        word.shard_bits = screen->player.shard_mask;
-      }
-      return {castle::render_game_over(store.castle_reveal, store.metasprites, word.pack(), width, height, token_mode),
+      return {castle::render_game_over(store.castle_reveal, store.metasprites, game_over_word(screen.get()).pack(),
+                                       width, height, token_mode),
               1};
     }
     case session::SessionMode::LoadingFileSelect:
@@ -176,6 +169,18 @@ PairFrame render_view_pairs_scaled(const session::Session& session, int width, i
 
 PairFrame render_view_pairs(const session::Session& session, int width, int height, ViewScratch& scratch) {
   return render_view_pairs_scaled(session, width, height, 1, 1.0f, scratch);
+}
+
+castle::GameOverWord game_over_word(const session::GameOverScreen* screen) {
+  castle::GameOverWord word;
+  if (screen != nullptr) {
+    word.countdown = screen->player.timer;
+    word.sprite_palette_0 = screen->sprite_palette_0;
+    word.sprite_palette_1 = screen->sprite_palette_1;
+    word.frame = screen->player.frame_counter;
+    word.shard_bits = screen->player.shard_mask;
+  }
+  return word;
 }
 
 }  // namespace orv2::session_view

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/castle/castle_screen.hpp"
 #include "core/video/picture.hpp"
 #include "runtime/render/level_view.hpp"
 #include "runtime/session/session.hpp"
@@ -51,5 +52,9 @@ video::ShadeFrame render_easy_mode_card_in_view(const session::Session& session,
                                                 bool token_mode, std::uint8_t fill);
 video::ShadeFrame render_castle_screen_in_view(const session::Session& session, const castle::CastleDoor& door,
                                                int width, int height, bool token_mode, std::uint8_t fill);
+
+// The word the game-over screen is drawn from: the countdown, kept palettes, frame counter and
+// shard bits of `screen`, all zero without one.
+castle::GameOverWord game_over_word(const session::GameOverScreen* screen);
 
 }  // namespace orv2::session_view
