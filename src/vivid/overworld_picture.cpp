@@ -299,6 +299,12 @@ PictureResult render_session_vivid(const OverworldColours& colours, const map_si
   return std::move(scratch.screen);
 }
 
+std::expected<void, std::string> render_hub_vivid(const map_sim::MapSim& map, video::RgbFrame& picture,
+                                                  const OverworldColours& colours) {
+  MapBlockScratch scratch;
+  return draw_hub_status(map, picture, colours, prepare_vivid_map(colours, map), scratch);
+}
+
 std::optional<std::int16_t> overworld_brightening(const session::Session& session) {
   if (session.pending_start) return start_brightening(session.pending_start->counter);
   if (session.transition) {

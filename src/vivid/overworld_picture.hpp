@@ -56,6 +56,10 @@ struct OverworldBuffers {
 PictureResult render_session_vivid(const OverworldColours& colours, const map_sim::MapSim& map, int width, int height,
                                    bool status_only);
 
+// Draws the hub's status line, outlined, at (8, 8) of a pw x ph picture.
+std::expected<void, std::string> render_hub_vivid(const map_sim::MapSim& map, video::RgbFrame& picture,
+                                                  const OverworldColours& colours);
+
 // Amount added to every channel of both palette blocks this frame, or none: the blocks are white.
 std::optional<std::int16_t> overworld_brightening(const session::Session& session);
 
