@@ -8,6 +8,7 @@
 
 #include "core/video/picture.hpp"
 #include "runtime/session/session.hpp"
+#include "vivid/level_frame.hpp"
 #include "vivid/presentation.hpp"
 
 namespace orv2::vivid {
@@ -30,5 +31,12 @@ std::expected<LevelPicture, std::string> draw_vivid_level(const session::Session
                                                           const level::LevelContext& level,
                                                           const Presentation& presentation, std::uint8_t character,
                                                           const LevelPictureRequest& request);
+
+// draw_vivid_level into `frame` with buffers kept from an earlier frame; the supersample factor
+// the picture was drawn at.
+std::expected<int, std::string> draw_vivid_level_into(const session::Session& session, const level::LevelContext& level,
+                                                      const Presentation& presentation, std::uint8_t character,
+                                                      const LevelPictureRequest& request, VividLevelBuffers& buffers,
+                                                      video::RgbFrame& frame);
 
 }  // namespace orv2::vivid

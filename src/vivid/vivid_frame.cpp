@@ -100,10 +100,9 @@ std::expected<void, std::string> mode_picture(const session::Session& session, c
                     out);
       }
       LevelPictureRequest request{width, height, supersample, frame_fraction, false};
-      auto picture = draw_vivid_level(session, *level, presentation, character, request);
-      if (!picture) return std::unexpected(picture.error());
-      out.frame = std::move(picture->frame);
-      out.scale = picture->scale;
+      auto scale = draw_vivid_level_into(session, *level, presentation, character, request, buffers.level, out.frame);
+      if (!scale) return std::unexpected(std::move(scale.error()));
+      out.scale = *scale;
       return {};
     }
     case SessionMode::Overworld: {

@@ -12,6 +12,7 @@
 #include "runtime/session/session.hpp"
 #include "runtime/session_view/view_frame.hpp"
 #include "vivid/castle_picture.hpp"
+#include "vivid/level_frame.hpp"
 #include "vivid/overworld_picture.hpp"
 #include "vivid/presentation.hpp"
 #include "vivid/screen_picture.hpp"
@@ -37,6 +38,7 @@ struct VividFrameBuffers {
   ScreenBuffers file_select;
   CastleBuffers castle;
   OverworldBuffers overworld;
+  VividLevelBuffers level;
   video::RgbFrame reference;  // the sprite-free picture the scenery pass paints around
   bool reference_drawn = false;
   session_view::ViewScratch view;

@@ -38,6 +38,9 @@ TEST(VividFrameBuffers, KeptBuffersDrawEveryFrameAsAFreshDraw) {
          s.settings.hud_style = 0;
          live_map(s).screen = 2;
        }},
+      {"level", [](session::Session& s) { EXPECT_TRUE(s.begin_level(1, 0).has_value()); }},
+      {"level corner status", [](session::Session& s) { s.settings.hud_style = 1; }},
+      {"level classic status", [](session::Session& s) { s.settings.hud_style = 0; }},
       {"title", [](session::Session& s) { s.reset_to_title(); }},
       {"title again", [](session::Session&) {}},
       {"file select", [](session::Session& s) { s.start_file_select(); }},
