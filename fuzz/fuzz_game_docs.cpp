@@ -132,7 +132,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const orv2::test::AssetKit kit = orv2::test::session_kit();
   static const std::vector<std::string> paths = orv2::test::fuzzed_kit_documents(kit);
   static const orv2::test::MemorySource base_source = kit.source();
-  static const orv2::asset_store::AssetStore base_store = orv2::test::load_session_kit(kit);
+  static const orv2::asset_store::AssetStore base_store = [] {
+    auto loaded = orv2::test::load_session_kit(kit);
+    orv2::test::keep_only_levels(loaded, orv2::test::FuzzPlay::kLevelsPlayed);
+    return loaded;
+  }();
 
   const std::string& path = paths[data[0] % paths.size()];
   const auto& original = kit.files.at(path);

@@ -2,7 +2,8 @@
 // writes its checksum and signature, so that every input passes them as an edited file would),
 // the rest a button script, each byte the buttons held for four ticks. The map runs from the
 // slot's node, progress and counters (a level, the castle door or a room may start from it), then
-// a level runs with the slot's progress and counters, and the picture is drawn every few ticks.
+// a level the script's first byte picks runs with the slot's progress and counters, and the
+// picture is drawn now and then.
 // A slot the resume refuses ends the input; whatever it accepts must play without reading or
 // writing outside its buffers and without hanging.
 #include <algorithm>
@@ -14,14 +15,18 @@
 #include "core/joypad/joypad_byte.hpp"
 #include "core/save/save_slot.hpp"
 #include "runtime/session_view/view_frame.hpp"
+#include "tests/support/fuzz_kit.hpp"
 #include "tests/support/session_fixture.hpp"
 
 namespace {
 
+// The playthrough map's levels (3, and 5 with a boss) and the castle's: the levels the map starts
+// and the one played after it. The store keeps only these, so that a session's copy stays small.
+constexpr std::array<std::uint8_t, 3> kLevels{3, 5, 24};
 constexpr int kMapTicks = 120;
 constexpr int kLevelTicks = 120;
 constexpr int kTicksPerScriptByte = 4;
-constexpr int kTicksPerPicture = 15;
+constexpr int kTicksPerPicture = 40;
 
 class Script {
  public:
@@ -51,8 +56,12 @@ void run(orv2::test::SessionDriver& driver, const Script& script, int first_tick
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   namespace save = orv2::save;
   if (size < save::kSlotBytes) return 0;
-  static const orv2::asset_store::AssetStore store = orv2::test::load_session_kit(
-      orv2::test::with_map_tables(orv2::test::session_kit(), orv2::test::playthrough_map()));
+  static const orv2::asset_store::AssetStore store = [] {
+    auto loaded = orv2::test::load_session_kit(
+        orv2::test::with_map_tables(orv2::test::session_kit(), orv2::test::playthrough_map()));
+    orv2::test::keep_only_levels(loaded, kLevels);
+    return loaded;
+  }();
 
   std::array<std::uint8_t, save::kSlotBytes> record{};
   std::copy_n(data, save::kSlotBytes, record.begin());
@@ -65,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   orv2::session_view::ViewScratch scratch;
   run(driver, script, 0, kMapTicks, scratch);
   if (driver.session.mode() != orv2::session::SessionMode::Level) {
-    (void)driver.session.warp_to_level(script.first() % 32);
+    (void)driver.session.warp_to_level(kLevels[script.first() % kLevels.size()]);
   }
   run(driver, script, kMapTicks, kLevelTicks, scratch);
   return 0;

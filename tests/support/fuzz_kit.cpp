@@ -1,5 +1,6 @@
 #include "tests/support/fuzz_kit.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <optional>
@@ -92,6 +93,12 @@ std::expected<assets::Bytes, assets::IoError> OverlaySource::read(std::string_vi
 std::expected<std::string, assets::IoError> OverlaySource::read_to_string(std::string_view path) const {
   if (const auto found = files_.find(path); found != files_.end()) return assets::utf8_text(found->second);
   return base_.read_to_string(path);
+}
+
+void keep_only_levels(AssetStore& store, std::span<const std::uint8_t> kept) {
+  std::erase_if(store.levels, [&](const auto& entry) {
+    return std::find(kept.begin(), kept.end(), entry.first) == kept.end();
+  });
 }
 
 StoreResult store_with_file(const AssetStore& base, const assets::AssetSource& source, std::string_view path) {

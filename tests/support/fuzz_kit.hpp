@@ -5,6 +5,7 @@
 // the item a replaced file feeds is loaded again.
 
 #include <expected>
+#include <span>
 #include <map>
 #include <optional>
 #include <string>
@@ -43,6 +44,10 @@ class OverlaySource final : public assets::AssetSource {
   const assets::AssetSource& base_;
   std::map<std::string, assets::Bytes, std::less<>> files_;
 };
+
+// Drops every level of `store` but those of `kept`: a copy of the store for each fuzz input then
+// copies only the levels the input plays.
+void keep_only_levels(asset_store::AssetStore& store, std::span<const std::uint8_t> kept);
 
 // `base` (loaded from `source` with `path` as it was) with the item that `path` feeds loaded
 // again from `source`, by the loader AssetStore::load runs for it: what a full load of `source`

@@ -67,21 +67,21 @@ void FuzzPlay::run(int ticks, int picture_every, bool play) {
 void FuzzPlay::front_end() {
   driver.session.reset_to_title();
   (void)driver.session.start_attract_demo(choice_);
-  run(30, 6, false);
+  run(30, 15, false);
   driver.session.reset_to_title();
   driver.title_to_file_select();
   picture(0);
   driver.press(kStart);
-  run(20, 5, false);
+  run(20, 19, false);
 }
 
 void FuzzPlay::level(std::uint8_t level_id) {
   if (!driver.session.begin_level(level_id, 0)) return;
-  run(40, 5, true);
+  run(40, 20, true);
   if (level::LevelContext* live = driver.session.live_level()) {
     live->camera.room_request = 1;
     live->camera.room_value = choice_ % 4;
-    run(30, 5, true);
+    run(30, 15, true);
   }
 }
 
@@ -90,7 +90,7 @@ void FuzzPlay::ending() {
   run(2, 2, false);
   if (level::LevelContext* live = driver.session.live_level()) {
     live->phase.kind = level::kPhaseEndingStart;
-    run(60, 6, false);
+    run(60, 20, false);
   }
 }
 
@@ -99,7 +99,7 @@ void FuzzPlay::overworld() {
   driver.session.open_secret_paths();
   for (std::uint8_t screen = kFirstOverworldScreen; screen <= kLastOverworldScreen; ++screen) {
     if (!driver.session.warp_to_screen(screen, static_cast<std::uint8_t>(choice_ % kNodeCount))) return;
-    run(6, 3, false);
+    run(6, 6, false);
   }
 }
 
@@ -111,12 +111,12 @@ void FuzzPlay::castle() {
     // A and Up now and then: the door's menu and the walk in.
     const bool press = tick % 8 == 0;
     driver.tick(press ? (tick % 16 == 0 ? kA : buttons(false, false, true)) : kNoButtons);
-    if (tick % 10 == 0) picture(tick);
+    if (tick % 30 == 0) picture(tick);
   }
   driver.session.enter_coin_room(static_cast<std::uint8_t>(kFirstCoinRoom + choice_ % 4));
-  run(20, 5, false);
+  run(20, 10, false);
   driver.session.enter_bell_room(static_cast<std::uint8_t>(kFirstBellRoom + choice_ % 2), 12, 0);
-  run(20, 5, false);
+  run(20, 10, false);
 }
 
 }  // namespace orv2::test

@@ -5,6 +5,7 @@
 // few ticks. Each run is a few dozen ticks, so that a target tries some hundreds of inputs a
 // second under the sanitizers.
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -19,6 +20,10 @@ class FuzzPlay {
   // `choice` picks among the variants of a screen: the boss room, the map node, the shards at
   // the castle door, the coin and bell room, the attract demo.
   FuzzPlay(asset_store::AssetStore store, std::uint8_t choice);
+
+  // The level indices the screens play (the targets' stores need keep no other): the kit's files
+  // "levels/level01" to "level06" and the castle level, whose ending runs.
+  static constexpr std::array<std::uint8_t, 7> kLevelsPlayed{0, 1, 2, 3, 4, 5, 24};
 
   // The screens that read the asset file `path`.
   void screens_reading(std::string_view path);
