@@ -59,6 +59,9 @@ std::vector<std::uint8_t> two_song_bank() {
   return {bytes.begin(), bytes.end()};
 }
 
+// The parser targets' input length (tools/fuzz.sh): larger inputs slow them to a few dozen a second.
+constexpr std::size_t kShortDocumentBytes = 16384;
+
 // A little-endian 24-bit number.
 void put24(std::vector<std::uint8_t>& bytes, std::uint32_t value) {
   for (int shift = 0; shift < 24; shift += 8) bytes.push_back(static_cast<std::uint8_t>(value >> shift));
@@ -190,6 +193,29 @@ bool write_vivid_presentation_seeds(const fs::path& folder) {
          write(folder, "synthetic-pokes", {1, 0, 0x00, 0x3D, 4, 0xFE, 0x02, 0x00, 0x01, 42, 4, 0, 2, 0x10, 0x20});
 }
 
+// Every list of `tree` longer than `most` cut to its first `most` items, at every depth.
+void cut_lists(orv2::json::Value& tree, std::size_t most) {
+  if (tree.is_array() && tree.size() > most) tree.erase(tree.begin() + static_cast<std::ptrdiff_t>(most), tree.end());
+  if (tree.is_array() || tree.is_object()) {
+    for (orv2::json::Value& child : tree) cut_lists(child, most);
+  }
+}
+
+// A document short enough for the parser targets' input length: as it is, or with its long lists
+// (tile bytes, blocks) cut short, which the readers may refuse further in.
+std::vector<std::uint8_t> short_document(const std::vector<std::uint8_t>& bytes) {
+  if (bytes.size() <= kShortDocumentBytes) return bytes;
+  auto tree = orv2::json::parse_document(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  if (!tree) return bytes;
+  for (std::size_t most = 64; most > 1; most /= 2) {
+    orv2::json::Value cut = *tree;
+    cut_lists(cut, most);
+    const std::string text = orv2::json::write_document(cut);
+    if (text.size() <= kShortDocumentBytes || most == 2) return text_bytes(text);
+  }
+  return bytes;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -232,6 +258,9 @@ int main(int argc, char** argv) {
     ok &= write(root / "fuzz_json_document", name, bytes);
     const bool level_document = path.starts_with("levels/") || path == "objects.json" || path == "hud.json";
     ok &= write(root / (level_document ? "fuzz_level_documents" : "fuzz_world_docs"), name, bytes);
+    if (!level_document && bytes.size() > kShortDocumentBytes) {
+      ok &= write(root / "fuzz_world_docs", "short-" + name, short_document(bytes));
+    }
   }
 
   // Songs 1 and 2 of the two-song bank, with and without effect requests.
