@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes into a cartridge-sized image to the importer's pure builders (object
 // tables, overworld manifest and blobs, castle scripts, bell previews, scene tables, front end):
-// none may read outside the image, however its tables point. The first three bytes give the
-// image's length (up to 0x80000) and the fourth to sixth where the rest of the input is placed.
+// none may read outside the image, however its tables point. The image is the tests' synthetic
+// cartridge, on which every builder succeeds, cut or zero-padded to the length the first three
+// bytes give (up to 0x80000); the fourth to sixth give where the rest of the input overwrites it.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "extract/objects.hpp"
 #include "extract/overworld_manifest.hpp"
 #include "extract/scene_tables.hpp"
+#include "tests/support/cartridge_builder.hpp"
 
 namespace {
 
@@ -27,9 +29,11 @@ std::uint32_t read24(const std::uint8_t* p) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 6) return 0;
   constexpr std::uint32_t kLimit = 0x80000;
+  static const orv2::test::SyntheticCartridge cartridge = orv2::test::CartridgeBuilder().build();
   const std::uint32_t length = read24(data) % (kLimit + 1);
   const std::uint32_t at = read24(data + 3) % kLimit;
   std::vector<std::uint8_t> image(length, 0);
+  std::copy_n(cartridge.image.begin(), std::min<std::size_t>(length, cartridge.image.size()), image.begin());
   const std::span<const std::uint8_t> rest(data + 6, size - 6);
   if (at < length) {
     std::copy_n(rest.begin(), std::min<std::size_t>(rest.size(), length - at), image.begin() + at);

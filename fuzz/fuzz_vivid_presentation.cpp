@@ -1,6 +1,7 @@
 // The colour presentation's readers on a bundle whose banks and tables arbitrary bytes have
 // overwritten: every pointer, list and stream they follow may be broken. No read may leave the
-// bundle, and a build either fails with an error or gives the whole presentation.
+// bundle, and a build either fails with an error or gives the whole presentation. The bundle is
+// the tests' synthetic one (whose presentation builds whole) or one of zero banks.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <span>
 #include <string>
 
+#include "tests/support/vivid_image.hpp"
 #include "vivid/bundle.hpp"
 #include "vivid/presentation.hpp"
 
@@ -37,12 +39,16 @@ Bundle base_bundle() {
 
 }  // namespace
 
-// The input is a list of pokes: a target byte (0..41 a bank of the list, 42.. a table), a 16-bit
-// little-endian offset, a length byte, then that many bytes (cut at the target's end).
+// Byte 0 picks the bundle (bit 0 set: the synthetic one); then a list of pokes: a target byte
+// (0..41 a bank of the list, 42.. a table), a 16-bit little-endian offset, a length byte, then that
+// many bytes (cut at the target's end).
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const Bundle base = base_bundle();
-  Bundle bundle = base;
-  std::span<const std::uint8_t> input(data, size);
+  if (size < 1) return 0;
+  static const Bundle zero = base_bundle();
+  static const orv2::test::VividBundle& synthetic = orv2::test::vivid_bundle();
+  const bool from_synthetic = (data[0] & 1) != 0;
+  Bundle bundle = from_synthetic ? synthetic.bundle : zero;
+  std::span<const std::uint8_t> input(data + 1, size - 1);
   while (input.size() >= 4) {
     const std::size_t target = input[0];
     const std::size_t offset = input[1] | (input[2] << 8);
@@ -60,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (std::size_t i = 0; i < bytes.size() && offset + i < field->size(); ++i) (*field)[offset + i] = bytes[i];
   }
-  const auto presentation = orv2::vivid::Presentation::build(bundle);
+  const auto presentation = from_synthetic ? orv2::vivid::Presentation::build(bundle, synthetic.image.sha256)
+                                           : orv2::vivid::Presentation::build(bundle);
   if (presentation && (*presentation)->levels.size() != 32) std::abort();
   return 0;
 }

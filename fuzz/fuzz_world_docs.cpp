@@ -39,9 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& blob : scripts->manifest().blobs) (void)scripts->blob(blob.name);
   }
 
+  const orv2::map::RoomSpriteTable table(0x4000, bytes);
   for (std::uint8_t n = 0; n < 242; n += 7) {
     (void)orv2::map::room_sprites_in_bank(bytes, n, 0, 0);
-    (void)orv2::map::RoomSpriteTable(0x4000, bytes).sprites(n, 0, 0);
+    (void)table.sprites(n, 0, 0);
   }
   orv2::video::TileSet tiles(384);
   orv2::map::ZoneAnimationState state;

@@ -13,11 +13,16 @@ seeds=build/fuzz/seeds
 rm -rf "$seeds"
 build/fuzz/orv2_write_fuzz_seeds "$seeds"
 # Inputs long enough for every field: the largest kit blob (the overworld tiles, 79872 bytes)
-# behind its selector byte, and the 16384-byte music bank behind its four request bytes.
+# behind its selector byte, the 16384-byte music bank behind its four request bytes, a save slot
+# with a button script, and a document choice with its edits. The world documents' reader runs
+# five parsers over each input: its seeds include short forms of the long documents.
 max_len() {
   case "$1" in
     fuzz_asset_files) echo 81920 ;;
     fuzz_music_bank) echo 16388 ;;
+    fuzz_save_play) echo 512 ;;
+    fuzz_game_docs) echo 256 ;;
+    fuzz_world_docs) echo 16384 ;;
     *) echo 65536 ;;
   esac
 }

@@ -32,6 +32,8 @@ class SceneScriptTable {
   std::span<const std::uint8_t> blob() const { return blob_; }
   const SceneTransferAssets& transfers() const { return transfers_; }
 
+  bool operator==(const SceneScriptTable&) const = default;
+
  private:
   assets::Bytes blob_;             // 192 bytes, or none for the empty table
   SceneTransferAssets transfers_;  // empty until set
