@@ -222,8 +222,9 @@ std::expected<void, std::string> render_vivid_level_frame_into(const level::Leve
   const ArenaRecord* arena = level.arena != 0 ? presentation.arena_by_key(index) : nullptr;
   // The arena's own colours apply only when the level selects them; the entry is keyed by the
   // tileset swap that built the arena.
-  const AttrMap* entry =
-      arena != nullptr && level.arena_selector == kArenaEntrySelected ? arena->entry_for(level.player.tileset) : nullptr;
+  const AttrMap* entry = arena != nullptr && level.arena_selector == kArenaEntrySelected
+                             ? arena->entry_for(level.player.tileset)
+                             : nullptr;
   const PlayerGraphics& sprite_player = presentation.player_graphics(
       character, static_cast<std::uint8_t>(variant + (arena != nullptr ? arena->player_variant : 0)));
 

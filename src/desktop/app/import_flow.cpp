@@ -37,7 +37,8 @@ std::optional<std::filesystem::path> process_current_dir() {
 
 bool AppCore::vivid_base_available() const { return install_status_.installed || game_.has_value(); }
 
-void AppCore::start_job(std::string_view name, JobKind kind, jobs::CancelFlag cancel, const JobBodyMaker& make_body) {
+void AppCore::start_job(std::string_view name, JobKind kind, jobs::CancelFlag cancel,
+                        const JobBodyMaker& make_body) {
   if (job_slot_) {
     // A replaced dialog may stay open for as long as the user leaves it: the page does not wait
     // for its file. A replaced install stops at its next check and keeps the page busy until its
@@ -74,7 +75,9 @@ void AppCore::start_file_dialog(ImportKind kind) {
       kind == ImportKind::OriginalRom ? jobs::DialogPurpose::OriginalRom : jobs::DialogPurpose::VividInput;
   start_job("file dialog", JobKind::Plain, jobs::CancelFlag{},
             [purpose, runner = services_.import.file_dialog](jobs::JobSender sender) -> jobs::JobBody {
-              return [sender = std::move(sender), purpose, runner] { jobs::file_dialog_job(sender, purpose, runner); };
+              return [sender = std::move(sender), purpose, runner] {
+                jobs::file_dialog_job(sender, purpose, runner);
+              };
             });
   if (!job_slot_) import_kind_ = ImportKind::None;
 }
@@ -155,8 +158,8 @@ void AppCore::apply_picked_file(const std::filesystem::path& path) {
 void AppCore::start_vivid_install_job(std::filesystem::path base, const std::filesystem::path& file, JobKind kind) {
   jobs::CancelFlag cancel;
   start_job("Vivid install", kind, cancel, [&](jobs::JobSender sender) -> jobs::JobBody {
-    install::VividInstallJob job{std::move(base), file, cancel, std::move(sender), services_.import.local_app_data,
-                                 services_.import.support};
+    install::VividInstallJob job{std::move(base), file, cancel, std::move(sender),
+                                 services_.import.local_app_data, services_.import.support};
     return [job = std::move(job)]() mutable { install::vivid_install_job(std::move(job)); };
   });
 }

@@ -139,7 +139,8 @@ TEST(JobResults, AReplacedPageInstallStillEndsAndHoldsThePageBusyUntilThen) {
     const char* name;
     bool replaced_ends_first;  // the replaced install has ended (successfully) before it is replaced
   };
-  for (const Case c : {Case{"replaced install ended before", true}, Case{"replaced install ends after", false}}) {
+  for (const Case c :
+       {Case{"replaced install ended before", true}, Case{"replaced install ends after", false}}) {
     ImportRig rig;
     rig.pick_through_dialog(ImportKind::Vivid, rig.write_colour_image());
     ASSERT_TRUE(status(rig).busy) << c.name;
@@ -165,7 +166,8 @@ TEST(JobResults, AReplacedPageInstallStillEndsAndHoldsThePageBusyUntilThen) {
     }
     EXPECT_FALSE(status(rig).busy) << c.name;
     EXPECT_EQ(rig.core->status_line(), failure) << c.name << ": the line stays with the job that replaced it";
-    EXPECT_FALSE(rig.core->settings().vivid_installation) << c.name << ": a replaced job's result is never recorded";
+    EXPECT_FALSE(rig.core->settings().vivid_installation)
+        << c.name << ": a replaced job's result is never recorded";
     EXPECT_EQ(rig.core->presentation(), nullptr) << c.name;
     EXPECT_FALSE(rig.core->settings().vivid_mode) << c.name;
     EXPECT_FALSE(status(rig).vivid_on) << c.name;
@@ -186,7 +188,8 @@ TEST(JobResults, AReplacedDialogsAnswerIsDroppedAndThePageIsFree) {
     rig.core->start_file_dialog(ImportKind::OriginalRom);
     ASSERT_EQ(rig.core->import_kind(), ImportKind::OriginalRom) << c.name;
     rig.core->start_import_job(rig.dir.write("picked/bad.ips", "not a patch"));
-    EXPECT_EQ(rig.core->import_kind(), ImportKind::None) << c.name << ": the page does not wait for the dialog";
+    EXPECT_EQ(rig.core->import_kind(), ImportKind::None)
+        << c.name << ": the page does not wait for the dialog";
     rig.run_jobs();  // the dialog answers after it was replaced; the install fails
     rig.frame();
     EXPECT_TRUE(rig.installer->imports.empty()) << c.name;
