@@ -28,6 +28,7 @@ constexpr std::uint8_t kSplitPaletteLevel = 3;
 constexpr std::uint16_t kSplitPaletteId = 0x5A40;
 constexpr std::int64_t kSplitPaletteColumns = 256;  // the level columns that keep the level's own colours
 constexpr std::uint8_t kBlankByte = 0xFF;
+constexpr std::uint8_t kArenaEntrySelected = 1;  // the arena selector byte that takes the arena's entry
 
 std::int64_t ring_extent(int view_extent) {
   return std::max<std::int64_t>((std::int64_t{view_extent} + 15) / 16 * 16, kMinRing);
@@ -219,8 +220,11 @@ std::expected<void, std::string> render_vivid_level_frame_into(const level::Leve
   const std::uint8_t variant = colours.player_variant ? 1 : 0;
   const PlayerGraphics& tile_player = presentation.player_graphics(character, variant);
   const ArenaRecord* arena = level.arena != 0 ? presentation.arena_by_key(index) : nullptr;
-  // The arena's variant of its attribute map is chosen by the tileset swap that built it.
-  const AttrMap* entry = arena != nullptr ? arena->entry_for(level.player.tileset) : nullptr;
+  // The arena's own colours apply only when the level selects them; the entry is keyed by the
+  // tileset swap that built the arena.
+  const AttrMap* entry = arena != nullptr && level.arena_selector == kArenaEntrySelected
+                             ? arena->entry_for(level.player.tileset)
+                             : nullptr;
   const PlayerGraphics& sprite_player = presentation.player_graphics(
       character, static_cast<std::uint8_t>(variant + (arena != nullptr ? arena->player_variant : 0)));
 
@@ -290,10 +294,7 @@ std::expected<void, std::string> render_vivid_level_frame_into(const level::Leve
 
   // Status bar.
   if (!reference && style != HudStyle::Modern) {
-    level_docs::HudStrip strip;
-    strip.template_tiles.assign(presentation.status_row_tiles.begin(), presentation.status_row_tiles.end());
-    strip.digit_columns = level.hud.digit_columns;
-    buffers.hud_row = render::write_hud_digits(strip, render::level_hud_counters(level));
+    buffers.hud_row = render::write_hud_digits(level.hud, render::level_hud_counters(level));
     if (style == HudStyle::Classic) {
       buffers.window_begin = std::clamp(height - 144 + level.hud_line, 0, height);
       buffers.window_end = std::clamp(height - 144 + level.hud_line + 8, 0, height);

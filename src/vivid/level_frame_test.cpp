@@ -160,6 +160,24 @@ TEST(VividLevelFrame, ClassicStripSitsAtTheBottomAndIsOpaque) {
   EXPECT_EQ(pixel_at(classic, 2 * 8 + 7, 208), colour_of(colours.bg_palettes, 2, 0));
 }
 
+TEST(VividLevelFrame, StatusRowIsTheLevelsOwnStrip) {
+  // The strip's template comes from the level; the colour image's status row plays no part.
+  Presentation presentation = *vivid_fixture_presentation();
+  level::LevelContext level = bare_level();
+  const video::RgbFrame fixture = draw(level, presentation, 160, 144, HudStyle::Classic);
+  constexpr std::uint8_t kBrickTile = 0x04;  // colour 1 with colour 3 mortar
+  presentation.status_row_tiles.assign(20, kBrickTile);
+  EXPECT_EQ(draw(level, presentation, 160, 144, HudStyle::Classic).pixels, fixture.pixels);
+
+  // Column 0 carries no digit: its tile is the template's.
+  level.hud.template_tiles[0] = kBrickTile;
+  const video::RgbFrame brick = draw(level, presentation, 160, 144, HudStyle::Classic);
+  for (int y = 136; y < 144; ++y) {
+    EXPECT_TRUE(rows_equal(brick, y, fixture, y, 8, 160)) << "row " << y;
+    EXPECT_FALSE(rows_equal(brick, y, fixture, y, 0, 8)) << "row " << y;
+  }
+}
+
 TEST(VividLevelFrame, CornerStyleMovesThePictureEightLinesDown) {
   const Presentation& presentation = *vivid_fixture_presentation();
   const level::LevelContext level = vivid_fixture_level();
@@ -311,12 +329,21 @@ TEST(VividLevelFrame, ArenaColoursItsCellsThroughItsAttributeMap) {
   arena.entries.push_back(entry);
   presentation.arena_metatiles.at(0) = colours.metatiles;
   level::LevelContext level = bare_level();
-  const video::RgbFrame plain = draw(level, presentation, 160, 144, HudStyle::Modern);
-  EXPECT_EQ(pixel_at(plain, 4, 4), colour_of(colours.bg_palettes, 0, 0));  // sky of palette 0
-  level.arena = 1;
-  const video::RgbFrame in_arena = draw(level, presentation, 160, 144, HudStyle::Modern);
-  EXPECT_EQ(pixel_at(in_arena, 4, 4), colour_of(colours.bg_palettes, 2, 0));
-  // A layout metatile beyond the arena's table is refused.
+  // The entry's map applies only in the arena with the selector byte 1; otherwise the sky keeps
+  // its own palette 0.
+  struct Case {
+    std::uint8_t arena, selector;
+    unsigned sky_palette;
+  };
+  for (const Case c : {Case{0, 0, 0}, Case{0, 1, 0}, Case{1, 0, 0}, Case{1, 2, 0}, Case{1, 1, 2}}) {
+    level.arena = c.arena;
+    level.arena_selector = c.selector;
+    const video::RgbFrame frame = draw(level, presentation, 160, 144, HudStyle::Modern);
+    EXPECT_EQ(pixel_at(frame, 4, 4), colour_of(colours.bg_palettes, c.sky_palette, 0))
+        << "arena " << int{c.arena} << " selector " << int{c.selector};
+  }
+  // A layout metatile beyond the arena's table is refused, with or without the entry.
+  level.arena_selector = 0;
   presentation.arena_metatiles.at(0).metatiles.resize(10);
   auto refused = render_vivid_level_frame(level, presentation, 0, 160, 144, {}, false, HudStyle::Modern);
   ASSERT_FALSE(refused.has_value());

@@ -319,6 +319,7 @@ std::optional<std::int16_t> overworld_brightening(const session::Session& sessio
     if (step == 0) return std::nullopt;
     return static_cast<std::int16_t>(step >= 4 ? 0 : 40 - 10 * step);
   }
+  if (session.coin_room_entered != 0) return std::nullopt;
   return 0;
 }
 

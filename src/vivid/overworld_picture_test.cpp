@@ -27,9 +27,17 @@ TEST(VividOverworld, BrighteningRulesInTheirOrder) {
       EXPECT_EQ(overworld_brightening(s), c.expected) << rule << " " << c.what << " " << c.counter;
     }
   };
+  EXPECT_EQ(overworld_brightening(s), 0) << "nothing running";
+  s.coin_room_entered = 1;
+  EXPECT_EQ(overworld_brightening(s), std::nullopt) << "a coin room entered: white";
+  s.coin_room_entered = 0;
   check("arrival", {{"white", 20, std::nullopt}, {"white", 22, std::nullopt}, {"", 23, 30}, {"", 26, 20},
                     {"", 29, 10}, {"normal", 32, 0}, {"early", 5, std::nullopt}},
         [&](std::uint16_t c) { s.interludes.arrival = {1, c}; });
+  // Every earlier rule wins over the entered coin room.
+  s.coin_room_entered = 1;
+  s.interludes.arrival = {1, 32};
+  EXPECT_EQ(overworld_brightening(s), 0) << "the arrival interlude comes first";
   s.transition = session::MapTransition{live_map(s).copy_without_scripts()};
   s.transition->entering = 0;
   check("leaving walk", {{"", 81, 0}, {"", 82, 10}, {"", 86, 10}, {"", 87, 20}, {"", 92, 30}, {"", 97, 40}, {"", 200, 40}},

@@ -143,9 +143,6 @@ vivid::Presentation make_presentation() {
   }
   level.player_variant = false;
 
-  // The status row: a frame tile, then digits placed by the level's digit columns.
-  p.status_row_tiles.assign(20, 0x8A);
-
   vivid::PlayerGraphics graphics;
   graphics.tiles_a = sprite_tiles();
   graphics.tiles_b = sprite_tiles();
@@ -194,6 +191,8 @@ level::LevelContext vivid_fixture_level(std::size_t objects) {
   level.kept_background = vivid_fixture_tile_data();
   level.working_background = level.kept_background;
   level.player.overrides = {{23 * 256 + 9, kVividChecker}};
+  // The status row: a frame tile, then digits placed by the level's digit columns.
+  level.hud.template_tiles.assign(20, kVividStatusFrameTile);
 
   level::LevelDrawState& draw = *level.draw;
   draw.player_visible = 1;

@@ -26,6 +26,8 @@ inline constexpr std::uint8_t kVividSky = 0;        // kind 0
 inline constexpr std::uint8_t kVividBrick = 0x11;   // kind 1, palette 4
 inline constexpr std::uint8_t kVividStripe = 0x06;  // kind 2, palette 1
 inline constexpr std::uint8_t kVividChecker = 0x33; // kind 3, second bank
+// The tile of the fixture level's status row wherever no digit stands.
+inline constexpr std::uint8_t kVividStatusFrameTile = 0x8A;
 
 // Sprite tiles of the player graphics: an arrow pointing up-left (shows both flips), a square, a ring.
 inline constexpr std::uint8_t kVividArrowTile = 1;

@@ -174,6 +174,7 @@ class LevelContext {
   std::uint8_t blank = 0;                  // picture palettes forced to 0
   std::uint8_t tile_anim_ran = 0;          // ORed with each frame's tile-animation step
   std::uint8_t arena = 0;                  // ORed with each tileset swap result
+  std::uint8_t arena_selector = 0;         // with the arena flag, 1 picks the arena's colour entry by its key
   std::uint8_t hud_line = kHudWindowLine;  // window line of the status bar
   // Scene transfer bursts that did not fit the tile blocks, and the message of the last.
   std::uint32_t failed_transfers = 0;

@@ -33,9 +33,10 @@ bool capture_order(const input::Button& a, const input::Button& b) {
   return a.pad < b.pad;
 }
 
-// The door of --reveal: the initial door with all six Ember Shards collected.
+// The door of --reveal: the initial door with all six Ember Shards collected, none counted yet.
 castle::CastleDoor reveal_door() {
   castle::CastleDoor door = castle::CastleDoor::make({0x80, 0x80, 0x80, 0x80, 0x80, 0x80});
+  door.shards_placed_count = 0;
   door.slot = 0;
   door.flags = 0;
   door.stages = 0;

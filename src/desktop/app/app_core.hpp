@@ -261,13 +261,14 @@ class AppCore {
     Check,        // re-validates the colour edition recorded in the settings
   };
 
-  // The running background job: its channel and its own cancel flag.
+  // The running background job: its number on the job channel and its own cancel flag.
   struct JobSlot {
-    jobs::JobReceiver receiver;
     jobs::CancelFlag cancel;
-    std::uint64_t id = 0;  // tells a job from the one that replaced it
+    std::uint64_t id = 0;  // tells a job's messages from those of the job it replaced
     JobKind kind = JobKind::Plain;
   };
+  // Makes a job's body around the job's own copy of the channel's sender.
+  using JobBodyMaker = std::function<jobs::JobBody(jobs::JobSender sender)>;
 
   void apply_start_options();
   // Keeps the colour presentation (none drops it) with the session's view of it.
@@ -276,11 +277,12 @@ class AppCore {
   void check_installation_at_start();
   // Starts a job body on its own thread in the job slot, replacing (cancelling, not joining) a
   // running job. A thread the system refuses ends the program with its text.
-  void start_job(std::string_view name, JobKind kind, jobs::CancelFlag cancel, jobs::JobReceiver receiver,
-                 jobs::JobBody body);
+  void start_job(std::string_view name, JobKind kind, jobs::CancelFlag cancel, const JobBodyMaker& make_body);
   // Sets the running job's flag and empties the slot; whether the flag had been set before.
   bool drop_job();
   void take_job_results();
+  // A message of a job that was replaced: the job was told to stop, so only its end matters.
+  void take_replaced_job_message(const jobs::ReceivedJobMessage& received);
   void handle_file_result(const std::optional<std::filesystem::path>& path);
   void handle_vivid_finished(std::expected<jobs::LoadedVivid, std::string> result);
   void finish_vivid_install(const std::optional<vivid::CacheKey>& previous_key, bool previous_mode);
@@ -344,7 +346,11 @@ class AppCore {
   InstallStatus install_status_;
   std::optional<FilterPreview> filter_preview_;
 
+  // One channel for every job: the App keeps the receiver, each job sends through a numbered copy.
+  std::pair<jobs::JobSender, jobs::JobReceiver> job_channel_ = jobs::make_job_channel();
   std::optional<JobSlot> job_slot_;
+  // A replaced install from the GAME page: the page stays busy until its finished message comes.
+  std::optional<std::uint64_t> replaced_page_install_;
   ImportKind import_kind_ = ImportKind::None;
   std::string status_line_;
   std::optional<FilePicker> file_picker_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/castle/castle_door.hpp"
 #include "platform/utf8_path.hpp"
 #include "tests/support/session_fixture.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -86,6 +87,24 @@ TEST(AppCoreStart, StartOptionsPickTheFirstScreen) {
     EXPECT_EQ(rig.mode(), c.want) << c.name;
     EXPECT_EQ(rig.core->menu_screen(), MenuScreen::Closed) << c.name;
   }
+}
+
+TEST(AppCoreStart, RevealDoorHoldsEveryShardWithNoneCountedYet) {
+  cli::CliOptions options;
+  options.reveal = options.play = true;
+  Rig rig(options);
+  ASSERT_EQ(rig.mode(), SessionMode::CastleReveal);
+  castle::CastleDoor want;  // by byte: 0..4 zero, 5 the menu entry, 6..15 zero, ...
+  want.state = 27;
+  want.shards_placed_count = 0;          // +14
+  want.player_x = 0x58;                  // +16
+  want.player_y = 0xA8;                  // +17
+  want.player_sprite = 0xBB;             // +18
+  want.shard_bytes = {0x80, 0x80, 0x80, 0x80, 0x80, 0x80};  // +22..27
+  want.background_palette = 0xE4;       // +28
+  want.sprite_palette_0 = 0xD0;         // +29
+  want.sprite_palette_1 = 0x38;         // +30
+  EXPECT_EQ(std::get<castle::CastleDoor>(rig.core->game()->session().state), want);
 }
 
 TEST(AppCoreStart, WithoutGameDataTheErrorShowsAndValidationStillEnds) {

@@ -1,7 +1,7 @@
 // Adding games from the GAME page: the system's file dialog and the in-app browser, the import of
 // the original image on the UI thread, and the colour edition's install, re-validation and
 // removal in the background. One background job at a time; a job that is replaced is told to
-// stop and forgotten, never waited for.
+// stop, never waited for, and its last message is still taken (job_results.cpp).
 
 #include <system_error>
 #include <utility>
@@ -37,21 +37,26 @@ std::optional<std::filesystem::path> process_current_dir() {
 
 bool AppCore::vivid_base_available() const { return install_status_.installed || game_.has_value(); }
 
-void AppCore::start_job(std::string_view name, JobKind kind, jobs::CancelFlag cancel, jobs::JobReceiver receiver,
-                        jobs::JobBody body) {
+void AppCore::start_job(std::string_view name, JobKind kind, jobs::CancelFlag cancel,
+                        const JobBodyMaker& make_body) {
   if (job_slot_) {
-    // The replaced job never reports: the page must not wait for its file or its install.
+    // A replaced dialog may stay open for as long as the user leaves it: the page does not wait
+    // for its file. A replaced install stops at its next check and keeps the page busy until its
+    // finished message comes.
     if (!file_picker_) import_kind_ = ImportKind::None;
-    if (job_slot_->kind == JobKind::PageInstall) install_status_.busy = false;
+    if (job_slot_->kind == JobKind::PageInstall) replaced_page_install_ = job_slot_->id;
   }
   drop_job();
-  if (auto started = jobs::start_detached_job(name, std::move(body), services_.import.start_thread); !started) {
+  const std::uint64_t id = ++next_job_id_;
+  if (auto started = jobs::start_detached_job(name, make_body(job_channel_.first.for_job(id)),
+                                              services_.import.start_thread);
+      !started) {
     error_line_ = started.error();
     failure_slot_->store(started.error());
     close_requested_ = true;
     return;
   }
-  job_slot_.emplace(JobSlot{std::move(receiver), std::move(cancel), ++next_job_id_, kind});
+  job_slot_.emplace(JobSlot{std::move(cancel), id, kind});
 }
 
 bool AppCore::drop_job() {
@@ -68,10 +73,11 @@ void AppCore::start_file_dialog(ImportKind kind) {
   import_kind_ = kind;
   const jobs::DialogPurpose purpose =
       kind == ImportKind::OriginalRom ? jobs::DialogPurpose::OriginalRom : jobs::DialogPurpose::VividInput;
-  auto [sender, receiver] = jobs::make_job_channel();
-  start_job("file dialog", JobKind::Plain, jobs::CancelFlag{}, std::move(receiver),
-            [sender = std::move(sender), purpose, runner = services_.import.file_dialog] {
-              jobs::file_dialog_job(sender, purpose, runner);
+  start_job("file dialog", JobKind::Plain, jobs::CancelFlag{},
+            [purpose, runner = services_.import.file_dialog](jobs::JobSender sender) -> jobs::JobBody {
+              return [sender = std::move(sender), purpose, runner] {
+                jobs::file_dialog_job(sender, purpose, runner);
+              };
             });
   if (!job_slot_) import_kind_ = ImportKind::None;
 }
@@ -151,11 +157,11 @@ void AppCore::apply_picked_file(const std::filesystem::path& path) {
 
 void AppCore::start_vivid_install_job(std::filesystem::path base, const std::filesystem::path& file, JobKind kind) {
   jobs::CancelFlag cancel;
-  auto [sender, receiver] = jobs::make_job_channel();
-  install::VividInstallJob job{std::move(base), file, cancel, std::move(sender), services_.import.local_app_data,
-                               services_.import.support};
-  start_job("Vivid install", kind, cancel, std::move(receiver),
-            [job = std::move(job)]() mutable { install::vivid_install_job(std::move(job)); });
+  start_job("Vivid install", kind, cancel, [&](jobs::JobSender sender) -> jobs::JobBody {
+    install::VividInstallJob job{std::move(base), file, cancel, std::move(sender),
+                                 services_.import.local_app_data, services_.import.support};
+    return [job = std::move(job)]() mutable { install::vivid_install_job(std::move(job)); };
+  });
 }
 
 void AppCore::install_vivid_from(const std::filesystem::path& path) {
@@ -186,11 +192,11 @@ void AppCore::start_import_job(const std::filesystem::path& path) {
 void AppCore::start_vivid_check() {
   if (!settings_.vivid_installation) return;
   jobs::CancelFlag cancel;
-  auto [sender, receiver] = jobs::make_job_channel();
-  install::VividRevalidateJob job{cli_.assets, *settings_.vivid_installation, cancel, std::move(sender),
-                                  services_.import.local_app_data, services_.import.support};
-  start_job("Vivid check", JobKind::Check, cancel, std::move(receiver),
-            [job = std::move(job)]() mutable { install::vivid_revalidate_job(std::move(job)); });
+  start_job("Vivid check", JobKind::Check, cancel, [&](jobs::JobSender sender) -> jobs::JobBody {
+    install::VividRevalidateJob job{cli_.assets, *settings_.vivid_installation, cancel, std::move(sender),
+                                    services_.import.local_app_data, services_.import.support};
+    return [job = std::move(job)]() mutable { install::vivid_revalidate_job(std::move(job)); };
+  });
   if (!job_slot_) return;
   status_line_ = kCheckingVivid;
 }

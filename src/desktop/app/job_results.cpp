@@ -21,21 +21,34 @@ void AppCore::take_job_results() {
   const bool installing = job_slot_ && job_slot_->kind == JobKind::PageInstall;
   const std::optional<vivid::CacheKey> previous_key = settings_.vivid_installation;
   const bool previous_mode = settings_.vivid_mode;
-  if (job_slot_) {
-    const std::uint64_t job = job_slot_->id;
-    for (jobs::JobMessage& message : job_slot_->receiver.drain()) {
-      // A message that ended the job, or started another, leaves the rest of its channel unread.
-      if (!job_slot_ || job_slot_->id != job) break;
-      if (auto* progress = std::get_if<jobs::JobMessage::Progress>(&message.value)) {
-        status_line_ = std::move(progress->text);
-      } else if (auto* picked = std::get_if<jobs::JobMessage::FilePicked>(&message.value)) {
-        handle_file_result(picked->path);
-      } else if (auto* finished = std::get_if<jobs::JobMessage::VividFinished>(&message.value)) {
-        handle_vivid_finished(std::move(finished->result));
-      }
+  for (jobs::ReceivedJobMessage& received : job_channel_.second.drain_with_senders()) {
+    // Once a message has ended the job in the slot, the rest of its messages are a replaced job's.
+    if (!job_slot_ || job_slot_->id != received.job) {
+      take_replaced_job_message(received);
+      continue;
+    }
+    jobs::JobMessage& message = received.message;
+    if (auto* progress = std::get_if<jobs::JobMessage::Progress>(&message.value)) {
+      status_line_ = std::move(progress->text);
+    } else if (auto* picked = std::get_if<jobs::JobMessage::FilePicked>(&message.value)) {
+      handle_file_result(picked->path);
+    } else if (auto* finished = std::get_if<jobs::JobMessage::VividFinished>(&message.value)) {
+      handle_vivid_finished(std::move(finished->result));
     }
   }
   if (installing && !job_slot_) finish_vivid_install(previous_key, previous_mode);
+}
+
+void AppCore::take_replaced_job_message(const jobs::ReceivedJobMessage& received) {
+  // The job was told to stop when it was replaced, so it ends as a cancelled job: its progress,
+  // its file and its result are not used, and the status line stays with the job in the slot.
+  if (!std::holds_alternative<jobs::JobMessage::VividFinished>(received.message.value)) return;
+  if (replaced_page_install_ == received.job) {
+    // The install has stopped: the page may start another. Nothing of the installation or the
+    // mode was changed by it.
+    replaced_page_install_.reset();
+    install_status_.busy = false;
+  }
 }
 
 void AppCore::handle_vivid_finished(std::expected<jobs::LoadedVivid, std::string> result) {

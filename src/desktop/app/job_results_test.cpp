@@ -119,7 +119,7 @@ TEST(JobResults, FailedCheckAtStartTurnsColourModeOffAndSavesUnlessTheFileWasUnr
   }
 }
 
-TEST(JobResults, AReplacedJobIsStoppedAndNeverHeardFrom) {
+TEST(JobResults, AReplacedJobIsStoppedAndOnlyTheJobInTheSlotDecides) {
   ImportRig rig;
   rig.install_colour_edition();
   ASSERT_EQ(rig.core->status_line(), kInstalled);
@@ -132,6 +132,78 @@ TEST(JobResults, AReplacedJobIsStoppedAndNeverHeardFrom) {
   EXPECT_EQ(rig.core->status_line(), kInstalled) << "only the check's result is seen";
   EXPECT_EQ(status(rig).vivid_error, "");
   EXPECT_FALSE(rig.core->job_running());
+}
+
+TEST(JobResults, AReplacedPageInstallStillEndsAndHoldsThePageBusyUntilThen) {
+  struct Case {
+    const char* name;
+    bool replaced_ends_first;  // the replaced install has ended (successfully) before it is replaced
+  };
+  for (const Case c :
+       {Case{"replaced install ended before", true}, Case{"replaced install ends after", false}}) {
+    ImportRig rig;
+    rig.pick_through_dialog(ImportKind::Vivid, rig.write_colour_image());
+    ASSERT_TRUE(status(rig).busy) << c.name;
+    ASSERT_EQ(rig.bodies.size(), 1u) << c.name;
+    jobs::JobBody replaced = std::move(rig.bodies.front());
+    rig.bodies.clear();
+    if (c.replaced_ends_first) replaced();  // its messages wait unread
+
+    rig.core->start_import_job(rig.dir.write("picked/bad.ips", "not a patch"));
+    EXPECT_TRUE(status(rig).busy) << c.name << ": the replaced install's end is not taken yet";
+    rig.run_jobs();  // the install that replaced it fails
+    rig.frame();
+    const std::string failure = rig.core->status_line();
+    EXPECT_NE(failure, "") << c.name;
+    EXPECT_FALSE(failure.starts_with("Installed")) << c.name << ": " << failure;
+    EXPECT_FALSE(rig.core->job_running()) << c.name;
+    if (!c.replaced_ends_first) {
+      EXPECT_TRUE(status(rig).busy) << c.name << ": the replaced install still runs";
+      rig.core->start_file_dialog(ImportKind::Vivid);
+      EXPECT_FALSE(rig.core->job_running()) << c.name << ": no new import while it runs";
+      replaced();  // stops at its first check and sends its finished message
+      rig.frame();
+    }
+    EXPECT_FALSE(status(rig).busy) << c.name;
+    EXPECT_EQ(rig.core->status_line(), failure) << c.name << ": the line stays with the job that replaced it";
+    EXPECT_FALSE(rig.core->settings().vivid_installation)
+        << c.name << ": a replaced job's result is never recorded";
+    EXPECT_EQ(rig.core->presentation(), nullptr) << c.name;
+    EXPECT_FALSE(rig.core->settings().vivid_mode) << c.name;
+    EXPECT_FALSE(status(rig).vivid_on) << c.name;
+    EXPECT_FALSE(status(rig).vivid_installed) << c.name;
+    rig.core->start_file_dialog(ImportKind::Vivid);
+    EXPECT_TRUE(rig.core->job_running()) << c.name << ": the page is free again";
+  }
+}
+
+TEST(JobResults, AReplacedDialogsAnswerIsDroppedAndThePageIsFree) {
+  struct Case {
+    const char* name;
+    bool answers_file;  // the dialog answers a file, else nothing (which would open the browser)
+  };
+  for (const Case c : {Case{"a file", true}, Case{"no file", false}}) {
+    ImportRig rig;
+    rig.dialog_answer = c.answers_file ? std::optional(rig.write_cartridge()) : std::nullopt;
+    rig.core->start_file_dialog(ImportKind::OriginalRom);
+    ASSERT_EQ(rig.core->import_kind(), ImportKind::OriginalRom) << c.name;
+    rig.core->start_import_job(rig.dir.write("picked/bad.ips", "not a patch"));
+    EXPECT_EQ(rig.core->import_kind(), ImportKind::None)
+        << c.name << ": the page does not wait for the dialog";
+    rig.run_jobs();  // the dialog answers after it was replaced; the install fails
+    rig.frame();
+    EXPECT_TRUE(rig.installer->imports.empty()) << c.name;
+    EXPECT_EQ(rig.core->file_picker(), nullptr) << c.name;
+    EXPECT_EQ(rig.core->import_kind(), ImportKind::None) << c.name;
+    EXPECT_FALSE(rig.core->job_running()) << c.name;
+    EXPECT_NE(rig.core->status_line(), "") << c.name;
+    EXPECT_NE(rig.core->status_line(),
+              "No file selected in the system dialog. Choose a file in the browser or cancel.")
+        << c.name;
+    EXPECT_FALSE(status(rig).busy) << c.name;
+    rig.core->start_file_dialog(ImportKind::OriginalRom);
+    EXPECT_TRUE(rig.core->job_running()) << c.name << ": the page is free again";
+  }
 }
 
 TEST(JobResults, RemovingTheColourEditionWithoutItsCacheKeepsTheKey) {

@@ -2,8 +2,11 @@
 
 // The channel from the background jobs to the window: any number of senders (each job holds its
 // own copy), one receiver (the window). Unbounded: a send never waits. Messages of one sender
-// arrive in the order sent; those of different senders may interleave.
+// arrive in the order sent; those of different senders may interleave. A job's copy stamps its
+// messages with the job's number, so the window can tell the job it waits for from one it has
+// replaced.
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -25,10 +28,17 @@ using CancelFlag = vivid::CancelFlag;
 // Takes the text of each step of a job before the step begins.
 using ProgressSink = std::function<void(std::string_view text)>;
 
+// A message as the window takes it: the number of the job that sent it (0 for a sender that no
+// job was given) and the message.
+struct ReceivedJobMessage {
+  std::uint64_t job = 0;
+  JobMessage message;
+};
+
 namespace detail {
 struct ChannelState {
   std::mutex lock;
-  std::deque<JobMessage> queue;  // sent, not yet received
+  std::deque<ReceivedJobMessage> queue;  // sent, not yet received
   bool receiver_gone = false;    // set when the receiver is destroyed; later sends are dropped
 };
 }  // namespace detail
@@ -42,10 +52,14 @@ class JobSender {
   // the message is dropped. A job ignores that and ends quietly.
   bool send(JobMessage message) const;
 
+  // A copy into the same channel whose messages carry the number of job `job`.
+  JobSender for_job(std::uint64_t job) const;
+
  private:
   friend std::pair<JobSender, JobReceiver> make_job_channel();
-  explicit JobSender(std::shared_ptr<detail::ChannelState> state) : state_(std::move(state)) {}
+  JobSender(std::shared_ptr<detail::ChannelState> state, std::uint64_t job) : state_(std::move(state)), job_(job) {}
   std::shared_ptr<detail::ChannelState> state_;
+  std::uint64_t job_ = 0;  // stamped on every message sent
 };
 
 // The window's end. Never waits. Destroying it closes the channel: queued messages are dropped,
@@ -62,6 +76,8 @@ class JobReceiver {
   std::optional<JobMessage> try_receive();
   // Every queued message, oldest first.
   std::vector<JobMessage> drain();
+  // Every queued message with the job that sent it, oldest first.
+  std::vector<ReceivedJobMessage> drain_with_senders();
 
  private:
   friend std::pair<JobSender, JobReceiver> make_job_channel();

@@ -69,6 +69,24 @@ TEST(JobChannel, ProgressSinkSendsEachStepInOrder) {
   EXPECT_EQ(progress_text(rest[0]), "two");
 }
 
+TEST(JobChannel, EachJobsCopyStampsItsNumberOnOneQueue) {
+  auto [sender, receiver] = make_job_channel();
+  const JobSender first = sender.for_job(7);
+  const JobSender second = first.for_job(8);  // a copy of a copy names its own job
+  send_progress(first, "a");
+  send_progress(second, "b");
+  send_progress(sender, "c");
+  send_progress(first, "d");
+  const std::vector<ReceivedJobMessage> received = receiver.drain_with_senders();
+  ASSERT_EQ(received.size(), 4u);
+  const std::pair<std::uint64_t, std::string> want[] = {{7, "a"}, {8, "b"}, {0, "c"}, {7, "d"}};
+  for (std::size_t i = 0; i < received.size(); ++i) {
+    EXPECT_EQ(received[i].job, want[i].first) << "message " << i;
+    EXPECT_EQ(progress_text(received[i].message), want[i].second) << "message " << i;
+  }
+  EXPECT_TRUE(receiver.drain_with_senders().empty());
+}
+
 TEST(DetachedJob, RunsTheBodyOnAnotherThread) {
   auto [sender, receiver] = make_job_channel();
   const auto started = start_detached_job("test", [sender] { send_progress(sender, "done"); });

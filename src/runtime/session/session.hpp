@@ -260,6 +260,7 @@ class Session {
   SharedPresentation presentation;
   Interludes interludes;
   FlaggedByte room_music;  // the screen whose room music was last requested
+  std::uint8_t coin_room_entered = 0;  // set while a coin room is being entered: the colour map shows white
   LevelCarry level_carry;
   FlaggedByte chosen_slot;  // the save slot play was started from
   FlaggedByte castle_save_node;  // replaces the map's node in the next castle save record
