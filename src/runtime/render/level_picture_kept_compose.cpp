@@ -72,21 +72,36 @@ void map_outputs(const PictureFrame& frame) {
   kept.split_output = static_cast<std::int32_t>(
       std::lower_bound(kept.view_columns.begin(), kept.view_columns.end(), boundary) - kept.view_columns.begin());
 
+  // Stored positions step with the view positions, wrapping at the window's size; the wrap is
+  // worked out afresh only where a part begins or the view position jumps.
+  const auto store = [](const std::vector<std::int32_t>& view, std::int32_t begin, std::int32_t end,
+                        std::int32_t first, std::int32_t size, auto wrap, std::vector<std::int32_t>& out) {
+    std::int32_t last_view = 0;
+    std::int32_t stored = 0;
+    for (std::int32_t i = begin; i < end; ++i) {
+      const std::int32_t v = view[static_cast<std::size_t>(i)];
+      if (i == begin || v - last_view > 1) {
+        stored = wrap(first + v);
+      } else if (v != last_view) {
+        stored = stored + 1 == size ? 0 : stored + 1;
+      }
+      last_view = v;
+      out[static_cast<std::size_t>(i)] = stored;
+    }
+  };
   kept.columns.resize(static_cast<std::size_t>(out_w));
-  for (std::int32_t x = 0; x < out_w; ++x) {
-    const std::size_t p = x < kept.split_output ? 0 : 1;
-    kept.columns[static_cast<std::size_t>(x)] = part_background(kept, p).column_of(
-        frame.origin_x + dx[p] + kept.view_columns[static_cast<std::size_t>(x)]);
+  for (std::size_t p = 0; p < 2; ++p) {
+    const KeptBackground& background = part_background(kept, p);
+    store(kept.view_columns, p == 0 ? 0 : kept.split_output, p == 0 ? kept.split_output : out_w,
+          frame.origin_x + dx[p], background.width(),
+          [&background](std::int32_t x) { return background.column_of(x); }, kept.columns);
   }
   const std::size_t parts = kept.split_output < out_w ? 2 : 1;
   for (std::size_t p = 0; p < parts; ++p) {
-    std::vector<std::int32_t>& rows = kept.rows[p];
-    rows.resize(static_cast<std::size_t>(out_h));
     const KeptBackground& background = part_background(kept, p);
-    for (std::int32_t y = 0; y < out_h; ++y) {
-      rows[static_cast<std::size_t>(y)] =
-          background.row_of(frame.origin_y + dy[p] + kept.view_rows[static_cast<std::size_t>(y)]);
-    }
+    kept.rows[p].resize(static_cast<std::size_t>(out_h));
+    store(kept.view_rows, 0, out_h, frame.origin_y + dy[p], background.height(),
+          [&background](std::int32_t y) { return background.row_of(y); }, kept.rows[p]);
   }
 
   kept.runs.clear();
@@ -292,6 +307,21 @@ void paint_kept_sprites(const PictureFrame& frame, video::ShadeFrame& out) {
     const std::int64_t y1 = std::min<std::int64_t>(origin_y + 8 * s, out_h);
     const std::int64_t first_column = (x0 - origin_x) / s;  // tile column of output column x0
     const std::int64_t first_repeat = (x0 - origin_x) % s;  // outputs it has filled before x0
+    if (s == 1) {
+      for (std::int64_t y = y0; y < y1; ++y) {
+        const LayerPixel* const source = tile->pixels.data() + (y - origin_y) * 8;
+        std::uint8_t* const row = pixels + y * out_w;
+        for (std::int64_t x = x0; x < x1; ++x) {
+          const LayerPixel pixel = source[x - origin_x];
+          const std::uint8_t code = pixel.object_code();
+          if (code == kObjectEmpty || (code == kObjectBehind && background_colour(x, y) != 0)) {
+            continue;
+          }
+          row[x] = pixel.object_value();
+        }
+      }
+      continue;
+    }
     for (std::int64_t y = y0; y < y1; ++y) {
       const LayerPixel* const source = tile->pixels.data() + (y - origin_y) / s * 8;
       std::uint8_t* const row = pixels + y * out_w;
