@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/sixteen_objects.hpp"
 #include "core/level/level_context.hpp"
 #include "core/objects/object_world.hpp"
 #include "tests/support/level_fixture.hpp"
@@ -37,33 +38,36 @@ void BM_ObjectWorldStep16Active(benchmark::State& state) {
 }
 BENCHMARK(BM_ObjectWorldStep16Active);
 
+// Pickups, the one-time phase switch and fliers that keep to their strokes, one per slot: every
+// key has its routine.
+const std::vector<std::uint32_t> kMixedKeys = {
+    0x586EB, 0x586EE, 0x5A8D2, 0x586EB,  // flashing pickup, pickup, phase switch
+    0x586EB, 0x5B0D5, 0x5ADDD, 0x5AEF4,  // square patrol and pendulums
+    0x591F9, 0x59487, 0x5966C, 0x59F5E,  // bobber, pipe plant, shuttle, zigzag flier
+    0x586EE, 0x5A8D2, 0x597BD, 0x591F9,  // and a loop flier away from the level's edge
+};
+
+// Sixteen objects on a 4 x 4 grid above the camera's centre, out of reach of the player
+// standing on the floor below; slot i runs animation i.
+void place_mixed(orv2::objects::ObjectWorld& world) {
+  constexpr std::uint16_t kCameraX = 0x50, kCameraY = 0x148;  // floor_level's camera
+  for (std::size_t i = 0; i < orv2::objects::ObjectWorld::kSlots; ++i) {
+    const auto x = static_cast<std::uint16_t>(kCameraX - 72 + 48 * (i % 4));
+    const auto y = static_cast<std::uint16_t>(kCameraY - 100 + 24 * (i / 4));
+    world.slots[i] = orv2::test::active_object(x, y, static_cast<std::uint8_t>(i));
+    world.slots[i].flags = 0x41;
+  }
+  world.counts.active_count = 16;
+}
+
 // The level benchmark's level with 16 active objects around the camera and a player standing
 // still on its floor, so that the camera stays put and every object stays inside the keep
-// window: the whole live frame, 600 frames per iteration. The run fails when any object was
-// dropped on the way, since it would then time a lighter frame than its name says.
+// window: the whole live frame, 600 frames per iteration. Every object runs a real behaviour;
+// the run fails when one was dropped, changed kind or reported its key, since it would then
+// time a lighter frame than its name says.
 void BM_LevelStep16Objects(benchmark::State& state) {
-  const orv2::test::LevelFixture fixture = orv2::test::floor_level();
-  const orv2::joypad::Joypad idle;
-  const std::vector<std::uint8_t> node_table(256, 0);
-  std::size_t fewest_active = orv2::objects::ObjectWorld::kSlots;
-  for (auto _ : state) {
-    state.PauseTiming();
-    orv2::level::LevelContext ctx = fixture.context();
-    ctx.draw->object_tables = orv2::test::harness_tables(orv2::test::kLastingKeys);
-    orv2::test::place_sixteen_active(ctx.objects, ctx.camera.x, ctx.camera.y);
-    state.ResumeTiming();
-    for (int frame = 0; frame < kFrames; ++frame) {
-      benchmark::DoNotOptimize(ctx.step(idle, false, false, false, false, 0, node_table));
-    }
-    benchmark::DoNotOptimize(ctx.objects.slots[0].flags);
-    fewest_active = std::min(fewest_active, orv2::test::active_slots(ctx.objects));
-  }
-  if (fewest_active != orv2::objects::ObjectWorld::kSlots) {
-    state.SkipWithError("objects left the keep window: the frames were not all 16-object frames");
-  }
-  state.counters["active"] = static_cast<double>(fewest_active);
-  state.counters["frame"] = benchmark::Counter(
-      kFrames, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  orv2::bench::run_sixteen_objects(state, orv2::test::floor_level(), kMixedKeys, place_mixed,
+                                   "an object left its slot, changed kind or reported its key");
 }
 BENCHMARK(BM_LevelStep16Objects);
 

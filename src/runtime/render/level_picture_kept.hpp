@@ -3,6 +3,7 @@
 // What the level picture keeps from one frame to the next: the drawn background, what it was
 // drawn from, and the maps from output pixels to the kept points.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -22,14 +23,18 @@ struct KeptLevelPicture {
     Ring,     // the layout folded into the wrap ring (window = the ring)
     Margins,  // the margin picture of a wide view: scenery, the fill outside the level, the level
   };
-  // A run of output columns that read consecutive stored columns.
+  // A run of output columns that read consecutive stored columns of one part of the view.
   struct Run {
     std::int32_t output = 0;  // first output column
     std::int32_t stored = 0;  // its stored column
     std::int32_t length = 0;
+    std::int32_t part = 0;  // 0 the columns before split_output, 1 those from it on
   };
 
   KeptBackground background;
+  // The split region's own ring, kept while frames have a split region: the same layout seen
+  // from the region's origin.
+  KeptBackground split_background;
   Source source = Source::None;
   // What the background was drawn from; a difference redraws it.
   video::ShadePalette palette{};
@@ -42,11 +47,20 @@ struct KeptLevelPicture {
   std::int32_t level_rows = 0;
   std::vector<player::MetatileOverride> overrides;  // the changed cells as drawn
 
-  // This frame's maps: the stored column of each output column, the stored row of each output
-  // row, and the runs of consecutive columns at scale 1.
-  std::vector<std::int32_t> columns;
-  std::vector<std::int32_t> rows;
-  std::vector<Run> runs;
+  // This frame's maps. The view's columns fall into two parts, the output columns before
+  // split_output and those from it on; without a split region the second part is empty. Each
+  // part reads the ring of its region (split_part[p]: the split region's) at its own offsets.
+  std::int32_t split_output = 0;
+  std::array<bool, 2> split_part{};
+  std::vector<std::int32_t> view_columns;  // the bordered view column of each output column
+  std::vector<std::int32_t> view_rows;     // the bordered view row of each output row
+  std::vector<std::int32_t> columns;       // the stored column of each output column, in its part's ring
+  std::array<std::vector<std::int32_t>, 2> rows;  // the stored row of each output row, by part
+  std::vector<Run> runs;                          // runs of consecutive stored columns at scale 1
+  // Scenery drawn over the ring in a view no larger than the console's: the cells of the frame's
+  // margin grid, and the output columns each grid column covers.
+  bool scenery_over = false;
+  std::vector<std::array<std::int32_t, 2>> scenery_columns;
 };
 
 }  // namespace orv2::render

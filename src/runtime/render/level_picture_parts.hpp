@@ -77,6 +77,12 @@ inline void note_window_rows(LevelPictureBuffers& buffers, std::int32_t begin, s
 // The whole frame from the background kept between frames, or none when this frame's
 // background cannot be kept; then the passes below draw it directly.
 std::optional<std::expected<void, std::string>> draw_kept_picture(const PictureFrame& frame, video::ShadeFrame& out);
+// The window plane cleared of last frame's status bar, and no sprites, for a kept picture.
+void reset_kept_window(const PictureFrame& frame);
+// The kept picture's output rows (the kept points of each part of the view, scenery over small
+// views, the window), then its sprites.
+void compose_kept_background(const PictureFrame& frame, video::ShadeFrame& out);
+void paint_kept_sprites(const PictureFrame& frame, video::ShadeFrame& out);
 // render_level_frame_into drawing every pixel afresh, never from the kept background: the
 // slow twin the kept picture is proved against.
 std::expected<void, std::string> render_level_frame_directly(const LevelPictureInput& input,
