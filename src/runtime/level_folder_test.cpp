@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/level_docs/level_table.hpp"
+#include "platform/utf8_path.hpp"
 #include "runtime/dir_source.hpp"
 #include "tests/support/level_docs.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -26,8 +27,10 @@ TEST(LevelFolder, ThirtyTwoLevelsWithTwoBrokenOnes) {
   for (const auto& [index, entry] : table) {
     if (index == 7) {
       ASSERT_TRUE(std::holds_alternative<std::string>(entry));
-      EXPECT_FALSE(std::get<std::string>(entry).empty());
-      EXPECT_EQ(std::get<std::string>(entry).find("level08"), std::string::npos) << "names no file";
+      // The system's text, with the file it is about.
+      EXPECT_EQ(std::get<std::string>(entry),
+                platform::path_to_utf8(folder.path() / platform::path_from_utf8("levels/level08.manifest.json")) +
+                    ": No such file or directory");
     } else if (index == 12) {
       ASSERT_TRUE(std::holds_alternative<std::string>(entry));
       EXPECT_EQ(std::get<std::string>(entry), "layout: expected 12288 bytes, got 12287");

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include "desktop/app/app_core.hpp"
 
@@ -13,6 +14,9 @@ namespace orv2::desktop::app {
 namespace {
 
 constexpr float kWindowWidth = 360.0f;
+constexpr const char* kWindowTitle = "Debug · F1";
+constexpr float kFirstTop = 60.0f;          // where the toolkit first puts a window, below the area's top
+constexpr float kMinWindowHeight = 120.0f;  // less room than this below it moves the window up
 constexpr float kScreenComboWidth = 96.0f;
 constexpr float kLevelComboWidth = 150.0f;
 constexpr float kNodeDragWidth = 36.0f;
@@ -283,14 +287,17 @@ std::optional<DebugAction> debug_window(AppCore& app, ImFont* monospace) {
   if (!app.debug_open()) return std::nullopt;
   bool open = true;
   std::optional<DebugAction> action;
-  // The panel is taller than a small window: it never grows past the window's work area and
-  // scrolls instead, and it is moved up when its bottom would lie below the area's edge.
+  // The panel is taller than a small window: it never reaches past the bottom of the window's
+  // work area and scrolls instead; when too little of it would be left there, it moves up.
   const ImGuiViewport* viewport = ImGui::GetMainViewport();
   const float area_top = viewport->WorkPos.y;
   const float area_bottom = viewport->WorkPos.y + viewport->WorkSize.y;
+  const ImGuiWindow* shown = ImGui::FindWindowByName(kWindowTitle);
+  const float top = shown ? shown->Pos.y : viewport->Pos.y + kFirstTop;
+  const float room = std::min(std::max(area_bottom - top, kMinWindowHeight), std::max(viewport->WorkSize.y, 1.0f));
   ImGui::SetNextWindowSize(ImVec2(kWindowWidth, 0.0f), ImGuiCond_FirstUseEver);
-  ImGui::SetNextWindowSizeConstraints(ImVec2(0.0f, 0.0f), ImVec2(FLT_MAX, std::max(viewport->WorkSize.y, 1.0f)));
-  if (ImGui::Begin("Debug · F1", &open)) {
+  ImGui::SetNextWindowSizeConstraints(ImVec2(0.0f, 0.0f), ImVec2(FLT_MAX, room));
+  if (ImGui::Begin(kWindowTitle, &open)) {
     const ImVec2 position = ImGui::GetWindowPos();
     const float height = ImGui::GetWindowHeight();
     if (position.y + height > area_bottom) {

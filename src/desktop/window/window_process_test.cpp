@@ -158,7 +158,8 @@ TEST_F(WindowProcess, ArgumentErrorLineComesBeforeTheMessageBox) {
       "\"$ORV2\" --scale 9 2>" + log + " & pid=$!\n"
       "for i in $(seq 1 200); do grep -q '^Error: ' " + log + " && break; "
       "kill -0 $pid 2>/dev/null || break; sleep 0.1; done\n"
-      "if kill -0 $pid 2>/dev/null; then echo 'box still open'; kill $pid; fi\n"
+      // SDL turns a plain kill into a quit event, which the box does not read.
+      "if kill -0 $pid 2>/dev/null; then echo 'box still open'; kill -KILL $pid; fi\n"
       "wait $pid; exit 0\n");
   EXPECT_EQ(test::read_text(dir_ / "entry.log"), "Error: \"--scale needs 1..=8\"\n");
   EXPECT_EQ(result.out, "box still open\n") << result.err;
