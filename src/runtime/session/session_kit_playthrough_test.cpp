@@ -1,6 +1,6 @@
 // The asset kit played the way a player plays it, through the buttons only: the title, a new
-// game, the overworld's walk to a stage, the castle's gate reached and left, the door into
-// zone 1 and back out to the hub. Each step holds some buttons for some ticks (or until what
+// game, the overworld's walk past two stages, the castle's gate reached and left, the door into
+// zone 1 and back out to the hub, and the first stage started. Each step holds some buttons for some ticks (or until what
 // it waits for shows) and then checks what the player would see.
 
 #include <functional>
@@ -145,6 +145,22 @@ TEST(SessionKitPlaythrough, TheMapAndTheCastleByButtons) {
       {"", none, 80, standing_at(1, kZoneArrivalNode)},
       {"Down again leaves the zone", test::kDown, 1},
       {"the walk out ends at the door's return node on the hub", none, 300, standing_at(0, kZoneReturnNode)},
+      {"Left walks to where the zone's boss route ends", test::kLeft, 1},
+      {"", none, hub_walk_frames(5) + 10, standing_at(0, kBossRouteNode)},
+      {"Up walks back to the second stage", kUp, 1},
+      {"", none, hub_walk_frames(4) + 10, standing_at(0, kSecondStageNode)},
+      {"Left walks back to the first stage", test::kLeft, 1},
+      {"", none, hub_walk_frames(5) + 10, standing_at(0, kFirstStageNode)},
+      {"A starts the first stage", test::kA, 1, nullptr,
+       [](const Session& s) {
+         ASSERT_TRUE(s.pending_start);
+         EXPECT_EQ(s.pending_start->level_id, kFirstStageLevel);
+       }},
+      {"the map whitens and the stage goes live", none, 100, in(SessionMode::Level),
+       [](const Session& s) {
+         EXPECT_EQ(std::get<std::unique_ptr<level::LevelContext>>(s.state)->objects.setup.level, kFirstStageLevel);
+         EXPECT_EQ(s.lives(), 5);
+       }},
   };
   run(d, script);
   EXPECT_TRUE(d.messages.empty()) << d.messages.front();
