@@ -7,7 +7,7 @@
 #include "core/level_docs/level_layout.hpp"
 #include "core/level_docs/object_tables.hpp"
 #include "platform/utf8_path.hpp"
-#include "tests/support/bonus_room_fixture.hpp"
+#include "tests/support/kit_world.hpp"
 #include "tests/support/level_docs.hpp"
 #include "tests/support/music_bank.hpp"
 #include "tests/support/script_blob.hpp"
@@ -60,28 +60,6 @@ assets::Bytes text_bytes(std::string_view text) {
 
 assets::Bytes document_bytes(const json::Value& tree) {
   return text_bytes(json::write_document(tree));
-}
-
-void append_blob(CastleScriptsFiles& files, const std::string& name, const assets::Bytes& bytes) {
-  const std::uint64_t offset = files.bytes.size();
-  files.bytes.insert(files.bytes.end(), bytes.begin(), bytes.end());
-  files.manifest["blobs"].push_back(
-      {{"addr", "$5300"}, {"bank", 12}, {"kind", "fixed"}, {"len", bytes.size()}, {"name", name}, {"offset", offset}});
-  files.manifest["total_len"] = files.bytes.size();
-}
-
-// The castle scripts of world_docs with the castle's sprite lists and then the bonus rooms'
-// scripts, tables and sprite lists (those world_docs does not name already) at the end, so the
-// coin and bell rooms run.
-CastleScriptsFiles castle_scripts_with_metasprites() {
-  CastleScriptsFiles files = castle_scripts_files();
-  append_blob(files, "sprite_metasprites", pattern_bytes(64, 14));
-  for (const NamedBlob& blob : bonus_room_blobs()) {
-    bool named = false;
-    for (const json::Value& meta : files.manifest["blobs"]) named |= meta["name"].get<std::string>() == blob.name;
-    if (!named) append_blob(files, blob.name, blob.bytes);
-  }
-  return files;
 }
 
 // Script 2, which every screen of the kit's levels selects: a $B3 transfer of the 1024 bytes of
@@ -138,22 +116,13 @@ AssetKit asset_kit() {
   const MusicBankBuilder music;
   f["audio/music_bank04.bin"] = assets::Bytes(music.bytes().begin(), music.bytes().end());
 
-  f["map/nodes.bin"] = pattern_bytes(302, 20);
-  f["map/node_records.bin"] = pattern_bytes(1024, 21);
-  f["map/walk.bin"] = pattern_bytes(1024, 22);
-  f["map/tilemaps.bin"] = pattern_bytes(18 * 1024, 23);
-  f["map/route_patches.json"] = document_bytes(overworld_manifest_tree());
-  f["map/tiles.bin"] = pattern_bytes(13 * 6144, 24);
-  const CastleScriptsFiles castle = castle_scripts_with_metasprites();
-  f["map/castle_scripts.bin"] = castle.bytes;
-  f["map/castle_scripts.json"] = document_bytes(castle.manifest);
+  // The overworld and the castle.
+  for (auto& [path, bytes] : kit_world_files()) f[path] = std::move(bytes);
   f["ending/scene.json"] = document_bytes(ending_scene_tree());
   f["ending/credits.bin"] = pattern_bytes(96, 25);
   f["map/zone_animations.bin"] = pattern_bytes(48, 26);
   f["map/bell_room_tiles.bin"] = pattern_bytes(4096, 27);
   f["map/room_common_tiles.bin"] = pattern_bytes(2048, 28);
-  f["map/castle_reveal_tiles.bin"] = pattern_bytes(6144, 29);
-  f["map/castle_reveal_tilemap.bin"] = pattern_bytes(768, 30);
 
   f["hud.json"] = text_bytes(level_docs::write_hud_strip(valid_hud_strip()));
   f["tileanim.bin"] = pattern_bytes(4 * 256, 31);

@@ -1,7 +1,8 @@
 #pragma once
 
 // A complete, valid asset folder of synthetic data: every required item, every optional item and
-// all 32 level file sets (128 metatiles, a plain 16 x 3-screen layout, two spawns). Every screen
+// all 32 level file sets (128 metatiles, a plain 16 x 3-screen layout, two spawns). Its overworld
+// and castle are a small world drawn in simple shapes (tests/support/kit_world.hpp). Every screen
 // of every level selects scene script 2, which transfers the kit's 1024 bytes of bank 11 to
 // tile memory 0x8B00 and then swaps in tileset 2. A test leaves
 // out or breaks single files before handing the kit to a source or writing it to a folder.
@@ -27,7 +28,8 @@ class AssetKit {
   AssetKit& leave_out(std::string_view path);
   // Replaces one file by bytes its reader rejects: a JSON document cut short, or a blob one byte
   // short (one byte long when it was empty). Files accepted at any length ("tileanim.bin",
-  // "ending/credits.bin", "map/zone_animations.bin", the levels' tile blocks) still load after it.
+  // "ending/credits.bin", "map/zone_animations.bin", the levels' tile blocks) still load after
+  // it, and so does the walk table, whose streams follow its 1024 bytes of pointers.
   AssetKit& break_file(std::string_view path);
   // Removes every optional file: the overworld, castle and ending items and the scene items.
   AssetKit& leave_out_optional();

@@ -1,6 +1,7 @@
 // The whole load on the asset-folder kit: complete, with only its required items, and with each
 // required item missing or broken.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -77,7 +78,10 @@ TEST(LoadAssets, CompleteKitLoadsEverything) {
   EXPECT_EQ(store->overworld.screens.size(), 3u);
   EXPECT_FALSE(store->map_tiles.empty());
   EXPECT_FALSE(store->castle_scripts.empty());
-  EXPECT_EQ(store->metasprites.size(), 64u);
+  const auto metasprites = store->castle_scripts.blob("sprite_metasprites");
+  ASSERT_TRUE(metasprites);
+  EXPECT_FALSE(store->metasprites.empty());
+  EXPECT_TRUE(std::ranges::equal(store->metasprites, *metasprites));
   EXPECT_TRUE(store->ending);
   EXPECT_EQ(store->credits.size(), 96u);
   EXPECT_EQ(store->zone_animations.size(), 48u);

@@ -1,0 +1,170 @@
+// The asset kit played the way a player plays it, through the buttons only: the title, a new
+// game, the overworld's walk past two stages, the castle's gate reached and left, the door into
+// zone 1 and back out to the hub, and the first stage started. Each step holds some buttons for some ticks (or until what
+// it waits for shows) and then checks what the player would see.
+
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "runtime/session/session.hpp"
+#include "tests/support/asset_kit.hpp"
+#include "tests/support/golden.hpp"
+#include "tests/support/kit_world.hpp"
+#include "tests/support/session_fixture.hpp"
+#include "tests/support/session_picture.hpp"
+
+namespace orv2::session {
+namespace {
+
+using namespace test::kit_world;
+using Until = std::function<bool(const Session&)>;
+using Check = std::function<void(const Session&)>;
+
+struct Step {
+  std::string_view what;   // what the player does
+  joypad::Joypad held;     // the buttons held
+  int ticks;               // ticks held; with `until`, the most ticks to wait for it
+  Until until = nullptr;   // the step ends as soon as this holds, and fails when it never does
+  Check check = nullptr;   // what the player sees at the step's end
+};
+
+const joypad::Joypad kUp = test::buttons(false, false, true);
+
+Until in(SessionMode mode) {
+  return [mode](const Session& s) { return s.mode() == mode; };
+}
+
+// The cursor stands still at `node` of `screen`, the map taking buttons again.
+Until standing_at(std::uint8_t screen, std::uint8_t node) {
+  return [=](const Session& s) {
+    const map_sim::MapSim* map = s.overworld();
+    const Interludes& i = s.interludes;
+    return s.mode() == SessionMode::Overworld && map->screen == screen && map->node == node &&
+           map->walk.walking == 0 && !s.transition && i.arrival.flag == 0 && i.room_pause.flag == 0 &&
+           i.bell_room_exit.flag == 0 && !s.pending_start;
+  };
+}
+
+Until door_menu(std::uint8_t menu) {
+  return [menu](const Session& s) {
+    return s.mode() == SessionMode::CastleReveal && std::get<castle::CastleDoor>(s.state).menu == menu;
+  };
+}
+
+Until file_select_standing() {
+  return [](const Session& s) {
+    return s.mode() == SessionMode::FileSelect &&
+           std::get<front_end::FileSelect>(s.state).state == front_end::kFileSelectStanding;
+  };
+}
+
+// The picture on screen equals tests/golden/<name>.png.
+Check shows(std::string_view name) {
+  return [name](const Session& s) { EXPECT_EQ(test::compare_golden(test::session_picture(s), name), ""); };
+}
+
+Check all_of(std::vector<Check> checks) {
+  return [checks = std::move(checks)](const Session& s) {
+    for (const Check& c : checks) c(s);
+  };
+}
+
+void run(test::SessionDriver& d, const std::vector<Step>& script) {
+  for (const Step& step : script) {
+    SCOPED_TRACE(step.what);
+    int ticks = 0;
+    if (step.until) {
+      while (ticks < step.ticks && !step.until(d.session)) d.tick(step.held), ++ticks;
+      ASSERT_TRUE(step.until(d.session)) << "still waiting after " << ticks << " ticks";
+    } else {
+      d.hold(step.held, step.ticks);
+    }
+    if (step.check) step.check(d.session);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+}
+
+asset_store::AssetStore kit_store() {
+  auto store = asset_store::AssetStore::load(test::asset_kit().source(), [](std::string_view) {});
+  return std::move(*store);
+}
+
+TEST(SessionKitPlaythrough, TheMapAndTheCastleByButtons) {
+  test::SessionDriver d(kit_store());
+  d.session.reset_to_title();
+  const joypad::Joypad none = test::kNoButtons;
+
+  const std::vector<Step> script = {
+      {"the title waits out its quiet frames", none, 64, nullptr,
+       [](const Session& s) { EXPECT_EQ(s.mode(), SessionMode::Title); }},
+      {"Start leaves the title", test::kStart, 1},
+      {"the file select comes up", none, 200, file_select_standing()},
+      {"Down takes the first slot's pipe to a new game", test::kDown, 1},
+      {"the map fades in at the start", none, 200, standing_at(0, kStartNode),
+       all_of({[](const Session& s) {
+                 EXPECT_EQ(s.chosen_slot, (FlaggedByte{1, 0}));
+                 EXPECT_EQ(s.lives(), 5);
+                 EXPECT_EQ(s.coins(), 0);
+               },
+               shows("kit_map_start")})},
+      {"Right walks to the first stage", test::kRight, 1},
+      {"the cursor arrives there", none, hub_walk_frames(4) + 10, standing_at(0, kFirstStageNode)},
+      {"Right walks on to the second stage", test::kRight, 1},
+      {"the map scrolls along", none, hub_walk_frames(5) + 10, standing_at(0, kSecondStageNode),
+       [](const Session& s) {
+         EXPECT_EQ(s.overworld()->scroll_x, 21);
+         EXPECT_EQ(s.overworld()->cursor_x, 75);
+       }},
+      {"Up walks to the castle", kUp, 1},
+      {"the cursor stands at its gate", none, hub_walk_frames(4) + 10, standing_at(0, kCastleNode),
+       shows("kit_map_castle_node")},
+      {"A goes to the castle", test::kA, 1, nullptr,
+       [](const Session& s) { EXPECT_TRUE(in(SessionMode::CastleReveal)(s)); }},
+      {"the player walks up to the gate", none, 200, door_menu(2),
+       all_of({[](const Session& s) { EXPECT_EQ(std::get<castle::CastleDoor>(s.state).shards_placed_count, 0); },
+               shows("kit_castle_gate")})},
+      {"A without the six Ember Shards leaves the gate shut", test::kA, 1, nullptr,
+       [](const Session& s) { EXPECT_TRUE(door_menu(2)(s)); }},
+      {"Down turns back", test::kDown, 1},
+      {"the player walks away and the map returns", none, 300, standing_at(0, kCastleNode),
+       [&d](const Session& s) {
+         EXPECT_EQ(s.save_image.slots[0].kind, kCastleNode);
+         EXPECT_GE(d.saves_due, 1);
+       }},
+      {"Down walks back to the second stage", test::kDown, 1},
+      {"", none, hub_walk_frames(4) + 10, standing_at(0, kSecondStageNode)},
+      {"Right walks to the door of zone 1, which opens by itself", test::kRight, 1},
+      {"the walk into the zone ends at its arrival node", none, 400, standing_at(1, kZoneArrivalNode),
+       shows("kit_zone_1")},
+      {"Up climbs to the boss stage", kUp, 1},
+      {"", none, 80, standing_at(1, kBossNode)},
+      {"Down walks back", test::kDown, 1},
+      {"", none, 80, standing_at(1, kZoneArrivalNode)},
+      {"Down again leaves the zone", test::kDown, 1},
+      {"the walk out ends at the door's return node on the hub", none, 300, standing_at(0, kZoneReturnNode)},
+      {"Left walks to where the zone's boss route ends", test::kLeft, 1},
+      {"", none, hub_walk_frames(5) + 10, standing_at(0, kBossRouteNode)},
+      {"Up walks back to the second stage", kUp, 1},
+      {"", none, hub_walk_frames(4) + 10, standing_at(0, kSecondStageNode)},
+      {"Left walks back to the first stage", test::kLeft, 1},
+      {"", none, hub_walk_frames(5) + 10, standing_at(0, kFirstStageNode)},
+      {"A starts the first stage", test::kA, 1, nullptr,
+       [](const Session& s) {
+         ASSERT_TRUE(s.pending_start);
+         EXPECT_EQ(s.pending_start->level_id, kFirstStageLevel);
+       }},
+      {"the map whitens and the stage goes live", none, 100, in(SessionMode::Level),
+       [](const Session& s) {
+         EXPECT_EQ(std::get<std::unique_ptr<level::LevelContext>>(s.state)->objects.setup.level, kFirstStageLevel);
+         EXPECT_EQ(s.lives(), 5);
+       }},
+  };
+  run(d, script);
+  EXPECT_TRUE(d.messages.empty()) << d.messages.front();
+}
+
+}  // namespace
+}  // namespace orv2::session
