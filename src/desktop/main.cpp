@@ -13,12 +13,14 @@ namespace {
 
 using namespace orv2::desktop;
 
-// The one failure road: the message box (skipped by an unattended validation run, which must
-// never wait for a click), then the standard-error line and status 1.
+// The one failure road: the standard-error line, then the message box (skipped by an unattended
+// validation run, which must never wait for a click), and status 1. The line comes first so that
+// a script watching standard error learns of the failure while the box waits for its OK.
 int fail(const std::string& text, bool unattended) {
-  if (!unattended) show_error_message_box(cli::kAppTitle, text);
   const std::string line = cli::error_line(text);
   std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+  if (!unattended) show_error_message_box(cli::kAppTitle, text);
   return 1;
 }
 

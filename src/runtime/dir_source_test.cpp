@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/utf8_path.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace orv2::runtime {
@@ -37,6 +38,19 @@ TEST(DirSource, TellsAMissingFileApartFromOtherFailures) {
   ASSERT_FALSE(folder);
   EXPECT_FALSE(folder.error().is_not_found());
   EXPECT_FALSE(folder.error().message.empty());
+}
+
+// The system's text names what it is about: the file, or the asset folder when that is missing.
+TEST(DirSource, SystemErrorsNameTheFileOrTheMissingFolder) {
+  test::TempDir dir;
+  const auto missing = DirSource(dir.path()).read("hud.json");
+  ASSERT_FALSE(missing);
+  EXPECT_TRUE(missing.error().is_not_found());
+  EXPECT_EQ(missing.error().message, platform::path_to_utf8(dir / "hud.json") + ": No such file or directory");
+  const auto no_folder = DirSource(dir / "no-assets").read("hud.json");
+  ASSERT_FALSE(no_folder);
+  EXPECT_TRUE(no_folder.error().is_not_found());
+  EXPECT_EQ(no_folder.error().message, platform::path_to_utf8(dir / "no-assets") + ": No such file or directory");
 }
 
 // Only regular files are read, and none past the asset folder's limit; the refusal names the file.

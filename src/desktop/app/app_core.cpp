@@ -60,6 +60,9 @@ AppCore::AppCore(cli::CliOptions cli, settings::Settings settings, std::optional
       last_tick_ns_(now_ns),
       last_settings_check_ns_(now_ns) {
   if (!services_.print_line) services_.print_line = [](std::string_view) {};
+  if (cli_.smoke_frames && services_.awaited_key_presses > 0) {
+    key_handshake_ = KeyHandshake(services_.awaited_key_presses, services_.print_line);
+  }
   menu_screen_ = MenuScreen::PauseMenu;
   check_installation_at_start();
   load_game();
@@ -68,6 +71,10 @@ AppCore::AppCore(cli::CliOptions cli, settings::Settings settings, std::optional
     // The GAME page, where a cartridge image is imported.
     menu_screen_ = MenuScreen::SettingsPanel;
     settings_page_ = SettingsPage::Game;
+    // A validation run asked to start the game proves nothing without one: it fails.
+    if (cli_.smoke_frames && (cli_.play || cli_.title || cli_.file_select) && error_line_) {
+      failure_slot_->store(*error_line_);
+    }
   } else {
     menu_screen_ = MenuScreen::Closed;
     apply_start_options();
@@ -200,16 +207,30 @@ std::pair<std::uint32_t, std::uint32_t> AppCore::view_size() const {
   return settings_.view_size();
 }
 
-void AppCore::begin_frame(FrameEvents& events, FrameRequests& requests) {
+void AppCore::read_events(const FrameEvents& events) {
+  // Keys reach the game from the second focused frame on: the frame that gains the focus blocks
+  // the keys held then.
+  key_handshake_.begin_frame(events.focused && was_focused_ && !events.typing);
   for (const KeyEvent& key : events.keys) {
     if (key.repeat) continue;
+    // While a text field holds the keyboard its keys are its own; a release still lets go of a
+    // key pressed before, which would otherwise stay held after the field lets go.
+    if (events.typing && key.down) continue;
     input_.set(input::Button::key_named(key.name), key.down);
+    if (key.down) key_handshake_.key_pressed(key.name);
   }
   if (events.focus_lost) input_.clear();
   if (events.screenshot) handle_screenshot(*events.screenshot);
-  input_.set(input::Button::key_named("Shift"), events.shift);
-  input_.set(input::Button::key_named("Control"), events.control);
-  input_.set(input::Button::key_named("Alt"), events.alt);
+  if (!events.typing) {
+    input_.set(input::Button::key_named("Shift"), events.shift);
+    input_.set(input::Button::key_named("Control"), events.control);
+    input_.set(input::Button::key_named("Alt"), events.alt);
+  }
+}
+
+void AppCore::begin_frame(FrameEvents& events, FrameRequests& requests, const PadPoll& poll_pads) {
+  read_events(events);
+  if (poll_pads) events.pad_changed = poll_pads(input_, settings_);
 
   if (events.pad_changed && menu_screen_ == MenuScreen::Closed) {
     paused_ = true;
@@ -354,9 +375,9 @@ void AppCore::handle_shortcuts(const FrameEvents& events, FrameRequests& request
   const bool equals = take("Equals");
   const bool minus = take("Minus");
   if (plus || equals) {
-    zoom_to(stepped_zoom(drawn_scale_, +1), events, requests);
+    zoom_to(stepped_zoom(settings_.zoom, drawn_scale_, +1), events, requests);
   } else if (minus) {
-    zoom_to(stepped_zoom(drawn_scale_, -1), events, requests);
+    zoom_to(stepped_zoom(settings_.zoom, drawn_scale_, -1), events, requests);
   }
 }
 
@@ -488,6 +509,8 @@ void AppCore::end_frame(const FrameEvents& events, FrameRequests& requests) {
   }
   validation_step(requests, uploaded);
   if (close_requested_) requests.close = true;
+  // Smoothing draws between ticks, so it wants every frame the display can show.
+  requests.repaint_now = settings_.motion_smoothing && allowed_to_tick_;
 }
 
 void AppCore::handle_screenshot(const RgbaPicture& screenshot) {
@@ -512,9 +535,12 @@ void AppCore::handle_screenshot(const RgbaPicture& screenshot) {
 
 void AppCore::validation_step(FrameRequests& requests, bool uploaded) {
   ++frame_count_;
-  if (!cli_.smoke_frames || frame_count_ < *cli_.smoke_frames) return;
+  // A scripted run counts its frames from the one that read its last key.
+  if (key_handshake_.waiting()) validation_start_ = frame_count_;
+  const std::uint64_t counted = frame_count_ - validation_start_;
+  if (!cli_.smoke_frames || counted < *cli_.smoke_frames) return;
   if (screenshot_pending_) return;
-  if (frame_count_ == *cli_.smoke_frames && cli_.screenshot) {
+  if (counted == *cli_.smoke_frames && cli_.screenshot) {
     screenshot_pending_ = true;
     if (menu_screen_ == MenuScreen::Closed && !debug_open_ && !debug_paused_ && uploaded) {
       submitted_view_ = SubmittedView{picture_, game_rect_px_};

@@ -24,6 +24,7 @@
 #include "desktop/app/game_host.hpp"
 #include "desktop/app/game_view.hpp"
 #include "desktop/app/import_services.hpp"
+#include "desktop/app/key_handshake.hpp"
 #include "desktop/app/session_picture.hpp"
 #include "desktop/app/tick_input.hpp"
 #include "desktop/app/tick_pacing.hpp"
@@ -87,6 +88,7 @@ struct FrameEvents {
   bool focus_lost = false;           // the window lost the focus during the frame
   bool focused = true;               // the window has the focus now
   bool shift = false, control = false, alt = false;  // modifier state now
+  bool typing = false;               // a text field holds the keyboard: its keys are not the game's
   bool pad_changed = false;          // the active gamepad was lost or replaced
   std::optional<RgbaPicture> screenshot;  // the window's picture asked for in the last frame
   bool window_normal = true;         // neither minimised nor maximised
@@ -100,7 +102,12 @@ struct FrameRequests {
   std::optional<bool> fullscreen;                     // enter or leave fullscreen
   std::optional<std::pair<float, float>> window_size;  // inner size in points
   bool picture_uploaded = false;                      // `picture()` is new this frame
+  bool repaint_now = false;  // run the next frame at once (smoothing while the game ticks), not after 8 ms
 };
+
+// Polls the gamepads into the input state with the settings' preferred pad and dead zone; whether
+// the active pad was lost or replaced.
+using PadPoll = std::function<bool(input::InputState&, const settings::Settings&)>;
 
 // What the App needs of the world outside.
 struct AppServices {
@@ -108,6 +115,7 @@ struct AppServices {
   runtime::DividerClock clock;                      // the divider's phase at start
   std::function<void(std::string_view)> print_line;  // one line on standard error
   ImportServices import;                             // jobs, caches and installer of the import flow
+  std::uint32_t awaited_key_presses = 0;  // a scripted validation run's key handshake (KeyHandshake)
 };
 
 class AppCore {
@@ -120,8 +128,9 @@ class AppCore {
   // Saves the settings when they changed, unless the settings file could not be read at start.
   void save_settings_if_changed();
 
-  // Input, focus, menu keys, shortcuts (the frame's first half).
-  void begin_frame(FrameEvents& events, FrameRequests& requests);
+  // Keyboard and window events, then the gamepads through `poll_pads` (without one,
+  // `events.pad_changed` stands), focus, menu keys, shortcuts (the frame's first half).
+  void begin_frame(FrameEvents& events, FrameRequests& requests, const PadPoll& poll_pads = {});
   // The central area's size in physical pixels; gives the game rectangle in pixels relative to
   // the area, empty when nothing is drawn.
   PixelRect place_game_view(std::uint32_t area_width, std::uint32_t area_height);
@@ -318,6 +327,8 @@ class AppCore {
   bool render_frame(std::uint32_t width, std::uint32_t height, const FrameBlend& blend, RgbaPicture& out);
   // The factor and the tick fraction this frame's picture is drawn with.
   FrameBlend frame_blend(std::uint32_t width, std::uint32_t height) const;
+  // The frame's keyboard and window events into the input state.
+  void read_events(const FrameEvents& events);
   void handle_screenshot(const RgbaPicture& screenshot);
   void validation_step(FrameRequests& requests, bool uploaded);
 
@@ -383,6 +394,8 @@ class AppCore {
   CastleBackdrop castle_backdrop_;
 
   std::uint64_t frame_count_ = 0;
+  std::uint64_t validation_start_ = 0;  // the frame count the validation frames are counted from
+  KeyHandshake key_handshake_;
   bool screenshot_pending_ = false;
   std::optional<SubmittedView> submitted_view_;
 };

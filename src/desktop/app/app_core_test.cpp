@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/utf8_path.hpp"
 #include "tests/support/session_fixture.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -21,7 +22,12 @@ struct Rig {
   std::uint64_t now = 1'000'000'000;
   std::unique_ptr<AppCore> core;
 
-  explicit Rig(cli::CliOptions options = {}, bool with_game = true, settings::Settings settings = {}) {
+  bool focused = true;   // the window's focus in the frames to come
+  bool typing = false;   // a text field holds the keyboard in the frames to come
+  bool shift = false;    // Shift is held in the frames to come
+
+  explicit Rig(cli::CliOptions options = {}, bool with_game = true, settings::Settings settings = {},
+               std::uint32_t awaited_keys = 0) {
     if (with_game) test::session_kit().write_to(dir / "kit");
     options.assets = dir / "kit";
     options.config = dir / "config" / "settings.json";
@@ -29,6 +35,7 @@ struct Rig {
     options.audio = false;
     AppServices services;
     services.print_line = [this](std::string_view line) { lines.emplace_back(line); };
+    services.awaited_key_presses = awaited_keys;
     core = std::make_unique<AppCore>(options, std::move(settings), std::nullopt, failure, std::move(services), now);
   }
 
@@ -42,6 +49,9 @@ struct Rig {
     for (const std::string& key : keys) events.keys.push_back({key, true, false});
     events.screenshot = std::move(screenshot);
     events.window_size = {800.0f, 720.0f};
+    events.focused = focused;
+    events.typing = typing;
+    events.shift = shift;
     FrameRequests requests;
     core->begin_frame(events, requests);
     core->place_game_view(area_w, area_h);
@@ -84,10 +94,35 @@ TEST(AppCoreStart, WithoutGameDataTheErrorShowsAndValidationStillEnds) {
   Rig rig(options, false);
   EXPECT_EQ(rig.core->game(), nullptr);
   ASSERT_TRUE(rig.core->error_line());
-  EXPECT_TRUE(rig.core->error_line()->starts_with("Game data could not be loaded: ")) << *rig.core->error_line();
+  // The missing folder is named.
+  EXPECT_EQ(*rig.core->error_line(),
+            "Game data could not be loaded: " + platform::path_to_utf8(rig.dir / "kit") + ": No such file or directory");
   EXPECT_NE(rig.core->menu_screen(), MenuScreen::Closed);
   EXPECT_TRUE(rig.frame().close);
   EXPECT_FALSE(rig.failure->take());
+}
+
+// A validation run that asks for a game start (--play, --title, --file-select, or what implies
+// --play) fails without game data; the frames still run to their end.
+TEST(AppCoreStart, ValidationRunAskingForTheGameFailsWithoutIt) {
+  struct Case {
+    const char* name;
+    bool play, title, file_select;
+  };
+  for (const Case& c : {Case{"--play", true, false, false}, Case{"--title", false, true, false},
+                        Case{"--file-select", true, false, true}}) {
+    cli::CliOptions options;
+    options.smoke_frames = 1;
+    options.play = c.play;
+    options.title = c.title;
+    options.file_select = c.file_select;
+    Rig rig(options, false);
+    EXPECT_TRUE(rig.frame().close) << c.name;
+    const auto failure = rig.failure->take();
+    ASSERT_TRUE(failure) << c.name;
+    EXPECT_EQ(failure, rig.core->error_line()) << c.name;
+    EXPECT_TRUE(failure->starts_with("Game data could not be loaded: ")) << c.name;
+  }
 }
 
 TEST(AppCoreFrame, PauseMenuHoldsTheGameAndForgetsTheTimeSpent) {
@@ -254,6 +289,103 @@ TEST(AppCoreValidation, MismatchAndUnwritableFileBecomeTheRunsFailure) {
   // The PNG failure stays on the error line.
   ASSERT_TRUE(rig.core->error_line());
   EXPECT_EQ(*rig.core->error_line(), test::missing_folder_message());
+}
+
+// A scripted run awaiting two presses: the announcement comes in the second focused frame, each
+// press read is acknowledged, and the frames are counted from the one that read the last press.
+TEST(AppCoreValidation, ScriptedRunCountsItsFramesFromTheLastAwaitedKey) {
+  cli::CliOptions options;
+  options.smoke_frames = 3;
+  options.play = true;
+  Rig rig(options, true, {}, 2);
+  rig.focused = false;
+  rig.frame(kTick, {"F4"});
+  rig.focused = true;
+  // The frame that gains the focus drops its presses with the held keys.
+  rig.frame(kTick, {"F4"});
+  EXPECT_TRUE(rig.lines.empty());
+  for (int i = 0; i < 5; ++i) EXPECT_FALSE(rig.frame().close) << "waiting frame " << i;
+  rig.frame(kTick, {"F1"});
+  EXPECT_FALSE(rig.frame().close);
+  rig.frame(kTick, {"F10"});
+  EXPECT_EQ(rig.lines, (std::vector<std::string>{"Ready for input", "Key: F1", "Key: F10"}));
+  // The frame that read F10 was the first of the three.
+  EXPECT_FALSE(rig.frame().close);
+  EXPECT_TRUE(rig.frame().close);
+  EXPECT_TRUE(rig.core->debug_open());
+  EXPECT_NE(rig.core->settings().show_toolbar, settings::Settings{}.show_toolbar);
+}
+
+// Outside a validation run, or with nothing awaited, nothing is said and nothing waits.
+TEST(AppCoreValidation, WithoutAwaitedKeysNothingIsAnnounced) {
+  for (const bool validation : {false, true}) {
+    cli::CliOptions options;
+    if (validation) options.smoke_frames = 1;
+    Rig rig(options, true, {}, validation ? 0 : 3);
+    EXPECT_EQ(rig.frame(kTick, {"F1"}).close, validation);
+    EXPECT_TRUE(rig.lines.empty()) << validation;
+  }
+}
+
+TEST(AppCoreFrame, TextFieldLeavesTheModifiersAsTheyWereAndLetsKeysGo) {
+  Rig rig;
+  rig.shift = true;
+  rig.frame();
+  rig.core->input().set(input::Button::key_named("ArrowRight"), true);
+  const input::Button shift = input::Button::key_named("Shift");
+  const input::Button right = input::Button::key_named("ArrowRight");
+  rig.typing = true;
+  rig.shift = false;  // a text field reports no modifiers to the game
+  rig.frame(kTick, {"F1"});
+  EXPECT_FALSE(rig.core->debug_open());
+  EXPECT_TRUE(rig.core->input().held().contains(shift));
+  // A key let go while the field types is let go for the game too.
+  FrameEvents events;
+  events.now_ns = rig.now += kTick;
+  events.typing = true;
+  events.keys.push_back({"ArrowRight", false, false});
+  FrameRequests requests;
+  rig.core->begin_frame(events, requests);
+  rig.core->end_frame(events, requests);
+  EXPECT_FALSE(rig.core->input().held().contains(right));
+  rig.typing = false;
+  rig.frame();
+  EXPECT_FALSE(rig.core->input().held().contains(shift));
+}
+
+// Keys go into the input state before the gamepads are polled, so that a focus loss in the
+// frame's events clears what the keyboard held, not the pad presses polled after it.
+TEST(AppCoreFrame, GamepadsArePolledAfterTheFramesEvents) {
+  Rig rig;
+  rig.frame();
+  const input::Button pad_a = input::Button::pad_button(input::PadButton::South);
+  FrameEvents events;
+  events.now_ns = rig.now += kTick;
+  events.focus_lost = true;
+  events.keys.push_back({"Z", true, false});
+  bool polled = false;
+  FrameRequests requests;
+  rig.core->begin_frame(events, requests, [&](input::InputState& input, const settings::Settings&) {
+    polled = true;
+    EXPECT_FALSE(input.held().contains(input::Button::key_named("Z")));
+    input.set(pad_a, true);
+    return false;
+  });
+  EXPECT_TRUE(polled);
+  EXPECT_TRUE(rig.core->input().held().contains(pad_a));
+}
+
+TEST(AppCoreFrame, SmoothingAsksForTheNextFrameAtOnceOnlyWhileTheGameTicks) {
+  settings::Settings smooth;
+  smooth.motion_smoothing = true;
+  Rig rig({}, true, smooth);
+  rig.frame();
+  EXPECT_TRUE(rig.frame().repaint_now);
+  rig.frame(kTick, {"Escape"});
+  EXPECT_FALSE(rig.frame().repaint_now);
+  rig.frame(kTick, {"Escape"});
+  rig.core->settings().motion_smoothing = false;
+  EXPECT_FALSE(rig.frame().repaint_now);
 }
 
 }  // namespace

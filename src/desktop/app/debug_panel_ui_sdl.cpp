@@ -1,5 +1,7 @@
 #include "desktop/app/debug_panel_ui.hpp"
 
+#include <algorithm>
+#include <cfloat>
 #include <string>
 #include <utility>
 
@@ -281,8 +283,21 @@ std::optional<DebugAction> debug_window(AppCore& app, ImFont* monospace) {
   if (!app.debug_open()) return std::nullopt;
   bool open = true;
   std::optional<DebugAction> action;
+  // The panel is taller than a small window: it never grows past the window's work area and
+  // scrolls instead, and it is moved up when its bottom would lie below the area's edge.
+  const ImGuiViewport* viewport = ImGui::GetMainViewport();
+  const float area_top = viewport->WorkPos.y;
+  const float area_bottom = viewport->WorkPos.y + viewport->WorkSize.y;
   ImGui::SetNextWindowSize(ImVec2(kWindowWidth, 0.0f), ImGuiCond_FirstUseEver);
-  if (ImGui::Begin("Debug · F1", &open)) action = debug_panel_ui(app, monospace);
+  ImGui::SetNextWindowSizeConstraints(ImVec2(0.0f, 0.0f), ImVec2(FLT_MAX, std::max(viewport->WorkSize.y, 1.0f)));
+  if (ImGui::Begin("Debug · F1", &open)) {
+    const ImVec2 position = ImGui::GetWindowPos();
+    const float height = ImGui::GetWindowHeight();
+    if (position.y + height > area_bottom) {
+      ImGui::SetWindowPos(ImVec2(position.x, std::max(area_top, area_bottom - height)));
+    }
+    action = debug_panel_ui(app, monospace);
+  }
   ImGui::End();
   if (!open) app.set_debug_open(false);
   return action;

@@ -64,6 +64,9 @@ class PanelGui {
     ImGui::GetCurrentContext()->NavNextActivateId = ImHashStr(label, 0, found->ID);
   }
 
+  PanelGui() = default;
+  PanelGui(float width, float height) : gui_{width, height} {}
+
   Frame click_panel(AppCore& app, const char* label) {
     click(label);
     return panel(app);
@@ -265,6 +268,25 @@ TEST(DebugPanelUi, WindowShowsWhileTheFlagIsSetAndItsCloseButtonClearsIt) {
   EXPECT_FALSE(app->debug_open());
   gui.window(*app);
   EXPECT_FALSE(window->Active);
+}
+
+// In a 900x700 window the panel with a game is taller than the window: it stays inside it and
+// scrolls down to its last row, the save button.
+TEST(DebugPanelUi, WindowFitsASmallWindowAndScrollsToItsLastRow) {
+  const test::TempDir dir;
+  auto app = test::app_on_kit(dir.path(), true);
+  app->set_debug_open(true);
+  PanelGui gui(900.0f, 700.0f);
+  for (int i = 0; i < 4; ++i) gui.window(*app);
+  ImGuiWindow* window = ImGui::FindWindowByName(kTitle);
+  ASSERT_NE(window, nullptr);
+  EXPECT_LE(window->Pos.y + window->Size.y, 700.0f);
+  EXPECT_GT(window->ScrollMax.y, 0.0f);
+  // Dragged down past the bottom edge, it comes back up.
+  ImGui::SetWindowPos(kTitle, ImVec2(60.0f, 600.0f));
+  gui.window(*app);
+  gui.window(*app);
+  EXPECT_LE(window->Pos.y + window->Size.y, 700.0f);
 }
 
 }  // namespace

@@ -86,4 +86,9 @@ std::uint8_t stepped_zoom(std::uint32_t drawn_scale, int delta) {
   return static_cast<std::uint8_t>(std::clamp<std::int64_t>(factor, 1, 8));
 }
 
+std::uint8_t stepped_zoom(const settings::Zoom& zoom, std::uint32_t drawn_scale, int delta) {
+  const std::uint32_t from = zoom.kind == settings::Zoom::Kind::Integer ? zoom.factor : drawn_scale;
+  return stepped_zoom(from, delta);
+}
+
 }  // namespace orv2::desktop::app

@@ -59,5 +59,10 @@ std::pair<float, float> zoom_window_size(std::pair<std::uint32_t, std::uint32_t>
 
 // The zoom factor of the + and - keys from the scale the picture is drawn at, clamped to 1..8.
 std::uint8_t stepped_zoom(std::uint32_t drawn_scale, int delta);
+// The zoom factor of one + or - press: one step from the factor a whole zoom asks for, whatever
+// the picture is drawn at (a toolbar wrapped to more rows than the window size allowed for draws
+// it a scale smaller, and stepping from that would ask for the same size again); one step from the
+// drawn scale when the zoom is Auto.
+std::uint8_t stepped_zoom(const settings::Zoom& zoom, std::uint32_t drawn_scale, int delta);
 
 }  // namespace orv2::desktop::app

@@ -70,5 +70,36 @@ TEST(ZoomWindowSize, AddsTheToolbarAndKeepsTheMinimum) {
   EXPECT_EQ(stepped_zoom(8, +1), 8);
 }
 
+// A press steps the zoom asked for, not the scale drawn: at a 480-point window the toolbar wraps
+// to two rows and a 3x zoom draws at 2x, where stepping from the drawn scale would ask for 3x again.
+TEST(ZoomWindowSize, PressesStepTheZoomAskedForOneScaleEach) {
+  struct Case {
+    const char* name;
+    settings::Zoom zoom;
+    std::uint32_t drawn;
+    int delta;
+    std::uint8_t want;
+  };
+  const Case cases[] = {
+      {"+ at 3x drawn at 2x", settings::Zoom::integer(3), 2, +1, 4},
+      {"- at 4x drawn at 3x", settings::Zoom::integer(4), 3, -1, 3},
+      {"- at 3x drawn at 2x", settings::Zoom::integer(3), 2, -1, 2},
+      {"+ at 2x drawn at 2x", settings::Zoom::integer(2), 2, +1, 3},
+      {"+ at 8x", settings::Zoom::integer(8), 5, +1, 8},
+      {"- at 1x", settings::Zoom::integer(1), 1, -1, 1},
+      {"+ on Auto drawn at 3x", settings::Zoom{}, 3, +1, 4},
+      {"- on Auto drawn at 1x", settings::Zoom{}, 1, -1, 1},
+      {"- on Auto drawn at 5x", settings::Zoom{}, 5, -1, 4},
+  };
+  for (const Case& c : cases) EXPECT_EQ(stepped_zoom(c.zoom, c.drawn, c.delta), c.want) << c.name;
+  // Down to 1x and up five times walks 1, 2, 3, 4, 5, 6 even while 3x draws at 2x.
+  settings::Zoom zoom = settings::Zoom::integer(1);
+  const auto drawn_at = [](std::uint8_t factor) { return factor == 3 ? 2u : factor; };
+  for (std::uint8_t want = 2; want <= 6; ++want) {
+    zoom = settings::Zoom::integer(stepped_zoom(zoom, drawn_at(zoom.factor), +1));
+    EXPECT_EQ(zoom.factor, want);
+  }
+}
+
 }  // namespace
 }  // namespace orv2::desktop::app

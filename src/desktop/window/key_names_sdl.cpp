@@ -47,4 +47,19 @@ std::optional<std::string_view> key_name(SDL_Scancode scancode) {
   return std::nullopt;
 }
 
+std::optional<std::string_view> KeyEventNames::name(SDL_Scancode scancode, bool down, bool shift) {
+  if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) return std::nullopt;
+  std::string_view& held = held_[static_cast<std::size_t>(scancode)];
+  if (!held.empty()) {
+    const std::string_view pressed = held;
+    if (!down) held = {};
+    return pressed;
+  }
+  std::optional<std::string_view> named = key_name(scancode);
+  if (!named) return std::nullopt;
+  if (*named == "Equals" && shift) named = "Plus";
+  if (down) held = *named;
+  return named;
+}
+
 }  // namespace orv2::desktop::window

@@ -18,6 +18,7 @@
 #include "tests/support/golden.hpp"
 #include "tests/support/session_fixture.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "tests/support/window_script.hpp"
 
 namespace orv2::desktop::window {
 namespace {
@@ -80,20 +81,12 @@ class WindowProcess : public ::testing::Test {
 
   std::string config() { return dir_.write("config/settings.json", kSettingsWithoutToolbar).string(); }
 
-  // The program with `args` (each quoted), and `keys` sent one by one through xdotool once its
-  // window is up; `environment` (assignments) goes before the program's name.
+  // The program with `args` (quoted for the shell), and `keys` sent one by one through xdotool in
+  // step with it: its --smoke-frames count from the frame that read the last key. `environment`
+  // (assignments) goes before the program's name.
   ProgramRun run_with_keys(const std::string& args, const std::vector<std::string>& keys,
                            const std::string& environment = "") {
-    std::string send;
-    for (const std::string& key : keys) send += "xdotool key --window \"$w\" " + key + "; sleep 0.1\n";
-    return run_script(
-        environment + "\"$ORV2\" " + args + " & pid=$!\n"
-        "for i in $(seq 1 100); do w=$(xdotool search --name 'Six Ember Shards' 2>/dev/null | head -1); "
-        "[ -n \"$w\" ] && break; sleep 0.1; done\n"
-        // Keys sent in the frame that gains the focus are dropped with the held ones; a loaded
-        // machine can take a good part of a second for that frame.
-        "sleep 0.3; xdotool windowfocus --sync \"$w\"; sleep 1\n" +
-        send + "wait $pid\n");
+    return run_script(test::keyed_window_script(args, keys, dir_ / "program.log", environment));
   }
 
   test::TempDir dir_;
@@ -115,7 +108,6 @@ TEST_F(WindowProcess, GpuPictureMatchesTheEnginesFrame) {
 TEST_F(WindowProcess, RunsWithoutGameDataAndEndsAfterItsFrames) {
   for (const auto& args : std::vector<std::vector<std::string>>{
            {"--smoke-frames", "1"},
-           {"--room", "+9", "--smoke-frames", "1"},
            {"--filter", "vqt-4h", "--fullscreen", "--smoke-frames", "1"}}) {
     std::vector<std::string> full = {"--assets", (dir_ / "no-kit").string(), "--no-audio"};
     full.insert(full.end(), args.begin(), args.end());
@@ -124,6 +116,68 @@ TEST_F(WindowProcess, RunsWithoutGameDataAndEndsAfterItsFrames) {
   }
   // Nothing changed, so no settings file was written.
   EXPECT_FALSE(std::filesystem::exists(dir_ / ".config/orv2-port/config/settings.json"));
+}
+
+// A validation run asked to start the game fails when no game loads, with the error the GAME page
+// shows, whatever its screenshot holds.
+TEST_F(WindowProcess, ValidationRunWithoutAGameToStartFails) {
+  const auto empty = dir_ / "empty";
+  std::filesystem::create_directories(empty);
+  const auto text = dir_.write("notes.txt", "not a folder\n");
+  const auto short_header = dir_ / "short-header";
+  test::session_kit().write_to(short_header);
+  dir_.write("short-header/cartridge_header.bin", std::string(25, 'A'));
+  struct Case {
+    std::filesystem::path assets;
+    const char* start;
+    std::string error;  // the start of the error after "Game data could not be loaded: "
+  };
+  const std::vector<Case> cases = {
+      {dir_ / "missing", "--play", (dir_ / "missing").string() + ": No such file or directory"},
+      {empty, "--file-select", (empty / "audio/music_bank04.bin").string() + ": No such file or directory"},
+      {text, "--title", text.string() + "/"},
+      {short_header, "--play", "cartridge_header.bin must contain 24 bytes ($0134..=$014B)"},
+      {dir_ / "missing", "--room", (dir_ / "missing").string() + ": No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--assets", c.assets.string(), "--no-audio", c.start};
+    if (std::string(c.start) == "--room") args.push_back("+9");
+    for (const char* more : {"--smoke-frames", "2", "--screenshot"}) args.push_back(more);
+    args.push_back((dir_ / "shot.png").string());
+    const ProgramRun result = run(args);
+    EXPECT_EQ(result.status, 1) << c.assets << " " << c.start << ": " << result.err;
+    EXPECT_NE(result.err.find("Error: \"Game data could not be loaded: " + c.error), std::string::npos)
+        << c.assets << " " << c.start << ": " << result.err;
+  }
+}
+
+// With a display, an option error is on standard error while its message box still waits for OK.
+TEST_F(WindowProcess, ArgumentErrorLineComesBeforeTheMessageBox) {
+  const std::string log = test::shell_quote((dir_ / "entry.log").string());
+  const ProgramRun result = run_script(
+      "\"$ORV2\" --scale 9 2>" + log + " & pid=$!\n"
+      "for i in $(seq 1 200); do grep -q '^Error: ' " + log + " && break; "
+      "kill -0 $pid 2>/dev/null || break; sleep 0.1; done\n"
+      "if kill -0 $pid 2>/dev/null; then echo 'box still open'; kill $pid; fi\n"
+      "wait $pid; exit 0\n");
+  EXPECT_EQ(test::read_text(dir_ / "entry.log"), "Error: \"--scale needs 1..=8\"\n");
+  EXPECT_EQ(result.out, "box still open\n") << result.err;
+}
+
+// The window's application id is "orv2" whatever the program file is called.
+TEST_F(WindowProcess, WindowCarriesTheApplicationId) {
+  if (!test::find_on_path("xprop") || !test::find_on_path("xdotool")) {
+    GTEST_SKIP() << "xprop or xdotool is not installed: no window properties to read";
+  }
+  const auto renamed = dir_ / "renamed-program";
+  std::filesystem::copy_file(ORV2_EXE, renamed);
+  const ProgramRun result = run_script(
+      test::shell_quote(renamed.string()) + " --assets '" + (dir_ / "no-kit").string() +
+      "' --no-audio --smoke-frames 100000 & pid=$!\n"
+      "for i in $(seq 1 600); do w=$(xdotool search --name 'Six Ember Shards' 2>/dev/null | head -1); "
+      "[ -n \"$w\" ] && break; sleep 0.1; done\n"
+      "xprop -id \"$w\" WM_CLASS; kill $pid; wait $pid; exit 0\n");
+  EXPECT_EQ(result.out, "WM_CLASS(STRING) = \"orv2\", \"orv2\"\n") << result.err;
 }
 
 TEST_F(WindowProcess, ScreenshotInAMissingFolderFailsTheRun) {
@@ -170,13 +224,9 @@ TEST_F(WindowProcess, StartKeyOnTheTitleReachesTheFileSelect) {
   const std::string file_select = (dir_ / "file_select.png").string();
   const std::string title = (dir_ / "title.png").string();
   const std::string common = "--assets '" + kit() + "' --config '" + config() + "' --no-audio --smoke-frames 480";
-  // Enter, the bound Start key, pressed on the title once the window is up.
-  const ProgramRun result = run_script(
-      "\"$ORV2\" " + common + " --save '" + (dir_ / "a.sav").string() + "' --screenshot '" + pressed + "' & pid=$!\n"
-      "for i in $(seq 1 100); do w=$(xdotool search --name 'Six Ember Shards' 2>/dev/null | head -1); "
-      "[ -n \"$w\" ] && break; sleep 0.1; done\n"
-      "sleep 0.3; xdotool windowfocus --sync \"$w\"; xdotool key --window \"$w\" Return\n"
-      "wait $pid\n");
+  // Enter, the bound Start key, pressed on the title once the program reads keys.
+  const ProgramRun result =
+      run_with_keys(common + " --save '" + (dir_ / "a.sav").string() + "' --screenshot '" + pressed + "'", {"Return"});
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_NE(result.err.find("GPU game pixels match the CPU frame exactly"), std::string::npos) << result.err;
   // The same frame count started on the file select, and left on the title.
@@ -233,12 +283,13 @@ TEST_F(WindowProcess, EscapeShowsThePauseMenuOverTheFrozenDarkenedGame) {
   if (!test::find_on_path("xdotool")) GTEST_SKIP() << "xdotool is not installed: no scripted key presses";
   const std::string paused = (dir_ / "paused.png").string();
   const std::string playing = (dir_ / "playing.png").string();
-  const std::string common = "--assets '" + kit() + "' --config '" + config() + "' --no-audio --play --smoke-frames 480";
-  const ProgramRun result =
-      run_with_keys(common + " --save '" + (dir_ / "a.sav").string() + "' --screenshot '" + paused + "'", {"Escape"});
+  const std::string common = "--assets '" + kit() + "' --config '" + config() + "' --no-audio --play";
+  const ProgramRun result = run_with_keys(
+      common + " --smoke-frames 30 --save '" + (dir_ / "a.sav").string() + "' --screenshot '" + paused + "'",
+      {"Escape"});
   ASSERT_EQ(result.status, 0) << result.err;
-  ASSERT_EQ(run_script("exec \"$ORV2\" " + common + " --save '" + (dir_ / "b.sav").string() + "' --screenshot '" +
-                       playing + "'")
+  ASSERT_EQ(run_script("exec \"$ORV2\" " + common + " --smoke-frames 480 --save '" + (dir_ / "b.sav").string() +
+                       "' --screenshot '" + playing + "'")
                 .status,
             0);
   const video::ShadeFrame with_menu = read_grey_png(paused);
@@ -261,7 +312,7 @@ TEST_F(WindowProcess, ShortcutsChangeTheSettingsFileOnlyWhenItWasReadable) {
   const std::vector<std::string> keys = {"F4", "F10", "F11"};
   const std::string path = config();
   ProgramRun result = run_with_keys(
-      "--assets '" + kit() + "' --config '" + path + "' --no-audio --play --smoke-frames 480", keys);
+      "--assets '" + kit() + "' --config '" + path + "' --no-audio --play --smoke-frames 30", keys);
   ASSERT_EQ(result.status, 0) << result.err;
   const auto saved = settings::Settings::load(path);
   ASSERT_TRUE(saved) << saved.error();
@@ -271,7 +322,7 @@ TEST_F(WindowProcess, ShortcutsChangeTheSettingsFileOnlyWhenItWasReadable) {
 
   const std::string unreadable = "{\"version\": 3, \"filter\": }\n";
   const auto bad = dir_.write("bad/settings.json", unreadable);
-  result = run_with_keys("--assets '" + kit() + "' --config '" + bad.string() + "' --no-audio --play --smoke-frames 480",
+  result = run_with_keys("--assets '" + kit() + "' --config '" + bad.string() + "' --no-audio --play --smoke-frames 30",
                          keys);
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(test::read_text(bad), unreadable);
@@ -282,20 +333,15 @@ TEST_F(WindowProcess, ShortcutsChangeTheSettingsFileOnlyWhenItWasReadable) {
 constexpr int kTitleBarRow = 70;
 constexpr int kTitleBarFrom = 200, kTitleBarTo = 380;
 
-// (That F1 closes the panel again is the App's own frame logic, checked without a window: two
-// presses sent to a window on a heavily loaded machine do not reliably arrive as two presses.)
+// (That F1 closes the panel again is the App's own frame logic, checked without a window.)
 TEST_F(WindowProcess, F1OpensTheDebugPanelOverARunningGame) {
   if (!test::find_on_path("xdotool")) GTEST_SKIP() << "xdotool is not installed: no scripted key presses";
   const std::string shot = (dir_ / "open.png").string();
-  // F1 a second after the window took the focus (a press in the frame that gains the focus is
-  // dropped with the other pending presses).
-  const ProgramRun open = run_script(
-      "\"$ORV2\" --assets '" + kit() + "' --config '" + config() + "' --no-audio --play --smoke-frames 480 --save '" +
-      (dir_ / "a.sav").string() + "' --screenshot '" + shot + "' & pid=$!\n"
-      "for i in $(seq 1 100); do w=$(xdotool search --name 'Six Ember Shards' 2>/dev/null | head -1); "
-      "[ -n \"$w\" ] && break; sleep 0.1; done\n"
-      "sleep 0.3; xdotool windowfocus --sync \"$w\"; sleep 1; xdotool key --window \"$w\" F1\n"
-      "wait $pid\n");
+  // F1 once the program reads keys; the screenshot 30 frames after it was read.
+  const ProgramRun open = run_with_keys("--assets '" + kit() + "' --config '" + config() +
+                                            "' --no-audio --play --smoke-frames 30 --save '" +
+                                            (dir_ / "a.sav").string() + "' --screenshot '" + shot + "'",
+                                        {"F1"});
   ASSERT_EQ(open.status, 0) << open.err;
   // The game's picture is compared with the engine's only while no panel lies over it.
   EXPECT_EQ(open.err.find("GPU game pixels match"), std::string::npos) << open.err;
@@ -319,7 +365,7 @@ TEST_F(WindowProcess, ImportWithoutASystemDialogOpensTheInAppBrowser) {
   const auto shot_after = [&](const std::string& name, const std::vector<std::string>& keys) {
     const std::string shot = (dir_ / (name + ".png")).string();
     const ProgramRun result = run_with_keys(
-        "--assets '" + (dir_ / "no-kit").string() + "' --no-audio --smoke-frames 600 --screenshot '" + shot + "'",
+        "--assets '" + (dir_ / "no-kit").string() + "' --no-audio --smoke-frames 60 --screenshot '" + shot + "'",
         keys, environment);
     EXPECT_EQ(result.status, 0) << name << ": " << result.err;
     return read_grey_png(shot);

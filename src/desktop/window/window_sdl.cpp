@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <ctime>
 #include <memory>
@@ -26,6 +27,7 @@
 #include "desktop/window/app_icon.hpp"
 #include "desktop/window/embedded_font.hpp"
 #include "desktop/window/key_names_sdl.hpp"
+#include "desktop/window/large_icon_sdl.hpp"
 #include "desktop/window/run_app.hpp"
 #include "desktop/ui/file_picker_sdl.hpp"
 #include "desktop/ui/game_view_sdl.hpp"
@@ -42,6 +44,7 @@ constexpr int kMinHeight = 400;
 constexpr float kFontSize = 16.0f;
 constexpr float kMonospaceFontSize = 15.0f;
 constexpr std::uint32_t kRepaintMs = 8;
+constexpr const char* kAppId = "orv2";
 
 // The interface's characters beyond Latin-1: ‹ › · × → … −.
 constexpr ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x2026, 0x2026, 0x2039, 0x203A, 0x2192, 0x2192, 0x2212, 0x2212, 0};
@@ -125,6 +128,10 @@ void print_out_line(std::string_view line) {
 class Shell {
  public:
   std::optional<std::string> open(const settings::Settings& settings, const std::filesystem::path& config) {
+    // The application id, by which desktops group the windows and find the launcher and icon,
+    // whatever the executable is called. The video drivers read it from the environment.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", kAppId, 1);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", kAppId, 1);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return std::string(SDL_GetError());
     sdl_ = true;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -145,6 +152,7 @@ class Shell {
       SDL_SetWindowIcon(window_, surface);
       SDL_FreeSurface(surface);
     }
+    set_large_icon_from_resource(window_);
     gl_ = SDL_GL_CreateContext(window_);
     if (!gl_) return std::string(SDL_GetError());
     SDL_GL_MakeCurrent(window_, gl_);
@@ -205,7 +213,7 @@ class Shell {
   GlTextures textures_;  // the App's own textures; they go before the GL context
   ImFont* monospace_font_ = nullptr;  // the debug panel's readouts
   std::optional<app::RgbaPicture> screenshot_;  // read back last frame, handed over this frame
-  bool was_focused_ = true;
+  KeyEventNames key_names_;
 };
 
 void Shell::gather(app::FrameEvents& events, gamepad::SdlPadLibrary* pads, bool& quit) {
@@ -224,12 +232,10 @@ void Shell::gather(app::FrameEvents& events, gamepad::SdlPadLibrary* pads, bool&
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
-        if (typing) break;
-        if (const auto name = key_name(event.key.keysym.scancode)) {
-          // Shift with = is the main keyboard's plus.
-          std::string key(*name);
-          if (key == "Equals" && (event.key.keysym.mod & KMOD_SHIFT) != 0) key = "Plus";
-          events.keys.push_back({std::move(key), event.type == SDL_KEYDOWN, event.key.repeat != 0});
+        // Named even while a text field types, so that a release keeps its press's name.
+        if (const auto name = key_names_.name(event.key.keysym.scancode, event.type == SDL_KEYDOWN,
+                                              (event.key.keysym.mod & KMOD_SHIFT) != 0)) {
+          events.keys.push_back({std::string(*name), event.type == SDL_KEYDOWN, event.key.repeat != 0});
         }
         break;
       default:
@@ -239,7 +245,8 @@ void Shell::gather(app::FrameEvents& events, gamepad::SdlPadLibrary* pads, bool&
   const Uint32 flags = SDL_GetWindowFlags(window_);
   events.focused = (flags & SDL_WINDOW_INPUT_FOCUS) != 0;
   events.window_normal = (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)) == 0;
-  const SDL_Keymod mods = typing ? KMOD_NONE : SDL_GetModState();
+  events.typing = typing;
+  const SDL_Keymod mods = SDL_GetModState();
   events.shift = (mods & KMOD_SHIFT) != 0;
   events.control = (mods & KMOD_CTRL) != 0;
   events.alt = (mods & KMOD_ALT) != 0;
@@ -267,9 +274,9 @@ void Shell::run(app::AppCore& core, gamepad::SdlControllers& pads) {
     app::FrameEvents events;
     app::FrameRequests requests;
     gather(events, pads.library, quit);
-    const auto& settings = core.settings();
-    events.pad_changed = pads.controllers.poll(core.input(), settings.preferred_controller, settings.dead_zone);
-    core.begin_frame(events, requests);
+    core.begin_frame(events, requests, [&pads](input::InputState& input, const settings::Settings& settings) {
+      return pads.controllers.poll(input, settings.preferred_controller, settings.dead_zone);
+    });
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
@@ -296,6 +303,7 @@ void Shell::run(app::AppCore& core, gamepad::SdlControllers& pads) {
     carry_out(requests);
     if (requests.close) quit = true;
 
+    if (requests.repaint_now) continue;
     const std::uint64_t spent_ms = (now_ns() - frame_start) / 1'000'000;
     if (spent_ms < kRepaintMs) SDL_Delay(static_cast<Uint32>(kRepaintMs - spent_ms));
   }
@@ -318,6 +326,7 @@ std::expected<void, std::string> run_app(const cli::CliOptions& options) {
     services.print_line = print_line;
     services.import.local_app_data = platform::local_app_data_dir();
     services.import.print_out = print_out_line;
+    services.awaited_key_presses = app::KeyHandshake::parse_count(std::getenv(app::KeyHandshake::kVariable));
     app::AppCore core(options, std::move(start.settings), std::move(start.load_error), failure_slot,
                       std::move(services), now_ns());
     shell.run(core, pads);
