@@ -21,6 +21,7 @@
 #include "tests/support/golden.hpp"
 #include "tests/support/session_fixture.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "tests/support/window_script.hpp"
 
 namespace orv2::desktop::window {
 namespace {
@@ -45,14 +46,14 @@ class WindowView : public ::testing::Test {
     if (!xvfb_) GTEST_SKIP() << "xvfb-run is not installed (tools/setup.sh installs it): no real-window runs";
   }
 
-  ProgramRun run(const std::vector<std::string>& args) {
+  // `script` runs under the virtual display with ORV2 naming the program.
+  ProgramRun run_script(const std::string& script) {
     std::vector<std::string> env = test::environment_without(kDropped);
     env.push_back("HOME=" + dir_.path().string());
+    env.push_back(std::string("ORV2=") + ORV2_EXE);
     // The display's GL driver keeps allocations to the end of the process.
     env.push_back("ASAN_OPTIONS=detect_leaks=0");
-    std::string script = "exec '" + std::string(ORV2_EXE) + "'";
-    for (const std::string& arg : args) script += " '" + arg + "'";
-    // The program's status goes through a file: xvfb-run answers 5 instead of it when removing
+    // The script's own status goes through a file: xvfb-run answers 5 instead of it when removing
     // its temporary folder fails, which happens now and then on a busy machine.
     const std::filesystem::path status_file = dir_ / "script-status";
     std::filesystem::remove(status_file);
@@ -63,6 +64,22 @@ class WindowView : public ::testing::Test {
     std::ifstream in(status_file);
     if (int status = 0; in >> status) result.status = status;
     return result;
+  }
+
+  // The program on the castle door screen of --reveal in the wide window, its screenshot taken
+  // after 30 frames (counted from the last of `keys`, sent in step with the program).
+  ProgramRun run_reveal(const std::string& shot, const std::vector<std::string>& keys = {}) {
+    const auto kit = dir_ / "kit";
+    if (!std::filesystem::exists(kit)) {
+      EXPECT_TRUE(test::session_kit().write_to(kit));
+    }
+    const std::string config = dir_.write("config/settings.json", kWideSettings).string();
+    const std::string args = "--assets " + test::shell_quote(kit.string()) + " --config " +
+                             test::shell_quote(config) + " --save " +
+                             test::shell_quote((dir_ / "s.sav").string()) +
+                             " --no-audio --reveal --smoke-frames 30 --screenshot " + test::shell_quote(shot);
+    if (keys.empty()) return run_script("exec \"$ORV2\" " + args);
+    return run_script(test::keyed_window_script(args, keys, dir_ / "program.log"));
   }
 
   test::TempDir dir_;
@@ -89,12 +106,8 @@ std::vector<std::uint8_t> reveal_picture(const asset_store::AssetStore& store, i
 }
 
 TEST_F(WindowView, CastleBackdropFillsTheMarginsOfAWideWindow) {
-  const auto kit = dir_ / "kit";
-  ASSERT_TRUE(test::session_kit().write_to(kit));
-  const std::string config = dir_.write("config/settings.json", kWideSettings).string();
   const std::string shot = (dir_ / "shot.png").string();
-  const ProgramRun result = run({"--assets", kit.string(), "--config", config, "--save", (dir_ / "s.sav").string(),
-                                 "--no-audio", "--reveal", "--smoke-frames", "30", "--screenshot", shot});
+  const ProgramRun result = run_reveal(shot);
   ASSERT_EQ(result.status, 0) << result.err;
   // The picture in the middle is the engine's, exactly.
   EXPECT_NE(result.err.find("GPU game pixels match the CPU frame exactly\n"), std::string::npos) << result.err;
@@ -128,6 +141,49 @@ TEST_F(WindowView, CastleBackdropFillsTheMarginsOfAWideWindow) {
   }
   EXPECT_TRUE(margins_differ_from_black);
   EXPECT_EQ(mismatches, 0) << "first at " << first;
+}
+
+TEST_F(WindowView, PauseMenuFreezesTheBackdropAndDimsIt) {
+  if (!test::find_on_path("xdotool")) GTEST_SKIP() << "xdotool is not installed: no scripted key presses";
+  const std::string shot = (dir_ / "paused.png").string();
+  const ProgramRun result = run_reveal(shot, {"Escape"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::string bytes = test::read_text(shot);
+  const video::RgbFrame screen = test::decode_rgb_png(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+  ASSERT_EQ(screen.width, kWindowWidth);
+  ASSERT_EQ(screen.height, kWindowHeight);
+  // Left of the menu, the kept backdrop is painted again under the dimming: each shade of the
+  // wider castle screen comes out as one darker value, in the same order.
+  const asset_store::AssetStore store = test::load_session_kit();
+  const int wide = 160 + 2 * kMargin;
+  const std::vector<std::uint8_t> want = reveal_picture(store, wide, 144);
+  std::array<std::optional<int>, 256> dimmed_of{};
+  int mismatches = 0;
+  for (int y = 0; y < kWindowHeight; ++y) {
+    for (int x = 0; x < kMargin * kScale; ++x) {
+      const int expected = want[(static_cast<std::size_t>(y / kScale) * wide + x / kScale) * 4];
+      const int got = screen.pixels[(static_cast<std::size_t>(y) * kWindowWidth + x) * 3];
+      std::optional<int>& seen = dimmed_of[static_cast<std::size_t>(expected)];
+      if (!seen) seen = got;
+      if (std::abs(*seen - got) > 1) ++mismatches;
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+  std::optional<int> previous;
+  int shades = 0;
+  for (int grey = 0; grey < 256; ++grey) {
+    if (!dimmed_of[static_cast<std::size_t>(grey)]) continue;
+    ++shades;
+    const int dimmed = *dimmed_of[static_cast<std::size_t>(grey)];
+    if (grey > 0) {
+      EXPECT_LT(dimmed, grey * 3 / 4) << "grey " << grey << " is not dimmed";
+    }
+    if (previous) {
+      EXPECT_GT(dimmed, *previous) << "grey " << grey;
+    }
+    previous = dimmed;
+  }
+  EXPECT_GE(shades, 3) << "the margin shows the screen's shades, not a plain fill";
 }
 
 }  // namespace
