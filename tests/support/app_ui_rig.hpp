@@ -21,12 +21,14 @@
 
 namespace orv2::test {
 
-// Counts the textures made and released.
+// Counts the textures made, written again and released.
 class CountingTextures final : public desktop::app::GuiTextures {
  public:
   desktop::app::TextureId create(std::string_view, const desktop::app::RgbaPicture&) override { return ++made; }
+  void replace(desktop::app::TextureId, const desktop::app::RgbaPicture&) override { ++replaced; }
   void release(desktop::app::TextureId) override { ++released; }
   desktop::app::TextureId made = 0;
+  std::size_t replaced = 0;
   std::size_t released = 0;
 };
 

@@ -4,10 +4,12 @@
 #include <array>
 #include <cmath>
 #include <utility>
+#include <variant>
 
 #include <fmt/format.h>
 
 #include "core/castle/castle_door.hpp"
+#include "core/front_end/file_select.hpp"
 #include "desktop/app/import_texts.hpp"
 #include "platform/utf8_path.hpp"
 #include "runtime/asset_store/asset_store.hpp"
@@ -96,6 +98,7 @@ void AppCore::load_game() {
   std::optional<std::filesystem::path> save_path;
   if (!cli_.save.empty()) save_path = cli_.save;
   game_.reset();  // the old host's audio output closes first
+  castle_backdrop_.release();
   live_view_rendered_ = false;
   game_.emplace(GameHost::load_save(std::move(*store), std::move(save_path), cli_.audio, services_.open_audio,
                                     services_.clock));
@@ -157,7 +160,7 @@ void AppCore::start_key_capture(input::InputAction action) {
 }
 
 bool AppCore::page_settings() {
-  if (key_capture_) return false;
+  if (key_capture_ || file_picker_) return false;
   const bool back_key = input_.take(kPageBackKey);
   const bool back_pad = input_.take(kPageBackPad);
   const bool forward_key = input_.take(kPageForwardKey);
@@ -389,6 +392,10 @@ PixelRect AppCore::place_game_view(std::uint32_t area_width, std::uint32_t area_
   return {placement.offset_x, placement.offset_y, placement.width, placement.height};
 }
 
+void AppCore::set_central_size(std::uint32_t area_width, std::uint32_t area_height) {
+  if (area_width != 0 && area_height != 0) central_px_size_ = {area_width, area_height};
+}
+
 void AppCore::set_game_rect_origin(std::uint32_t x, std::uint32_t y) {
   area_x_ = x;
   area_y_ = y;
@@ -403,6 +410,11 @@ void AppCore::run_ticks(std::uint64_t ticks, bool stepped) {
     session.set_vivid_presentation(settings_.vivid_mode ? session_link_ : nullptr,
                                    static_cast<std::uint8_t>(settings_.character));
     session.settings.expanded_levels = settings_.expanded_levels ? 1 : 0;
+    // The character switch at the file select's right end is a colour-edition feature: without
+    // it the figure that stands there with the switch due is sent back.
+    if (auto* file_select = std::get_if<front_end::FileSelect>(&session.state)) {
+      file_select->set_switch_enabled(vivid_drawing_active());
+    }
     joypad::Joypad states{};
     if (!stepped) {
       // Taken even on the title, so that no press made there acts on the next screen.
@@ -424,12 +436,16 @@ void AppCore::run_ticks(std::uint64_t ticks, bool stepped) {
   }
 }
 
-bool AppCore::render_frame(std::uint32_t width, std::uint32_t height, const FrameBlend& blend) {
+bool AppCore::render_picture(std::uint32_t width, std::uint32_t height, RgbaPicture& out) {
+  return render_frame(width, height, FrameBlend{}, out);
+}
+
+bool AppCore::render_frame(std::uint32_t width, std::uint32_t height, const FrameBlend& blend, RgbaPicture& out) {
   if (!game_) return false;
   session::Session& session = game_->session();
   session.settings.hud_style = static_cast<std::uint8_t>(settings_.hud_style);
   if (presentation_ && settings_.vivid_mode && session.vivid_frame_supported() &&
-      render_colour_frame(width, height, blend)) {
+      render_colour_frame(width, height, blend, out)) {
     return true;
   }
   if (auto composed = compose_session_picture(session, static_cast<int>(width), static_cast<int>(height), blend,
@@ -442,9 +458,9 @@ bool AppCore::render_frame(std::uint32_t width, std::uint32_t height, const Fram
   }
   last_picture_error_.clear();
   const settings::FilterPalette palette = settings_.filter.palette(session.assets.cartridge_header);
-  palette.colorize(tokens_.pixels, picture_.pixels);
-  picture_.width = static_cast<std::uint32_t>(tokens_.width);
-  picture_.height = static_cast<std::uint32_t>(tokens_.height);
+  palette.colorize(tokens_.pixels, out.pixels);
+  out.width = static_cast<std::uint32_t>(tokens_.width);
+  out.height = static_cast<std::uint32_t>(tokens_.height);
   return true;
 }
 
@@ -480,7 +496,7 @@ void AppCore::end_frame(const FrameEvents& events, FrameRequests& requests) {
   // The picture, only while the game view is live (a menu shows the frozen view).
   bool uploaded = false;
   if (menu_screen_ == MenuScreen::Closed || !live_view_rendered_) {
-    uploaded = render_frame(view_width, view_height, frame_blend(view_width, view_height));
+    uploaded = render_frame(view_width, view_height, frame_blend(view_width, view_height), picture_);
   }
   if (uploaded) live_view_rendered_ = true;
   requests.picture_uploaded = uploaded;

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "desktop/app/castle_backdrop.hpp"
 #include "desktop/app/debug_panel.hpp"
 #include "desktop/app/file_picker.hpp"
 #include "desktop/app/filter_preview.hpp"
@@ -27,6 +28,7 @@
 #include "desktop/app/session_picture.hpp"
 #include "desktop/app/tick_input.hpp"
 #include "desktop/app/tick_pacing.hpp"
+#include "desktop/app/view_shapes.hpp"
 #include "desktop/cli/cli_options.hpp"
 #include "desktop/input/input_state.hpp"
 #include "desktop/jobs/job_channel.hpp"
@@ -137,6 +139,22 @@ class AppCore {
 
   // The area's top-left in physical pixels, to turn the placement into window coordinates.
   void set_game_rect_origin(std::uint32_t x, std::uint32_t y);
+  // The central area's size in physical pixels in a frame that shows the frozen view (the
+  // placement keeps the last live draw's).
+  void set_central_size(std::uint32_t area_width, std::uint32_t area_height);
+
+  // The shapes of the last live draw of the game view, replayed behind a menu screen.
+  const std::optional<RecordedView>& recorded_view() const { return recorded_view_; }
+  void record_view(RecordedView view) { recorded_view_ = std::move(view); }
+  // The castle backdrop behind the game picture at `game` in `area` (window points): its image
+  // shape, rendered again only when what it shows changed; none on other screens (the cached
+  // texture is then let go) and when it cannot be drawn this frame.
+  std::optional<ViewShape> castle_backdrop_shape(GuiTextures& textures, const PointRect& area,
+                                                 const PointRect& region_clip, const PointRect& game);
+  const CastleBackdrop& castle_backdrop() const { return castle_backdrop_; }
+  // The session's picture at width x height console pixels as the live view draws it (whole
+  // ticks, no supersampling), into `out`; false when it cannot be drawn.
+  bool render_picture(std::uint32_t width, std::uint32_t height, RgbaPicture& out);
 
   // The view size in console pixels for the central area (or the stored window size).
   std::pair<std::uint32_t, std::uint32_t> view_size() const;
@@ -193,7 +211,7 @@ class AppCore {
 
   // The settings panel's paging keys (PageUp/PageDown, the pad's shoulders): both are taken when
   // pressed, and the page moves by their difference with wrap-around. Nothing while a key
-  // capture waits. Whether the page changed.
+  // capture or the file browser waits. Whether the page changed.
   bool page_settings();
   // The settings panel's "Back": saves changed settings and returns to the screen the panel was
   // opened from. Nothing while a key capture waits.
@@ -214,6 +232,8 @@ class AppCore {
   bool vivid_base_available() const;
   // The colour edition's presentation, none until a job built one.
   const std::shared_ptr<const vivid::Presentation>& presentation() const { return presentation_; }
+  // Vivid Mode is on and a colour presentation is installed: the game is drawn in colour.
+  bool vivid_drawing_active() const { return settings_.vivid_mode && presentation_ != nullptr; }
   // "Import ROM…" (OriginalRom) or "Add Vivid ROM / IPS…" (Vivid): runs the system's file dialog
   // in the background. Refused silently while busy, while a job runs or another import is pending,
   // and for the colour edition without a base game.
@@ -297,7 +317,7 @@ class AppCore {
   void save_settings_now();
   // The colour edition's picture of the session; false (the error on the status line) when it
   // cannot be drawn.
-  bool render_colour_frame(std::uint32_t width, std::uint32_t height, const FrameBlend& blend);
+  bool render_colour_frame(std::uint32_t width, std::uint32_t height, const FrameBlend& blend, RgbaPicture& out);
   // Whether the frame's keys went to a key capture (the shortcuts then do not run).
   bool handle_menu_keys(const FrameEvents& events);
   void handle_key_capture(bool menu_key);
@@ -306,7 +326,7 @@ class AppCore {
   void zoom_to(std::uint8_t factor, const FrameEvents& events, FrameRequests& requests);
   bool take(const std::string& key);
   void run_ticks(std::uint64_t ticks, bool stepped);
-  bool render_frame(std::uint32_t width, std::uint32_t height, const FrameBlend& blend);
+  bool render_frame(std::uint32_t width, std::uint32_t height, const FrameBlend& blend, RgbaPicture& out);
   // The factor and the tick fraction this frame's picture is drawn with.
   FrameBlend frame_blend(std::uint32_t width, std::uint32_t height) const;
   // The frame's keyboard and window events into the input state.
@@ -376,6 +396,8 @@ class AppCore {
   std::uint32_t drawn_scale_ = 1;
   PixelRect game_rect_px_;
   std::uint32_t area_x_ = 0, area_y_ = 0;
+  std::optional<RecordedView> recorded_view_;  // the last live draw, never cleared
+  CastleBackdrop castle_backdrop_;
 
   std::uint64_t frame_count_ = 0;
   std::uint64_t validation_start_ = 0;  // the frame count the validation frames are counted from

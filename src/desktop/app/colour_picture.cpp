@@ -6,7 +6,8 @@
 
 namespace orv2::desktop::app {
 
-bool AppCore::render_colour_frame(std::uint32_t width, std::uint32_t height, const FrameBlend& blend) {
+bool AppCore::render_colour_frame(std::uint32_t width, std::uint32_t height, const FrameBlend& blend,
+                                  RgbaPicture& out) {
   const session::Session& session = game_->session();
   auto drawn = vivid::render_vivid_frame_into(
       session, *presentation_, static_cast<std::uint8_t>(settings_.character), static_cast<int>(width),
@@ -21,14 +22,14 @@ bool AppCore::render_colour_frame(std::uint32_t width, std::uint32_t height, con
     status_line_ = "the colour picture does not have its size";
     return false;
   }
-  picture_.width = static_cast<std::uint32_t>(frame.width);
-  picture_.height = static_cast<std::uint32_t>(frame.height);
-  picture_.pixels.resize(pixels * 4);
+  out.width = static_cast<std::uint32_t>(frame.width);
+  out.height = static_cast<std::uint32_t>(frame.height);
+  out.pixels.resize(pixels * 4);
   for (std::size_t i = 0; i < pixels; ++i) {
-    picture_.pixels[i * 4 + 0] = frame.pixels[i * 3 + 0];
-    picture_.pixels[i * 4 + 1] = frame.pixels[i * 3 + 1];
-    picture_.pixels[i * 4 + 2] = frame.pixels[i * 3 + 2];
-    picture_.pixels[i * 4 + 3] = 255;
+    out.pixels[i * 4 + 0] = frame.pixels[i * 3 + 0];
+    out.pixels[i * 4 + 1] = frame.pixels[i * 3 + 1];
+    out.pixels[i * 4 + 2] = frame.pixels[i * 3 + 2];
+    out.pixels[i * 4 + 3] = 255;
   }
   return true;
 }

@@ -20,6 +20,7 @@ class CountingTextures final : public GuiTextures {
     last = picture;
     return ++made;
   }
+  void replace(TextureId, const RgbaPicture&) override { ADD_FAILURE() << "the preview makes a new texture"; }
   void release(TextureId texture) override { released.push_back(texture); }
 
   TextureId made = 0;

@@ -18,6 +18,8 @@ class GuiTextures {
   virtual ~GuiTextures() = default;
   // A new texture holding the picture, sampled nearest-neighbour so that pixels stay sharp.
   virtual TextureId create(std::string_view name, const RgbaPicture& picture) = 0;
+  // Writes a new picture, of any size, into a texture made here.
+  virtual void replace(TextureId texture, const RgbaPicture& picture) = 0;
   virtual void release(TextureId texture) = 0;
 };
 

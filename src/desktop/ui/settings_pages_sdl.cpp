@@ -84,8 +84,10 @@ void display_page_ui(UiFrame& frame) {
   }
   if (app::FilterPreview* preview = app.filter_preview(); preview != nullptr && frame.textures != nullptr) {
     ImGui::Dummy(ImVec2(0.0f, 4.0f));
-    // No colour edition is loaded in this build of the App, so the filter covers everything.
-    draw_filter_preview(*preview, *frame.textures, settings.filter, "Left / right on the filter row to compare");
+    // In colour the levels are the colour edition's; the filter still covers the other screens.
+    draw_filter_preview(*preview, *frame.textures, settings.filter,
+                        app.vivid_drawing_active() ? "Vivid Mode colors the levels; the filter covers everything else"
+                                                   : "Left / right on the filter row to compare");
   }
   weak_text("+ / \u2212 zoom \u00B7 F11 fullscreen \u00B7 F4 cycles filters.");
 }

@@ -21,9 +21,7 @@
 #include <backends/imgui_impl_sdl.h>
 
 #include "desktop/app/app_core.hpp"
-#include "desktop/app/debug_overlays.hpp"
 #include "desktop/app/debug_panel_ui.hpp"
-#include "desktop/app/game_view.hpp"
 #include "desktop/gamepad/pad_library_sdl.hpp"
 #include "desktop/app/start_settings.hpp"
 #include "desktop/window/app_icon.hpp"
@@ -32,6 +30,7 @@
 #include "desktop/window/large_icon_sdl.hpp"
 #include "desktop/window/run_app.hpp"
 #include "desktop/ui/file_picker_sdl.hpp"
+#include "desktop/ui/game_view_sdl.hpp"
 #include "desktop/ui/menu_screens_sdl.hpp"
 #include "platform/folders.hpp"
 #include "platform/utf8_path.hpp"
@@ -105,6 +104,9 @@ class GlTextures final : public app::GuiTextures {
     const GLuint texture = make_texture();
     upload(texture, picture);
     return texture;
+  }
+  void replace(app::TextureId texture, const app::RgbaPicture& picture) override {
+    upload(static_cast<GLuint>(texture), picture);
   }
   void release(app::TextureId texture) override {
     const auto name = static_cast<GLuint>(texture);
@@ -200,7 +202,6 @@ class Shell {
 
  private:
   void gather(app::FrameEvents& events, gamepad::SdlPadLibrary* pads, bool& quit);
-  void draw_central(app::AppCore& core, float top_inset);
   void carry_out(const app::FrameRequests& requests);
 
   bool sdl_ = false;
@@ -211,7 +212,6 @@ class Shell {
   GLuint frame_texture_ = 0;
   GlTextures textures_;  // the App's own textures; they go before the GL context
   ImFont* monospace_font_ = nullptr;  // the debug panel's readouts
-  std::optional<ImRect> title_strip_;            // where the title menu goes, points
   std::optional<app::RgbaPicture> screenshot_;  // read back last frame, handed over this frame
   KeyEventNames key_names_;
 };
@@ -259,79 +259,6 @@ void Shell::gather(app::FrameEvents& events, gamepad::SdlPadLibrary* pads, bool&
   events.now_ns = now_ns();
 }
 
-// The debug panel's overlays over the game picture (p0..p1), 1-point outlines inside each box.
-void draw_debug_overlays(const app::AppCore& core, ImVec2 p0, ImVec2 p1, ImDrawList* draw) {
-  const auto [view_width, view_height] = core.view_size();
-  const auto outlines = app::debug_overlay_outlines(core.game()->session(), core.debug_panel(),
-                                                    {p0.x, p0.y, p1.x - p0.x, view_width, view_height});
-  if (outlines.empty()) return;
-  draw->PushClipRect(p0, p1, true);
-  for (const app::OverlayOutline& box : outlines) {
-    draw->AddRect(ImVec2(box.x + 0.5f, box.y + 0.5f), ImVec2(box.x + box.width - 0.5f, box.y + box.height - 0.5f),
-                  IM_COL32(box.colour[0], box.colour[1], box.colour[2], 255), 0.0f, 0, 1.0f);
-  }
-  draw->PopClipRect();
-}
-
-void Shell::draw_central(app::AppCore& core, float top_inset) {
-  const ImGuiViewport* viewport = ImGui::GetMainViewport();
-  ImGui::SetNextWindowPos(ImVec2(viewport->WorkPos.x, viewport->WorkPos.y + top_inset));
-  ImGui::SetNextWindowSize(ImVec2(viewport->WorkSize.x, std::max(viewport->WorkSize.y - top_inset, 0.0f)));
-  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
-  ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
-  ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
-  ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(0, 0, 0, 255));
-  ImGui::Begin("central", nullptr,
-               ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoBringToFrontOnFocus |
-                   ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoNav);
-  const float ppp = ImGui::GetIO().DisplayFramebufferScale.x > 0 ? ImGui::GetIO().DisplayFramebufferScale.x : 1.0f;
-  const ImVec2 origin = ImGui::GetCursorScreenPos();
-  const ImVec2 avail = ImGui::GetContentRegionAvail();
-  const std::uint32_t aw = app::saturating_u32(std::floor(avail.x * ppp));
-  const std::uint32_t ah = app::saturating_u32(std::floor(avail.y * ppp));
-  const float left_px = std::round(origin.x * ppp);
-  const float top_px = std::round(origin.y * ppp);
-  core.set_game_rect_origin(app::saturating_u32(left_px), app::saturating_u32(top_px));
-  const app::PixelRect rect = core.place_game_view(aw, ah);
-  title_strip_.reset();
-  if (core.game() && rect.width > 0 && rect.height > 0) {
-    const ImVec2 p0((left_px + static_cast<float>(rect.x)) / ppp, (top_px + static_cast<float>(rect.y)) / ppp);
-    const ImVec2 p1(p0.x + static_cast<float>(rect.width) / ppp, p0.y + static_cast<float>(rect.height) / ppp);
-    ImDrawList* draw = ImGui::GetWindowDrawList();
-    draw->AddImage(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(frame_texture_)), p0, p1);
-    draw_debug_overlays(core, p0, p1, draw);
-    // A click on the file-select picture walks the figure there.
-    ImGui::SetCursorScreenPos(p0);
-    ImGui::InvisibleButton("game-view", ImVec2(p1.x - p0.x, p1.y - p0.y));
-    const session::Session& session = core.game()->session();
-    if (ImGui::IsItemClicked(ImGuiMouseButton_Left) && core.menu_screen() == app::MenuScreen::Closed &&
-        session.mode() == session::SessionMode::FileSelect) {
-      const ImVec2 mouse = ImGui::GetIO().MousePos;
-      const auto [w, h] = core.view_size();
-      const std::uint8_t cursor_x = std::get<front_end::FileSelect>(session.state).x;
-      if (auto target = app::file_select_target_for_click(mouse.x, mouse.y, p0.x, p0.y, p1.x - p0.x, p1.y - p0.y, w,
-                                                          h, false, cursor_x)) {
-        core.click_file_select(*target);
-      }
-    }
-    // The strip of the title menu: from the title picture's bottom edge to the area's bottom.
-    const auto [vw, vh] = core.view_size();
-    const float bottom = p0.y + static_cast<float>((static_cast<std::int64_t>(vh) - 144) / 2 + 144) *
-                                    ((p1.y - p0.y) / static_cast<float>(vh));
-    title_strip_ = ImRect(ImVec2(origin.x, bottom), ImVec2(origin.x + avail.x, origin.y + avail.y));
-    if (core.menu_screen() != app::MenuScreen::Closed) {
-      draw->AddRectFilled(origin, ImVec2(origin.x + avail.x, origin.y + avail.y), IM_COL32(0, 0, 0, 150));
-    }
-  }
-  if (core.debug_paused()) {
-    ImGui::GetWindowDrawList()->AddText(ImGui::GetFont(), 15.0f, ImVec2(origin.x + 12, origin.y + 12),
-                                        IM_COL32(144, 238, 144, 255), "DEBUG PAUSED \xC2\xB7 F3 to step");
-  }
-  ImGui::End();
-  ImGui::PopStyleColor();
-  ImGui::PopStyleVar(3);
-}
-
 void Shell::carry_out(const app::FrameRequests& requests) {
   if (requests.fullscreen) SDL_SetWindowFullscreen(window_, *requests.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   if (requests.window_size) {
@@ -356,8 +283,8 @@ void Shell::run(app::AppCore& core, gamepad::SdlControllers& pads) {
     ImGui::NewFrame();
     ui::UiFrame frame{core, requests, &pads.controllers, &textures_};
     const float toolbar = ui::show_toolbar(frame);
-    draw_central(core, toolbar);
-    ui::show_menus(frame, title_strip_);
+    const std::optional<ImRect> title_strip = ui::show_game_view(frame, frame_texture_, toolbar);
+    ui::show_menus(frame, title_strip);
     ui::show_file_browser(core);
     core.apply_debug_action(app::debug_window(core, monospace_font_));
     core.end_frame(events, requests);

@@ -1,0 +1,192 @@
+// The game view of the built program in a real window on a virtual X display (xvfb-run), with
+// per-user folders in a temporary folder: the castle backdrop in a wide window, compared with the
+// picture the engine composes. Skipped, saying why, where xvfb-run is not installed.
+
+#if !defined(_WIN32) && defined(ORV2_EXE)
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/castle/castle_door.hpp"
+#include "desktop/app/session_picture.hpp"
+#include "desktop/settings/filter.hpp"
+#include "tests/support/child_process.hpp"
+#include "tests/support/golden.hpp"
+#include "tests/support/session_fixture.hpp"
+#include "tests/support/temp_dir.hpp"
+#include "tests/support/window_script.hpp"
+
+namespace orv2::desktop::window {
+namespace {
+
+using test::ProgramRun;
+
+constexpr const char* kDropped[] = {"DISPLAY", "WAYLAND_DISPLAY", "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
+                                    "ASAN_OPTIONS"};
+
+// A 1280 x 720 window without the toolbar: the central area is the whole window.
+constexpr const char* kWideSettings = R"({"version": 3, "show_toolbar": false, "window_size": [1280.0, 720.0]})";
+constexpr int kWindowWidth = 1280;
+constexpr int kWindowHeight = 720;
+// The 160 x 144 view fits 5 times; 48 console pixels of backdrop fill each 240-pixel margin.
+constexpr int kScale = 5;
+constexpr int kMargin = 48;
+
+class WindowView : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    xvfb_ = test::find_on_path("xvfb-run");
+    if (!xvfb_) GTEST_SKIP() << "xvfb-run is not installed (tools/setup.sh installs it): no real-window runs";
+  }
+
+  // `script` runs under the virtual display with ORV2 naming the program.
+  ProgramRun run_script(const std::string& script) {
+    std::vector<std::string> env = test::environment_without(kDropped);
+    env.push_back("HOME=" + dir_.path().string());
+    env.push_back(std::string("ORV2=") + ORV2_EXE);
+    // The display's GL driver keeps allocations to the end of the process.
+    env.push_back("ASAN_OPTIONS=detect_leaks=0");
+    // The script's own status goes through a file: xvfb-run answers 5 instead of it when removing
+    // its temporary folder fails, which happens now and then on a busy machine.
+    const std::filesystem::path status_file = dir_ / "script-status";
+    std::filesystem::remove(status_file);
+    const std::string wrapped = "( " + script + "\n); status=$?; echo \"$status\" > '" + status_file.string() +
+                                "'; exit \"$status\"";
+    ProgramRun result =
+        test::run_program({xvfb_->string(), "-a", "-s", "-screen 0 1280x1024x24", "bash", "-c", wrapped}, env, dir_);
+    std::ifstream in(status_file);
+    if (int status = 0; in >> status) result.status = status;
+    return result;
+  }
+
+  // The program on the castle door screen of --reveal in the wide window, its screenshot taken
+  // after 30 frames (counted from the last of `keys`, sent in step with the program).
+  ProgramRun run_reveal(const std::string& shot, const std::vector<std::string>& keys = {}) {
+    const auto kit = dir_ / "kit";
+    if (!std::filesystem::exists(kit)) {
+      EXPECT_TRUE(test::session_kit().write_to(kit));
+    }
+    const std::string config = dir_.write("config/settings.json", kWideSettings).string();
+    const std::string args = "--assets " + test::shell_quote(kit.string()) + " --config " +
+                             test::shell_quote(config) + " --save " +
+                             test::shell_quote((dir_ / "s.sav").string()) +
+                             " --no-audio --reveal --smoke-frames 30 --screenshot " + test::shell_quote(shot);
+    if (keys.empty()) return run_script("exec \"$ORV2\" " + args);
+    return run_script(test::keyed_window_script(args, keys, dir_ / "program.log"));
+  }
+
+  test::TempDir dir_;
+  std::optional<std::filesystem::path> xvfb_;
+};
+
+// The castle door screen of --reveal, composed on the CPU at width x height through the grey
+// filter, as RGBA.
+std::vector<std::uint8_t> reveal_picture(const asset_store::AssetStore& store, int width, int height) {
+  session::Session session = session::Session::create(store);
+  castle::CastleDoor door = castle::CastleDoor::make({0x80, 0x80, 0x80, 0x80, 0x80, 0x80});
+  door.slot = 0;
+  door.flags = 0;
+  door.stages = 0;
+  door.keep_stages = 0;
+  session.start_castle_reveal(door, 8, 0, 0);
+  app::SessionPictureBuffers buffers;
+  video::ShadeFrame tokens;
+  const auto composed = app::compose_session_picture(session, width, height, {}, buffers, tokens);
+  EXPECT_TRUE(composed) << composed.error();
+  std::vector<std::uint8_t> rgba;
+  settings::Filter{}.palette(store.cartridge_header).colorize(tokens.pixels, rgba);
+  return rgba;
+}
+
+TEST_F(WindowView, CastleBackdropFillsTheMarginsOfAWideWindow) {
+  const std::string shot = (dir_ / "shot.png").string();
+  const ProgramRun result = run_reveal(shot);
+  ASSERT_EQ(result.status, 0) << result.err;
+  // The picture in the middle is the engine's, exactly.
+  EXPECT_NE(result.err.find("GPU game pixels match the CPU frame exactly\n"), std::string::npos) << result.err;
+
+  const std::string bytes = test::read_text(shot);
+  const video::RgbFrame screen = test::decode_rgb_png(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+  ASSERT_EQ(screen.width, kWindowWidth);
+  ASSERT_EQ(screen.height, kWindowHeight);
+  // The margins show the castle screen composed wider. Only its scenery lies out there, which the
+  // door's first frames leave as it is, so the start's picture is the expected one.
+  const asset_store::AssetStore store = test::load_session_kit();
+  const int wide = 160 + 2 * kMargin;
+  const std::vector<std::uint8_t> want = reveal_picture(store, wide, 144);
+  ASSERT_EQ(want.size(), static_cast<std::size_t>(wide) * 144 * 4);
+  int mismatches = 0;
+  std::string first;
+  bool margins_differ_from_black = false;
+  for (int y = 0; y < kWindowHeight; ++y) {
+    for (int x = 0; x < kWindowWidth; ++x) {
+      if (x >= kMargin * kScale && x < kWindowWidth - kMargin * kScale) continue;
+      const std::size_t at = (static_cast<std::size_t>(y / kScale) * wide + x / kScale) * 4;
+      const std::size_t got = (static_cast<std::size_t>(y) * kWindowWidth + x) * 3;
+      for (int c = 0; c < 3; ++c) {
+        if (screen.pixels[got + c] != 0) margins_differ_from_black = true;
+        if (std::abs(int{screen.pixels[got + c]} - int{want[at + c]}) > 1) {
+          if (mismatches++ == 0) first = std::to_string(x) + ", " + std::to_string(y);
+          break;
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(margins_differ_from_black);
+  EXPECT_EQ(mismatches, 0) << "first at " << first;
+}
+
+TEST_F(WindowView, PauseMenuFreezesTheBackdropAndDimsIt) {
+  if (!test::find_on_path("xdotool")) GTEST_SKIP() << "xdotool is not installed: no scripted key presses";
+  const std::string shot = (dir_ / "paused.png").string();
+  const ProgramRun result = run_reveal(shot, {"Escape"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::string bytes = test::read_text(shot);
+  const video::RgbFrame screen = test::decode_rgb_png(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+  ASSERT_EQ(screen.width, kWindowWidth);
+  ASSERT_EQ(screen.height, kWindowHeight);
+  // Left of the menu, the kept backdrop is painted again under the dimming: each shade of the
+  // wider castle screen comes out as one darker value, in the same order.
+  const asset_store::AssetStore store = test::load_session_kit();
+  const int wide = 160 + 2 * kMargin;
+  const std::vector<std::uint8_t> want = reveal_picture(store, wide, 144);
+  std::array<std::optional<int>, 256> dimmed_of{};
+  int mismatches = 0;
+  for (int y = 0; y < kWindowHeight; ++y) {
+    for (int x = 0; x < kMargin * kScale; ++x) {
+      const int expected = want[(static_cast<std::size_t>(y / kScale) * wide + x / kScale) * 4];
+      const int got = screen.pixels[(static_cast<std::size_t>(y) * kWindowWidth + x) * 3];
+      std::optional<int>& seen = dimmed_of[static_cast<std::size_t>(expected)];
+      if (!seen) seen = got;
+      if (std::abs(*seen - got) > 1) ++mismatches;
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+  std::optional<int> previous;
+  int shades = 0;
+  for (int grey = 0; grey < 256; ++grey) {
+    if (!dimmed_of[static_cast<std::size_t>(grey)]) continue;
+    ++shades;
+    const int dimmed = *dimmed_of[static_cast<std::size_t>(grey)];
+    if (grey > 0) {
+      EXPECT_LT(dimmed, grey * 3 / 4) << "grey " << grey << " is not dimmed";
+    }
+    if (previous) {
+      EXPECT_GT(dimmed, *previous) << "grey " << grey;
+    }
+    previous = dimmed;
+  }
+  EXPECT_GE(shades, 3) << "the margin shows the screen's shades, not a plain fill";
+}
+
+}  // namespace
+}  // namespace orv2::desktop::window
+
+#endif
