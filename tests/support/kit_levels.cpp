@@ -174,10 +174,20 @@ std::map<std::string, assets::Bytes> kit_level_files(std::uint8_t index) {
 }
 
 assets::Bytes kit_demo_tapes() {
-  // Joypad bytes: bit 0 A, bit 1 B, bit 4 Right.
+  // Joypad bytes: bit 0 A, bit 1 B, bit 4 Right. Running with A held on ticks 150..155 (a hop
+  // onto the walker), 256..280 (the pit), 333..357 (the hopper) and 440..464 (the pipe) clears
+  // the course at the exit.
   constexpr std::uint8_t kRun = 0x12, kRunJump = 0x13;
-  const std::array<std::pair<std::uint8_t, std::uint8_t>, 8> pairs = {
-      {{kRun, 60}, {kRunJump, 30}, {kRun, 60}, {kRunJump, 30}, {kRun, 60}, {kRunJump, 30}, {kRun, 120}, {0xFF, 0}}};
+  const std::array<std::pair<std::uint8_t, std::uint8_t>, 10> pairs = {{{kRun, 150},
+                                                                        {kRunJump, 6},
+                                                                        {kRun, 100},
+                                                                        {kRunJump, 25},
+                                                                        {kRun, 52},
+                                                                        {kRunJump, 25},
+                                                                        {kRun, 82},
+                                                                        {kRunJump, 25},
+                                                                        {kRun, 200},
+                                                                        {0xFF, 0}}};
   const assets::Bytes tape = demo_tape(pairs);
   return demo_tapes_blob({tape, tape, tape, tape});
 }

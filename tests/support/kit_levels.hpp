@@ -51,8 +51,8 @@ level_docs::LevelManifest kit_level_manifest(std::uint8_t index);
 // scene tables.
 std::map<std::string, assets::Bytes> kit_level_files(std::uint8_t index);
 
-// The four attract-demo tapes (1024 bytes): each runs right through the course, jumping the
-// walker, the pit and the pipe.
+// The four attract-demo tapes (1024 bytes): each runs right through the course, hopping onto the
+// walker and jumping the pit, the hopper and the pipe on the way to the exit.
 assets::Bytes kit_demo_tapes();
 
 }  // namespace orv2::test
