@@ -178,6 +178,7 @@ constexpr std::array<std::array<std::string_view, 5>, 10> kDigitGlyphs = {{
 }};
 constexpr std::array<std::string_view, 8> kTimesTile = {"00000000", "00000000", "00300300", "00033000",
                                                         "00033000", "00300300", "00000000", "00000000"};
+// Plain sky; also the status bar's blank cell.
 constexpr std::array<std::string_view, 8> kBarTile = {"00000000", "00000000", "00000000", "00000000",
                                                       "00000000", "00000000", "00000000", "00000000"};
 constexpr std::array<std::string_view, 8> kLifeIconTile = {"00333300", "03333330", "03111100", "03131100",
@@ -378,6 +379,7 @@ level_docs::MetatileTable kit_metatiles() {
 
 assets::Bytes kit_background_tiles() {
   assets::Bytes block(4096, 0);
+  put_bg(block, bg::kSky, kBarTile);
   put_bg(block, bg::kGroundTop, kGroundTopTile);
   put_bg(block, bg::kGround, kGroundTile);
   put_bg(block, bg::kBrick, kBrickTile);
