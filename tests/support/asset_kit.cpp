@@ -7,6 +7,9 @@
 #include "core/level_docs/level_layout.hpp"
 #include "core/level_docs/object_tables.hpp"
 #include "platform/utf8_path.hpp"
+#include "tests/support/kit_levels.hpp"
+#include "tests/support/kit_objects.hpp"
+#include "tests/support/kit_tiles.hpp"
 #include "tests/support/kit_world.hpp"
 #include "tests/support/level_docs.hpp"
 #include "tests/support/music_bank.hpp"
@@ -16,8 +19,6 @@
 
 namespace orv2::test {
 namespace {
-
-constexpr std::size_t kImportedPlayerFrames = 242;
 
 constexpr std::array<std::string_view, 19> kOptionalPaths{
     "map/nodes.bin",
@@ -124,27 +125,23 @@ AssetKit asset_kit() {
   f["map/bell_room_tiles.bin"] = pattern_bytes(4096, 27);
   f["map/room_common_tiles.bin"] = pattern_bytes(2048, 28);
 
-  f["hud.json"] = text_bytes(level_docs::write_hud_strip(valid_hud_strip()));
-  f["tileanim.bin"] = pattern_bytes(4 * 256, 31);
+  f["hud.json"] = text_bytes(level_docs::write_hud_strip(kit_hud_strip()));
+  f["tileanim.bin"] = kit_tile_animation();
   f["scenes/script_table.bin"] = kit_script_blob();
   f["scenes/transfers.json"] = document_bytes(scene_transfers_tree());
   f["scenes/tilesets.json"] = document_bytes(tilesets_tree());
   f["scenes/arena_layout.bin"] = layout_bytes(0x30);
-  // An imported objects.json maps all 242 player frames; the kit draws every pose with the first
-  // one, so a level keeps drawing whatever the player does.
-  level_docs::ObjectTables objects = valid_object_tables();
-  objects.player_mappings.resize(kImportedPlayerFrames, objects.player_mappings.front());
-  f["objects.json"] = text_bytes(level_docs::write_object_tables(objects));
+  f["objects.json"] = text_bytes(level_docs::write_object_tables(kit_object_tables()));
 
   FrontEndFiles front_end = front_end_files();
   f["frontend/title_vram.bin"] = std::move(front_end.title_vram);
   f["frontend/title_tilemap.bin"] = std::move(front_end.title_tilemap);
   f["frontend/file_select_vram.bin"] = std::move(front_end.file_select_vram);
   f["frontend/file_select_tilemap.bin"] = std::move(front_end.file_select_tilemap);
-  f["frontend/demo_tapes.bin"] = std::move(front_end.demo_tapes);
+  f["frontend/demo_tapes.bin"] = kit_demo_tapes();
 
   for (std::uint8_t index = 0; index < 32; ++index) {
-    for (auto& [path, bytes] : level_file_set(index)) f[path] = std::move(bytes);
+    for (auto& [path, bytes] : kit_level_files(index)) f[path] = std::move(bytes);
   }
   return kit;
 }

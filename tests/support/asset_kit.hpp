@@ -1,11 +1,13 @@
 #pragma once
 
 // A complete, valid asset folder of synthetic data: every required item, every optional item and
-// all 32 level file sets (128 metatiles, a plain 16 x 3-screen layout, two spawns). Its overworld
-// and castle are a small world drawn in simple shapes (tests/support/kit_world.hpp). Every screen
-// of every level selects scene script 2, which transfers the kit's 1024 bytes of bank 11 to
-// tile memory 0x8B00 and then swaps in tileset 2. A test leaves
-// out or breaks single files before handing the kit to a source or writing it to a folder.
+// all 32 level file sets. The levels are one small playable course drawn in simple shapes
+// (tests/support/kit_levels.hpp, kit_tiles.hpp, kit_objects.hpp); every screen of every level
+// names scene script 2, which runs when a screen transition starts (the course has none): it
+// transfers the kit's 1024 bytes of bank 11 to tile memory 0x8B00 and then swaps in tileset 2.
+// A test leaves out or breaks single files before handing the kit to a source or writing it to
+// a folder. The overworld and castle are a small world drawn in simple shapes
+// (tests/support/kit_world.hpp).
 
 #include <filesystem>
 #include <functional>
