@@ -42,7 +42,7 @@ void BM_DesktopFrameLevel16Objects(benchmark::State& state) {
     test::place_sixteen_active(level.objects, level.camera.x, level.camera.y);
     state.ResumeTiming();
     for (int frame = 0; frame < kFrames; ++frame) {
-      host.tick({}, levels);
+      if (auto ticked = host.tick({}, levels); !ticked) picture_error = ticked.error();
       if (auto composed = desktop::app::compose_session_picture(session, 160, 144, {}, buffers, tokens); !composed) {
         picture_error = composed.error();
       }

@@ -16,6 +16,7 @@
 #include "core/ending/ending_display.hpp"
 #include "core/ending/ending_scene.hpp"
 #include "core/joypad/frame_input.hpp"
+#include "core/level/handed_on.hpp"
 #include "core/level/level_draw_state.hpp"
 #include "core/level/level_phase.hpp"
 #include "core/level/services.hpp"
@@ -176,6 +177,10 @@ class LevelContext {
   std::uint8_t arena = 0;                  // ORed with each tileset swap result
   std::uint8_t arena_selector = 0;         // with the arena flag, 1 picks the arena's colour entry by its key
   std::uint8_t hud_line = kHudWindowLine;  // window line of the status bar
+  // Kept for the session, which hands them from level to level.
+  HandedOnBytes handed_on;
+  LevelSoundStatus sound_status;
+  MemoryImage memory_image;  // empty when built; the session fills it
   // Scene transfer bursts that did not fit the tile blocks, and the message of the last.
   std::uint32_t failed_transfers = 0;
   std::optional<std::string> last_transfer_error;

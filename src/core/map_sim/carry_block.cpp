@@ -1,5 +1,7 @@
 #include "core/map_sim/map_sim.hpp"
 
+#include <algorithm>
+
 namespace orv2::map_sim {
 namespace {
 
@@ -24,6 +26,16 @@ CarryBlock carry_block_from_records(std::span<const std::array<std::uint8_t, 4>>
     if (at / 4 < records.size()) block[k] = records[at / 4][at % 4];
   }
   return block;
+}
+
+std::vector<std::array<std::uint8_t, 4>> carry_block_records(const CarryBlock& block) {
+  const std::size_t last = *std::ranges::max_element(kCarryImageOffsets);
+  std::vector<std::array<std::uint8_t, 4>> records(last / 4 + 1);
+  for (std::size_t k = 0; k < kCarryBlockBytes; ++k) {
+    const std::size_t at = kCarryImageOffsets[k];
+    records[at / 4][at % 4] = block[k];
+  }
+  return records;
 }
 
 CarryBlock MapSim::carry_block() const {

@@ -217,6 +217,9 @@ using CarryBlock = std::array<std::uint8_t, kCarryBlockBytes>;
 // The carry-over block out of a level's memory image, given as 4-byte records; a byte whose
 // record lies past the list's end is 0.
 CarryBlock carry_block_from_records(std::span<const std::array<std::uint8_t, 4>> records);
+// A memory image that holds `block` where carry_block_from_records reads it, zero elsewhere,
+// just long enough for the last of its bytes.
+std::vector<std::array<std::uint8_t, 4>> carry_block_records(const CarryBlock& block);
 
 // A patch of one tile-map cell.
 struct CellPatch {

@@ -1,5 +1,6 @@
 #include "core/map_sim/map_sim.hpp"
 
+#include <algorithm>
 #include <numeric>
 #include <vector>
 
@@ -190,6 +191,20 @@ TEST(CarryBlock, ReadsTheImageOffsetsInOrder) {
     const std::uint8_t want = offsets[k] < 408 ? static_cast<std::uint8_t>(offsets[k] * 3 + 1) : 0;
     EXPECT_EQ(cut[k], want) << "offset " << offsets[k];
   }
+}
+
+TEST(CarryBlock, ImageWrittenFromABlockReadsBackTheSameBlock) {
+  CarryBlock block{};
+  std::iota(block.begin(), block.end(), std::uint8_t{1});
+  const auto records = carry_block_records(block);
+  // Offset 439 is the last byte the block reads: 110 records, zero outside the block.
+  ASSERT_EQ(records.size(), 110u);
+  EXPECT_EQ(carry_block_from_records(records), block);
+  int nonzero = 0;
+  for (const auto& record : records) {
+    nonzero += static_cast<int>(std::ranges::count_if(record, [](std::uint8_t b) { return b != 0; }));
+  }
+  EXPECT_EQ(nonzero, 19);
 }
 
 TEST(CarryBlock, RoundTripsAndKeepsTheScreenDependentBytes) {

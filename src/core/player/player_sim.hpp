@@ -211,6 +211,7 @@ struct PlayerSim {
   std::uint8_t castle_flag = 0;      // 1: a won Ember Shard flies to the castle when the level ends
   std::uint8_t stage_progress = 0;   // the won shard's ProgressBlock byte, as the castle door places it
   std::uint8_t bell_room_variant = 0;  // which layout bell room A takes when the level sends the player there
+  std::array<std::uint8_t, 4> carried{};  // four bytes the session carries from level to level
 
   // Per-frame physics on the layout bytes and the override list.
   void step(const joypad::FrameInput& input, bool a_pressed, bool b_pressed,

@@ -402,7 +402,7 @@ void AppCore::set_game_rect_origin(std::uint32_t x, std::uint32_t y) {
 }
 
 void AppCore::run_ticks(std::uint64_t ticks, bool stepped) {
-  if (!game_) return;
+  if (!game_ || close_requested_) return;
   const TickLevels levels{settings_.muted ? 0.0f : settings_.volume, settings_.music_volume, settings_.effects_volume};
   for (std::uint64_t i = 0; i < ticks; ++i) {
     session::Session& session = game_->session();
@@ -429,7 +429,13 @@ void AppCore::run_ticks(std::uint64_t ticks, bool stepped) {
     // The title menu holds the input: the player's buttons never reach the title screen.
     if (title_menu_active()) states = {};
     const TickJoypad tick = build_tick_input(probe, states, file_select_target_, start_requested_);
-    game_->tick(tick.joypad, levels);
+    if (auto ticked = game_->tick(tick.joypad, levels); !ticked) {
+      // The game cannot go on: the program stops with the text as its failure.
+      error_line_ = ticked.error();
+      failure_slot_->store(ticked.error());
+      close_requested_ = true;
+      return;
+    }
     settings_.character = static_cast<settings::Character>(game_->session().settings.character & 1);
     if (tick.outcome.drive_finished) file_select_target_ = {};
     if (tick.outcome.start_pressed) start_requested_ = false;

@@ -379,7 +379,7 @@ class AppCore {
   vivid::VividFrameBuffers vivid_buffers_;     // kept between colour pictures
   vivid::VividFrame vivid_frame_;
   std::uint64_t next_job_id_ = 0;
-  bool close_requested_ = false;  // a job thread could not start: the program ends
+  bool close_requested_ = false;  // a job thread could not start, or the game stopped: the program ends
 
   TickPacer pacer_;
   std::uint64_t last_tick_ns_ = 0;

@@ -1,5 +1,7 @@
 #include "desktop/app/app_core.hpp"
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "core/castle/castle_door.hpp"
@@ -28,7 +30,7 @@ struct Rig {
   bool shift = false;    // Shift is held in the frames to come
 
   explicit Rig(cli::CliOptions options = {}, bool with_game = true, settings::Settings settings = {},
-               std::uint32_t awaited_keys = 0) {
+               std::uint32_t awaited_keys = 0, runtime::DividerClock clock = {}) {
     if (with_game) test::session_kit().write_to(dir / "kit");
     options.assets = dir / "kit";
     options.config = dir / "config" / "settings.json";
@@ -37,6 +39,7 @@ struct Rig {
     AppServices services;
     services.print_line = [this](std::string_view line) { lines.emplace_back(line); };
     services.awaited_key_presses = awaited_keys;
+    services.clock = clock;
     core = std::make_unique<AppCore>(options, std::move(settings), std::nullopt, failure, std::move(services), now);
   }
 
@@ -267,6 +270,17 @@ RgbaPicture gpu_picture(const AppCore& core, std::uint32_t width, std::uint32_t 
     }
   }
   return shot;
+}
+
+TEST(AppCoreFrame, ReplayTickOverflowEndsTheProgramWithItsText) {
+  Rig rig({}, true, {}, 0, runtime::DividerClock{std::numeric_limits<std::uint64_t>::max(), 0});
+  ASSERT_TRUE(rig.core->game());
+  EXPECT_TRUE(rig.frame().close);
+  EXPECT_EQ(rig.failure->take(), std::optional<std::string>("replay tick overflow"));
+  EXPECT_EQ(rig.core->error_line(), std::optional<std::string>("replay tick overflow"));
+  // No tick runs after it, while the window closes.
+  EXPECT_TRUE(rig.frame().close);
+  EXPECT_EQ(rig.ticks(), 0u);
 }
 
 TEST(AppCoreValidation, ScreenshotFrameIsWrittenComparedAndThenTheWindowCloses) {

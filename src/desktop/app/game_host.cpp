@@ -98,9 +98,8 @@ void GameHost::write_save_image() {
   }
 }
 
-void GameHost::tick(const joypad::Joypad& joypad, const TickLevels& levels) {
-  // The clock only fails after 2^64 ticks; the divider then stays where it was.
-  (void)clock_.advance();
+std::expected<void, std::string> GameHost::tick(const joypad::Joypad& joypad, const TickLevels& levels) {
+  if (auto advanced = clock_.advance(); !advanced) return std::unexpected(std::move(advanced.error()));
   session::TickOutput out = session_.tick(session::TickInput{joypad, clock_.divider_byte()});
   if (out.save_due) write_save_image();
   for (std::string& message : out.messages) append_log(std::move(message));
@@ -121,6 +120,7 @@ void GameHost::tick(const joypad::Joypad& joypad, const TickLevels& levels) {
   const float master = levels.master > 0.0f ? levels.master : 0.0f;
   for (float& sample : samples_) sample *= master;
   if (audio_) audio_->push(samples_);
+  return {};
 }
 
 void GameHost::set_live_audio(bool on) {

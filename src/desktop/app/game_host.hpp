@@ -48,8 +48,9 @@ class GameHost {
   static GameHost load_save(asset_store::AssetStore store, std::optional<std::filesystem::path> save_path,
                             bool audio_allowed, AudioOpener open_audio, runtime::DividerClock clock);
 
-  // One game tick.
-  void tick(const joypad::Joypad& joypad, const TickLevels& levels);
+  // One game tick. Fails, without ticking, with the divider clock's "replay tick overflow" once
+  // the clock has run out; the game cannot go on after that.
+  std::expected<void, std::string> tick(const joypad::Joypad& joypad, const TickLevels& levels);
 
   // Opens (on) or closes (off) the live audio output. A failed open is reported once and never
   // tried again.

@@ -1,5 +1,7 @@
 #include "desktop/app/game_host.hpp"
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "core/save/save_image.hpp"
@@ -84,6 +86,17 @@ TEST(GameHostTick, RendersASixtiethOfASecondScaledByTheMaster) {
   host.tick({}, {});
   EXPECT_EQ(host.session().tick_count, before + 1);
   EXPECT_EQ(host.clock().replay_tick, 2u);
+}
+
+TEST(GameHostTick, ReplayTickOverflowStopsTheGameWithItsText) {
+  runtime::DividerClock last{std::numeric_limits<std::uint64_t>::max() - 1, 0};
+  GameHost host = GameHost::load_save(test::load_session_kit(), std::nullopt, false, {}, last);
+  ASSERT_TRUE(host.tick({}, {}));
+  EXPECT_EQ(host.session().tick_count, 1u);
+  const auto stopped = host.tick({}, {});
+  ASSERT_FALSE(stopped);
+  EXPECT_EQ(stopped.error(), "replay tick overflow");
+  EXPECT_EQ(host.session().tick_count, 1u);  // the session does not tick on a stopped clock
 }
 
 TEST(GameHostAudio, FailedOpenIsReportedOnceAndNeverRetried) {

@@ -84,6 +84,7 @@ void Session::enter_castle_level(Frame& frame, const castle::CastleDoor& door, s
     player.map_node = castle_return.node;
     player.progress = progress;
     player.stage_counter = counters.stages;
+    player.carried[3] = level_carry.player_bytes[3];
   }
   castle_return = CastleReturn{};
   castle_save_node = {};

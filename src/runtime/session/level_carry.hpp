@@ -7,6 +7,7 @@
 
 #include "core/level/level_context.hpp"
 #include "core/level/tile_animation.hpp"
+#include "core/map_sim/map_sim.hpp"
 
 namespace orv2::session {
 
@@ -20,9 +21,18 @@ struct LevelCarry {
   bool operator==(const LevelCarry&) const = default;
 };
 
-// Copies what a level keeps of the carry out of it (its tile-animation state).
+// What a running level continues: its tile-animation state, carried word and status byte, taken
+// while it runs and before it is dropped.
 void take_level_carry(const level::LevelContext& level, LevelCarry& carry);
-// Hands the carry to a level that goes live (its tile-animation state).
+// Hands the carry to a level that goes live: the tile-animation state, the carried word and the
+// first three player bytes.
 void give_level_carry(const LevelCarry& carry, level::LevelContext& level);
+// The four player bytes of a level that ends.
+void take_player_bytes(const player::PlayerSim& player, LevelCarry& carry);
+
+// The level's memory image holds the map's carry-over block, so that it comes back out of the
+// level as it went in.
+void give_map_carry(const map_sim::CarryBlock& block, level::LevelContext& level);
+map_sim::CarryBlock take_map_carry(const level::LevelContext& level);
 
 }  // namespace orv2::session

@@ -23,6 +23,9 @@ std::uint8_t boss_shard_byte(std::uint8_t level_id) {
 void Session::step_level(Frame& frame, level::LevelContext& level) {
   level.step(frame.input.joypad, frame.a_pressed, frame.b_pressed, frame.start_pressed, frame.select_pressed,
              frame.input.divider, assets.map_nodes.bytes());
+  level_carry.carried_word = level.handed_on.carried_word;
+  level_carry.fifth_save_byte = level.handed_on.fifth_save_byte;
+  map_carry = take_map_carry(level);
   player::PlayerSim& player = level.player;
   if (player.sound_1 != 0) sound.pulse_request = player.sound_1;
   if (player.sound_2 != 0) sound.wave_request = player.sound_2;
@@ -32,6 +35,8 @@ void Session::step_level(Frame& frame, level::LevelContext& level) {
   player.sound_1 = player.sound_2 = player.sound_3 = 0;
   player.music_request = 0;
   player.pause_sound = 0;
+  sound.quiet = level.sound_status.quiet;
+  sound.effect_parameter = level.sound_status.effect_parameter;
   take_level_carry(level, level_carry);
 
   if (player.game_over != 0 && (player.finished != 0 || player.timer == 0)) {
@@ -46,6 +51,7 @@ void Session::step_level(Frame& frame, level::LevelContext& level) {
     counters.stages = screen->player.stage_counter;
     counters.power_up = 0;
     level_carry.fifth_save_byte = 0;
+    take_player_bytes(player, level_carry);
     sound.music_request = screen->player.music_request;
     enter_mode(std::move(screen));
     store_save(frame, save_slot_record());
@@ -58,6 +64,7 @@ void Session::step_level(Frame& frame, level::LevelContext& level) {
 // to the castle gate with a won shard, to a bell room, or to the map at the record's node.
 void Session::leave_finished_level(Frame& frame, level::LevelContext& level) {
   player::PlayerSim& player = level.player;
+  take_player_bytes(player, level_carry);
   const player::LevelExit exit =
       level.exit.decided() ? level.exit : player.apply_level_clear(assets.map_nodes.bytes());
   const std::uint8_t screen = exit.has_zone != 0 ? exit.zone : map_sim::kHub;

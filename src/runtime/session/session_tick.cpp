@@ -68,6 +68,7 @@ void Session::go_live_pending_start() {
   if (presentation) start->level->objects.setup.vivid = 1;
   install_character(*start->level, settings.character);
   give_level_carry(level_carry, *start->level);
+  start->level->handed_on.fifth_save_byte = level_carry.fifth_save_byte;
   enter_mode(std::move(start->level));
 }
 
@@ -144,6 +145,8 @@ TickOutput Session::tick(const TickInput& input) {
   sound.tick();
   if (frame.deferred_pulse != 0) sound.pulse_request = frame.deferred_pulse;
   if (auto* level = std::get_if<std::unique_ptr<level::LevelContext>>(&state)) {
+    // The driver's status byte; the player's copy is the one the level's steps read.
+    (*level)->sound_status.driver_status = sound.current_song;
     (*level)->player.current_music = sound.current_song;
   }
   out.messages.insert(out.messages.begin(), std::make_move_iterator(notes_.begin()),

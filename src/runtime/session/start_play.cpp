@@ -55,8 +55,13 @@ std::expected<std::unique_ptr<level::LevelContext>, std::string> Session::prepar
                                           std::move(arena), assets.tile_anim_rows, assets.hud, assets.objects);
   if (!built) return std::unexpected(std::move(built.error()));
   auto level = std::make_unique<level::LevelContext>(std::move(*built));
+  level->handed_on.status = level_carry.status;
   level->objects.reset();
   level->objects.setup.vivid = presentation ? 1 : 0;
+  // The level's memory image keeps the map's carry-over block, and the session's block is
+  // read back out of it from now on.
+  give_map_carry(map_carry, *level);
+  map_carry = take_map_carry(*level);
   return level;
 }
 
@@ -78,6 +83,7 @@ std::expected<std::unique_ptr<level::LevelContext>, std::string> Session::build_
   (*level)->objects.setup.easy_mode = easy_mode;
   if (map) (*level)->player.progress = map->progress;
   (*level)->player.stage_counter = counters.stages;
+  (*level)->player.carried[3] = level_carry.player_bytes[3];
   start_ending_display(**level);
   return level;
 }
@@ -93,6 +99,7 @@ std::expected<void, std::string> Session::begin_level(std::uint8_t level_id, std
   install_character(**level, settings.character);
   give_level_carry(level_carry, **level);
   (*level)->objects.setup.easy_mode = easy_mode;
+  (*level)->handed_on.fifth_save_byte = level_carry.fifth_save_byte;
   start_ending_display(**level);
   leave_live_level();
   enter_mode(std::move(*level));

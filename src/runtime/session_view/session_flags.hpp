@@ -23,6 +23,9 @@ inline bool easy_mode_card_showing(const session::Session& session) {
   return start->counter >= first && start->counter < first + 64;
 }
 
+// While a coin room is being entered the colour map screens show white.
+inline bool coin_room_entered(const session::Session& session) { return session.coin_room_entered != 0; }
+
 // The fill of a view's uncovered pixels: darkest for most screens, lightest for bonus rooms and
 // the loading interlude.
 inline std::uint8_t dark_fill(bool token_mode) { return video::shade_of_index(token_mode, 3); }
