@@ -259,7 +259,6 @@ class Session {
   save::SaveImage save_image;
   SharedPresentation presentation;
   Interludes interludes;
-  std::uint8_t coin_room_entered = 0;  // the coin-room-entered flag: the colour map screens are white while set
   FlaggedByte room_music;  // the screen whose room music was last requested
   std::uint8_t coin_room_entered = 0;  // set while a coin room is being entered: the colour map shows white
   LevelCarry level_carry;
