@@ -1,8 +1,10 @@
 // The asset kit played the way a player plays it, through the buttons only: the title, a new
 // game, the overworld's walk past two stages, the castle's gate reached and left, the door into
-// zone 1 and back out to the hub, and the first stage started. Each step holds some buttons for some ticks (or until what
-// it waits for shows) and then checks what the player would see.
+// zone 1 and back out to the hub, and the first stage: run into its pit for a life, then run,
+// stomp and jump through to its exit for a clear and a save. Each step holds some buttons for
+// some ticks (or until what it waits for shows) and then checks what the player would see.
 
+#include <cstddef>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "runtime/session/session.hpp"
 #include "tests/support/asset_kit.hpp"
 #include "tests/support/golden.hpp"
+#include "tests/support/kit_levels.hpp"
 #include "tests/support/kit_world.hpp"
 #include "tests/support/session_fixture.hpp"
 #include "tests/support/session_picture.hpp"
@@ -20,15 +23,16 @@ namespace orv2::session {
 namespace {
 
 using namespace test::kit_world;
+namespace course = test::kit_course;
 using Until = std::function<bool(const Session&)>;
 using Check = std::function<void(const Session&)>;
 
 struct Step {
-  std::string_view what;   // what the player does
-  joypad::Joypad held;     // the buttons held
-  int ticks;               // ticks held; with `until`, the most ticks to wait for it
-  Until until = nullptr;   // the step ends as soon as this holds, and fails when it never does
-  Check check = nullptr;   // what the player sees at the step's end
+  std::string_view what;  // what the player does
+  joypad::Joypad held;    // the buttons held
+  int ticks;              // ticks held; with `until`, the most ticks to wait for it
+  Until until = nullptr;  // the step ends as soon as this holds, and fails when it never does
+  Check check = nullptr;  // what the player sees at the step's end
 };
 
 const joypad::Joypad kUp = test::buttons(false, false, true);
@@ -46,6 +50,27 @@ Until standing_at(std::uint8_t screen, std::uint8_t node) {
            map->walk.walking == 0 && !s.transition && i.arrival.flag == 0 && i.room_pause.flag == 0 &&
            i.bell_room_exit.flag == 0 && !s.pending_start;
   };
+}
+
+constexpr std::size_t kFirstStageByte = 1;  // the first stage's progress byte
+
+const joypad::Joypad kRun = test::buttons(true, false, false, false, false, true);
+const joypad::Joypad kRunJump = test::buttons(true, false, false, false, true, true);
+
+const level::LevelContext& level_of(const Session& s) {
+  return *std::get<std::unique_ptr<level::LevelContext>>(s.state);
+}
+
+// The live level's player has run as far as level x `x` (the middle of its sprite).
+Until ran_to(int x) {
+  return [x](const Session& s) { return s.mode() == SessionMode::Level && level_of(s).player.x + 8 >= x; };
+}
+
+// The player's middle is over metatile columns `first` to `last`.
+void over_columns(const Session& s, int first, int last) {
+  const int column = (level_of(s).player.x + 8) / 16;
+  EXPECT_GE(column, first);
+  EXPECT_LE(column, last);
 }
 
 Until door_menu(std::uint8_t menu) {
@@ -92,7 +117,7 @@ asset_store::AssetStore kit_store() {
   return std::move(*store);
 }
 
-TEST(SessionKitPlaythrough, TheMapAndTheCastleByButtons) {
+TEST(SessionKitPlaythrough, TheMapTheCastleAndTheFirstStageByButtons) {
   test::SessionDriver d(kit_store());
   d.session.reset_to_title();
   const joypad::Joypad none = test::kNoButtons;
@@ -124,8 +149,9 @@ TEST(SessionKitPlaythrough, TheMapAndTheCastleByButtons) {
       {"A goes to the castle", test::kA, 1, nullptr,
        [](const Session& s) { EXPECT_TRUE(in(SessionMode::CastleReveal)(s)); }},
       {"the player walks up to the gate", none, 200, door_menu(2),
-       all_of({[](const Session& s) { EXPECT_EQ(std::get<castle::CastleDoor>(s.state).shards_placed_count, 0); },
-               shows("kit_castle_gate")})},
+       all_of(
+           {[](const Session& s) { EXPECT_EQ(std::get<castle::CastleDoor>(s.state).shards_placed_count, 0); },
+            shows("kit_castle_gate")})},
       {"A without the six Ember Shards leaves the gate shut", test::kA, 1, nullptr,
        [](const Session& s) { EXPECT_TRUE(door_menu(2)(s)); }},
       {"Down turns back", test::kDown, 1},
@@ -158,8 +184,49 @@ TEST(SessionKitPlaythrough, TheMapAndTheCastleByButtons) {
        }},
       {"the map whitens and the stage goes live", none, 100, in(SessionMode::Level),
        [](const Session& s) {
-         EXPECT_EQ(std::get<std::unique_ptr<level::LevelContext>>(s.state)->objects.setup.level, kFirstStageLevel);
+         EXPECT_EQ(level_of(s).objects.setup.level, kFirstStageLevel);
          EXPECT_EQ(s.lives(), 5);
+       }},
+      {"B and Right run up to the walker", kRun, 300, ran_to(course::kWalkerX - 65)},
+      {"a short hop lands on it", kRunJump, 6},
+      {"the run goes on into the pit", kRun, 400,
+       [](const Session& s) { return s.mode() == SessionMode::Level && level_of(s).player.hurt != 0; },
+       [](const Session& s) { over_columns(s, course::kPitFirstColumn, course::kPitLastColumn); }},
+      {"the player falls and the map returns at the first stage", none, 800, standing_at(0, kFirstStageNode),
+       [](const Session& s) {
+         EXPECT_EQ(s.lives(), 4);
+         EXPECT_EQ(s.overworld()->progress[kFirstStageByte] & 0x80, 0) << "not cleared";
+       }},
+      {"A starts the first stage again", test::kA, 1},
+      {"", none, 100, in(SessionMode::Level), [](const Session& s) { EXPECT_EQ(s.lives(), 4); }},
+      {"B and Right run up to the walker", kRun, 300, ran_to(course::kWalkerX - 65)},
+      {"a short hop lands on it", kRunJump, 6},
+      {"the run goes on to the pit's edge", kRun, 200, ran_to(course::kPitFirstColumn * 16 - 66),
+       [](const Session& s) {
+         EXPECT_NE(level_of(s).objects.defeat_count, 0) << "the walker stomped";
+         EXPECT_EQ(level_of(s).player.hurt, 0);
+       }},
+      {"A held jumps the pit", kRunJump, 25},
+      {"the run goes on to the hopper", kRun, 200, ran_to(course::kHopperX - 78)},
+      {"A held jumps it", kRunJump, 25},
+      {"the run goes on to the pipe", kRun, 200, ran_to(course::kPipeColumn * 16 - 78)},
+      {"A held jumps the pipe, the flier and the fast walker", kRunJump, 25},
+      {"the run ends in the exit", kRun, 300,
+       [](const Session& s) { return s.mode() == SessionMode::Level && level_of(s).player.level_clear != 0; },
+       [](const Session& s) {
+         EXPECT_EQ(level_of(s).player.hurt, 0);
+         over_columns(s, course::kExitColumn, course::kExitColumn);
+       }},
+      {"the clear plays out and the map returns at the first stage", none, 1500,
+       standing_at(0, kFirstStageNode),
+       [&d](const Session& s) {
+         EXPECT_EQ(s.overworld()->progress[kFirstStageByte] & 0x80, 0x80) << "cleared";
+         EXPECT_EQ(s.counters.stages, 0x01);
+         EXPECT_EQ(s.lives(), 4);
+         EXPECT_EQ(s.save_image.slots[0].stage_counter, 0x01);
+         EXPECT_EQ(s.save_image.slots[0].lives, 0x04);
+         ASSERT_FALSE(d.saves.empty());
+         EXPECT_EQ(d.saves.back().stage_counter, 0x01);
        }},
   };
   run(d, script);
