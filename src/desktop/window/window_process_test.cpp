@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -253,17 +254,31 @@ TEST_F(WindowProcess, StartKeyOnTheTitleReachesTheFileSelect) {
 }
 
 // The longest run of equal pixels within rows [top, bottom) of a grey picture.
-std::size_t longest_flat_run(const video::ShadeFrame& picture, int top, int bottom) {
+std::size_t longest_flat_run(const video::ShadeFrame& picture, int top, int bottom,
+                             const std::array<bool, 256>& left_out = {}) {
   std::size_t best = 0;
   for (int y = top; y < bottom && y < picture.height; ++y) {
-    std::size_t run = 1;
-    for (int x = 1; x < picture.width; ++x) {
+    std::size_t run = 0;
+    for (int x = 0; x < picture.width; ++x) {
       const auto at = static_cast<std::size_t>(y * picture.width + x);
-      run = picture.pixels[at] == picture.pixels[at - 1] ? run + 1 : 1;
+      if (left_out[picture.pixels[at]]) {
+        run = 0;
+        continue;
+      }
+      run = x > 0 && run > 0 && picture.pixels[at] == picture.pixels[at - 1] ? run + 1 : 1;
       best = std::max(best, run);
     }
   }
   return best;
+}
+
+// The greys found in the rectangle [x0, x1) x [y0, y1).
+std::array<bool, 256> greys_in(const video::ShadeFrame& picture, int x0, int y0, int x1, int y1) {
+  std::array<bool, 256> found{};
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) found[picture.pixels[static_cast<std::size_t>(y * picture.width + x)]] = true;
+  }
+  return found;
 }
 
 // The mean grey of the rectangle [x0, x1) x [y0, y1).
@@ -303,9 +318,11 @@ TEST_F(WindowProcess, EscapeShowsThePauseMenuOverTheFrozenDarkenedGame) {
   EXPECT_GT(live, 20.0);
   EXPECT_GT(dimmed, 0.0);
   EXPECT_LT(dimmed, live * 0.6);
-  // In the middle the menu's buttons: flat runs of their width, which the game's picture lacks.
-  EXPECT_GE(longest_flat_run(with_menu, 280, 440), 240u);
-  EXPECT_LT(longest_flat_run(without, 280, 440), 240u);
+  // In the middle the menu's buttons: flat runs of their width in a grey the darkened game beside
+  // the menu does not have (the game's sky may be flat too, but not in the buttons' grey).
+  const std::array<bool, 256> darkened_game = greys_in(with_menu, 20, 40, 200, 680);
+  EXPECT_GE(longest_flat_run(with_menu, 280, 440, darkened_game), 240u);
+  EXPECT_LT(longest_flat_run(without, 280, 440, greys_in(without, 20, 40, 200, 680)), 240u);
 }
 
 TEST_F(WindowProcess, ShortcutsChangeTheSettingsFileOnlyWhenItWasReadable) {
