@@ -4,12 +4,13 @@
 #include <sys/stat.h>
 #endif
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "platform/utf8_path.hpp"
+#include "tests/support/system_text.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace orv2::runtime {
@@ -46,11 +47,13 @@ TEST(DirSource, SystemErrorsNameTheFileOrTheMissingFolder) {
   const auto missing = DirSource(dir.path()).read("hud.json");
   ASSERT_FALSE(missing);
   EXPECT_TRUE(missing.error().is_not_found());
-  EXPECT_EQ(missing.error().message, platform::path_to_utf8(dir / "hud.json") + ": No such file or directory");
+  EXPECT_TRUE(test::names_path_with_system_text(
+      missing.error().message, platform::path_to_utf8(dir / "hud.json"), "No such file or directory"));
   const auto no_folder = DirSource(dir / "no-assets").read("hud.json");
   ASSERT_FALSE(no_folder);
   EXPECT_TRUE(no_folder.error().is_not_found());
-  EXPECT_EQ(no_folder.error().message, platform::path_to_utf8(dir / "no-assets") + ": No such file or directory");
+  EXPECT_TRUE(test::names_path_with_system_text(
+      no_folder.error().message, platform::path_to_utf8(dir / "no-assets"), "No such file or directory"));
 }
 
 // Only regular files are read, and none past the asset folder's limit; the refusal names the file.

@@ -7,6 +7,7 @@
 #include "core/castle/castle_door.hpp"
 #include "platform/utf8_path.hpp"
 #include "tests/support/session_fixture.hpp"
+#include "tests/support/system_text.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace orv2::desktop::app {
@@ -25,9 +26,9 @@ struct Rig {
   std::uint64_t now = 1'000'000'000;
   std::unique_ptr<AppCore> core;
 
-  bool focused = true;   // the window's focus in the frames to come
-  bool typing = false;   // a text field holds the keyboard in the frames to come
-  bool shift = false;    // Shift is held in the frames to come
+  bool focused = true;  // the window's focus in the frames to come
+  bool typing = false;  // a text field holds the keyboard in the frames to come
+  bool shift = false;   // Shift is held in the frames to come
 
   explicit Rig(cli::CliOptions options = {}, bool with_game = true, settings::Settings settings = {},
                std::uint32_t awaited_keys = 0, runtime::DividerClock clock = {}) {
@@ -40,7 +41,8 @@ struct Rig {
     services.print_line = [this](std::string_view line) { lines.emplace_back(line); };
     services.awaited_key_presses = awaited_keys;
     services.clock = clock;
-    core = std::make_unique<AppCore>(options, std::move(settings), std::nullopt, failure, std::move(services), now);
+    core = std::make_unique<AppCore>(options, std::move(settings), std::nullopt, failure, std::move(services),
+                                     now);
   }
 
   // One window frame `elapsed` after the last, with these keys pressed (down, then up at once).
@@ -99,14 +101,14 @@ TEST(AppCoreStart, RevealDoorHoldsEveryShardWithNoneCountedYet) {
   ASSERT_EQ(rig.mode(), SessionMode::CastleReveal);
   castle::CastleDoor want;  // by byte: 0..4 zero, 5 the menu entry, 6..15 zero, ...
   want.state = 27;
-  want.shards_placed_count = 0;          // +14
-  want.player_x = 0x58;                  // +16
-  want.player_y = 0xA8;                  // +17
-  want.player_sprite = 0xBB;             // +18
+  want.shards_placed_count = 0;                             // +14
+  want.player_x = 0x58;                                     // +16
+  want.player_y = 0xA8;                                     // +17
+  want.player_sprite = 0xBB;                                // +18
   want.shard_bytes = {0x80, 0x80, 0x80, 0x80, 0x80, 0x80};  // +22..27
-  want.background_palette = 0xE4;       // +28
-  want.sprite_palette_0 = 0xD0;         // +29
-  want.sprite_palette_1 = 0x38;         // +30
+  want.background_palette = 0xE4;                           // +28
+  want.sprite_palette_0 = 0xD0;                             // +29
+  want.sprite_palette_1 = 0x38;                             // +30
   EXPECT_EQ(std::get<castle::CastleDoor>(rig.core->game()->session().state), want);
 }
 
@@ -117,8 +119,9 @@ TEST(AppCoreStart, WithoutGameDataTheErrorShowsAndValidationStillEnds) {
   EXPECT_EQ(rig.core->game(), nullptr);
   ASSERT_TRUE(rig.core->error_line());
   // The missing folder is named.
-  EXPECT_EQ(*rig.core->error_line(),
-            "Game data could not be loaded: " + platform::path_to_utf8(rig.dir / "kit") + ": No such file or directory");
+  EXPECT_TRUE(test::names_path_with_system_text(
+      *rig.core->error_line(), "Game data could not be loaded: " + platform::path_to_utf8(rig.dir / "kit"),
+      "No such file or directory"));
   EXPECT_NE(rig.core->menu_screen(), MenuScreen::Closed);
   EXPECT_TRUE(rig.frame().close);
   EXPECT_FALSE(rig.failure->take());
