@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/child_process.hpp"
+#include "tests/support/temp_dir.hpp"
+
 namespace orv2::test {
 
 // The script: runs "$ORV2" with `arguments` (already quoted for the shell), `environment`
@@ -22,6 +25,14 @@ namespace orv2::test {
 std::string keyed_window_script(const std::string& arguments, const std::vector<std::string>& keys,
                                 const std::filesystem::path& log, const std::string& environment = "",
                                 const std::string& title = "Six Ember Shards");
+
+// Runs `script` with bash on a virtual X display (1280x1024, started by `xvfb_run`) in `dir`, with
+// HOME in `dir`, ORV2 naming `program`, no display, configuration or sanitizer settings of the
+// caller's, and leak checks off (the display's GL driver keeps allocations to the end of the
+// process). The script's own status goes through a file: xvfb-run answers 5 instead of it when
+// removing its temporary folder fails, which happens now and then on a busy machine.
+ProgramRun run_in_virtual_display(const std::filesystem::path& xvfb_run, const std::string& program,
+                                  const std::string& script, const TempDir& dir);
 
 // A value quoted for the shell: between single quotes, each single quote written as '\''.
 std::string shell_quote(const std::string& value);

@@ -3,8 +3,6 @@
 
 #if !defined(_WIN32) && defined(ORV2_EXE)
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <array>
 #include <fstream>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "desktop/settings/settings.hpp"
 #include "tests/support/child_process.hpp"
@@ -29,9 +28,6 @@ using test::ProgramRun;
 // Screenshot rows compared: the top 40 console rows at the window's scale of 5.
 constexpr int kBandRows = 200;
 
-constexpr const char* kDropped[] = {"DISPLAY", "WAYLAND_DISPLAY", "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
-                                    "ASAN_OPTIONS"};
-
 // A settings file with the toolbar hidden.
 constexpr const char* kSettingsWithoutToolbar = R"({"version": 3, "show_toolbar": false})";
 
@@ -44,28 +40,7 @@ class WindowProcess : public ::testing::Test {
 
   // `script` runs under the virtual display with ORV2 naming the program.
   ProgramRun run_script(const std::string& script) {
-    std::vector<std::string> env = test::environment_without(kDropped);
-    env.push_back("HOME=" + dir_.path().string());
-    env.push_back(std::string("ORV2=") + ORV2_EXE);
-    // The display's GL driver keeps allocations to the end of the process.
-    env.push_back("ASAN_OPTIONS=detect_leaks=0");
-    // The script's own status goes through a file: xvfb-run answers 5 instead of it when removing
-    // its temporary folder fails, which happens now and then on a busy machine.
-    const std::filesystem::path status_file = dir_ / "script-status";
-    std::filesystem::remove(status_file);
-    const std::string wrapped = "( " + script + "\n); status=$?; echo \"$status\" > '" + status_file.string() +
-                                "'; exit \"$status\"";
-    ProgramRun result =
-        test::run_program({xvfb_->string(), "-a", "-s", "-screen 0 1280x1024x24", "bash", "-c", wrapped}, env, dir_);
-    if (const std::optional<int> status = read_status(status_file)) result.status = *status;
-    return result;
-  }
-
-  static std::optional<int> read_status(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    int status = 0;
-    if (!(in >> status)) return std::nullopt;
-    return status;
+    return test::run_in_virtual_display(*xvfb_, ORV2_EXE, script, dir_);
   }
 
   ProgramRun run(const std::vector<std::string>& args) {
@@ -97,19 +72,20 @@ class WindowProcess : public ::testing::Test {
 TEST_F(WindowProcess, GpuPictureMatchesTheEnginesFrame) {
   const std::string shot = (dir_ / "shot.png").string();
   for (const char* start : {"--play", "--file-select"}) {
-    const ProgramRun result = run({"--assets", kit(), "--config", config(), "--save", (dir_ / "save.sav").string(),
-                                   "--no-audio", start, "--smoke-frames", "30", "--screenshot", shot});
+    const ProgramRun result =
+        run({"--assets", kit(), "--config", config(), "--save", (dir_ / "save.sav").string(), "--no-audio",
+             start, "--smoke-frames", "30", "--screenshot", shot});
     EXPECT_EQ(result.status, 0) << start << ": " << result.err;
     EXPECT_NE(result.err.find("Screenshot: " + shot + "\n"), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find("GPU game pixels match the CPU frame exactly\n"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("GPU game pixels match the CPU frame exactly\n"), std::string::npos)
+        << result.err;
     EXPECT_TRUE(std::filesystem::exists(shot));
   }
 }
 
 TEST_F(WindowProcess, RunsWithoutGameDataAndEndsAfterItsFrames) {
   for (const auto& args : std::vector<std::vector<std::string>>{
-           {"--smoke-frames", "1"},
-           {"--filter", "vqt-4h", "--fullscreen", "--smoke-frames", "1"}}) {
+           {"--smoke-frames", "1"}, {"--filter", "vqt-4h", "--fullscreen", "--smoke-frames", "1"}}) {
     std::vector<std::string> full = {"--assets", (dir_ / "no-kit").string(), "--no-audio"};
     full.insert(full.end(), args.begin(), args.end());
     const ProgramRun result = run(full);
@@ -155,13 +131,16 @@ TEST_F(WindowProcess, ValidationRunWithoutAGameToStartFails) {
 // With a display, an option error is on standard error while its message box still waits for OK.
 TEST_F(WindowProcess, ArgumentErrorLineComesBeforeTheMessageBox) {
   const std::string log = test::shell_quote((dir_ / "entry.log").string());
-  const ProgramRun result = run_script(
-      "\"$ORV2\" --scale 9 2>" + log + " & pid=$!\n"
-      "for i in $(seq 1 200); do grep -q '^Error: ' " + log + " && break; "
-      "kill -0 $pid 2>/dev/null || break; sleep 0.1; done\n"
-      // SDL turns a plain kill into a quit event, which the box does not read.
-      "if kill -0 $pid 2>/dev/null; then echo 'box still open'; kill -KILL $pid; fi\n"
-      "wait $pid; exit 0\n");
+  const ProgramRun result =
+      run_script("\"$ORV2\" --scale 9 2>" + log +
+                 " & pid=$!\n"
+                 "for i in $(seq 1 200); do grep -q '^Error: ' " +
+                 log +
+                 " && break; "
+                 "kill -0 $pid 2>/dev/null || break; sleep 0.1; done\n"
+                 // SDL turns a plain kill into a quit event, which the box does not read.
+                 "if kill -0 $pid 2>/dev/null; then echo 'box still open'; kill -KILL $pid; fi\n"
+                 "wait $pid; exit 0\n");
   EXPECT_EQ(test::read_text(dir_ / "entry.log"), "Error: \"--scale needs 1..=8\"\n");
   EXPECT_EQ(result.out, "box still open\n") << result.err;
 }
@@ -183,8 +162,9 @@ TEST_F(WindowProcess, WindowCarriesTheApplicationId) {
 }
 
 TEST_F(WindowProcess, ScreenshotInAMissingFolderFailsTheRun) {
-  const ProgramRun result = run({"--assets", kit(), "--config", config(), "--no-audio", "--play", "--smoke-frames",
-                                 "2", "--screenshot", (dir_ / "missing" / "shot.png").string()});
+  const ProgramRun result =
+      run({"--assets", kit(), "--config", config(), "--no-audio", "--play", "--smoke-frames", "2",
+           "--screenshot", (dir_ / "missing" / "shot.png").string()});
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.err.find("Error: \"No such file or directory\"\n"), std::string::npos) << result.err;
 }
@@ -208,8 +188,8 @@ TEST_F(WindowProcess, SpecialHugeAndDeepSettingsFilesDoNotStopTheStart) {
   const std::string deep_text = "{\"deep\": " + std::string(100'000, '[') + std::string(100'000, ']') + "}";
   const auto deep = dir_.write("deep.json", deep_text);
   for (const std::string& config : {std::string("/dev/zero"), pipe.string(), huge.string(), deep.string()}) {
-    const ProgramRun result = run({"--assets", (dir_ / "no-kit").string(), "--no-audio", "--config", config,
-                                   "--smoke-frames", "1"});
+    const ProgramRun result = run(
+        {"--assets", (dir_ / "no-kit").string(), "--no-audio", "--config", config, "--smoke-frames", "1"});
     EXPECT_FALSE(result.timed_out) << config;
     EXPECT_EQ(result.status, 0) << config << ": " << result.err;
   }
@@ -225,10 +205,11 @@ TEST_F(WindowProcess, StartKeyOnTheTitleReachesTheFileSelect) {
   const std::string pressed = (dir_ / "pressed.png").string();
   const std::string file_select = (dir_ / "file_select.png").string();
   const std::string title = (dir_ / "title.png").string();
-  const std::string common = "--assets '" + kit() + "' --config '" + config() + "' --no-audio --smoke-frames 480";
+  const std::string common =
+      "--assets '" + kit() + "' --config '" + config() + "' --no-audio --smoke-frames 480";
   // Enter, the bound Start key, pressed on the title once the program reads keys.
-  const ProgramRun result =
-      run_with_keys(common + " --save '" + (dir_ / "a.sav").string() + "' --screenshot '" + pressed + "'", {"Return"});
+  const ProgramRun result = run_with_keys(
+      common + " --save '" + (dir_ / "a.sav").string() + "' --screenshot '" + pressed + "'", {"Return"});
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_NE(result.err.find("GPU game pixels match the CPU frame exactly"), std::string::npos) << result.err;
   // The same frame count started on the file select, and left on the title.
@@ -238,12 +219,14 @@ TEST_F(WindowProcess, StartKeyOnTheTitleReachesTheFileSelect) {
             0);
   // (The title run's own comparison may fail: with the picture filling the window, the title
   // menu's buttons lie over its bottom edge. Only its picture is wanted here.)
-  run_script("exec \"$ORV2\" " + common + " --save '" + (dir_ / "c.sav").string() + "' --screenshot '" + title + "'");
+  run_script("exec \"$ORV2\" " + common + " --save '" + (dir_ / "c.sav").string() + "' --screenshot '" +
+             title + "'");
   // The file select's screen shows, not the title's: the top band of the picture (above the
   // figure and the title menu) is the file select's.
   const auto band = [](const std::string& file) {
     const std::string bytes = test::read_text(file);
-    const video::ShadeFrame picture = test::decode_grey_png(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    const video::ShadeFrame picture =
+        test::decode_grey_png(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
     const std::size_t rows = std::min(picture.height, kBandRows);
     return std::vector<std::uint8_t>(picture.pixels.begin(), picture.pixels.begin() + picture.width * rows);
   };
@@ -276,7 +259,8 @@ std::size_t longest_flat_run(const video::ShadeFrame& picture, int top, int bott
 std::array<bool, 256> greys_in(const video::ShadeFrame& picture, int x0, int y0, int x1, int y1) {
   std::array<bool, 256> found{};
   for (int y = y0; y < y1; ++y) {
-    for (int x = x0; x < x1; ++x) found[picture.pixels[static_cast<std::size_t>(y * picture.width + x)]] = true;
+    for (int x = x0; x < x1; ++x)
+      found[picture.pixels[static_cast<std::size_t>(y * picture.width + x)]] = true;
   }
   return found;
 }
@@ -304,8 +288,8 @@ TEST_F(WindowProcess, EscapeShowsThePauseMenuOverTheFrozenDarkenedGame) {
       common + " --smoke-frames 30 --save '" + (dir_ / "a.sav").string() + "' --screenshot '" + paused + "'",
       {"Escape"});
   ASSERT_EQ(result.status, 0) << result.err;
-  ASSERT_EQ(run_script("exec \"$ORV2\" " + common + " --smoke-frames 480 --save '" + (dir_ / "b.sav").string() +
-                       "' --screenshot '" + playing + "'")
+  ASSERT_EQ(run_script("exec \"$ORV2\" " + common + " --smoke-frames 480 --save '" +
+                       (dir_ / "b.sav").string() + "' --screenshot '" + playing + "'")
                 .status,
             0);
   const video::ShadeFrame with_menu = read_grey_png(paused);
@@ -340,8 +324,8 @@ TEST_F(WindowProcess, ShortcutsChangeTheSettingsFileOnlyWhenItWasReadable) {
 
   const std::string unreadable = "{\"version\": 3, \"filter\": }\n";
   const auto bad = dir_.write("bad/settings.json", unreadable);
-  result = run_with_keys("--assets '" + kit() + "' --config '" + bad.string() + "' --no-audio --play --smoke-frames 30",
-                         keys);
+  result = run_with_keys(
+      "--assets '" + kit() + "' --config '" + bad.string() + "' --no-audio --play --smoke-frames 30", keys);
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(test::read_text(bad), unreadable);
 }
@@ -364,7 +348,8 @@ TEST_F(WindowProcess, F1OpensTheDebugPanelOverARunningGame) {
   // The game's picture is compared with the engine's only while no panel lies over it.
   EXPECT_EQ(open.err.find("GPU game pixels match"), std::string::npos) << open.err;
   const std::string bytes = test::read_text(shot);
-  const video::ShadeFrame picture = test::decode_grey_png(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+  const video::ShadeFrame picture =
+      test::decode_grey_png(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
   ASSERT_GT(picture.width, kTitleBarTo);
   ASSERT_GT(picture.height, kTitleBarRow);
   // The panel's title bar is one flat colour, unlike the game's chequered picture under it.
@@ -382,9 +367,9 @@ TEST_F(WindowProcess, ImportWithoutASystemDialogOpensTheInAppBrowser) {
   const std::string environment = "PATH='" + no_tools.string() + "' ";
   const auto shot_after = [&](const std::string& name, const std::vector<std::string>& keys) {
     const std::string shot = (dir_ / (name + ".png")).string();
-    const ProgramRun result = run_with_keys(
-        "--assets '" + (dir_ / "no-kit").string() + "' --no-audio --smoke-frames 60 --screenshot '" + shot + "'",
-        keys, environment);
+    const ProgramRun result = run_with_keys("--assets '" + (dir_ / "no-kit").string() +
+                                                "' --no-audio --smoke-frames 60 --screenshot '" + shot + "'",
+                                            keys, environment);
     EXPECT_EQ(result.status, 0) << name << ": " << result.err;
     return read_grey_png(shot);
   };

@@ -28,11 +28,9 @@ namespace {
 
 using test::ProgramRun;
 
-constexpr const char* kDropped[] = {"DISPLAY", "WAYLAND_DISPLAY", "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
-                                    "ASAN_OPTIONS"};
-
 // A 1280 x 720 window without the toolbar: the central area is the whole window.
-constexpr const char* kWideSettings = R"({"version": 3, "show_toolbar": false, "window_size": [1280.0, 720.0]})";
+constexpr const char* kWideSettings =
+    R"({"version": 3, "show_toolbar": false, "window_size": [1280.0, 720.0]})";
 constexpr int kWindowWidth = 1280;
 constexpr int kWindowHeight = 720;
 // The 160 x 144 view fits 5 times; 48 console pixels of backdrop fill each 240-pixel margin.
@@ -48,22 +46,7 @@ class WindowView : public ::testing::Test {
 
   // `script` runs under the virtual display with ORV2 naming the program.
   ProgramRun run_script(const std::string& script) {
-    std::vector<std::string> env = test::environment_without(kDropped);
-    env.push_back("HOME=" + dir_.path().string());
-    env.push_back(std::string("ORV2=") + ORV2_EXE);
-    // The display's GL driver keeps allocations to the end of the process.
-    env.push_back("ASAN_OPTIONS=detect_leaks=0");
-    // The script's own status goes through a file: xvfb-run answers 5 instead of it when removing
-    // its temporary folder fails, which happens now and then on a busy machine.
-    const std::filesystem::path status_file = dir_ / "script-status";
-    std::filesystem::remove(status_file);
-    const std::string wrapped = "( " + script + "\n); status=$?; echo \"$status\" > '" + status_file.string() +
-                                "'; exit \"$status\"";
-    ProgramRun result =
-        test::run_program({xvfb_->string(), "-a", "-s", "-screen 0 1280x1024x24", "bash", "-c", wrapped}, env, dir_);
-    std::ifstream in(status_file);
-    if (int status = 0; in >> status) result.status = status;
-    return result;
+    return test::run_in_virtual_display(*xvfb_, ORV2_EXE, script, dir_);
   }
 
   // The program on the castle door screen of --reveal in the wide window, its screenshot taken
@@ -110,7 +93,8 @@ TEST_F(WindowView, CastleBackdropFillsTheMarginsOfAWideWindow) {
   const ProgramRun result = run_reveal(shot);
   ASSERT_EQ(result.status, 0) << result.err;
   // The picture in the middle is the engine's, exactly.
-  EXPECT_NE(result.err.find("GPU game pixels match the CPU frame exactly\n"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("GPU game pixels match the CPU frame exactly\n"), std::string::npos)
+      << result.err;
 
   const std::string bytes = test::read_text(shot);
   const video::RgbFrame screen = test::decode_rgb_png(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
