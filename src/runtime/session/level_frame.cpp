@@ -23,7 +23,6 @@ std::uint8_t boss_shard_byte(std::uint8_t level_id) {
 void Session::step_level(Frame& frame, level::LevelContext& level) {
   level.step(frame.input.joypad, frame.a_pressed, frame.b_pressed, frame.start_pressed, frame.select_pressed,
              frame.input.divider, assets.map_nodes.bytes());
-  level_carry.carried_word = level.handed_on.carried_word;
   level_carry.fifth_save_byte = level.handed_on.fifth_save_byte;
   map_carry = take_map_carry(level);
   player::PlayerSim& player = level.player;
