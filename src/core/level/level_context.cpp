@@ -63,6 +63,7 @@ std::expected<LevelContext, std::string> LevelContext::build(
   p.map_node = map_node;
   p.checkpoint = start->secret_entry;
   p.cleared_stage = start->flags;
+  p.stage_progress = entry_flags;
   p.effect_sprites.reserve(16);
   p.fireball_sprites.reserve(2);
 

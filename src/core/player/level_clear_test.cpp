@@ -196,6 +196,7 @@ TEST(PlayerObjectEvents, BossBeatenGivesItsShardAndClearsTheLevel) {
     p.stage_counter = 0x04;
     p.map_node = c.node;
     p.cleared_stage = c.cleared_stage;
+    p.stage_progress = c.cleared_stage;
     p.tile_anim_value = 3;
     w.setup.level = c.level;
     w.requests.boss_defeated = 1;
@@ -207,9 +208,10 @@ TEST(PlayerObjectEvents, BossBeatenGivesItsShardAndClearsTheLevel) {
     EXPECT_EQ(p.music_request, 15) << c.name;
     EXPECT_EQ(p.tile_anim_value, 0) << c.name;
     EXPECT_EQ(w.requests.boss_defeated, 0) << c.name;
-    // The shard goes to the castle gate with its progress byte.
+    // The shard goes to the castle gate with the stage's progress byte from the level start,
+    // so that the gate still counts it as not placed (and opens when it is the sixth).
     EXPECT_EQ(p.castle_flag, 1) << c.name;
-    EXPECT_EQ(p.stage_progress, 0x80) << c.name;
+    EXPECT_EQ(p.stage_progress, c.cleared_stage) << c.name;
   }
   // The sixth shard plays its own song.
   PlayerSim p;

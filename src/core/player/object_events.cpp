@@ -39,8 +39,9 @@ void PlayerSim::absorb_object_events(objects::ObjectWorld& world, bool a_held) {
     tile_anim_value = 0;
     const std::uint8_t stage = world.setup.level != 0 ? world.setup.level : stage_of_boss_node(map_node);
     if (const auto byte = shard_byte_of_stage(stage)) {
+      // The stage progress byte keeps the stage's byte from the level start: the castle gate
+      // counts the shards placed before this one by it, and places the won shard itself.
       progress[*byte] |= 0x80;
-      stage_progress = progress[*byte];
       castle_flag = 1;  // the shard is placed at the castle gate before the map
       shard_mask = packed_shards();
       if (shard_mask == kAllShards) music_request = kMusicAllShards;

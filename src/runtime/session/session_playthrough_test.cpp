@@ -117,7 +117,7 @@ TEST(SessionPlaythrough, TitleToTheEnding) {
   level_of(d.session).objects.requests.boss_defeated = 1;
   ASSERT_TRUE(d.idle_until([](const Session& s) { return in(s, SessionMode::CastleReveal); }, 50));
   EXPECT_EQ(std::get<castle::CastleDoor>(d.session.state).state, castle::kDoorPlacementEntry);
-  EXPECT_EQ(d.session.progress[5], 0x80);
+  EXPECT_EQ(d.session.progress[5], 0x00) << "the shard is placed once it has landed";
   ASSERT_TRUE(d.idle_until([](const Session& s) { return in(s, SessionMode::Overworld); }, 2000));
   EXPECT_EQ(map_of(d.session).screen, 0);
   EXPECT_EQ(map_of(d.session).node, 25);
