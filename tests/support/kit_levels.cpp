@@ -1,5 +1,6 @@
 #include "tests/support/kit_levels.hpp"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "core/level_docs/level_layout.hpp"
 #include "core/scenery/tile_counts.hpp"
 #include "tests/support/front_end_fixture.hpp"
+#include "tests/support/kit_boss.hpp"
 #include "tests/support/kit_objects.hpp"
 #include "tests/support/kit_tiles.hpp"
 #include "tests/support/level_docs.hpp"
@@ -32,7 +34,7 @@ constexpr std::uint8_t kObjectPalette0 = 0xE4;
 constexpr std::uint8_t kObjectPalette1 = 0x40;
 constexpr std::uint8_t kTimeLimit = 0x03;  // 300
 // Every screen of the top row has a top and a bottom edge; the first one a left edge too.
-constexpr std::uint8_t kEdgeLeft = 0x02, kEdgeTop = 0x04, kEdgeBottom = 0x08;
+constexpr std::uint8_t kEdgeRight = 0x01, kEdgeLeft = 0x02, kEdgeTop = 0x04, kEdgeBottom = 0x08;
 constexpr std::uint8_t kSceneScript = 0x02;  // read only when a screen transition starts
 constexpr std::uint8_t kTileAnimTable = 0x30;  // row 0 of "tileanim.bin", a step every 6 frames
 constexpr std::uint8_t kAutoScrollLevel = 20;
@@ -51,21 +53,54 @@ class Course {
   assets::Bytes cells_;
 };
 
+// Where a level starts and what its header's scene byte says.
+struct LevelStart {
+  std::uint16_t x, y;                // the player
+  std::uint16_t camera_x, camera_y;  // the camera
+  std::uint8_t scene;                // 0: no room; otherwise the next screen is a boss room
+};
+
+constexpr LevelStart kCourseStart = {k::kStartX, k::kStartY, k::kCameraX, k::kCameraY, 0x00};
+constexpr LevelStart kBossLevelStart = {kit_boss::kStartX, kit_boss::kStartY, kit_boss::kCameraX,
+                                        kit_boss::kCameraY, kit_boss::kRoomScene};
+
+constexpr LevelStart kFinalLevelStart = {kit_final_room::kStartX, kit_final_room::kStartY,
+                                         kit_final_room::kCameraX, kit_final_room::kCameraY,
+                                         kit_boss::kRoomScene};
+
+// Levels that end in a room rather than at an exit.
+bool is_room_level(std::uint8_t index) {
+  return index == kit_boss::kLevel || index == kit_final_room::kLevel;
+}
+
+const LevelStart& start_of(std::uint8_t index) {
+  if (index == kit_boss::kLevel) return kBossLevelStart;
+  if (index == kit_final_room::kLevel) return kFinalLevelStart;
+  return kCourseStart;
+}
+
 std::array<std::uint8_t, 20> header_bytes(std::uint8_t index) {
   const auto lo = [](std::uint16_t v) { return static_cast<std::uint8_t>(v & 0xFF); };
   const auto hi = [](std::uint16_t v) { return static_cast<std::uint8_t>(v >> 8); };
-  return {lo(k::kStartY),  hi(k::kStartY),  // +0 player y
-          lo(k::kStartX),  hi(k::kStartX),  // +2 player x
-          lo(k::kCameraY), hi(k::kCameraY),  // +4 camera y
-          lo(k::kCameraX), hi(k::kCameraX),  // +6 camera x
-          0x12,            0x34,             // +8 unknown
-          index,                             // +10 level id
-          0x00,            0x40,             // +11 metatile map place
-          0x0C,                              // +13 level-data bank
+  const LevelStart& s = start_of(index);
+  return {lo(s.y),        hi(s.y),         // +0 player y
+          lo(s.x),        hi(s.x),         // +2 player x
+          lo(s.camera_y), hi(s.camera_y),  // +4 camera y
+          lo(s.camera_x), hi(s.camera_x),  // +6 camera x
+          0x12,           0x34,            // +8 unknown
+          index,                           // +10 level id
+          0x00,           0x40,            // +11 metatile map place
+          0x0C,                            // +13 level-data bank
           static_cast<std::uint8_t>(index % 8 + 1),  // +14 music track
           kBackgroundPalette, kObjectPalette0, kObjectPalette1,  // +15 palettes
-          0x00,                                                  // +18 scene state: no room
+          s.scene,                                               // +18 scene state
           kTimeLimit};                                           // +19 time limit
+}
+
+assets::Bytes layout_of(std::uint8_t index) {
+  if (index == kit_boss::kLevel) return kit_boss_layout();
+  if (index == kit_final_room::kLevel) return kit_final_room_layout();
+  return kit_course_layout();
 }
 
 level_docs::SpawnRecord spawn(std::uint16_t x, std::uint16_t y, std::uint8_t anim) {
@@ -132,32 +167,33 @@ assets::Bytes kit_course_layout() {
 }
 
 level_docs::LevelManifest kit_level_manifest(std::uint8_t index) {
-  const assets::Bytes layout = kit_course_layout();
+  const assets::Bytes layout = layout_of(index);
   level_docs::LevelManifest m = valid_manifest(index, layout);
   const auto b = header_bytes(index);
   m.header_raw_hex.clear();
   for (std::uint8_t byte : b) m.header_raw_hex += fmt::format("{:02x}", byte);
-  m.header.vello_spawn_y = k::kStartY;
-  m.header.vello_spawn_x = k::kStartX;
-  m.header.camera_start_y = k::kCameraY;
-  m.header.camera_start_x = k::kCameraX;
+  m.header.vello_spawn_y = start_of(index).y;
+  m.header.vello_spawn_x = start_of(index).x;
+  m.header.camera_start_y = start_of(index).camera_y;
+  m.header.camera_start_x = start_of(index).camera_x;
   m.header.music_track = b[14];
   m.header.palettes = {b[15], b[16], b[17]};
   m.header.scene_state = b[18];
   m.header.layout_index = static_cast<std::uint8_t>(b[18] & 0x0F);
   m.header.time_limit = b[19];
-  m.secret_entry = level_docs::LevelStart{k::kStartY, k::kStartX, k::kCameraY, k::kCameraX};
+  const LevelStart& start = start_of(index);
+  m.secret_entry = level_docs::LevelStart{start.y, start.x, start.camera_y, start.camera_x};
   m.metatiles = kit_metatiles();
   m.tile_anim = {kTileAnimTable, true, static_cast<std::uint8_t>(kTileAnimTable & 0x0F),
                  static_cast<std::uint8_t>(((kTileAnimTable + 1) & 0xFF) >> 4)};
   m.properties = {0, static_cast<std::uint8_t>(index == kAutoScrollLevel ? 1 : 0), 0};
-  m.spawns.records = course_spawns();
+  m.spawns.records = is_room_level(index) ? std::vector<level_docs::SpawnRecord>{} : course_spawns();
   m.spawns.packed_len = static_cast<std::uint32_t>(3 * m.spawns.records.size() + 1);
   return m;
 }
 
 std::map<std::string, assets::Bytes> kit_level_files(std::uint8_t index) {
-  const assets::Bytes layout = kit_course_layout();
+  const assets::Bytes layout = layout_of(index);
   const level_docs::LevelManifest manifest = kit_level_manifest(index);
   const std::string text = level_docs::write_level_manifest(manifest);
   std::map<std::string, assets::Bytes> files;
@@ -168,8 +204,16 @@ std::map<std::string, assets::Bytes> kit_level_files(std::uint8_t index) {
   assets::Bytes edge(level_docs::kScreenTableBytes, 0);
   for (std::size_t screen = 0; screen < 16; ++screen) edge[screen] = kEdgeTop | kEdgeBottom;
   edge[0] |= kEdgeLeft;
+  assets::Bytes scene(level_docs::kScreenTableBytes, kSceneScript);
+  if (is_room_level(index)) {
+    // The first screen ends on the right, where the way into the room opens; no scene script
+    // runs on the way.
+    edge[0] |= kEdgeRight;
+    edge[1] |= kEdgeLeft | kEdgeRight;
+    std::fill(scene.begin(), scene.end(), 0);
+  }
   files[level_docs::level_file_path(index, ".edge.bin")] = edge;
-  files[level_docs::level_file_path(index, ".scene.bin")] = assets::Bytes(level_docs::kScreenTableBytes, kSceneScript);
+  files[level_docs::level_file_path(index, ".scene.bin")] = scene;
   return files;
 }
 

@@ -2,7 +2,8 @@
 
 // The asset kit's levels: every one of the 32 level file sets is the same small course in the
 // top row of screens, drawn with the kit's tiles (tests/support/kit_tiles.hpp) and peopled with
-// the kit's objects (tests/support/kit_objects.hpp). From the start the player runs right over
+// the kit's objects (tests/support/kit_objects.hpp); level 5, the boss level, and level 24, the
+// castle's final room, are rooms instead (tests/support/kit_boss.hpp). From the start the player runs right over
 // ground, under a row of blocks (a coin block and a power-up block), past coins and a platform,
 // over a pit whose floor is a hazard, a pipe, and into the checkered exit; a walker, a hopper, a
 // flier and a fast walker are on the way. Columns and rows below are metatile cells (16 pixels).
@@ -45,6 +46,8 @@ assets::Bytes kit_course_layout();
 
 // Level `index`'s manifest: the course's start, camera, palettes, hazard animation and spawns;
 // the music track follows the index and level 21 scrolls by itself, as in the imported game.
+// The two room levels have their own layout, start and camera, no spawns, and a header whose
+// scene byte makes their second screen a room.
 level_docs::LevelManifest kit_level_manifest(std::uint8_t index);
 
 // Level `index`'s file set, asset-folder path -> bytes: manifest, layout, tile blocks, edge and

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/kit_boss.hpp"
 #include "tests/support/kit_tiles.hpp"
 #include "tests/support/level_docs.hpp"
 
@@ -136,7 +137,7 @@ std::vector<SpriteMapping> object_pictures() {
 
 level_docs::ObjectTables kit_object_tables() {
   namespace a = kit_anims;
-  level_docs::ObjectTables t = valid_object_tables();  // its boss-room tables stay
+  level_docs::ObjectTables t = valid_object_tables();
   t.notes = {"Synthetic tables of the asset kit."};
 
   std::vector<std::uint8_t> anim_to_sprite(kAnims, 0);
@@ -167,6 +168,8 @@ level_docs::ObjectTables kit_object_tables() {
   t.sprite_mappings_a = object_pictures();
   t.sprite_mappings_b = t.sprite_mappings_a;
   t.player_mappings = player_frames();
+  add_kit_boss_room(t);
+  add_kit_final_room(t);
   return t;
 }
 

@@ -2,7 +2,8 @@
 
 // The asset kit's "objects.json": four enemy families that the engine runs (a walker, a hopper,
 // a flier and a fast walker), a power-up that rises out of its block, the defeat and pickup
-// vanishing, and the pictures of every object and of every player frame a level draws.
+// vanishing, the pictures of every object and of every player frame a level draws, and the
+// boss room (tests/support/kit_boss.hpp).
 
 #include <cstdint>
 

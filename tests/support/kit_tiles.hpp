@@ -3,8 +3,8 @@
 // The asset kit's level graphics, drawn as simple shapes in the four shades: the background
 // tiles of every kit level (sky, ground, bricks, coin and power-up blocks, a pipe, platforms,
 // coins, an animated hazard, the checkered exit, clouds and the status bar's glyphs), the
-// metatiles built from them, the object tiles (the player, four enemy families, items and
-// effects), the tile animation rows and the status bar.
+// metatiles built from them, the object tiles (the player, four enemy families, the boss,
+// items and effects), the tile animation rows and the status bar.
 
 #include <cstdint>
 
@@ -66,6 +66,13 @@ inline constexpr std::uint8_t kDebris = 0x78;
 inline constexpr std::uint8_t kFireball = 0x79;
 inline constexpr std::uint8_t kRing = 0x7A;
 inline constexpr std::uint8_t kMarkerDigit0 = 0x80;  // 0x80..0x89 the digits
+// The boss: 32 x 24 pictures of twelve tiles each (four across, three down).
+inline constexpr std::uint8_t kBossOpen = 0x90;  // mouth open
+inline constexpr std::uint8_t kBossShut = 0x9C;  // mouth shut
+inline constexpr std::uint8_t kBossHurt = 0xA8;  // squashed, eyes shut
+// The castle's final boss: 32 x 32 pictures of sixteen tiles each.
+inline constexpr std::uint8_t kKingStand = 0xB4;  // a crowned, caped figure
+inline constexpr std::uint8_t kKingHurt = 0xC4;   // the same, crown knocked askew, eyes shut
 }  // namespace kit_sprites
 
 // 128 metatiles; ids the levels do not use show sky.

@@ -6,6 +6,7 @@
 
 #include "core/json/document.hpp"
 #include "core/map_sim/node_tables.hpp"
+#include "core/save/save_image.hpp"
 #include "tests/support/kit_art.hpp"
 #include "tests/support/kit_castle.hpp"
 #include "tests/support/world_docs.hpp"
@@ -359,6 +360,20 @@ std::map<std::string, assets::Bytes, std::less<>> kit_world_files() {
   f["map/tiles.bin"] = map_tiles();
   for (auto& [path, bytes] : kit_castle_files()) f[path] = std::move(bytes);
   return f;
+}
+
+assets::Bytes kit_save_one_shard_short() {
+  // The progress bytes of the Ember Shards of zones 2 to 6 (zone 1's is byte 5).
+  constexpr std::array<std::size_t, 5> kShardBytes = {9, 14, 17, 23, 29};
+  constexpr std::uint8_t kShard = 0x80;
+  constexpr std::uint8_t kStages = 0x05, kLives = 0x05;
+  std::array<std::uint8_t, 42> progress{};
+  for (const std::size_t byte : kShardBytes) progress[byte] = kShard;
+  save::SaveImage image;
+  for (auto& slot : image.slots) slot = save::SaveSlot::make_default();
+  image.slots[0] = save::SaveSlot::build(kSecondStageNode, progress, 0x00, 0x00, kStages, kLives, 0x00);
+  const auto bytes = image.to_bytes();
+  return assets::Bytes(bytes.begin(), bytes.end());
 }
 
 }  // namespace orv2::test

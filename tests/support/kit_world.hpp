@@ -43,6 +43,11 @@ constexpr int hub_walk_frames(int steps) {
 
 }  // namespace kit_world
 
+// A save file (240 bytes) whose first slot resumes at the second stage with five lives, five
+// cleared stages and the Ember Shards of every zone but zone 1: a player's file one boss short
+// of an open castle gate.
+assets::Bytes kit_save_one_shard_short();
+
 // The node tables, node records and walk streams of the kit's overworld.
 MapFixture kit_map();
 

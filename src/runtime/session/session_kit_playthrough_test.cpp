@@ -1,8 +1,12 @@
 // The asset kit played the way a player plays it, through the buttons only: the title, a new
 // game, the overworld's walk past two stages, the castle's gate reached and left, the door into
 // zone 1 and back out to the hub, and the first stage: run into its pit for a life, then run,
-// stomp and jump through to its exit for a clear and a save. Each step holds some buttons for
-// some ticks (or until what it waits for shows) and then checks what the player would see.
+// stomp and jump through to its exit for a clear and a save. Then zone 1's boss stage: three
+// stomps beat the boss, its Ember Shard flies to the castle gate and the map returns with it
+// saved. A second part starts from a save file one shard short of six: the boss again, the
+// sixth shard opens the gate, and the castle leads into its final room. Each step holds some
+// buttons for some ticks (or until what it waits for shows) and then checks what the player
+// would see.
 
 #include <cstddef>
 #include <functional>
@@ -11,9 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include "core/save/save_image.hpp"
 #include "runtime/session/session.hpp"
 #include "tests/support/asset_kit.hpp"
 #include "tests/support/golden.hpp"
+#include "tests/support/kit_boss.hpp"
 #include "tests/support/kit_levels.hpp"
 #include "tests/support/kit_world.hpp"
 #include "tests/support/session_fixture.hpp"
@@ -53,6 +59,8 @@ Until standing_at(std::uint8_t screen, std::uint8_t node) {
 }
 
 constexpr std::size_t kFirstStageByte = 1;  // the first stage's progress byte
+constexpr std::size_t kBossStageByte = 5;   // the boss stage's, which holds its Ember Shard
+constexpr std::uint8_t kFinalRoom = 6;      // the room of the castle's final level
 
 const joypad::Joypad kRun = test::buttons(true, false, false, false, false, true);
 const joypad::Joypad kRunJump = test::buttons(true, false, false, false, true, true);
@@ -73,9 +81,67 @@ void over_columns(const Session& s, int first, int last) {
   EXPECT_LE(column, last);
 }
 
+// The boss room: the boss is its object in slot 0.
+const objects::ObjectSlot& room_boss(const Session& s) {
+  return level_of(s).objects.slots[0];
+}
+
+Until in_boss_room() {
+  return [](const Session& s) { return s.mode() == SessionMode::Level && level_of(s).camera.room >= 16; };
+}
+
+// The boss stands on the room's floor, between its climb out of the ground and its sinking back.
+Until boss_standing() {
+  return [](const Session& s) {
+    const objects::ObjectSlot& boss = room_boss(s);
+    return in_boss_room()(s) && (boss.phase == 5 || boss.phase == 7) &&
+           boss.screen_y == test::kit_boss::kFloorY;
+  };
+}
+
+// The live level's player has walked back left to level x `x` (the middle of its sprite).
+Until ran_back_to(int x) {
+  return [x](const Session& s) { return s.mode() == SessionMode::Level && level_of(s).player.x + 8 <= x; };
+}
+
+// The boss has sunk out of sight under the floor.
+Until boss_underground() {
+  return [](const Session& s) {
+    return in_boss_room()(s) && room_boss(s).screen_y > test::kit_boss::kFloorY + 24;
+  };
+}
+
+// The boss shows its flat picture: a stomp hurt it.
+Until boss_pressed_flat() {
+  return [](const Session& s) { return in_boss_room()(s) && room_boss(s).phase == 1; };
+}
+
+Check boss_health_is(int health) {
+  return [health](const Session& s) {
+    EXPECT_EQ(level_of(s).objects.boss.room_health, health);
+    EXPECT_EQ(level_of(s).player.hurt, 0);
+  };
+}
+
+// The final room's king has woken: the flame has dropped onto him and his fight has begun.
+Until king_awake() {
+  return [](const Session& s) {
+    return in_boss_room()(s) && room_boss(s).phase >= 3 && room_boss(s).phase <= 7;
+  };
+}
+
 Until door_menu(std::uint8_t menu) {
   return [menu](const Session& s) {
     return s.mode() == SessionMode::CastleReveal && std::get<castle::CastleDoor>(s.state).menu == menu;
+  };
+}
+
+// The castle screen shows the won Ember Shard on its way down.
+Until shard_flying() {
+  return [](const Session& s) {
+    if (s.mode() != SessionMode::CastleReveal) return false;
+    const castle::CastleDoor& door = std::get<castle::CastleDoor>(s.state);
+    return door.state == castle::kDoorPlacement && door.sprite_shown != 0 && door.player_y == 48;
   };
 }
 
@@ -97,19 +163,50 @@ Check all_of(std::vector<Check> checks) {
   };
 }
 
-void run(test::SessionDriver& d, const std::vector<Step>& script) {
-  for (const Step& step : script) {
-    SCOPED_TRACE(step.what);
-    int ticks = 0;
-    if (step.until) {
-      while (ticks < step.ticks && !step.until(d.session)) d.tick(step.held), ++ticks;
-      ASSERT_TRUE(step.until(d.session)) << "still waiting after " << ticks << " ticks";
-    } else {
-      d.hold(step.held, step.ticks);
+// Runs the parts of a script one after the other.
+void run(test::SessionDriver& d, const std::vector<std::vector<Step>>& parts) {
+  for (const std::vector<Step>& part : parts) {
+    for (const Step& step : part) {
+      SCOPED_TRACE(step.what);
+      int ticks = 0;
+      if (step.until) {
+        while (ticks < step.ticks && !step.until(d.session)) d.tick(step.held), ++ticks;
+        ASSERT_TRUE(step.until(d.session)) << "still waiting after " << ticks << " ticks";
+      } else {
+        d.hold(step.held, step.ticks);
+      }
+      if (step.check) step.check(d.session);
+      if (::testing::Test::HasFatalFailure()) return;
     }
-    if (step.check) step.check(d.session);
-    if (::testing::Test::HasFatalFailure()) return;
   }
+}
+
+// The zone boss by buttons, from its stage node on: run into the room, and three times wait for
+// the boss to stand and jump onto it; the last stomp sends its Ember Shard to the castle.
+// `standing` checks the picture of the boss standing for the first time.
+std::vector<Step> boss_fight(Check standing = nullptr) {
+  const joypad::Joypad none = test::kNoButtons;
+  return {
+      {"A starts the boss stage", test::kA, 1},
+      {"the stage goes live", none, 100, in(SessionMode::Level)},
+      {"B and Right run through the first screen into the boss room", kRun, 400, in_boss_room()},
+      {"Left walks a few steps back", test::kLeft, 60, ran_back_to(test::kit_boss::kJumpFromX)},
+      {"the boss rises out of the ground and stands", none, 600, boss_standing(), standing},
+      {"A, B and Right jump onto it", kRunJump, 60, boss_pressed_flat(), boss_health_is(4)},
+      {"Left walks back while it flashes", test::kLeft, 60, ran_back_to(test::kit_boss::kJumpFromX)},
+      {"it sinks into the ground", none, 300, boss_underground()},
+      {"it rises again and stands", none, 300, boss_standing()},
+      {"a second jump onto it", kRunJump, 60, boss_pressed_flat(), boss_health_is(2)},
+      {"Left walks back", test::kLeft, 60, ran_back_to(test::kit_boss::kJumpFromX)},
+      {"", none, 300, boss_underground()},
+      {"", none, 300, boss_standing()},
+      {"the third jump beats it, and its Ember Shard flies to the castle", kRunJump, 60,
+       in(SessionMode::CastleReveal),
+       [](const Session& s) {
+         EXPECT_EQ(std::get<castle::CastleDoor>(s.state).state, castle::kDoorPlacementEntry);
+         EXPECT_EQ(s.progress[kBossStageByte], 0x00) << "the shard is placed when it lands";
+       }},
+  };
 }
 
 asset_store::AssetStore kit_store() {
@@ -117,12 +214,12 @@ asset_store::AssetStore kit_store() {
   return std::move(*store);
 }
 
-TEST(SessionKitPlaythrough, TheMapTheCastleAndTheFirstStageByButtons) {
+TEST(SessionKitPlaythrough, FromTheTitleToTheCastlesFinalRoomByButtons) {
   test::SessionDriver d(kit_store());
   d.session.reset_to_title();
   const joypad::Joypad none = test::kNoButtons;
 
-  const std::vector<Step> script = {
+  const std::vector<Step> to_the_boss = {
       {"the title waits out its quiet frames", none, 64, nullptr,
        [](const Session& s) { EXPECT_EQ(s.mode(), SessionMode::Title); }},
       {"Start leaves the title", test::kStart, 1},
@@ -228,9 +325,84 @@ TEST(SessionKitPlaythrough, TheMapTheCastleAndTheFirstStageByButtons) {
          ASSERT_FALSE(d.saves.empty());
          EXPECT_EQ(d.saves.back().stage_counter, 0x01);
        }},
+      {"Right walks to the second stage", test::kRight, 1},
+      {"", none, hub_walk_frames(5) + 10, standing_at(0, kSecondStageNode)},
+      {"Right walks into zone 1", test::kRight, 1},
+      {"", none, 400, standing_at(1, kZoneArrivalNode)},
+      {"Up climbs to the boss stage", kUp, 1},
+      {"", none, 80, standing_at(1, kBossNode)},
   };
-  run(d, script);
+  const std::vector<Step> after_the_boss = {
+      {"the shard falls in from the top of the screen", none, 300, shard_flying(), shows("kit_shard_flight")},
+      {"it lands in its place by the gate", none, 300, door_menu(1)},
+      {"the map returns on the hub, where the boss's route ends", none, 1500, standing_at(0, kBossRouteNode),
+       [&d](const Session& s) {
+         EXPECT_EQ(s.overworld()->progress[kBossStageByte], 0x80);
+         EXPECT_EQ(s.counters.stages, 0x02);
+         EXPECT_EQ(s.lives(), 4);
+         ASSERT_FALSE(d.saves.empty());
+         EXPECT_EQ(d.saves.back().data[kBossStageByte], 0x80) << "the shard saved";
+         EXPECT_EQ(d.saves.back().stage_counter, 0x02);
+       }},
+  };
+  run(d, {to_the_boss, boss_fight(shows("kit_boss_room")), after_the_boss});
   EXPECT_TRUE(d.messages.empty()) << d.messages.front();
+  if (::testing::Test::HasFatalFailure()) return;
+
+  // The second part starts from a save file one shard short of six, as a player who has beaten
+  // the other zones' bosses has it (the kit's world has no other zones to walk to).
+  test::SessionDriver p(kit_store());
+  const auto saved = save::SaveImage::from_bytes(test::kit_save_one_shard_short());
+  ASSERT_TRUE(saved.has_value()) << saved.error();
+  p.session.save_image = *saved;
+  p.session.reset_to_title();
+  const std::vector<Step> to_the_last_boss = {
+      {"the title waits out its quiet frames", none, 64},
+      {"Start leaves the title", test::kStart, 1},
+      {"the file select comes up", none, 200, file_select_standing()},
+      {"Down takes the first slot's pipe into the saved game", test::kDown, 1},
+      {"the map fades in at the second stage", none, 200, standing_at(0, kSecondStageNode),
+       [](const Session& s) {
+         EXPECT_EQ(s.chosen_slot, (FlaggedByte{1, 0}));
+         EXPECT_EQ(s.lives(), 5);
+         EXPECT_EQ(s.counters.stages, 0x05);
+         EXPECT_EQ(s.overworld()->progress[kBossStageByte], 0x00) << "zone 1's shard still to win";
+       }},
+      {"Right walks into zone 1", test::kRight, 1},
+      {"", none, 400, standing_at(1, kZoneArrivalNode)},
+      {"Up climbs to the boss stage", kUp, 1},
+      {"", none, 80, standing_at(1, kBossNode)},
+  };
+  const std::vector<Step> into_the_castle = {
+      {"the sixth shard falls in from the top of the screen", none, 300, shard_flying()},
+      {"it lands, and the gate opens step by step", none, 900, door_menu(2)},
+      {"the gate stands open", none, 600, door_menu(3),
+       all_of(
+           {[](const Session& s) { EXPECT_EQ(std::get<castle::CastleDoor>(s.state).shards_placed_count, 6); },
+            shows("kit_castle_gate_open")})},
+      {"the map returns on the hub, where the boss's route ends", none, 600, standing_at(0, kBossRouteNode),
+       [&p](const Session& s) {
+         EXPECT_EQ(s.overworld()->progress[kBossStageByte], 0x80);
+         EXPECT_EQ(s.counters.stages, 0x06);
+         ASSERT_FALSE(p.saves.empty());
+         EXPECT_EQ(p.saves.back().data[kBossStageByte], 0x80) << "the sixth shard saved";
+       }},
+      {"Up walks to the second stage", kUp, 1},
+      {"", none, hub_walk_frames(4) + 10, standing_at(0, kSecondStageNode)},
+      {"Up walks to the castle", kUp, 1},
+      {"", none, hub_walk_frames(4) + 10, standing_at(0, kCastleNode)},
+      {"A goes to the castle", test::kA, 1},
+      {"the player walks up to the open gate", none, 200, door_menu(2)},
+      {"A with the six Ember Shards goes in", test::kA, 1, nullptr,
+       [](const Session& s) { EXPECT_TRUE(door_menu(3)(s)); }},
+      {"the castle fades out and its final level goes live", none, 300, in(SessionMode::Level),
+       [](const Session& s) { EXPECT_EQ(level_of(s).objects.setup.level, test::kit_final_room::kLevel); }},
+      {"B and Right run into the final room", kRun, 400, in_boss_room(),
+       [](const Session& s) { EXPECT_EQ(level_of(s).objects.room.number, kFinalRoom); }},
+      {"a flame drops onto the king and the fight begins", none, 600, king_awake(), shows("kit_final_room")},
+  };
+  run(p, {to_the_last_boss, boss_fight(), into_the_castle});
+  EXPECT_TRUE(p.messages.empty()) << p.messages.front();
 }
 
 }  // namespace
