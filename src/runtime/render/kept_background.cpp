@@ -30,9 +30,11 @@ bool KeptBackground::draw(std::int32_t x0, std::int32_t y0, std::int32_t x1, std
       }
       // A window whose size is a multiple of 16 never splits a cell: its 16 stored columns are
       // consecutive.
+      // Likewise its 16 stored rows.
       const std::size_t column = static_cast<std::size_t>(column_of(cx));
+      const std::int32_t first_row = row_of(top) - top;
       for (std::int32_t y = top; y < bottom; ++y) {
-        const std::size_t at = offset(row_of(y)) + column;
+        const std::size_t at = offset(first_row + y) + column;
         std::uint8_t* const values = values_.data() + at;
         std::uint8_t* const colours = colours_.data() + at;
         if (look.kind == CellLook::Kind::Fill) {

@@ -275,15 +275,55 @@ bool update_kept_background(const PictureFrame& frame, const std::optional<Sourc
   return drawn;
 }
 
+// Whether the window plane still holds this frame's status bar; records the frame's bar
+// otherwise, for the next frame.
+bool status_bar_kept(const PictureFrame& frame) {
+  const LevelPictureInput& input = frame.input;
+  const LayerStack& stack = frame.buffers.stack;
+  const ShadedTileCache& tiles = frame.buffers.tiles;
+  KeptLevelPicture::StatusBar& kept = frame.buffers.kept.status_bar;
+  const std::span<const std::uint8_t> row =
+      input.status_bar ? input.status_bar->row : std::span<const std::uint8_t>{};
+  const std::uint8_t window_line = input.status_bar ? input.status_bar->window_line : 0;
+  const bool same =
+      kept.drawn && kept.shown == input.status_bar.has_value() && std::ranges::equal(kept.row, row) &&
+      kept.window_line == window_line && kept.apart == input.hud_apart && kept.level_palette == input.level_palette &&
+      kept.palette == frame.palette && kept.width == frame.view.width && kept.height == frame.view.height &&
+      stack.width == frame.view.width && stack.height == frame.view.height &&
+      stack.window.size() == static_cast<std::size_t>(stack.width) * static_cast<std::size_t>(stack.height) &&
+      !tiles.all_changed() && std::ranges::none_of(row, [&tiles](std::uint8_t t) { return tiles.changed()[t]; });
+  if (same) {
+    return true;
+  }
+  kept.drawn = true;
+  kept.shown = input.status_bar.has_value();
+  kept.row.assign(row.begin(), row.end());
+  kept.window_line = window_line;
+  kept.apart = input.hud_apart;
+  kept.level_palette = input.level_palette;
+  kept.palette = frame.palette;
+  kept.width = frame.view.width;
+  kept.height = frame.view.height;
+  return false;
+}
+
 }  // namespace
+
+void forget_kept_status_bar(LevelPictureBuffers& buffers) {
+  buffers.kept.status_bar.drawn = false;
+}
 
 std::optional<std::expected<void, std::string>> draw_kept_picture(const PictureFrame& frame, video::ShadeFrame& out) {
   if (!update_kept_background(frame, choose_source(frame))) {
     return std::nullopt;
   }
-  reset_kept_window(frame);
-  if (frame.input.status_bar) {
-    draw_picture_status_bar(frame);
+  if (status_bar_kept(frame)) {
+    frame.buffers.stack.objects.clear();
+  } else {
+    reset_kept_window(frame);
+    if (frame.input.status_bar) {
+      draw_picture_status_bar(frame);
+    }
   }
   if (frame.input.draw != nullptr) {
     if (auto drawn = draw_picture_sprites(frame); !drawn) {

@@ -168,6 +168,20 @@ void lay_scenery_over(const PictureFrame& frame, std::int32_t y, std::uint8_t* r
       continue;
     }
     const std::array<std::int32_t, 2> range = kept.scenery_columns[column];
+    const std::int32_t first_lx = frame.origin_x + kept.view_columns[static_cast<std::size_t>(range[0])];
+    const std::int32_t span = range[1] - range[0];
+    if (frame.scale == 1 && span > 0 &&
+        frame.origin_x + kept.view_columns[static_cast<std::size_t>(range[1] - 1)] == first_lx + span - 1) {
+      // Consecutive level columns: copied a tile row's part at a time.
+      for (std::int32_t x = range[0]; x < range[1];) {
+        const std::int32_t lx = first_lx + (x - range[0]);
+        const std::int32_t n = std::min(8 - (lx & 7), range[1] - x);
+        std::memcpy(row + x, scenery_tile(frame, cells[column], lx, ly).values.data() + tile_row + static_cast<std::size_t>(lx & 7),
+                    static_cast<std::size_t>(n));
+        x += n;
+      }
+      continue;
+    }
     for (std::int32_t x = range[0]; x < range[1]; ++x) {
       const std::int32_t lx = frame.origin_x + kept.view_columns[static_cast<std::size_t>(x)];
       row[x] = scenery_tile(frame, cells[column], lx, ly).values[tile_row + static_cast<std::size_t>(lx & 7)];
@@ -255,6 +269,12 @@ void compose_kept_background(const PictureFrame& frame, video::ShadeFrame& out) 
       // Window cell c covers output columns s*c .. s*c + s - 1.
       const WindowPixel* const window =
           stack.window.data() + static_cast<std::size_t>(view_row) * static_cast<std::size_t>(w);
+      if (s == 1) {
+        for (std::int32_t c = 0; c < w; ++c) {
+          row[c] = window[c].is_present() ? window[c].value : row[c];
+        }
+        continue;
+      }
       for (std::int32_t c = 0; c < w; ++c) {
         if (!window[c].is_present()) {
           continue;
@@ -311,6 +331,14 @@ void paint_kept_sprites(const PictureFrame& frame, video::ShadeFrame& out) {
       for (std::int64_t y = y0; y < y1; ++y) {
         const LayerPixel* const source = tile->pixels.data() + (y - origin_y) * 8;
         std::uint8_t* const row = pixels + y * out_w;
+        if (std::none_of(source, source + 8, [](LayerPixel p) { return p.object_code() == kObjectBehind; })) {
+          // No pixel of the row waits on the background: a select per pixel, without branches.
+          for (std::int64_t x = x0; x < x1; ++x) {
+            const LayerPixel pixel = source[x - origin_x];
+            row[x] = pixel.object_code() == kObjectEmpty ? row[x] : pixel.object_value();
+          }
+          continue;
+        }
         for (std::int64_t x = x0; x < x1; ++x) {
           const LayerPixel pixel = source[x - origin_x];
           const std::uint8_t code = pixel.object_code();
