@@ -296,6 +296,7 @@ bool status_bar_kept(const PictureFrame& frame) {
     return true;
   }
   kept.drawn = true;
+  kept.packed = false;
   kept.shown = input.status_bar.has_value();
   kept.row.assign(row.begin(), row.end());
   kept.window_line = window_line;

@@ -42,6 +42,11 @@ struct KeptLevelPicture {
     video::ShadePalette palette{};
     std::int32_t width = 0;  // view size
     std::int32_t height = 0;
+    // The window rows the bar wrote as bytes, for scale 1: each cell's value and a mask byte
+    // (0xFF present, 0 absent), view width bytes a row from the band's first row on.
+    bool packed = false;
+    std::vector<std::uint8_t> values;
+    std::vector<std::uint8_t> masks;
   };
 
   KeptBackground background;
