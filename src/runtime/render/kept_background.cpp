@@ -78,21 +78,27 @@ bool KeptBackground::draw(std::int32_t x0, std::int32_t y0, std::int32_t x1, std
         first[h] = static_cast<std::size_t>(std::max(from - cx - 8 * static_cast<std::int32_t>(h), 0));
         count[h] = static_cast<std::size_t>(std::max(to - from, 0));
       }
-      for (std::int32_t y = top; y < bottom; ++y) {
-        const std::size_t at = offset(first_row + y) + column;
-        const std::size_t half = static_cast<std::size_t>(((y >> 3) & 1) * 2);
-        const std::size_t tile_row = static_cast<std::size_t>(y & 7) * 8;
-        for (std::size_t h = 0; h < 2; ++h) {
+      const bool fill = look.kind == CellLook::Kind::Fill;
+      // By tile: the cell's upper and lower tile rows, each in its left and right half.
+      for (std::int32_t band = 0; band < 2; ++band) {
+        const std::int32_t band_top = std::max(top, cy + 8 * band);
+        const std::int32_t band_bottom = std::min(bottom, cy + 8 * band + 8);
+        for (std::size_t h = 0; h < 2 && band_top < band_bottom; ++h) {
           if (count[h] == 0) {
             continue;
           }
-          const bool fill = look.kind == CellLook::Kind::Fill;
-          const TilePlanes* const tile = fill ? nullptr : &paint.tiles[(*look.quarters)[half + h]];
-          std::uint8_t* const values = values_.data() + at + 8 * h;
-          std::uint8_t* const colours = colours_.data() + at + 8 * h;
-          copy_tile_row_part(values, fill ? fill_values.data() : tile->values.data() + tile_row, first[h], count[h]);
-          copy_tile_row_part(colours, fill ? kFillColours.data() : tile->colours.data() + tile_row, first[h],
-                             count[h]);
+          const TilePlanes* const tile =
+              fill ? nullptr : &paint.tiles[(*look.quarters)[static_cast<std::size_t>(band) * 2 + h]];
+          const std::size_t step = fill ? 0 : 8;  // source bytes from one row to the next
+          const std::uint8_t* source_values = fill ? fill_values.data() : tile->values.data() + (band_top & 7) * 8;
+          const std::uint8_t* source_colours = fill ? kFillColours.data() : tile->colours.data() + (band_top & 7) * 8;
+          for (std::int32_t y = band_top; y < band_bottom; ++y) {
+            const std::size_t at = offset(first_row + y) + column + 8 * h;
+            copy_tile_row_part(values_.data() + at, source_values, first[h], count[h]);
+            copy_tile_row_part(colours_.data() + at, source_colours, first[h], count[h]);
+            source_values += step;
+            source_colours += step;
+          }
         }
       }
     }
