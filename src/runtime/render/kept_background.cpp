@@ -143,6 +143,13 @@ bool KeptBackground::move_to(std::int32_t width, std::int32_t height, std::int32
   return true;
 }
 
+bool KeptBackground::covers_cell(std::int32_t c, std::int32_t r) const {
+  const std::int64_t left = std::int64_t{c} * kCell;
+  const std::int64_t top = std::int64_t{r} * kCell;
+  return drawn_ && left + kCell > x_ && left < std::int64_t{x_} + width_ && top + kCell > y_ &&
+         top < std::int64_t{y_} + height_;
+}
+
 bool KeptBackground::redraw_cell(std::int32_t c, std::int32_t r, const Paint& paint) {
   const std::int32_t x0 = std::max(c * kCell, x_);
   const std::int32_t x1 = std::min(c * kCell + kCell, x_ + width_);

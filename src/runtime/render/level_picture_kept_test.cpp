@@ -335,11 +335,13 @@ TEST(KeptLevelPicture, ManyChangedCellsEqualTheFramesDrawnAfresh) {
     test::PictureLevel level = kept_level();
     level.camera_x = 400;
     level.camera_y = 200;
-    // Every few frames 300 cells from the view's corner change at once (more than are redrawn
-    // one by one), in between one or two, and once the whole list goes.
+    // Every few frames 300 cells from near the view's corner change at once, the block a row
+    // lower or higher than the last (more cells than a small view's window redraws one by one),
+    // in between one or two, and once the whole list goes.
     expect_kept_equals_afresh(level, c.view, c.scale, 40, "many cells", [](test::PictureLevel& l, int i) {
       scroll(l, 1 + i % 2, i % 5 == 0 ? 1 : 0);
-      const std::uint32_t first = static_cast<std::uint32_t>(((l.camera_y >> 4) - 5) * 96 + (l.camera_x >> 4) - 6);
+      const std::uint32_t first =
+          static_cast<std::uint32_t>(((l.camera_y >> 4) - 5 + (i / 3) % 2) * 96 + (l.camera_x >> 4) - 6);
       if (i % 3 == 0) {
         l.overrides.clear();
         for (std::uint32_t k = 0; k < 300; ++k) {
