@@ -252,8 +252,8 @@ void BM_RenderLevelFrameScenery(benchmark::State& state) {
 BENCHMARK(BM_RenderLevelFrameScenery)->Args({160, 144})->Args({672, 288})->Unit(benchmark::kMillisecond);
 
 // The scrolling run where every frame changes 300 cells, those of a block from the view's top
-// left corner, each to another metatile than in the frame before: more than the 256 cells a
-// kept background redraws one by one. "changed" is the fewest cells one frame changed.
+// left corner, each to another metatile than in the frame before: more than a 160 x 144 view's
+// window holds. "changed" is the fewest cells one frame changed.
 void BM_RenderLevelFrameManyChangedCells(benchmark::State& state) {
   constexpr std::size_t kChanged = 300;
   const ViewGeometry view = view_of(state);

@@ -14,7 +14,9 @@ std::expected<void, std::string> compose_session_picture(const session::Session&
       view.frame.pixels.size() != static_cast<std::size_t>(view.frame.width) * static_cast<std::size_t>(view.frame.height)) {
     return std::unexpected("the session's picture does not have the view's size");
   }
-  out = std::move(view.frame);
+  // The last picture's storage goes back to the scratch for the next frame to draw into.
+  std::swap(out, view.frame);
+  buffers.view.recycle(std::move(view.frame));
   return {};
 }
 

@@ -1,6 +1,8 @@
 #include "runtime/render/kept_background.hpp"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -14,9 +16,44 @@ std::int32_t cell_start(std::int32_t p) {
   return (p >> 4) * kCell;
 }
 
+// Byte masks of the parts [first, first + count) of 8 bytes, in memory order.
+constexpr std::array<std::array<std::uint64_t, 9>, 8> kPartMasks = [] {
+  std::array<std::array<std::uint64_t, 9>, 8> masks{};
+  for (std::size_t first = 0; first < 8; ++first) {
+    for (std::size_t count = 0; first + count <= 8; ++count) {
+      std::array<std::uint8_t, 8> bytes{};
+      for (std::size_t k = first; k < first + count; ++k) {
+        bytes[k] = 0xFF;
+      }
+      masks[first][count] = std::bit_cast<std::uint64_t>(bytes);
+    }
+  }
+  return masks;
+}();
+
+// Copies bytes [first, first + count) of the 8 at `source` to the same places of the 8 at
+// `target`: whole 8-byte words, merged through a mask when the part is narrower.
+void copy_tile_row_part(std::uint8_t* target, const std::uint8_t* source, std::size_t first, std::size_t count) {
+  if (count == 8) {
+    std::memcpy(target, source, 8);
+    return;
+  }
+  std::uint64_t from = 0;
+  std::uint64_t to = 0;
+  std::memcpy(&from, source, 8);
+  std::memcpy(&to, target, 8);
+  const std::uint64_t mask = kPartMasks[first][count];
+  to = (to & ~mask) | (from & mask);
+  std::memcpy(target, &to, 8);
+}
+
 }  // namespace
 
 bool KeptBackground::draw(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, const Paint& paint) {
+  // A Fill cell's row: the fill value in colour 0.
+  std::array<std::uint8_t, 8> fill_values{};
+  fill_values.fill(paint.fill_value);
+  static constexpr std::array<std::uint8_t, 8> kFillColours{};
   for (std::int32_t cy = cell_start(y0); cy < y1; cy += kCell) {
     const std::int32_t top = std::max(y0, cy);
     const std::int32_t bottom = std::min(y1, cy + kCell);
@@ -29,34 +66,38 @@ bool KeptBackground::draw(std::int32_t x0, std::int32_t y0, std::int32_t x1, std
         return false;
       }
       // A window whose size is a multiple of 16 never splits a cell: its 16 stored columns are
-      // consecutive.
+      // consecutive, and so are its 16 stored rows.
       const std::size_t column = static_cast<std::size_t>(column_of(cx));
-      for (std::int32_t y = top; y < bottom; ++y) {
-        const std::size_t at = offset(row_of(y)) + column;
-        std::uint8_t* const values = values_.data() + at;
-        std::uint8_t* const colours = colours_.data() + at;
-        if (look.kind == CellLook::Kind::Fill) {
-          std::memset(values + (left - cx), paint.fill_value, static_cast<std::size_t>(right - left));
-          std::memset(colours + (left - cx), 0, static_cast<std::size_t>(right - left));
-          continue;
-        }
-        const std::size_t half = static_cast<std::size_t>(((y >> 3) & 1) * 2);
-        const std::size_t tile_row = static_cast<std::size_t>(y & 7) * 8;
-        for (std::int32_t h = 0; h < 2; ++h) {
-          const std::int32_t from = std::max(left, cx + 8 * h);
-          const std::int32_t to = std::min(right, cx + 8 * h + 8);
-          if (from >= to) {
+      const std::int32_t first_row = row_of(top) - top;
+      // The cell's two 8-pixel halves, each the part [first, first + count) of a tile row.
+      std::array<std::size_t, 2> first{};
+      std::array<std::size_t, 2> count{};
+      for (std::size_t h = 0; h < 2; ++h) {
+        const std::int32_t from = std::max(left, cx + 8 * static_cast<std::int32_t>(h));
+        const std::int32_t to = std::min(right, cx + 8 * static_cast<std::int32_t>(h) + 8);
+        first[h] = static_cast<std::size_t>(std::max(from - cx - 8 * static_cast<std::int32_t>(h), 0));
+        count[h] = static_cast<std::size_t>(std::max(to - from, 0));
+      }
+      const bool fill = look.kind == CellLook::Kind::Fill;
+      // By tile: the cell's upper and lower tile rows, each in its left and right half.
+      for (std::int32_t band = 0; band < 2; ++band) {
+        const std::int32_t band_top = std::max(top, cy + 8 * band);
+        const std::int32_t band_bottom = std::min(bottom, cy + 8 * band + 8);
+        for (std::size_t h = 0; h < 2 && band_top < band_bottom; ++h) {
+          if (count[h] == 0) {
             continue;
           }
-          const TilePlanes& tile = paint.tiles[(*look.quarters)[half + static_cast<std::size_t>(h)]];
-          const std::size_t source = tile_row + static_cast<std::size_t>(from - cx - 8 * h);
-          const auto n = static_cast<std::size_t>(to - from);
-          if (n == 8) {  // a whole tile row: fixed-size copies
-            std::memcpy(values + (from - cx), tile.values.data() + source, 8);
-            std::memcpy(colours + (from - cx), tile.colours.data() + source, 8);
-          } else {
-            std::memcpy(values + (from - cx), tile.values.data() + source, n);
-            std::memcpy(colours + (from - cx), tile.colours.data() + source, n);
+          const TilePlanes* const tile =
+              fill ? nullptr : &paint.tiles[(*look.quarters)[static_cast<std::size_t>(band) * 2 + h]];
+          const std::size_t step = fill ? 0 : 8;  // source bytes from one row to the next
+          const std::uint8_t* source_values = fill ? fill_values.data() : tile->values.data() + (band_top & 7) * 8;
+          const std::uint8_t* source_colours = fill ? kFillColours.data() : tile->colours.data() + (band_top & 7) * 8;
+          for (std::int32_t y = band_top; y < band_bottom; ++y) {
+            const std::size_t at = offset(first_row + y) + column + 8 * h;
+            copy_tile_row_part(values_.data() + at, source_values, first[h], count[h]);
+            copy_tile_row_part(colours_.data() + at, source_colours, first[h], count[h]);
+            source_values += step;
+            source_colours += step;
           }
         }
       }
@@ -100,6 +141,13 @@ bool KeptBackground::move_to(std::int32_t width, std::int32_t height, std::int32
     return false;
   }
   return true;
+}
+
+bool KeptBackground::covers_cell(std::int32_t c, std::int32_t r) const {
+  const std::int64_t left = std::int64_t{c} * kCell;
+  const std::int64_t top = std::int64_t{r} * kCell;
+  return drawn_ && left + kCell > x_ && left < std::int64_t{x_} + width_ && top + kCell > y_ &&
+         top < std::int64_t{y_} + height_;
 }
 
 bool KeptBackground::redraw_cell(std::int32_t c, std::int32_t r, const Paint& paint) {

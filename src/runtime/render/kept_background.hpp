@@ -52,6 +52,8 @@ class KeptBackground {
   // it newly covers: everything when nothing is drawn, the size changed or the move is as
   // large as the window. False when a Bad cell was met; the picture is then forgotten.
   bool move_to(std::int32_t width, std::int32_t height, std::int32_t x, std::int32_t y, const Paint& paint);
+  // Whether any point of cell (c, r) lies inside the drawn window.
+  bool covers_cell(std::int32_t c, std::int32_t r) const;
   // Redraws the part of cell (c, r) inside the window.
   bool redraw_cell(std::int32_t c, std::int32_t r, const Paint& paint);
   // Redraws every cell of the window that shows one of `tiles`.

@@ -84,6 +84,7 @@ std::expected<void, std::string> render_frame(const LevelPictureInput& input, Le
   }
 
   // The direct passes: every pixel sampled afresh.
+  forget_kept_status_bar(buffers);
   buffers.window_rows_begin = 0;
   buffers.window_rows_end = 0;
   reset_shade_layer(buffers.stack, view.width, view.height, frame.border, frame.palette[0], 0);

@@ -17,7 +17,8 @@ using Source = KeptLevelPicture::Source;
 
 constexpr std::int32_t kCell = 16;
 constexpr std::int32_t kWindowPad = 8;  // the largest smoothing border
-// More changed records than this between two frames redraw the whole background.
+// More cells to redraw between two frames than this (or than the window holds, if more) redraw
+// the whole background.
 constexpr std::size_t kMostCellRedraws = 256;
 
 std::int32_t whole_cells(std::int32_t pixels) {
@@ -168,22 +169,29 @@ bool same_inputs(const PictureFrame& frame, Source source, KeptLevelPicture& kep
 }
 
 // Redraws, in one kept background, the cells whose record differs between the last frame's
-// list and this one's; false when a cell could not be drawn. More than kMostCellRedraws
-// differences set `too_many` instead.
+// list and this one's, where they lie in the window; false when a cell could not be drawn. Too
+// many redraws set `too_many` instead: drawing the whole window then costs no more.
 bool redraw_changed_cells(const PictureFrame& frame, KeptBackground& background, const KeptBackground::Paint& paint,
                           std::int32_t columns, bool& too_many) {
   const KeptLevelPicture& kept = frame.buffers.kept;
   const std::span<const player::MetatileOverride> now = frame.input.overrides;
   const std::span<const player::MetatileOverride> before = kept.overrides;
   const std::size_t count = std::max(now.size(), before.size());
+  const std::size_t most =
+      std::max(kMostCellRedraws, static_cast<std::size_t>(background.width() / 16) *
+                                     static_cast<std::size_t>(background.height() / 16));
   std::size_t redraws = 0;
   const auto redraw = [&](std::uint32_t cell) {
-    if (++redraws > kMostCellRedraws) {
+    const auto c = static_cast<std::int32_t>(cell % static_cast<std::uint32_t>(columns));
+    const auto r = static_cast<std::int32_t>(cell / static_cast<std::uint32_t>(columns));
+    if (!background.covers_cell(c, r)) {
+      return true;
+    }
+    if (++redraws > most) {
       too_many = true;
       return true;
     }
-    return background.redraw_cell(static_cast<std::int32_t>(cell % static_cast<std::uint32_t>(columns)),
-                                  static_cast<std::int32_t>(cell / static_cast<std::uint32_t>(columns)), paint);
+    return background.redraw_cell(c, r, paint);
   };
   for (std::size_t i = 0; i < count && !too_many; ++i) {
     const bool in_now = i < now.size();
@@ -191,7 +199,9 @@ bool redraw_changed_cells(const PictureFrame& frame, KeptBackground& background,
     if (in_now && in_before && now[i] == before[i]) {
       continue;
     }
-    if ((in_before && !redraw(before[i].cell)) || (in_now && !redraw(now[i].cell))) {
+    // A cell listed in both frames at this place is drawn once, from this frame's list.
+    const bool same_cell = in_now && in_before && now[i].cell == before[i].cell;
+    if ((in_before && !same_cell && !redraw(before[i].cell)) || (in_now && !redraw(now[i].cell))) {
       return false;
     }
   }
@@ -275,15 +285,56 @@ bool update_kept_background(const PictureFrame& frame, const std::optional<Sourc
   return drawn;
 }
 
+// Whether the window plane still holds this frame's status bar; records the frame's bar
+// otherwise, for the next frame.
+bool status_bar_kept(const PictureFrame& frame) {
+  const LevelPictureInput& input = frame.input;
+  const LayerStack& stack = frame.buffers.stack;
+  const ShadedTileCache& tiles = frame.buffers.tiles;
+  KeptLevelPicture::StatusBar& kept = frame.buffers.kept.status_bar;
+  const std::span<const std::uint8_t> row =
+      input.status_bar ? input.status_bar->row : std::span<const std::uint8_t>{};
+  const std::uint8_t window_line = input.status_bar ? input.status_bar->window_line : 0;
+  const bool same =
+      kept.drawn && kept.shown == input.status_bar.has_value() && std::ranges::equal(kept.row, row) &&
+      kept.window_line == window_line && kept.apart == input.hud_apart && kept.level_palette == input.level_palette &&
+      kept.palette == frame.palette && kept.width == frame.view.width && kept.height == frame.view.height &&
+      stack.width == frame.view.width && stack.height == frame.view.height &&
+      stack.window.size() == static_cast<std::size_t>(stack.width) * static_cast<std::size_t>(stack.height) &&
+      !tiles.all_changed() && std::ranges::none_of(row, [&tiles](std::uint8_t t) { return tiles.changed()[t]; });
+  if (same) {
+    return true;
+  }
+  kept.drawn = true;
+  kept.packed = false;
+  kept.shown = input.status_bar.has_value();
+  kept.row.assign(row.begin(), row.end());
+  kept.window_line = window_line;
+  kept.apart = input.hud_apart;
+  kept.level_palette = input.level_palette;
+  kept.palette = frame.palette;
+  kept.width = frame.view.width;
+  kept.height = frame.view.height;
+  return false;
+}
+
 }  // namespace
+
+void forget_kept_status_bar(LevelPictureBuffers& buffers) {
+  buffers.kept.status_bar.drawn = false;
+}
 
 std::optional<std::expected<void, std::string>> draw_kept_picture(const PictureFrame& frame, video::ShadeFrame& out) {
   if (!update_kept_background(frame, choose_source(frame))) {
     return std::nullopt;
   }
-  reset_kept_window(frame);
-  if (frame.input.status_bar) {
-    draw_picture_status_bar(frame);
+  if (status_bar_kept(frame)) {
+    frame.buffers.stack.objects.clear();
+  } else {
+    reset_kept_window(frame);
+    if (frame.input.status_bar) {
+      draw_picture_status_bar(frame);
+    }
   }
   if (frame.input.draw != nullptr) {
     if (auto drawn = draw_picture_sprites(frame); !drawn) {

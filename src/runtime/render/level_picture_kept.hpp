@@ -31,6 +31,24 @@ struct KeptLevelPicture {
     std::int32_t part = 0;  // 0 the columns before split_output, 1 those from it on
   };
 
+  // What the status bar in the window plane was drawn from; a frame with the same bar keeps it.
+  struct StatusBar {
+    bool drawn = false;  // the window plane holds the bar below (or no bar, when `shown` is false)
+    bool shown = false;
+    std::vector<std::uint8_t> row;  // tile numbers
+    std::uint8_t window_line = 0;
+    bool apart = false;
+    std::uint8_t level_palette = 0;
+    video::ShadePalette palette{};
+    std::int32_t width = 0;  // view size
+    std::int32_t height = 0;
+    // The window rows the bar wrote as bytes, for scale 1: each cell's value and a mask byte
+    // (0xFF present, 0 absent), view width bytes a row from the band's first row on.
+    bool packed = false;
+    std::vector<std::uint8_t> values;
+    std::vector<std::uint8_t> masks;
+  };
+
   KeptBackground background;
   // The split region's own ring, kept while frames have a split region: the same layout seen
   // from the region's origin.
@@ -46,6 +64,7 @@ struct KeptLevelPicture {
   std::int32_t level_columns = 0;                   // level size in cells, from the bounds
   std::int32_t level_rows = 0;
   std::vector<player::MetatileOverride> overrides;  // the changed cells as drawn
+  StatusBar status_bar;
 
   // This frame's maps. The view's columns fall into two parts, the output columns before
   // split_output and those from it on; without a split region the second part is empty. Each

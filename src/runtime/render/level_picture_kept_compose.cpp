@@ -35,6 +35,43 @@ const KeptBackground& part_background(const KeptLevelPicture& kept, std::size_t 
   return kept.split_part[part] ? kept.split_background : kept.background;
 }
 
+// The status bar's window rows [begin, end) packed as values and masks, once per drawn bar.
+void pack_window_rows(const LayerStack& stack, std::int32_t begin, std::int32_t end,
+                      KeptLevelPicture::StatusBar& bar) {
+  if (bar.packed) {
+    return;
+  }
+  const auto cells = static_cast<std::size_t>(std::max(end - begin, 0)) * static_cast<std::size_t>(stack.width);
+  bar.values.resize(cells);
+  bar.masks.resize(cells);
+  const WindowPixel* const window =
+      stack.window.data() + static_cast<std::size_t>(std::max(begin, 0)) * static_cast<std::size_t>(stack.width);
+  for (std::size_t i = 0; i < cells; ++i) {
+    bar.values[i] = window[i].value;
+    bar.masks[i] = window[i].is_present() ? 0xFF : 0;
+  }
+  bar.packed = true;
+}
+
+// Lays a packed window row over an output row of the same width: 8 bytes at a time.
+void lay_packed_window_row(const std::uint8_t* values, const std::uint8_t* masks, std::uint8_t* row,
+                           std::int32_t width) {
+  std::int32_t c = 0;
+  for (; c + 8 <= width; c += 8) {
+    std::uint64_t value = 0;
+    std::uint64_t mask = 0;
+    std::uint64_t out = 0;
+    std::memcpy(&value, values + c, 8);
+    std::memcpy(&mask, masks + c, 8);
+    std::memcpy(&out, row + c, 8);
+    out = (out & ~mask) | (value & mask);
+    std::memcpy(row + c, &out, 8);
+  }
+  for (; c < width; ++c) {
+    row[c] = static_cast<std::uint8_t>((row[c] & ~masks[c]) | (values[c] & masks[c]));
+  }
+}
+
 bool window_row_used(const LayerStack& stack, std::int32_t row) {
   const WindowPixel* const cells =
       stack.window.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(stack.width);
@@ -168,6 +205,20 @@ void lay_scenery_over(const PictureFrame& frame, std::int32_t y, std::uint8_t* r
       continue;
     }
     const std::array<std::int32_t, 2> range = kept.scenery_columns[column];
+    const std::int32_t first_lx = frame.origin_x + kept.view_columns[static_cast<std::size_t>(range[0])];
+    const std::int32_t span = range[1] - range[0];
+    if (frame.scale == 1 && span > 0 &&
+        frame.origin_x + kept.view_columns[static_cast<std::size_t>(range[1] - 1)] == first_lx + span - 1) {
+      // Consecutive level columns: copied a tile row's part at a time.
+      for (std::int32_t x = range[0]; x < range[1];) {
+        const std::int32_t lx = first_lx + (x - range[0]);
+        const std::int32_t n = std::min(8 - (lx & 7), range[1] - x);
+        std::memcpy(row + x, scenery_tile(frame, cells[column], lx, ly).values.data() + tile_row + static_cast<std::size_t>(lx & 7),
+                    static_cast<std::size_t>(n));
+        x += n;
+      }
+      continue;
+    }
     for (std::int32_t x = range[0]; x < range[1]; ++x) {
       const std::int32_t lx = frame.origin_x + kept.view_columns[static_cast<std::size_t>(x)];
       row[x] = scenery_tile(frame, cells[column], lx, ly).values[tile_row + static_cast<std::size_t>(lx & 7)];
@@ -213,6 +264,10 @@ void compose_kept_background(const PictureFrame& frame, video::ShadeFrame& out) 
 
   const std::int32_t band_begin = std::max(frame.buffers.window_rows_begin, 0);
   const std::int32_t band_end = std::min(frame.buffers.window_rows_end, frame.view.height);
+  KeptLevelPicture::StatusBar& bar = frame.buffers.kept.status_bar;
+  if (s == 1) {
+    pack_window_rows(stack, band_begin, band_end, bar);
+  }
   out.width = out_w;
   out.height = out_h;
   out.pixels.resize(static_cast<std::size_t>(out_w) * static_cast<std::size_t>(out_h));
@@ -255,6 +310,12 @@ void compose_kept_background(const PictureFrame& frame, video::ShadeFrame& out) 
       // Window cell c covers output columns s*c .. s*c + s - 1.
       const WindowPixel* const window =
           stack.window.data() + static_cast<std::size_t>(view_row) * static_cast<std::size_t>(w);
+      if (s == 1) {
+        const std::size_t at =
+            static_cast<std::size_t>(view_row - band_begin) * static_cast<std::size_t>(w);
+        lay_packed_window_row(bar.values.data() + at, bar.masks.data() + at, row, w);
+        continue;
+      }
       for (std::int32_t c = 0; c < w; ++c) {
         if (!window[c].is_present()) {
           continue;
@@ -311,6 +372,14 @@ void paint_kept_sprites(const PictureFrame& frame, video::ShadeFrame& out) {
       for (std::int64_t y = y0; y < y1; ++y) {
         const LayerPixel* const source = tile->pixels.data() + (y - origin_y) * 8;
         std::uint8_t* const row = pixels + y * out_w;
+        if (std::none_of(source, source + 8, [](LayerPixel p) { return p.object_code() == kObjectBehind; })) {
+          // No pixel of the row waits on the background: a select per pixel, without branches.
+          for (std::int64_t x = x0; x < x1; ++x) {
+            const LayerPixel pixel = source[x - origin_x];
+            row[x] = pixel.object_code() == kObjectEmpty ? row[x] : pixel.object_value();
+          }
+          continue;
+        }
         for (std::int64_t x = x0; x < x1; ++x) {
           const LayerPixel pixel = source[x - origin_x];
           const std::uint8_t code = pixel.object_code();

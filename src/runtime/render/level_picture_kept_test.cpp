@@ -298,16 +298,50 @@ TEST(KeptLevelPicture, SceneryInReachEqualsTheFramesDrawnAfresh) {
   }
 }
 
+TEST(KeptLevelPicture, StatusBarChangesEqualTheFramesDrawnAfresh) {
+  for (const RunCase& c : kRunCases) {
+    test::PictureLevel level = kept_level();
+    level.camera_x = 250;
+    level.camera_y = 180;
+    // The bar kept over still and scrolling frames while its digits, their glyphs, the palette,
+    // its place or its presence change now and then, and around a frame that cannot be drawn.
+    expect_kept_equals_afresh(level, c.view, c.scale, 60, "status bar", [](test::PictureLevel& l, int i) {
+      scroll(l, i % 4 == 0 ? 0 : 1, 0);
+      if (i % 7 == 3) {
+        l.hud_row = render::write_hud_digits(l.hud, 0x1111'1111'1111ULL * static_cast<std::uint64_t>(i % 9));
+      }
+      if (i % 11 == 5) {  // the glyph of digit 3 changes
+        for (std::size_t b = 0; b < 16; ++b) {
+          l.background_tiles[16 * 3 + b] ^= static_cast<std::uint8_t>(0x5A + b);
+        }
+      }
+      l.palette_override = i >= 20 && i < 23 ? std::optional<std::uint8_t>(0x1B) : std::nullopt;
+      l.level_palette = i >= 26 && i < 28 ? std::uint8_t{0x27} : std::uint8_t{0xE4};
+      l.with_status_bar = i < 30 || i >= 34;
+      l.hud_apart = i >= 38 && i < 46;
+      if (i == 48) {
+        l.overrides.push_back({static_cast<std::uint32_t>((l.camera_y >> 4) * 96 + (l.camera_x >> 4) + 1), 97});
+      }
+      if (i == 50) {
+        l.overrides.clear();
+        l.hud_row = render::write_hud_digits(l.hud, 0x0004'0012'3405ULL);
+      }
+    });
+  }
+}
+
 TEST(KeptLevelPicture, ManyChangedCellsEqualTheFramesDrawnAfresh) {
   for (const RunCase& c : kRunCases) {
     test::PictureLevel level = kept_level();
     level.camera_x = 400;
     level.camera_y = 200;
-    // Every few frames 300 cells from the view's corner change at once (more than are redrawn
-    // one by one), in between one or two, and once the whole list goes.
+    // Every few frames 300 cells from near the view's corner change at once, the block a row
+    // lower or higher than the last (more cells than a small view's window redraws one by one),
+    // in between one or two, and once the whole list goes.
     expect_kept_equals_afresh(level, c.view, c.scale, 40, "many cells", [](test::PictureLevel& l, int i) {
       scroll(l, 1 + i % 2, i % 5 == 0 ? 1 : 0);
-      const std::uint32_t first = static_cast<std::uint32_t>(((l.camera_y >> 4) - 5) * 96 + (l.camera_x >> 4) - 6);
+      const std::uint32_t first =
+          static_cast<std::uint32_t>(((l.camera_y >> 4) - 5 + (i / 3) % 2) * 96 + (l.camera_x >> 4) - 6);
       if (i % 3 == 0) {
         l.overrides.clear();
         for (std::uint32_t k = 0; k < 300; ++k) {

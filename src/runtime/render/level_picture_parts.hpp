@@ -77,6 +77,8 @@ inline void note_window_rows(LevelPictureBuffers& buffers, std::int32_t begin, s
 // The whole frame from the background kept between frames, or none when this frame's
 // background cannot be kept; then the passes below draw it directly.
 std::optional<std::expected<void, std::string>> draw_kept_picture(const PictureFrame& frame, video::ShadeFrame& out);
+// The next kept picture draws its status bar afresh: the window plane was drawn over.
+void forget_kept_status_bar(LevelPictureBuffers& buffers);
 // The window plane cleared of last frame's status bar, and no sprites, for a kept picture.
 void reset_kept_window(const PictureFrame& frame);
 // The kept picture's output rows (the kept points of each part of the view, scenery over small

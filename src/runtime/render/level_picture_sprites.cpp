@@ -121,13 +121,33 @@ class SpritePainter {
     });
   }
 
-  void paint(std::int32_t x, std::int32_t y, const video::OamEntry& entry, MotionOffset offset) const {
-    frame_.buffers.stack.objects.push_back(
+  // A tile with the tile number and attributes of one blitted before in this frame is copied
+  // from it rather than decoded again: the same enemies and effects show the same tiles.
+  void paint(std::int32_t x, std::int32_t y, const video::OamEntry& entry, MotionOffset offset) {
+    std::vector<ObjectTile>& objects = frame_.buffers.stack.objects;
+    const auto key = static_cast<std::uint16_t>(entry.tile | entry.attr << 8);
+    const auto known = std::find(blitted_keys_.begin(), blitted_keys_.begin() + blitted_count_, key);
+    if (known != blitted_keys_.begin() + blitted_count_) {
+      const std::size_t index = blitted_index_[static_cast<std::size_t>(known - blitted_keys_.begin())];
+      objects.push_back(objects[index]);
+      ObjectTile& tile = objects.back();
+      tile.x = x;
+      tile.y = y;
+      tile.offset_x = offset.x;
+      tile.offset_y = offset.y;
+      return;
+    }
+    const std::size_t slot = blitted_next_;
+    blitted_next_ = (blitted_next_ + 1) % blitted_keys_.size();
+    blitted_count_ = std::max(blitted_count_, blitted_next_ == 0 ? blitted_keys_.size() : blitted_next_);
+    blitted_keys_[slot] = key;
+    blitted_index_[slot] = objects.size();
+    objects.push_back(
         blit_sprite_tile(draw_.object_tiles, obp0_, obp1_, x, y, entry.tile, entry.attr, offset.x, offset.y));
   }
 
   // The player, the shield and the marker: the entries in `order`, lifted by the sprite bias.
-  void paint_biased(std::uint16_t sprite_x, std::uint16_t sprite_y, MotionOffset offset) const {
+  void paint_biased(std::uint16_t sprite_x, std::uint16_t sprite_y, MotionOffset offset) {
     for (const std::size_t i : order()) {
       const video::OamEntry& entry = entries()[i];
       const std::int32_t ey = (entry.y - draw_.sprite_y_bias) & 0xFF;
@@ -140,7 +160,7 @@ class SpritePainter {
     }
   }
 
-  void paint_placed(const player::SpriteEntry& sprite, MotionOffset offset) const {
+  void paint_placed(const player::SpriteEntry& sprite, MotionOffset offset) {
     for (const video::OamEntry& entry : entries()) {
       if (exact_) {
         paint(entry.x - 8, entry.y - 16, entry, offset);
@@ -151,7 +171,7 @@ class SpritePainter {
     }
   }
 
-  void paint_objects() const {
+  void paint_objects() {
     const std::vector<level::ObjectSprite>& records = draw_.object_sprites;
     const MetaspriteTable table = draw_.sprite_level < 10
                                       ? MetaspriteTable(draw_.object_tables.sprite_mappings_a)
@@ -185,7 +205,7 @@ class SpritePainter {
     }
   }
 
-  void paint_raw() const {
+  void paint_raw() {
     const std::int32_t dy = exact_ ? 0 : margin_y_;
     for (const objects::RoomSpriteCell& cell : draw_.raw_sprites) {
       const video::OamEntry entry{cell.y, cell.x, cell.tile, cell.attr};
@@ -195,6 +215,11 @@ class SpritePainter {
 
   const PictureFrame& frame_;
   const level::LevelDrawState& draw_;
+  // The last tiles blitted this frame: tile | attr << 8, and their place in the object list.
+  std::array<std::uint16_t, 16> blitted_keys_{};
+  std::array<std::size_t, 16> blitted_index_{};
+  std::size_t blitted_count_ = 0;
+  std::size_t blitted_next_ = 0;
   bool exact_;
   std::int32_t margin_x_;  // (w - 160) / 2
   std::int32_t margin_y_;  // (h - 144) / 2 plus the lift

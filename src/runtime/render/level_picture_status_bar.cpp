@@ -93,12 +93,12 @@ void draw_strip(const PictureFrame& frame, std::span<const std::uint8_t> row, st
     const std::span<WindowPixel> out = stack.window_row(y);
     for (std::size_t k = 0; k < cells; ++k) {
       const LayerPixel* const source = frame.buffers.tiles[row[k]].row(py);
-      for (std::int32_t px = 0; px < 8; ++px) {
-        const std::int32_t x = left + 8 * static_cast<std::int32_t>(k) + px;
-        if (x >= 0 && x < w) {
-          out[static_cast<std::size_t>(x)] =
-              WindowPixel::present(source[px].background_value(), source[px].background_colour());
-        }
+      const std::int32_t x0 = left + 8 * static_cast<std::int32_t>(k);
+      const std::int32_t first = std::max(0, -x0);
+      const std::int32_t last = std::min(8, w - x0);
+      for (std::int32_t px = first; px < last; ++px) {
+        out[static_cast<std::size_t>(x0 + px)] =
+            WindowPixel::present(source[px].background_value(), source[px].background_colour());
       }
     }
   }

@@ -32,7 +32,8 @@ struct LevelViewScratch {
 };
 
 // The level's picture at width x height, or the level picture's error text. The form with
-// scratch draws through the kept buffers; the frame is left in `scratch.frame`.
+// scratch draws through the kept buffers; the frame is left in `scratch.frame`, whose earlier
+// pixels are never read (every pixel is drawn again).
 std::expected<video::ShadeFrame, std::string> render_level_view(const level::LevelContext& level, int width,
                                                                 int height, bool token_mode,
                                                                 const MotionOffsets* motion, bool hud_apart);

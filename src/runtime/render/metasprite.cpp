@@ -15,6 +15,17 @@ std::uint8_t emitted_attr(std::uint8_t attr, std::uint8_t palette, bool behind) 
   return static_cast<std::uint8_t>(attr | byte(palette << 4) | (behind ? 0x80 : 0));
 }
 
+// The bits of a tile row byte from the left: pixel c of a row takes bit 7 - c.
+constexpr std::array<std::array<std::uint8_t, 8>, 256> kRowBits = [] {
+  std::array<std::array<std::uint8_t, 8>, 256> bits{};
+  for (std::size_t b = 0; b < 256; ++b) {
+    for (std::size_t c = 0; c < 8; ++c) {
+      bits[b][c] = static_cast<std::uint8_t>((b >> (7 - c)) & 1);
+    }
+  }
+  return bits;
+}();
+
 // Map objects: the 16-bit coordinate's high byte always has bits 1 and 2 set.
 constexpr std::uint16_t kMapPageBits = 0x600;
 
@@ -116,12 +127,17 @@ ObjectTile blit_sprite_tile(std::span<const std::uint8_t> tiles, const video::Sh
                                            LayerPixel::object(code, palette[2]), LayerPixel::object(code, palette[3])};
   for (int r = 0; r < 8; ++r) {
     const int source_row = flip_y ? 7 - r : r;
-    const unsigned low = tiles[start + 2 * static_cast<std::size_t>(source_row)];
-    const unsigned high = tiles[start + 2 * static_cast<std::size_t>(source_row) + 1];
+    const std::array<std::uint8_t, 8>& low = kRowBits[tiles[start + 2 * static_cast<std::size_t>(source_row)]];
+    const std::array<std::uint8_t, 8>& high = kRowBits[tiles[start + 2 * static_cast<std::size_t>(source_row) + 1]];
     LayerPixel* const row = out.pixels.data() + r * 8;
-    for (int c = 0; c < 8; ++c) {
-      const int bit = flip_x ? c : 7 - c;
-      row[c] = shown[((low >> bit) & 1) | (((high >> bit) & 1) << 1)];
+    if (flip_x) {
+      for (std::size_t c = 0; c < 8; ++c) {
+        row[c] = shown[low[7 - c] | (high[7 - c] << 1)];
+      }
+    } else {
+      for (std::size_t c = 0; c < 8; ++c) {
+        row[c] = shown[low[c] | (high[c] << 1)];
+      }
     }
   }
   return out;

@@ -1,6 +1,7 @@
 #include "runtime/session_view/view_frame.hpp"
 
 #include <functional>
+#include <utility>
 
 #include "core/castle/castle_screen.hpp"
 #include "core/ending/ending_render.hpp"
@@ -45,10 +46,10 @@ ViewFrame live_level_view(const session::Session& session, const level::LevelCon
   if (!render::render_level_view_into(level, width, height, token_mode, &offsets, hud_apart(session), scratch)) {
     return {render::solid_shade_frame(width, height, dark_fill(token_mode)), 1};
   }
-  // A copy: the scratch keeps its frame so the next one reuses its storage.
-  const video::ShadeFrame& frame = scratch.frame;
-  const int drawn_scale = width > 0 && frame.width % width == 0 ? frame.width / width : 1;
-  return {frame, drawn_scale};
+  // The frame leaves the scratch without a copy (the level picture keeps nothing in it); the
+  // caller may hand its last frame back for the next one to reuse (ViewScratch::recycle).
+  const int drawn_scale = width > 0 && scratch.frame.width % width == 0 ? scratch.frame.width / width : 1;
+  return {std::move(scratch.frame), drawn_scale};
 }
 
 }  // namespace
@@ -140,6 +141,12 @@ ViewFrame render_view_frame(const session::Session& session, int width, int heig
   }
 }
 
+void ViewScratch::recycle(video::ShadeFrame&& frame) {
+  if (level.frame.pixels.capacity() < frame.pixels.capacity()) {
+    level.frame = std::move(frame);
+  }
+}
+
 ViewFrame render_view_frame(const session::Session& session, int width, int height, bool token_mode, int scale,
                             float frame_fraction) {
   ViewScratch scratch;
@@ -157,13 +164,14 @@ ViewFrame render_view(const session::Session& session, int width, int height, bo
 
 PairFrame render_view_pairs_scaled(const session::Session& session, int width, int height, int scale,
                                    float frame_fraction, ViewScratch& scratch) {
-  const ViewFrame view = render_view(session, width, height, true, scale, frame_fraction, scratch);
+  ViewFrame view = render_view(session, width, height, true, scale, frame_fraction, scratch);
   PairFrame out{std::vector<std::uint8_t>(view.frame.pixels.size() * 2), view.scale};
   for (std::size_t i = 0; i < view.frame.pixels.size(); ++i) {
     const auto pair = video::palette_token_split(view.frame.pixels[i]);
     out.pairs[2 * i] = pair ? pair->palette : 0;
     out.pairs[2 * i + 1] = pair ? pair->shade : 0;
   }
+  scratch.recycle(std::move(view.frame));
   return out;
 }
 

@@ -20,6 +20,10 @@ namespace orv2::session_view {
 struct ViewScratch {
   OverworldViewScratch overworld;
   render::LevelViewScratch level;  // a live level redraws only what changed since the last frame
+
+  // Takes back a frame the caller no longer needs, so that the next level picture is drawn into
+  // its storage rather than a new one.
+  void recycle(video::ShadeFrame&& frame);
 };
 
 // The mode's picture at width x height without scenery. `scale` (the level's supersampling

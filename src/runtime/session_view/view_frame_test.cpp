@@ -198,17 +198,26 @@ TEST(SessionView, EveryModeHasItsPicture) {
 }
 
 
-// The desktop keeps one scratch for all its frames, so a live level redraws only what changed:
-// every frame must still be the picture drawn afresh, across a walk, a changed cell and a change
-// of level under the same scratch.
+// The desktop keeps one scratch for all its frames, so a live level redraws only what changed,
+// and hands each shown frame back for the next to be drawn into: every frame must still be the
+// picture drawn afresh, across a walk, a changed cell and a change of level under the same
+// scratch, whatever the handed-back frame held.
 TEST(SessionView, KeptLevelPictureMatchesAFreshOneFrameByFrame) {
   session::Session s = session::Session::create(test::load_session_kit());
   ViewScratch kept;
   const auto check_frames = [&](const std::string& name, int frames, const joypad::Joypad& held) {
     for (int i = 0; i < frames; ++i) {
       s.tick({held, static_cast<std::uint8_t>(i)});
-      const ViewFrame drawn = render_view(s, 240, 160, false, 1, 1.0f, kept);
+      ViewFrame drawn = render_view(s, 240, 160, false, 1, 1.0f, kept);
       ASSERT_EQ(drawn.frame.pixels, view(s, 240, 160).frame.pixels) << name << ", frame " << i;
+      // Scribbled over, and every third frame cut short, as a caller may leave it.
+      std::fill(drawn.frame.pixels.begin(), drawn.frame.pixels.end(), std::uint8_t{0x5A});
+      if (i % 3 == 2) {
+        drawn.frame.pixels.resize(17);
+        drawn.frame.width = 17;
+        drawn.frame.height = 1;
+      }
+      kept.recycle(std::move(drawn.frame));
     }
   };
   ASSERT_TRUE(s.start_attract_demo(0));
