@@ -26,6 +26,15 @@ max_len() {
     *) echo 65536 ;;
   esac
 }
+# The targets that run the game try some tens to hundreds of inputs a second; at that rate the
+# entropic schedule's bookkeeping of rare features costs a third of every run and more, so they
+# use the plain schedule.
+schedule() {
+  case "$1" in
+    fuzz_asset_files | fuzz_game_docs | fuzz_save_play | fuzz_cartridge_steps) echo -entropic=0 ;;
+    *) echo -entropic=1 ;;
+  esac
+}
 for target in build/fuzz/fuzz_*; do
   [[ -x $target ]] || continue
   name=$(basename "$target")
@@ -35,5 +44,5 @@ for target in build/fuzz/fuzz_*; do
   corpus="fuzz/corpus-$name"
   mkdir -p "$corpus" "$seeds/$name"
   echo "== $name"
-  "$target" "$corpus" "$seeds/$name" -max_total_time="$seconds" -max_len="$(max_len "$name")" -rss_limit_mb=4096
+  "$target" "$corpus" "$seeds/$name" -max_total_time="$seconds" -max_len="$(max_len "$name")" "$(schedule "$name")" -rss_limit_mb=4096
 done

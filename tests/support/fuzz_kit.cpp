@@ -33,6 +33,8 @@ std::optional<std::uint8_t> kit_level_index(std::string_view path) {
 namespace {
 
 StoreResult reload_level(AssetStore store, const assets::AssetSource& source, std::uint8_t index) {
+  // The screens of a level's file play that level alone: the scenery is attached to it only.
+  keep_only_levels(store, std::array<std::uint8_t, 1>{index});
   for (auto& [loaded, entry] : level_docs::load_level_entries(source, index, static_cast<std::uint8_t>(index + 1))) {
     store.levels.insert_or_assign(loaded, std::move(entry));
   }

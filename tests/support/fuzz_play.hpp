@@ -34,7 +34,8 @@ class FuzzPlay {
   void level(std::uint8_t level_id);
   // The castle level handed over to its ending.
   void ending();
-  // Every overworld screen with the route stages cleared and the secret paths open.
+  // Every third overworld screen from one the choice picks, with the route stages cleared and the
+  // secret paths open.
   void overworld();
   // The castle door with the chosen shards, then a coin room and a bell room.
   void castle();
