@@ -26,12 +26,12 @@ max_len() {
     *) echo 65536 ;;
   esac
 }
-# The targets that run the game try some tens to hundreds of inputs a second; at that rate the
+# The targets that run the game try some tens of inputs a second; at that rate the
 # entropic schedule's bookkeeping of rare features costs a third of every run and more, so they
 # use the plain schedule.
 schedule() {
   case "$1" in
-    fuzz_asset_files | fuzz_game_docs | fuzz_save_play | fuzz_cartridge_steps) echo -entropic=0 ;;
+    fuzz_asset_files | fuzz_game_docs | fuzz_save_play) echo -entropic=0 ;;
     *) echo -entropic=1 ;;
   esac
 }
