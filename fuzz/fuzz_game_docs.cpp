@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <iterator>
 #include <limits>
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -92,16 +91,20 @@ void edit_list(Value& node, const Edit& edit) {
   }
 }
 
-void apply(Value& node, const Edit& edit) {
+// Applies `edit` to `node`; true when it changed the document's shape (a list or an object), which
+// moves the nodes below it.
+bool apply(Value& node, const Edit& edit) {
   if (node.is_number()) {
     edit_number(node, edit);
   } else if (node.is_array()) {
     edit_list(node, edit);
+    return true;
   } else if (node.is_object()) {
     if (edit.operation == 0xFF && !node.empty()) {
       auto member = node.begin();
       std::advance(member, edit.value % node.size());
       node.erase(member);
+      return true;
     }
   } else if (node.is_boolean()) {
     node = !node.get<bool>();
@@ -109,20 +112,34 @@ void apply(Value& node, const Edit& edit) {
     const std::string& text = node.get_ref<const std::string&>();
     if (text.size() == 5 && text[0] == '$') node = hex_address(edit.value);
   }
+  return false;
 }
 
-// The document with the input's edits applied, or none when it does not parse.
-std::optional<std::string> edited(std::string_view text, std::span<const std::uint8_t> edits) {
-  auto tree = orv2::json::parse_document(text);
-  if (!tree) return std::nullopt;
+// `original` with the input's edits applied, written back as text.
+std::string edited(const Value& original, std::span<const std::uint8_t> edits) {
+  Value tree = original;
+  std::vector<Value*> nodes;
+  collect(tree, nodes);
   for (std::size_t n = 0; n < kMostEdits && edits.size() >= kEditBytes; ++n, edits = edits.subspan(kEditBytes)) {
-    std::vector<Value*> nodes;
-    collect(*tree, nodes);
     const Edit edit{static_cast<std::size_t>(edits[0] | edits[1] << 8) % nodes.size(), edits[2],
                     static_cast<std::uint16_t>(edits[3] | edits[4] << 8)};
-    apply(*nodes[edit.node], edit);
+    if (apply(*nodes[edit.node], edit)) {
+      nodes.clear();
+      collect(tree, nodes);
+    }
   }
-  return orv2::json::write_document(*tree);
+  return orv2::json::write_document(tree);
+}
+
+// The kit's documents parsed once: each input edits a copy of one.
+std::vector<Value> parsed_documents(const orv2::test::AssetKit& kit, const std::vector<std::string>& paths) {
+  std::vector<Value> documents;
+  for (const std::string& path : paths) {
+    const auto& bytes = kit.files.at(path);
+    auto tree = orv2::json::parse_document(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    documents.push_back(tree ? std::move(*tree) : Value());
+  }
+  return documents;
 }
 
 }  // namespace
@@ -137,14 +154,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     orv2::test::keep_only_levels(loaded, orv2::test::FuzzPlay::kLevelsPlayed);
     return loaded;
   }();
+  static const std::vector<Value> documents = parsed_documents(kit, paths);
 
-  const std::string& path = paths[data[0] % paths.size()];
-  const auto& original = kit.files.at(path);
-  const auto text = edited(std::string_view(reinterpret_cast<const char*>(original.data()), original.size()),
-                           std::span(data, size).subspan(1));
-  if (!text) return 0;
+  const std::size_t chosen = data[0] % paths.size();
+  const std::string& path = paths[chosen];
+  const std::string text = edited(documents[chosen], std::span(data, size).subspan(1));
   orv2::test::OverlaySource source(base_source);
-  source.put(path, orv2::assets::Bytes(text->begin(), text->end()));
+  source.put(path, orv2::assets::Bytes(text.begin(), text.end()));
   auto store = orv2::test::store_with_file(base_store, source, path);
   if (!store) return 0;
 

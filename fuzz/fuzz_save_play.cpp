@@ -26,7 +26,7 @@ constexpr std::array<std::uint8_t, 3> kLevels{3, 5, 24};
 constexpr int kMapTicks = 120;
 constexpr int kLevelTicks = 120;
 constexpr int kTicksPerScriptByte = 4;
-constexpr int kTicksPerPicture = 40;
+constexpr int kTicksPerPicture = 60;
 
 class Script {
  public:

@@ -26,6 +26,16 @@ max_len() {
     *) echo 65536 ;;
   esac
 }
+# The targets that run the game try some tens of inputs a second. At that rate the entropic
+# schedule's bookkeeping of rare features costs a third of every run and more, and the length
+# limit, grown by the number of runs, stays at a few edits or script bytes for the whole run: they
+# use the plain schedule and their whole input length from the start.
+schedule() {
+  case "$1" in
+    fuzz_asset_files | fuzz_game_docs | fuzz_save_play) echo "-entropic=0 -len_control=0" ;;
+    *) echo "-entropic=1" ;;
+  esac
+}
 for target in build/fuzz/fuzz_*; do
   [[ -x $target ]] || continue
   name=$(basename "$target")
@@ -35,5 +45,5 @@ for target in build/fuzz/fuzz_*; do
   corpus="fuzz/corpus-$name"
   mkdir -p "$corpus" "$seeds/$name"
   echo "== $name"
-  "$target" "$corpus" "$seeds/$name" -max_total_time="$seconds" -max_len="$(max_len "$name")" -rss_limit_mb=4096
+  "$target" "$corpus" "$seeds/$name" -max_total_time="$seconds" -max_len="$(max_len "$name")" $(schedule "$name") -rss_limit_mb=4096
 done

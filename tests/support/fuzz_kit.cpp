@@ -8,6 +8,7 @@
 #include "core/level_docs/level_table.hpp"
 #include "runtime/asset_store/builtin_scenery_attach.hpp"
 #include "runtime/asset_store/optional_assets.hpp"
+#include "runtime/asset_store/required_assets.hpp"
 
 namespace orv2::test {
 namespace {
@@ -33,6 +34,8 @@ std::optional<std::uint8_t> kit_level_index(std::string_view path) {
 namespace {
 
 StoreResult reload_level(AssetStore store, const assets::AssetSource& source, std::uint8_t index) {
+  // The screens of a level's file play that level alone: the scenery is attached to it only.
+  keep_only_levels(store, std::array<std::uint8_t, 1>{index});
   for (auto& [loaded, entry] : level_docs::load_level_entries(source, index, static_cast<std::uint8_t>(index + 1))) {
     store.levels.insert_or_assign(loaded, std::move(entry));
   }
@@ -154,8 +157,16 @@ StoreResult store_with_file(const AssetStore& base, const assets::AssetSource& s
     store.tilesets = load::load_scene_tilesets(source, no_notes);
   } else if (path == "scenes/arena_layout.bin") {
     store.arena_layout = load::load_arena_layout(source, no_notes);
+  } else if (path == "cartridge_header.bin") {
+    auto header = load::load_cartridge_header(source);
+    if (!header) return std::unexpected(header.error().message());
+    store.cartridge_header = *header;
+  } else if (path == "audio/music_bank04.bin") {
+    auto bank = load::load_music_bank(source);
+    if (!bank) return std::unexpected(bank.error().message());
+    store.music_bank = std::move(*bank);
   } else {
-    // The header, the music bank and anything else: the whole load.
+    // Anything else: the whole load.
     auto loaded = AssetStore::load(source, no_notes);
     if (!loaded) return std::unexpected(loaded.error().message());
     loaded->metasprites = base.metasprites;

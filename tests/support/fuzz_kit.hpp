@@ -52,7 +52,8 @@ void keep_only_levels(asset_store::AssetStore& store, std::span<const std::uint8
 // `base` (loaded from `source` with `path` as it was) with the item that `path` feeds loaded
 // again from `source`, by the loader AssetStore::load runs for it: what a full load of `source`
 // gives, without loading every other item again. A required item that fails gives the load's
-// error text; a level's file loads that level and attaches the built-in scenery again.
+// error text; a level's file loads that level, keeps it alone (its screens play no other) and
+// attaches the built-in scenery to it again.
 std::expected<asset_store::AssetStore, std::string> store_with_file(const asset_store::AssetStore& base,
                                                                     const assets::AssetSource& source,
                                                                     std::string_view path);

@@ -13,6 +13,7 @@ namespace {
 
 constexpr std::uint8_t kFirstOverworldScreen = 0;
 constexpr std::uint8_t kLastOverworldScreen = 8;
+constexpr std::uint8_t kScreenStride = 3;
 constexpr std::uint8_t kNodeCount = 130;
 constexpr std::uint8_t kFirstCoinRoom = 9;
 constexpr std::uint8_t kFirstBellRoom = 13;
@@ -97,7 +98,10 @@ void FuzzPlay::ending() {
 void FuzzPlay::overworld() {
   driver.session.clear_all_stages();
   driver.session.open_secret_paths();
-  for (std::uint8_t screen = kFirstOverworldScreen; screen <= kLastOverworldScreen; ++screen) {
+  // A third of the screens for each input, which the choice picks: the first picture of a screen
+  // draws it whole.
+  for (auto screen = static_cast<std::uint8_t>(kFirstOverworldScreen + choice_ % kScreenStride);
+       screen <= kLastOverworldScreen; screen += kScreenStride) {
     if (!driver.session.warp_to_screen(screen, static_cast<std::uint8_t>(choice_ % kNodeCount))) return;
     run(6, 6, false);
   }

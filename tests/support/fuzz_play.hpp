@@ -2,8 +2,8 @@
 
 // Short runs of the game's screens for the fuzz targets: a session on a store whose files a fuzz
 // input changed, ticked through the screens that read a given file, with the picture drawn every
-// few ticks. Each run is a few dozen ticks, so that a target tries some hundreds of inputs a
-// second under the sanitizers.
+// few ticks. Each run is a few dozen ticks; under the sanitizers an input still costs some tens of
+// milliseconds, most of it in the store's copy, the loaders and the pictures.
 
 #include <array>
 #include <cstdint>
@@ -34,7 +34,8 @@ class FuzzPlay {
   void level(std::uint8_t level_id);
   // The castle level handed over to its ending.
   void ending();
-  // Every overworld screen with the route stages cleared and the secret paths open.
+  // Every third overworld screen from one the choice picks, with the route stages cleared and the
+  // secret paths open.
   void overworld();
   // The castle door with the chosen shards, then a coin room and a bell room.
   void castle();

@@ -23,7 +23,6 @@ namespace c = kit_cells;
 namespace k = kit_course;
 
 constexpr std::size_t kColumns = 256;
-constexpr std::size_t kRows = 48;
 constexpr std::uint8_t kLastRow = 15;  // the course uses the top row of screens
 
 // Palettes: the background with colours 0 and 1 exchanged (the kit's sky is colour 1, white);

@@ -10,20 +10,10 @@
 #include "runtime/asset_store/builtin_scenery_attach.hpp"
 #include "runtime/asset_store/fixed_scene_scenery.hpp"
 #include "runtime/asset_store/optional_assets.hpp"
+#include "runtime/asset_store/required_assets.hpp"
 
 namespace orv2::asset_store {
 namespace {
-
-// Taken when "cartridge_header.bin" does not exist.
-constexpr std::array<std::uint8_t, kCartridgeHeaderBytes> kDefaultCartridgeHeader{
-    'O',  'R', 'V', 'A', 'N', 'I', 'S', 'L', 'E', '2',  // 0x0134 title
-    0,    0,   0,   0,   0,   0,   0,   0,   0,         // 0x013E
-    0x03,                                               // 0x0147 cartridge type
-    0x04,                                               // 0x0148 ROM size code
-    0x02,                                               // 0x0149 RAM size code
-    0x01,                                               // 0x014A destination code
-    0x01,                                               // 0x014B old licensee code
-};
 
 // Errors are built in the result itself: moving an AssetError temporary through
 // std::unexpected trips a false uninitialised-use warning in MinGW's g++ 12.
@@ -32,31 +22,6 @@ using StoreResult = std::expected<AssetStore, assets::AssetError>;
 template <class T>
 std::expected<T, assets::AssetError> invalid_data(std::string text) {
   return std::expected<T, assets::AssetError>(std::unexpect, assets::IoError::invalid_data(std::move(text)));
-}
-
-std::expected<std::array<std::uint8_t, kCartridgeHeaderBytes>, assets::AssetError> load_cartridge_header(
-    const assets::AssetSource& source) {
-  auto bytes = source.read("cartridge_header.bin");
-  if (!bytes) {
-    if (bytes.error().is_not_found()) return kDefaultCartridgeHeader;
-    return std::unexpected(assets::AssetError(std::move(bytes.error())));
-  }
-  if (bytes->size() != kCartridgeHeaderBytes) {
-    return invalid_data<std::array<std::uint8_t, kCartridgeHeaderBytes>>(
-        "cartridge_header.bin must contain 24 bytes ($0134..=$014B)");
-  }
-  std::array<std::uint8_t, kCartridgeHeaderBytes> header{};
-  std::copy(bytes->begin(), bytes->end(), header.begin());
-  return header;
-}
-
-std::expected<assets::Bytes, assets::AssetError> load_music_bank(const assets::AssetSource& source) {
-  auto bytes = source.read("audio/music_bank04.bin");
-  if (!bytes) return std::unexpected(assets::AssetError(std::move(bytes.error())));
-  if (bytes->size() != kMusicBankBytes) {
-    return invalid_data<assets::Bytes>("audio/music_bank04.bin must contain 16384 bytes");
-  }
-  return std::move(*bytes);
 }
 
 std::expected<level_docs::HudStrip, assets::AssetError> load_hud(const assets::AssetSource& source) {

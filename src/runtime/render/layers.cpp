@@ -160,8 +160,10 @@ void compose_background(const typename Form::Stack& stack, int scale, int offset
 // tile's drawing, not a pattern the processor could predict.
 template <class Form>
 void claim(typename Form::Pixel& cell, typename Form::Pixel pixel, const typename Form::Pixel& background) {
-  const bool take = !Form::object_empty(pixel) & Form::object_empty(cell) & !Form::object_hidden(pixel, background);
-  cell = take ? pixel : cell;
+  const unsigned take = static_cast<unsigned>(!Form::object_empty(pixel)) &
+                        static_cast<unsigned>(Form::object_empty(cell)) &
+                        static_cast<unsigned>(!Form::object_hidden(pixel, background));
+  cell = take != 0 ? pixel : cell;
 }
 
 template <class Form>
