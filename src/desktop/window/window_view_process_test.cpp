@@ -48,6 +48,9 @@ class WindowView : public ::testing::Test {
   ProgramRun run_script(const std::string& script) {
     return test::run_in_virtual_display(*xvfb_, ORV2_EXE, script, dir_);
   }
+  ProgramRun run_script(const test::WindowScript& script) {
+    return test::run_in_virtual_display(*xvfb_, ORV2_EXE, script, dir_);
+  }
 
   // The program on the castle door screen of --reveal in the wide window, its screenshot taken
   // after 30 frames (counted from the last of `keys`, sent in step with the program).
