@@ -74,6 +74,9 @@ ProgramRun run_program(const std::vector<std::string>& argv_text, const std::vec
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  // Whatever the child left behind in its group goes with it (a virtual display server whose
+  // starter ended early).
+  kill(-pid, SIGKILL);
   if (WIFEXITED(wait_status)) run.status = WEXITSTATUS(wait_status);
   run.out = read_text(out_path);
   run.err = read_text(err_path);

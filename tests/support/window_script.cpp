@@ -76,6 +76,7 @@ WindowScript keyed_window_script(const std::string& arguments, const std::vector
       // time it took and the program's own lines.
       "give_up() {\n"
       "  echo \"$1 (after $SECONDS s)\" >&2\n"
+      "  ps -o pid,stat,wchan:24,etime,time,args -p \"$pid\" >&2 2>/dev/null\n"
       "  kill \"$pid\" 2>/dev/null\n"
       "  local until=$((SECONDS + " +
       seconds_text(waits.stop) +

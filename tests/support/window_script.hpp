@@ -24,7 +24,7 @@ namespace orv2::test {
 
 // The bounds of a keyed script's steps.
 struct WindowScriptWaits {
-  std::chrono::seconds window{60};    // until the program's window exists
+  std::chrono::seconds window{120};   // until the program's window exists (a loaded machine takes long)
   std::chrono::seconds ready{60};     // until the program reads keys (the focus asked for again and again)
   std::chrono::seconds each_key{60};  // until the program acknowledges one key
   std::chrono::seconds end{120};      // from the last key (or the window) until the program ends

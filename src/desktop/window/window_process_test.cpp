@@ -351,26 +351,30 @@ TEST_F(WindowProcess, KeyedScriptGivesUpWithTheReasonAndTheProgramsLog) {
   for (const auto& path : {silent, ending}) {
     std::filesystem::permissions(path, std::filesystem::perms::owner_all);
   }
-  test::WindowScriptWaits short_waits;
-  short_waits.window = std::chrono::seconds{2};
-  short_waits.end = std::chrono::seconds{2};
+  // Only the step that is to fail waits a short time: the others keep their time for a loaded
+  // machine.
+  test::WindowScriptWaits short_window_wait;
+  short_window_wait.window = std::chrono::seconds{2};
+  test::WindowScriptWaits short_end_wait;
+  short_end_wait.end = std::chrono::seconds{2};
   struct Case {
     std::string program;
     std::string arguments;
     std::vector<std::string> keys;
+    test::WindowScriptWaits waits;
     std::string reason;
     std::string log_line;  // one the program wrote, if any
   };
   const std::vector<Case> cases = {
-      {silent.string(), "", {"F1"}, "No window appeared within 2 s", "starting up"},
-      {ending.string(), "", {"F1"}, "The program ended before its window opened", "starting up"},
+      {silent.string(), "", {"F1"}, short_window_wait, "No window appeared within 2 s", "starting up"},
+      {ending.string(), "", {"F1"}, {}, "The program ended before its window opened", "starting up"},
       // The real program, told to run for ever without keys to wait for.
       {ORV2_EXE, "--assets '" + (dir_ / "no-kit").string() + "' --no-audio --smoke-frames 1000000", {},
-       "The program did not end within 2 s after its window opened", ""},
+       short_end_wait, "The program did not end within 2 s after its window opened", ""},
   };
   for (const Case& c : cases) {
     const test::WindowScript script =
-        test::keyed_window_script(c.arguments, c.keys, dir_ / "program.log", "", "Six Ember Shards", short_waits);
+        test::keyed_window_script(c.arguments, c.keys, dir_ / "program.log", "", "Six Ember Shards", c.waits);
     const ProgramRun result = test::run_in_virtual_display(*xvfb_, c.program, script, dir_);
     EXPECT_FALSE(result.timed_out) << c.reason;
     EXPECT_EQ(result.status, 3) << c.reason << ": " << result.err;
