@@ -62,6 +62,8 @@ struct AppUiRig {
     import.current_dir = [this] { return std::optional<std::filesystem::path>(dir.path()); };
     core = std::make_unique<desktop::app::AppCore>(options, std::move(settings), std::move(load_error), nullptr,
                                                    std::move(services), now);
+    // As the window shell does before its first frame.
+    core->set_toolbar_measures(desktop::ui::toolbar_measures(*ImGui::GetIO().Fonts->Fonts[0]));
   }
 
   // One window frame with these keys and pad buttons pressed (down, then up at once).

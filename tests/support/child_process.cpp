@@ -19,13 +19,6 @@ namespace orv2::test {
 
 #if !defined(_WIN32)
 
-namespace {
-
-// Far more than any run takes, even on a loaded machine: a run that needs it has hung.
-constexpr std::chrono::seconds kHangLimit{180};
-
-}  // namespace
-
 std::vector<std::string> environment_without(std::span<const char* const> dropped) {
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
@@ -39,7 +32,7 @@ std::vector<std::string> environment_without(std::span<const char* const> droppe
 }
 
 ProgramRun run_program(const std::vector<std::string>& argv_text, const std::vector<std::string>& env,
-                       const TempDir& dir) {
+                       const TempDir& dir, std::chrono::seconds limit) {
   std::vector<std::string> args = argv_text;
   std::vector<std::string> vars = env;
   std::vector<char*> argv;
@@ -71,7 +64,7 @@ ProgramRun run_program(const std::vector<std::string>& argv_text, const std::vec
     return run;
   }
   int wait_status = 0;
-  const auto deadline = std::chrono::steady_clock::now() + kHangLimit;
+  const auto deadline = std::chrono::steady_clock::now() + limit;
   while (waitpid(pid, &wait_status, WNOHANG) == 0) {
     if (std::chrono::steady_clock::now() > deadline) {
       kill(-pid, SIGKILL);
@@ -81,6 +74,9 @@ ProgramRun run_program(const std::vector<std::string>& argv_text, const std::vec
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  // Whatever the child left behind in its group goes with it (a virtual display server whose
+  // starter ended early).
+  kill(-pid, SIGKILL);
   if (WIFEXITED(wait_status)) run.status = WEXITSTATUS(wait_status);
   run.out = read_text(out_path);
   run.err = read_text(err_path);
@@ -105,7 +101,8 @@ std::optional<std::filesystem::path> find_on_path(const std::string& name) {
 
 std::vector<std::string> environment_without(std::span<const char* const>) { return {}; }
 
-ProgramRun run_program(const std::vector<std::string>&, const std::vector<std::string>&, const TempDir&) {
+ProgramRun run_program(const std::vector<std::string>&, const std::vector<std::string>&, const TempDir&,
+                       std::chrono::seconds) {
   return ProgramRun{-1, false, {}, "child processes are not run on this system"};
 }
 

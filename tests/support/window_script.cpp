@@ -1,7 +1,7 @@
 #include "tests/support/window_script.hpp"
 
 #include <array>
-#include <fstream>
+#include <charconv>
 #include <optional>
 
 namespace orv2::test {
@@ -10,17 +10,23 @@ namespace {
 constexpr std::array<const char*, 6> kDropped{"DISPLAY",         "WAYLAND_DISPLAY", "HOME",
                                               "XDG_CONFIG_HOME", "XDG_DATA_HOME",   "ASAN_OPTIONS"};
 
+// Room beyond a keyed script's own waits for the virtual display to start and stop.
+constexpr std::chrono::seconds kDisplayRoom{60};
+
 std::optional<int> read_status(const std::filesystem::path& path) {
-  std::ifstream in(path);
+  const std::string text = read_text(path);
   int status = 0;
-  if (!(in >> status)) return std::nullopt;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), status);
+  if (error != std::errc{} || end == text.data()) return std::nullopt;
   return status;
 }
+
+std::string seconds_text(std::chrono::seconds s) { return std::to_string(s.count()); }
 
 }  // namespace
 
 ProgramRun run_in_virtual_display(const std::filesystem::path& xvfb_run, const std::string& program,
-                                  const std::string& script, const TempDir& dir) {
+                                  const std::string& script, const TempDir& dir, std::chrono::seconds limit) {
   std::vector<std::string> env = environment_without(kDropped);
   env.push_back("HOME=" + dir.path().string());
   env.push_back("ORV2=" + program);
@@ -29,9 +35,20 @@ ProgramRun run_in_virtual_display(const std::filesystem::path& xvfb_run, const s
   std::filesystem::remove(status_file);
   const std::string wrapped =
       "( " + script + "\n); status=$?; echo \"$status\" > '" + status_file.string() + "'; exit \"$status\"";
-  ProgramRun result =
-      run_program({xvfb_run.string(), "-a", "-s", "-screen 0 1280x1024x24", "bash", "-c", wrapped}, env, dir);
-  if (const std::optional<int> status = read_status(status_file)) result.status = *status;
+  ProgramRun result = run_program({xvfb_run.string(), "-a", "-s", "-screen 0 1280x1024x24", "bash", "-c", wrapped},
+                                  env, dir, limit);
+  if (result.timed_out) {
+    result.err += "\nThe run was stopped after " + seconds_text(limit) + " s\n";
+  } else if (const std::optional<int> status = read_status(status_file)) {
+    result.status = *status;
+  }
+  return result;
+}
+
+ProgramRun run_in_virtual_display(const std::filesystem::path& xvfb_run, const std::string& program,
+                                  const WindowScript& script, const TempDir& dir) {
+  ProgramRun result = run_in_virtual_display(xvfb_run, program, script.text, dir, script.time_limit);
+  if (result.timed_out) result.err += "The program's log:\n" + read_text(script.log);
   return result;
 }
 
@@ -47,56 +64,92 @@ std::string shell_quote(const std::string& value) {
   return quoted + "'";
 }
 
-std::string keyed_window_script(const std::string& arguments, const std::vector<std::string>& keys,
-                                const std::filesystem::path& log, const std::string& environment,
-                                const std::string& title) {
+WindowScript keyed_window_script(const std::string& arguments, const std::vector<std::string>& keys,
+                                 const std::filesystem::path& log, const std::string& environment,
+                                 const std::string& title, const WindowScriptWaits& waits) {
   const std::string log_file = shell_quote(log.string());
   std::string script =
       "log=" + log_file + "\n" + "ORV2_AWAIT_KEYS=" + std::to_string(keys.size()) + " " + environment +
       " \"$ORV2\" " + arguments +
       " 2>\"$log\" & pid=$!\n"
-      // Stops the program and ends the script with the reason and the program's own lines.
-      "give_up() { echo \"$1\" >&2; kill \"$pid\" 2>/dev/null; wait \"$pid\"; cat \"$log\" >&2; exit 3; }\n"
-      // Waits up to $3 tenths of a second (a minute by default) for at least $2 lines of the log
-      // to match $1; fails when the program ended first.
+      // Stops the program (a quit request, then for good) and ends the script with the reason, the
+      // time it took and the program's own lines.
+      "give_up() {\n"
+      "  echo \"$1 (after $SECONDS s)\" >&2\n"
+      "  ps -o pid,stat,wchan:24,etime,time,args -p \"$pid\" >&2 2>/dev/null\n"
+      "  kill \"$pid\" 2>/dev/null\n"
+      "  local until=$((SECONDS + " +
+      seconds_text(waits.stop) +
+      "))\n"
+      "  while kill -0 \"$pid\" 2>/dev/null && [ \"$SECONDS\" -lt \"$until\" ]; do sleep 0.1; done\n"
+      "  kill -KILL \"$pid\" 2>/dev/null; wait \"$pid\"\n"
+      "  echo \"The program's log:\" >&2; cat \"$log\" >&2; exit 3\n"
+      "}\n"
+      // Whether at least $2 lines of the log match $1.
+      "logged() { [ \"$(grep -c -e \"$1\" \"$log\")\" -ge \"$2\" ]; }\n"
+      // Waits up to $3 seconds for `logged $1 $2`; fails when the time is up or the program ended
+      // without it.
       "await() {\n"
-      "  for i in $(seq 1 \"${3:-600}\"); do\n"
-      "    [ \"$(grep -c -e \"$1\" \"$log\")\" -ge \"$2\" ] && return 0\n"
-      "    kill -0 \"$pid\" 2>/dev/null || return 1\n"
+      "  local until=$((SECONDS + $3))\n"
+      "  until logged \"$1\" \"$2\"; do\n"
+      "    kill -0 \"$pid\" 2>/dev/null || { logged \"$1\" \"$2\"; return; }\n"
+      "    [ \"$SECONDS\" -lt \"$until\" ] || return 1\n"
       "    sleep 0.1\n"
       "  done\n"
-      "  return 1\n"
       "}\n"
-      "for i in $(seq 1 600); do\n"
+      "until=$((SECONDS + " +
+      seconds_text(waits.window) +
+      "))\n"
+      "while :; do\n"
       "  w=$(xdotool search --name " +
       shell_quote(title) +
       " 2>/dev/null | head -1)\n"
       "  [ -n \"$w\" ] && break\n"
       "  kill -0 \"$pid\" 2>/dev/null || give_up 'The program ended before its window opened'\n"
+      "  [ \"$SECONDS\" -lt \"$until\" ] || give_up " +
+      shell_quote("No window appeared within " + seconds_text(waits.window) + " s") +
+      "\n"
       "  sleep 0.1\n"
-      "done\n"
-      "[ -n \"$w\" ] || give_up 'No window appeared'\n";
+      "done\n";
   if (!keys.empty()) {
     // Without a window manager nobody else hands out the focus: ask again until the program reads
     // keys.
-    script +=
-        "ready=\n"
-        "for i in $(seq 1 60); do\n"
-        "  timeout 5 xdotool windowfocus --sync \"$w\" 2>/dev/null\n"
-        "  if await '^Ready for input$' 1 10; then ready=1; break; fi\n"
-        "  kill -0 \"$pid\" 2>/dev/null || break\n"
-        "done\n"
-        "[ -n \"$ready\" ] || give_up 'The program never read keys'\n";
+    script += "until=$((SECONDS + " + seconds_text(waits.ready) +
+              "))\n"
+              "while :; do\n"
+              "  timeout 5 xdotool windowfocus --sync \"$w\" 2>/dev/null\n"
+              "  await '^Ready for input$' 1 2 && break\n"
+              "  kill -0 \"$pid\" 2>/dev/null || give_up 'The program ended before it read keys'\n"
+              "  [ \"$SECONDS\" -lt \"$until\" ] || give_up " +
+              shell_quote("The program did not read keys within " + seconds_text(waits.ready) + " s") +
+              "\n"
+              "done\n";
   }
   int sent = 0;
   for (const std::string& key : keys) {
     ++sent;
-    script += "xdotool key --window \"$w\" " + shell_quote(key) + "\n" + "await '^Key: ' " +
-              std::to_string(sent) + " || give_up " + shell_quote("The program did not read key " + key) +
+    script += "xdotool key --window \"$w\" " + shell_quote(key) + "\n" + "await '^Key: ' " + std::to_string(sent) +
+              " " + seconds_text(waits.each_key) + " || give_up " +
+              shell_quote("The program did not read key " + key + " within " + seconds_text(waits.each_key) + " s") +
               "\n";
   }
-  script += "wait \"$pid\"; status=$?\ncat \"$log\" >&2\nexit \"$status\"\n";
-  return script;
+  script += "until=$((SECONDS + " + seconds_text(waits.end) +
+            "))\n"
+            "while kill -0 \"$pid\" 2>/dev/null; do\n"
+            "  [ \"$SECONDS\" -lt \"$until\" ] || give_up " +
+            shell_quote("The program did not end within " + seconds_text(waits.end) + " s after " +
+                        (keys.empty() ? "its window opened" : "its last key")) +
+            "\n"
+            "  sleep 0.1\n"
+            "done\n"
+            "wait \"$pid\"; status=$?\ncat \"$log\" >&2\nexit \"$status\"\n";
+  // The ready wait may overrun by one focus request and one poll; give_up adds its stop.
+  const std::chrono::seconds ready_overrun{keys.empty() ? 0 : 8};
+  const auto key_waits = waits.each_key * static_cast<long>(keys.size());
+  return WindowScript{script,
+                      waits.window + (keys.empty() ? std::chrono::seconds{} : waits.ready) + ready_overrun +
+                          key_waits + waits.end + waits.stop + kDisplayRoom,
+                      log};
 }
 
 }  // namespace orv2::test

@@ -6,7 +6,13 @@
 // it read, and counts its --smoke-frames from the last one. Each key goes out after the line of
 // the one before, so the presses land in frames that count and the screenshot is taken a fixed
 // number of frames after them, on a fast or a loaded machine, with or without a window manager.
+//
+// Every wait of a script is bounded by the clock (not by a count of polls, which a loaded machine
+// stretches), and the run's own limit is the sum of those bounds with room for the display to
+// start and stop: a script that gives up does so itself, saying which step failed, with the
+// program's log, before the run's limit would stop it without a word.
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,23 +22,45 @@
 
 namespace orv2::test {
 
+// The bounds of a keyed script's steps.
+struct WindowScriptWaits {
+  std::chrono::seconds window{120};   // until the program's window exists (a loaded machine takes long)
+  std::chrono::seconds ready{60};     // until the program reads keys (the focus asked for again and again)
+  std::chrono::seconds each_key{60};  // until the program acknowledges one key
+  std::chrono::seconds end{120};      // from the last key (or the window) until the program ends
+  std::chrono::seconds stop{10};      // a program that is given up on, from the quit request to its end
+};
+
+struct WindowScript {
+  std::string text;                 // run by bash
+  std::chrono::seconds time_limit;  // the longest the script's own waits add up to, and the display's start and stop
+  std::filesystem::path log;        // the program's standard error
+};
+
 // The script: runs "$ORV2" with `arguments` (already quoted for the shell), `environment`
 // (assignments) before it, its standard error kept in `log` and copied to the script's own at the
 // end; waits for the window titled `title`, gives it the focus until the program is ready, then
 // sends `keys` (xdotool key names, such as "F1" or "shift+equal") one at a time, each after the
 // acknowledgement of the one before. Ends with the program's status, or 3 with the reason on
-// standard error when the program ended or stayed silent before its keys were through.
-std::string keyed_window_script(const std::string& arguments, const std::vector<std::string>& keys,
-                                const std::filesystem::path& log, const std::string& environment = "",
-                                const std::string& title = "Six Ember Shards");
+// standard error, followed by the program's log, when the program ended or stayed silent before
+// its keys were through, or did not end in time after them.
+WindowScript keyed_window_script(const std::string& arguments, const std::vector<std::string>& keys,
+                                 const std::filesystem::path& log, const std::string& environment = "",
+                                 const std::string& title = "Six Ember Shards", const WindowScriptWaits& waits = {});
 
 // Runs `script` with bash on a virtual X display (1280x1024, started by `xvfb_run`) in `dir`, with
 // HOME in `dir`, ORV2 naming `program`, no display, configuration or sanitizer settings of the
 // caller's, and leak checks off (the display's GL driver keeps allocations to the end of the
 // process). The script's own status goes through a file: xvfb-run answers 5 instead of it when
-// removing its temporary folder fails, which happens now and then on a busy machine.
+// removing its temporary folder fails, which happens now and then on a busy machine. A run stopped
+// at its limit says so on standard error.
 ProgramRun run_in_virtual_display(const std::filesystem::path& xvfb_run, const std::string& program,
-                                  const std::string& script, const TempDir& dir);
+                                  const std::string& script, const TempDir& dir,
+                                  std::chrono::seconds limit = kHangLimit);
+// The same for a keyed script, within its own limit; a run stopped there ends its standard error
+// with the program's log.
+ProgramRun run_in_virtual_display(const std::filesystem::path& xvfb_run, const std::string& program,
+                                  const WindowScript& script, const TempDir& dir);
 
 // A value quoted for the shell: between single quotes, each single quote written as '\''.
 std::string shell_quote(const std::string& value);

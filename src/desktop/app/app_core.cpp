@@ -208,6 +208,10 @@ std::pair<std::uint32_t, std::uint32_t> AppCore::view_size() const {
   return settings_.view_size();
 }
 
+std::pair<float, float> AppCore::zoom_window_size_for(std::uint32_t factor, float pixels_per_point) const {
+  return zoom_window_size(view_size(), factor, pixels_per_point, toolbar_measures_);
+}
+
 void AppCore::read_events(const FrameEvents& events) {
   // Keys reach the game from the second focused frame on: the frame that gains the focus blocks
   // the keys held then.
@@ -249,7 +253,7 @@ void AppCore::begin_frame(FrameEvents& events, FrameRequests& requests, const Pa
   was_focused_ = events.focused;
 
   if (std::exchange(zoom_window_pending_, false)) {
-    requests.window_size = zoom_window_size(view_size(), *cli_.scale, events.pixels_per_point);
+    requests.window_size = zoom_window_size_for(*cli_.scale, events.pixels_per_point);
   }
   if (!handle_menu_keys(events)) handle_shortcuts(events, requests);
   take_job_results();
@@ -346,7 +350,7 @@ void AppCore::take_menu_input() {
 
 void AppCore::zoom_to(std::uint8_t factor, const FrameEvents& events, FrameRequests& requests) {
   settings_.zoom = settings::Zoom::integer(factor);
-  if (!settings_.fullscreen) requests.window_size = zoom_window_size(view_size(), factor, events.pixels_per_point);
+  if (!settings_.fullscreen) requests.window_size = zoom_window_size_for(factor, events.pixels_per_point);
 }
 
 void AppCore::handle_shortcuts(const FrameEvents& events, FrameRequests& requests) {

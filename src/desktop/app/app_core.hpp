@@ -28,6 +28,7 @@
 #include "desktop/app/session_picture.hpp"
 #include "desktop/app/tick_input.hpp"
 #include "desktop/app/tick_pacing.hpp"
+#include "desktop/app/toolbar_layout.hpp"
 #include "desktop/app/view_shapes.hpp"
 #include "desktop/cli/cli_options.hpp"
 #include "desktop/input/input_state.hpp"
@@ -158,6 +159,12 @@ class AppCore {
 
   // The view size in console pixels for the central area (or the stored window size).
   std::pair<std::uint32_t, std::uint32_t> view_size() const;
+  // The window's inner size in points for a whole zoom `factor` (zoom_window_size with this
+  // App's view and toolbar).
+  std::pair<float, float> zoom_window_size_for(std::uint32_t factor, float pixels_per_point) const;
+
+  // The toolbar's items as the window shell measured them, for window sizes that make room for it.
+  void set_toolbar_measures(ToolbarMeasures measures) { toolbar_measures_ = std::move(measures); }
 
   const RgbaPicture& picture() const { return picture_; }
   const settings::Settings& settings() const { return settings_; }
@@ -391,6 +398,7 @@ class AppCore {
   bool debug_open_ = false;
   DebugPanelFields debug_panel_;
   bool zoom_window_pending_ = false;  // --scale asks for its window size in the first frame
+  ToolbarMeasures toolbar_measures_;  // none until the shell measured them: one line is assumed
 
   std::optional<std::pair<std::uint32_t, std::uint32_t>> central_px_size_;
   std::uint32_t drawn_scale_ = 1;

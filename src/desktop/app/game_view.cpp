@@ -17,8 +17,8 @@ std::int32_t floor_i32(double value) {
   return static_cast<std::int32_t>(f);
 }
 
-// The window's toolbar above the picture, in points.
-constexpr float kToolbarHeight = 48.0f;
+// The least room kept for the toolbar above the picture, in points: one line and more.
+constexpr float kToolbarRoom = 48.0f;
 constexpr float kMinWindowWidth = 480.0f;
 constexpr float kMinWindowHeight = 400.0f;
 
@@ -74,11 +74,13 @@ std::optional<FileSelectTarget> file_select_target_for_click(double click_x, dou
 }
 
 std::pair<float, float> zoom_window_size(std::pair<std::uint32_t, std::uint32_t> view, std::uint32_t factor,
-                                         float pixels_per_point) {
+                                         float pixels_per_point, const ToolbarMeasures& toolbar) {
   const float p = pixels_per_point > 0.0f ? pixels_per_point : 1.0f;
-  const float width = static_cast<float>(view.first) * static_cast<float>(factor) / p;
-  const float height = static_cast<float>(view.second) * static_cast<float>(factor) / p + kToolbarHeight;
-  return {std::max(width, kMinWindowWidth), std::max(height, kMinWindowHeight)};
+  const float width = std::max(static_cast<float>(view.first) * static_cast<float>(factor) / p, kMinWindowWidth);
+  // The window's edge lies on whole points: the toolbar gets the room it takes, rounded up.
+  const float room = std::max(kToolbarRoom, std::ceil(toolbar_height(toolbar, width)));
+  const float height = static_cast<float>(view.second) * static_cast<float>(factor) / p + room;
+  return {width, std::max(height, kMinWindowHeight)};
 }
 
 std::uint8_t stepped_zoom(std::uint32_t drawn_scale, int delta) {

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "desktop/app/tick_input.hpp"
+#include "desktop/app/toolbar_layout.hpp"
 #include "desktop/settings/settings.hpp"
 
 namespace orv2::desktop::app {
@@ -52,10 +53,12 @@ std::optional<FileSelectTarget> file_select_target_for_click(double click_x, dou
                                                              std::uint32_t view_height, bool vivid,
                                                              std::uint8_t cursor_x);
 
-// The window's inner size in points for zoom factor `factor`: the view at that scale, plus the
-// toolbar's 48 points, at least 480 x 400.
+// The window's inner size in points for zoom factor `factor`: the view at that scale, at least 480
+// points wide, with room above it for the toolbar at that width (48 points, or more where the
+// toolbar wraps onto more lines than fit there), and at least 400 points high. The picture is then
+// drawn at that scale whether the toolbar is shown or not.
 std::pair<float, float> zoom_window_size(std::pair<std::uint32_t, std::uint32_t> view, std::uint32_t factor,
-                                         float pixels_per_point);
+                                         float pixels_per_point, const ToolbarMeasures& toolbar);
 
 // The zoom factor of the + and - keys from the scale the picture is drawn at, clamped to 1..8.
 std::uint8_t stepped_zoom(std::uint32_t drawn_scale, int delta);

@@ -60,10 +60,45 @@ TEST(FileSelectClick, PicksTheTargetUnderThePointer) {
             (FileSelectTarget{0, 40}));
 }
 
-TEST(ZoomWindowSize, AddsTheToolbarAndKeepsTheMinimum) {
-  EXPECT_EQ(zoom_window_size({160, 144}, 3, 1.0f), (std::pair{480.0f, 480.0f}));
-  EXPECT_EQ(zoom_window_size({160, 144}, 1, 1.0f), (std::pair{480.0f, 400.0f}));
-  EXPECT_EQ(zoom_window_size({160, 144}, 6, 2.0f), (std::pair{480.0f, 480.0f}));
+// A window asked for a whole zoom draws the picture at that zoom under the toolbar it has at that
+// width, one line or several; the toolbar gets at least 48 points, and the window is at least 480
+// x 400.
+TEST(ZoomWindowSize, MakesRoomForTheToolbarAtThatWidth) {
+  // Eight items that take one line from 572 points on: at 480 they wrap to two lines (64 points).
+  const ToolbarMeasures eight_items{{40, 90, 70, 60, 80, 50, 50, 60}, 8.0f, 4.0f, 22.0f, 8.0f, 8.0f};
+  // Eight items of 140 points: three a line at 480, so three lines (90 points).
+  const ToolbarMeasures wide_items{std::vector<float>(8, 140.0f), 8.0f, 4.0f, 22.0f, 8.0f, 8.0f};
+  struct Case {
+    const char* name;
+    std::pair<std::uint32_t, std::uint32_t> view;
+    std::uint32_t factor;
+    float pixels_per_point;
+    ToolbarMeasures toolbar;
+    std::pair<float, float> window;
+  };
+  const std::vector<Case> cases = {
+      {"not measured: 48 points", {160, 144}, 3, 1.0f, {}, {480.0f, 480.0f}},
+      {"not measured, at the smallest window", {160, 144}, 1, 1.0f, {}, {480.0f, 400.0f}},
+      {"not measured, two pixels a point", {160, 144}, 6, 2.0f, {}, {480.0f, 480.0f}},
+      {"one line at 640: 48 points", {160, 144}, 4, 1.0f, eight_items, {640.0f, 624.0f}},
+      {"two lines at 480", {160, 144}, 3, 1.0f, eight_items, {480.0f, 496.0f}},
+      {"two lines at 480, 1x", {160, 144}, 1, 1.0f, eight_items, {480.0f, 400.0f}},
+      {"two lines at 480, 2x", {160, 144}, 2, 1.0f, eight_items, {480.0f, 400.0f}},
+      {"three lines at 480", {160, 144}, 3, 1.0f, wide_items, {480.0f, 522.0f}},
+      {"two lines at 480 points of two pixels", {160, 144}, 6, 2.0f, eight_items, {480.0f, 496.0f}},
+      {"a wide view on one line", {256, 144}, 3, 1.0f, eight_items, {768.0f, 480.0f}},
+      {"8x on one line", {160, 144}, 8, 1.0f, wide_items, {1280.0f, 1200.0f}},
+  };
+  for (const Case& c : cases) {
+    const std::pair<float, float> window = zoom_window_size(c.view, c.factor, c.pixels_per_point, c.toolbar);
+    EXPECT_EQ(window, c.window) << c.name;
+    // The central area below the toolbar the window then has, in pixels, holds the zoom asked for.
+    const float toolbar = toolbar_height(c.toolbar, window.first);
+    const PicturePlacement placed = place_picture(
+        saturating_u32(window.first * c.pixels_per_point), saturating_u32((window.second - toolbar) * c.pixels_per_point),
+        c.view.first, c.view.second, true, settings::Zoom::integer(static_cast<std::uint8_t>(c.factor)));
+    EXPECT_EQ(placed.drawn_scale, c.factor) << c.name;
+  }
   EXPECT_EQ(stepped_zoom(3, +1), 4);
   EXPECT_EQ(stepped_zoom(1, -1), 1);
   EXPECT_EQ(stepped_zoom(0, +1), 1);

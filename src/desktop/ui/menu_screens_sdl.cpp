@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
+#include <cmath>
 #include <string>
 
 #include "desktop/ui/menu_rows_sdl.hpp"
@@ -22,6 +24,15 @@ constexpr float kSettingsWidth = 440.0f;
 // The GUI toolkit's names of the windows without a title.
 const char* const kTitleMenuWindow = "##title-menu";
 const char* const kToolbarWindow = "##toolbar";
+
+// The toolbar's items, left to right: its name, the menu button, then a button per settings page.
+const char* const kToolbarName = "ORV2";
+const char* const kToolbarMenuCaption = "Menu \u00B7 Esc";
+
+// A framed button's width around `caption`.
+float toolbar_button_width(const char* caption) {
+  return ImGui::CalcTextSize(caption).x + ImGui::GetStyle().FramePadding.x * 2.0f;
+}
 
 void go_to_page(app::AppCore& app, SettingsPage page) {
   app.set_settings_return(app.menu_screen());
@@ -66,18 +77,35 @@ float show_toolbar(UiFrame& frame) {
   return height;
 }
 
+app::ToolbarMeasures toolbar_measures(const ImFont& font) {
+  const ImGuiStyle& style = ImGui::GetStyle();
+  // Outside a frame the toolkit has no font size to measure with: the font measures itself, and
+  // its widths are rounded up to whole points as the toolkit's own text sizes are.
+  const auto text_width = [&font](std::string_view text) {
+    return std::floor(font.CalcTextSizeA(font.FontSize, FLT_MAX, -1.0f, text.data(), text.data() + text.size()).x +
+                      0.95f);
+  };
+  const auto button_width = [&](std::string_view caption) { return text_width(caption) + style.FramePadding.x * 2.0f; };
+  app::ToolbarMeasures measures;
+  measures.item_widths.push_back(text_width(kToolbarName));
+  measures.item_widths.push_back(button_width(kToolbarMenuCaption));
+  for (const std::string_view caption : kPageCaptions) measures.item_widths.push_back(button_width(caption));
+  measures.item_spacing = style.ItemSpacing.x;
+  measures.line_spacing = style.ItemSpacing.y;
+  measures.line_height = font.FontSize + style.FramePadding.y * 2.0f;
+  measures.padding_x = style.WindowPadding.x;
+  measures.padding_y = style.WindowPadding.y;
+  return measures;
+}
+
 void toolbar_ui(UiFrame& frame) {
   app::AppCore& app = frame.app;
-  const float spacing = ImGui::GetStyle().ItemSpacing.x;
-  WrapRow wrap(spacing);
-  const auto button_width = [](const char* caption) {
-    return ImGui::CalcTextSize(caption).x + ImGui::GetStyle().FramePadding.x * 2.0f;
-  };
-  wrap.next(ImGui::CalcTextSize("ORV2").x);
+  WrapRow wrap(ImGui::GetStyle().ItemSpacing.x);
+  wrap.next(ImGui::CalcTextSize(kToolbarName).x);
   ImGui::AlignTextToFramePadding();
-  strong_text("ORV2");
-  const char* menu_caption = "Menu \u00B7 Esc";
-  wrap.next(button_width(menu_caption));
+  strong_text(kToolbarName);
+  const char* menu_caption = kToolbarMenuCaption;
+  wrap.next(toolbar_button_width(menu_caption));
   if (ImGui::Button(menu_caption)) {
     if (app.menu_screen() == MenuScreen::Closed) app.set_paused(true);
     app.open_menu_screen(MenuScreen::PauseMenu);
@@ -87,7 +115,7 @@ void toolbar_ui(UiFrame& frame) {
   ImGui::PushStyleColor(ImGuiCol_Button, IM_COL32(0, 0, 0, 0));
   for (std::size_t i = 0; i < kPageCaptions.size(); ++i) {
     const std::string caption(kPageCaptions[i]);
-    wrap.next(button_width(caption.c_str()));
+    wrap.next(toolbar_button_width(caption.c_str()));
     if (ImGui::Button(caption.c_str())) go_to_page(app, static_cast<SettingsPage>(i));
   }
   ImGui::PopStyleColor();

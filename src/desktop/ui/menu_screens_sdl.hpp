@@ -31,6 +31,9 @@ void show_menus(UiFrame& frame, const std::optional<ImRect>& title_strip);
 // when not shown).
 float show_toolbar(UiFrame& frame);
 void toolbar_ui(UiFrame& frame);
+// The toolbar's items and spacing in the current style, measured with `font` (the GUI's default
+// font, whose glyphs must be built); callable before the first frame.
+app::ToolbarMeasures toolbar_measures(const ImFont& font);
 
 // The title menu centred in `strip` (from the title picture's bottom edge to the bottom of the
 // central area), in a layer of its own.

@@ -65,7 +65,7 @@ void display_page_ui(UiFrame& frame) {
       const std::uint8_t next = settings::stepped_window_scale(factor, step);
       settings.zoom = settings::Zoom::integer(next);
       if (!settings.fullscreen) {
-        frame.requests.window_size = app::zoom_window_size(app.view_size(), next, pixels_per_point());
+        frame.requests.window_size = app.zoom_window_size_for(next, pixels_per_point());
       }
     }
   }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -40,6 +41,9 @@ class WindowProcess : public ::testing::Test {
 
   // `script` runs under the virtual display with ORV2 naming the program.
   ProgramRun run_script(const std::string& script) {
+    return test::run_in_virtual_display(*xvfb_, ORV2_EXE, script, dir_);
+  }
+  ProgramRun run_script(const test::WindowScript& script) {
     return test::run_in_virtual_display(*xvfb_, ORV2_EXE, script, dir_);
   }
 
@@ -134,10 +138,11 @@ TEST_F(WindowProcess, ArgumentErrorLineComesBeforeTheMessageBox) {
   const ProgramRun result =
       run_script("\"$ORV2\" --scale 9 2>" + log +
                  " & pid=$!\n"
-                 "for i in $(seq 1 200); do grep -q '^Error: ' " +
+                 "until=$((SECONDS + 60))\n"
+                 "until grep -q '^Error: ' " +
                  log +
-                 " && break; "
-                 "kill -0 $pid 2>/dev/null || break; sleep 0.1; done\n"
+                 "; do "
+                 "kill -0 $pid 2>/dev/null && [ $SECONDS -lt $until ] || break; sleep 0.1; done\n"
                  // SDL turns a plain kill into a quit event, which the box does not read.
                  "if kill -0 $pid 2>/dev/null; then echo 'box still open'; kill -KILL $pid; fi\n"
                  "wait $pid; exit 0\n");
@@ -155,8 +160,9 @@ TEST_F(WindowProcess, WindowCarriesTheApplicationId) {
   const ProgramRun result = run_script(
       test::shell_quote(renamed.string()) + " --assets '" + (dir_ / "no-kit").string() +
       "' --no-audio --smoke-frames 100000 & pid=$!\n"
-      "for i in $(seq 1 600); do w=$(xdotool search --name 'Six Ember Shards' 2>/dev/null | head -1); "
-      "[ -n \"$w\" ] && break; sleep 0.1; done\n"
+      "until=$((SECONDS + 60))\n"
+      "until w=$(xdotool search --name 'Six Ember Shards' 2>/dev/null | head -1); [ -n \"$w\" ]; do "
+      "kill -0 $pid 2>/dev/null && [ $SECONDS -lt $until ] || break; sleep 0.1; done\n"
       "xprop -id \"$w\" WM_CLASS; kill $pid; wait $pid; exit 0\n");
   EXPECT_EQ(result.out, "WM_CLASS(STRING) = \"orv2\", \"orv2\"\n") << result.err;
 }
@@ -334,6 +340,53 @@ TEST_F(WindowProcess, ShortcutsChangeTheSettingsFileOnlyWhenItWasReadable) {
 // with a bar about 20 pixels high, its title on the left and its close button on the right.
 constexpr int kTitleBarRow = 70;
 constexpr int kTitleBarFrom = 200, kTitleBarTo = 380;
+
+// A keyed script that cannot go on stops the program itself, well inside the run's limit, and says
+// which step failed, followed by the program's own lines.
+TEST_F(WindowProcess, KeyedScriptGivesUpWithTheReasonAndTheProgramsLog) {
+  if (!test::find_on_path("xdotool")) GTEST_SKIP() << "xdotool is not installed: no scripted key presses";
+  // A program that says a line and then never opens a window; and one that ends at once.
+  const auto silent = dir_.write("silent-program", "#!/bin/sh\necho 'starting up' >&2\nexec sleep 1000\n");
+  const auto ending = dir_.write("ending-program", "#!/bin/sh\necho 'starting up' >&2\nexit 0\n");
+  for (const auto& path : {silent, ending}) {
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+  }
+  // Only the step that is to fail waits a short time: the others keep their time for a loaded
+  // machine.
+  test::WindowScriptWaits short_window_wait;
+  short_window_wait.window = std::chrono::seconds{2};
+  test::WindowScriptWaits short_end_wait;
+  short_end_wait.end = std::chrono::seconds{2};
+  struct Case {
+    std::string program;
+    std::string arguments;
+    std::vector<std::string> keys;
+    test::WindowScriptWaits waits;
+    std::string reason;
+    std::string log_line;  // one the program wrote, if any
+  };
+  const std::vector<Case> cases = {
+      {silent.string(), "", {"F1"}, short_window_wait, "No window appeared within 2 s", "starting up"},
+      {ending.string(), "", {"F1"}, {}, "The program ended before its window opened", "starting up"},
+      // The real program, told to run for ever without keys to wait for.
+      {ORV2_EXE, "--assets '" + (dir_ / "no-kit").string() + "' --no-audio --smoke-frames 1000000", {},
+       short_end_wait, "The program did not end within 2 s after its window opened", ""},
+  };
+  for (const Case& c : cases) {
+    const test::WindowScript script =
+        test::keyed_window_script(c.arguments, c.keys, dir_ / "program.log", "", "Six Ember Shards", c.waits);
+    const ProgramRun result = test::run_in_virtual_display(*xvfb_, c.program, script, dir_);
+    EXPECT_FALSE(result.timed_out) << c.reason;
+    EXPECT_EQ(result.status, 3) << c.reason << ": " << result.err;
+    const std::size_t reason = result.err.find(c.reason + " (after ");
+    const std::size_t log = result.err.find("The program's log:\n");
+    EXPECT_NE(reason, std::string::npos) << result.err;
+    EXPECT_GT(log, reason) << result.err;
+    if (log != std::string::npos && !c.log_line.empty()) {
+      EXPECT_NE(result.err.find(c.log_line, log), std::string::npos) << result.err;
+    }
+  }
+}
 
 // (That F1 closes the panel again is the App's own frame logic, checked without a window.)
 TEST_F(WindowProcess, F1OpensTheDebugPanelOverARunningGame) {

@@ -176,6 +176,9 @@ class Shell {
                                                      static_cast<int>(mono_ttf.size()), kMonospaceFontSize, &font,
                                                      kGlyphRanges);
     ImGui::StyleColorsDark();
+    // The glyphs are built now, not at the first frame, so that the toolbar is measured before it.
+    io.Fonts->Build();
+    toolbar_measures_ = ui::toolbar_measures(*io.Fonts->Fonts[0]);
     ImGui_ImplSDL2_InitForOpenGL(window_, gl_);
     ImGui_ImplOpenGL3_Init("#version 330 core");
     gui_ = true;
@@ -212,6 +215,7 @@ class Shell {
   GLuint frame_texture_ = 0;
   GlTextures textures_;  // the App's own textures; they go before the GL context
   ImFont* monospace_font_ = nullptr;  // the debug panel's readouts
+  app::ToolbarMeasures toolbar_measures_;  // the toolbar's items in the default font
   std::optional<app::RgbaPicture> screenshot_;  // read back last frame, handed over this frame
   KeyEventNames key_names_;
 };
@@ -268,6 +272,7 @@ void Shell::carry_out(const app::FrameRequests& requests) {
 }
 
 void Shell::run(app::AppCore& core, gamepad::SdlControllers& pads) {
+  core.set_toolbar_measures(toolbar_measures_);
   bool quit = false;
   while (!quit) {
     const std::uint64_t frame_start = now_ns();

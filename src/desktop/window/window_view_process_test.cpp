@@ -4,6 +4,7 @@
 
 #if !defined(_WIN32) && defined(ORV2_EXE)
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -46,6 +47,9 @@ class WindowView : public ::testing::Test {
 
   // `script` runs under the virtual display with ORV2 naming the program.
   ProgramRun run_script(const std::string& script) {
+    return test::run_in_virtual_display(*xvfb_, ORV2_EXE, script, dir_);
+  }
+  ProgramRun run_script(const test::WindowScript& script) {
     return test::run_in_virtual_display(*xvfb_, ORV2_EXE, script, dir_);
   }
 
@@ -168,6 +172,40 @@ TEST_F(WindowView, PauseMenuFreezesTheBackdropAndDimsIt) {
     previous = dimmed;
   }
   EXPECT_GE(shades, 3) << "the margin shows the screen's shades, not a plain fill";
+}
+
+// --scale 3 asks for a window 480 points wide, where the toolbar wraps onto a second line: the
+// window is made tall enough for it and the picture below still drawn three times over.
+TEST_F(WindowView, ScaleOptionDrawsAtThatScaleUnderAWrappedToolbar) {
+  const auto kit = dir_ / "kit";
+  ASSERT_TRUE(test::session_kit().write_to(kit));
+  const std::string config = dir_.write("config/settings.json", R"({"version": 3})").string();
+  const std::string shot = (dir_ / "scaled.png").string();
+  const ProgramRun result =
+      run_script("exec \"$ORV2\" --assets " + test::shell_quote(kit.string()) + " --config " +
+                 test::shell_quote(config) + " --save " + test::shell_quote((dir_ / "s.sav").string()) +
+                 " --no-audio --reveal --scale 3 --smoke-frames 30 --screenshot " + test::shell_quote(shot));
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.err.find("GPU game pixels match the CPU frame exactly\n"), std::string::npos) << result.err;
+  const std::string bytes = test::read_text(shot);
+  const video::RgbFrame screen = test::decode_rgb_png(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+  ASSERT_EQ(screen.width, 160 * 3);
+  // The toolbar's rows, down a column right of its buttons: its border and its background, the
+  // colours of its first 40 rows, until the picture starts.
+  const int column = screen.width - 4;
+  const auto colour = [&](int y) {
+    const std::size_t at = (static_cast<std::size_t>(y) * screen.width + column) * 3;
+    return std::array<std::uint8_t, 3>{screen.pixels[at], screen.pixels[at + 1], screen.pixels[at + 2]};
+  };
+  std::vector<std::array<std::uint8_t, 3>> toolbar_colours;
+  for (int y = 0; y < 40; ++y) toolbar_colours.push_back(colour(y));
+  int toolbar_rows = 40;
+  while (toolbar_rows < screen.height &&
+         std::find(toolbar_colours.begin(), toolbar_colours.end(), colour(toolbar_rows)) != toolbar_colours.end()) {
+    ++toolbar_rows;
+  }
+  EXPECT_GT(toolbar_rows, 48) << "the toolbar no longer wraps at 480 points: this run shows nothing";
+  EXPECT_GE(screen.height - toolbar_rows, 144 * 3) << "toolbar " << toolbar_rows << " of " << screen.height;
 }
 
 }  // namespace
