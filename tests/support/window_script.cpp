@@ -100,8 +100,10 @@ WindowScript keyed_window_script(const std::string& arguments, const std::vector
       "until=$((SECONDS + " +
       seconds_text(waits.window) +
       "))\n"
+      // The program names its window ("Window: 0x..."); a search by the title is the fallback.
       "while :; do\n"
-      "  w=$(xdotool search --name " +
+      "  w=$(sed -n 's/^Window: //p' \"$log\" | head -1)\n"
+      "  [ -n \"$w\" ] || w=$(xdotool search --name " +
       shell_quote(title) +
       " 2>/dev/null | head -1)\n"
       "  [ -n \"$w\" ] && break\n"

@@ -22,12 +22,14 @@
 
 #include "desktop/app/app_core.hpp"
 #include "desktop/app/debug_panel_ui.hpp"
+#include "desktop/app/key_handshake.hpp"
 #include "desktop/gamepad/pad_library_sdl.hpp"
 #include "desktop/app/start_settings.hpp"
 #include "desktop/window/app_icon.hpp"
 #include "desktop/window/embedded_font.hpp"
 #include "desktop/window/key_names_sdl.hpp"
 #include "desktop/window/large_icon_sdl.hpp"
+#include "desktop/window/window_id_sdl.hpp"
 #include "desktop/window/run_app.hpp"
 #include "desktop/ui/file_picker_sdl.hpp"
 #include "desktop/ui/game_view_sdl.hpp"
@@ -153,6 +155,10 @@ class Shell {
       SDL_FreeSurface(surface);
     }
     set_large_icon_from_resource(window_);
+    // A script that sends keys is told which window to send them to.
+    if (std::getenv(app::KeyHandshake::kVariable) != nullptr) {
+      if (const auto id = x11_window_id(window_)) print_line("Window: " + *id);
+    }
     gl_ = SDL_GL_CreateContext(window_);
     if (!gl_) return std::string(SDL_GetError());
     SDL_GL_MakeCurrent(window_, gl_);
