@@ -15,9 +15,9 @@ constexpr std::size_t kSignedBase = 0x1000;
 
 // The three tiles, by the colour every pixel has (the ending's background palette shows
 // colour 0 light grey, 1 white, 3 black).
-constexpr std::uint8_t kSky = 0;     // colour 0
-constexpr std::uint8_t kStone = 1;   // colour 3
-constexpr std::uint8_t kSun = 2;     // colour 1
+constexpr std::uint8_t kSky = 0;    // colour 0
+constexpr std::uint8_t kStone = 1;  // colour 3
+constexpr std::uint8_t kSun = 2;    // colour 1
 
 assets::Bytes ending_tiles() {
   assets::Bytes tiles(kTileBytes, 0);
@@ -38,9 +38,9 @@ assets::Bytes ending_tilemap() {
     }
   };
   fill(2, 14, 3, 15, kSun);
-  fill(13, 0, 31, 31, kStone);   // the ground
-  fill(7, 7, 12, 12, kStone);    // the castle's keep
-  fill(5, 6, 6, 6, kStone);      // its three towers
+  fill(13, 0, 31, 31, kStone);  // the ground
+  fill(7, 7, 12, 12, kStone);   // the castle's keep
+  fill(5, 6, 6, 6, kStone);     // its three towers
   fill(5, 9, 6, 10, kStone);
   fill(5, 13, 6, 13, kStone);
   return map;
@@ -54,12 +54,9 @@ json::Value kit_ending_scene_tree() {
   // The transfers bring the same picture again, so that it stays through the sequence.
   const assets::Bytes transfer_tiles(tiles.begin(), tiles.begin() + 2048);
   const assets::Bytes transfer_background(tiles.begin() + 2048, tiles.end());
-  return {{"schema", "orv2-ending/3"},
-          {"tiles", byte_list(tiles)},
-          {"tilemap", byte_list(map)},
-          {"transfer_tiles", byte_list(transfer_tiles)},
-          {"transfer_tilemap", byte_list(map)},
-          {"transfer_background", byte_list(transfer_background)}};
+  return {{"schema", "orv2-ending/3"},          {"tiles", byte_list(tiles)},
+          {"tilemap", byte_list(map)},          {"transfer_tiles", byte_list(transfer_tiles)},
+          {"transfer_tilemap", byte_list(map)}, {"transfer_background", byte_list(transfer_background)}};
 }
 
 assets::Bytes kit_ending_credits() {

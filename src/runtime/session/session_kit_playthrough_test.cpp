@@ -167,7 +167,8 @@ Until final_walk_began() {
 }
 
 Until level_phase_is(std::uint8_t kind) {
-  return [kind](const Session& s) { return s.mode() == SessionMode::Level && level_of(s).phase.kind == kind; };
+  return
+      [kind](const Session& s) { return s.mode() == SessionMode::Level && level_of(s).phase.kind == kind; };
 }
 
 Check unhurt(std::uint8_t health) {
@@ -463,8 +464,7 @@ TEST(SessionKitPlaythrough, FromTheTitleToTheCastlesFinalRoomByButtons) {
       {"A held jumps", test::kA, 14},
       {"the third stomp beats him", none, 100, boss_health_down_to(0), unhurt(0)},
       {"he falls, lies still, kneels and walks out of the room; the final walk begins", none, 1500,
-       final_walk_began(),
-       [](const Session& s) { EXPECT_EQ(s.mode(), SessionMode::Level); }},
+       final_walk_began(), [](const Session& s) { EXPECT_EQ(room_boss(s).state, 0) << "the king has left"; }},
       {"the game walks the player off the room's edge, and the drop starts the fade", none, 600,
        level_phase_is(level::kPhaseFadeOut),
        [](const Session& s) {
