@@ -7,6 +7,7 @@
 #include "core/level_docs/level_layout.hpp"
 #include "core/level_docs/object_tables.hpp"
 #include "platform/utf8_path.hpp"
+#include "tests/support/kit_ending.hpp"
 #include "tests/support/kit_levels.hpp"
 #include "tests/support/kit_objects.hpp"
 #include "tests/support/kit_tiles.hpp"
@@ -119,8 +120,8 @@ AssetKit asset_kit() {
 
   // The overworld and the castle.
   for (auto& [path, bytes] : kit_world_files()) f[path] = std::move(bytes);
-  f["ending/scene.json"] = document_bytes(ending_scene_tree());
-  f["ending/credits.bin"] = pattern_bytes(96, 25);
+  f["ending/scene.json"] = document_bytes(kit_ending_scene_tree());
+  f["ending/credits.bin"] = kit_ending_credits();
   f["map/zone_animations.bin"] = pattern_bytes(48, 26);
   f["map/bell_room_tiles.bin"] = pattern_bytes(4096, 27);
   f["map/room_common_tiles.bin"] = pattern_bytes(2048, 28);

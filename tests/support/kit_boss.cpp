@@ -48,6 +48,12 @@ static_assert(kRoomHeadY + std::accumulate(kFallSteps.begin(), kFallSteps.begin(
               b::kFloorY + kClimb);
 constexpr std::size_t kSweepSteps = 105;  // its sideways steps, all 0: it keeps to the middle
 
+// Sky down to the top of the second screen's stone in the columns past the final room, where
+// the player walks on after its boss: the walk jumps off the room's edge and drops onto that
+// stone, deep enough to end it.
+constexpr std::size_t kDropFirstColumn = kRoomLastColumn + 1;
+constexpr std::size_t kDropLastColumn = 63;
+
 // One screen of ground and the room's, under sky with a few clouds; stone elsewhere.
 assets::Bytes room_level_layout(std::uint8_t ground_row) {
   assets::Bytes cells(level_docs::kFileLayoutBytes, c::kStone);
@@ -74,7 +80,13 @@ assets::Bytes kit_boss_layout() {
 }
 
 assets::Bytes kit_final_room_layout() {
-  return room_level_layout(kit_final_room::kGroundRow);
+  assets::Bytes cells = room_level_layout(kit_final_room::kGroundRow);
+  for (std::size_t row = 0; row < 16; ++row) {
+    for (std::size_t column = kDropFirstColumn; column <= kDropLastColumn; ++column) {
+      cells.at(row * kColumns + column) = c::kSky;
+    }
+  }
+  return cells;
 }
 
 level_docs::BossSpriteRecord kit_room_picture(std::uint8_t first, int rows) {

@@ -50,7 +50,8 @@ inline constexpr std::uint8_t kKingY = 0x68;  // sprite y of the king's feet: th
 // first two screens, stone from column 26 on.
 assets::Bytes kit_boss_layout();
 
-// The final level's layout: as the boss level's, with the ground in rows 13..15.
+// The final level's layout: as the boss level's, with the ground in rows 13..15, and past the
+// room open sky down to the stone of the second screen.
 assets::Bytes kit_final_room_layout();
 
 // A room sprite record of a picture 32 pixels wide and 8 `rows` high standing on its origin,

@@ -235,6 +235,10 @@ struct BossBytes {
   bool operator==(const BossBytes&) const = default;
 };
 
+// The castle's final room: its boss, beaten, walks out of the room, and the camera's room
+// change that follows starts the final walk.
+inline constexpr std::uint8_t kFinalBossRoom = 6;
+
 // The boss room load_room entered.
 struct RoomState {
   std::uint8_t number = 0;           // boss room 0..8

@@ -224,6 +224,34 @@ TEST(PlayerObjectEvents, BossBeatenGivesItsShardAndClearsTheLevel) {
   EXPECT_EQ(p.music_request, 0x1A);
 }
 
+TEST(PlayerObjectEvents, TheFinalRoomsBeatenBossLeavesTheLevelRunning) {
+  struct Case {
+    const char* name;
+    std::uint8_t room;
+    std::uint8_t clear;  // level_clear and finished after the flag
+  };
+  const Case cases[] = {
+      {"a zone boss's room", 5, 1},
+      {"the castle's final room", 6, 0},
+      {"a room after it", 7, 1},
+  };
+  for (const Case& c : cases) {
+    PlayerSim p;
+    objects::ObjectWorld w;
+    p.stage_counter = 0x04;
+    w.setup.level = 24;
+    w.room.number = c.room;
+    // The final boss's fall sends the flag on every run.
+    for (int run = 0; run < 3; ++run) {
+      w.requests.boss_defeated = 1;
+      p.absorb_object_events(w, false);
+    }
+    EXPECT_EQ(p.level_clear, c.clear) << c.name;
+    EXPECT_EQ(p.finished, c.clear) << c.name;
+    EXPECT_EQ(p.stage_counter, c.clear ? 0x05 : 0x04) << c.name;
+  }
+}
+
 TEST(PlayerObjectEvents, MailboxRequestsAreTakenInOrder) {
   PlayerSim p;
   objects::ObjectWorld w;

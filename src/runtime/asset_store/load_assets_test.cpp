@@ -83,7 +83,7 @@ TEST(LoadAssets, CompleteKitLoadsEverything) {
   EXPECT_FALSE(store->metasprites.empty());
   EXPECT_TRUE(std::ranges::equal(store->metasprites, *metasprites));
   EXPECT_TRUE(store->ending);
-  EXPECT_EQ(store->credits.size(), 96u);
+  EXPECT_EQ(store->credits, (assets::Bytes{0xFF, 0xFE}));
   EXPECT_EQ(store->zone_animations.size(), 48u);
   EXPECT_FALSE(store->bell_room_tiles.empty());
   EXPECT_FALSE(store->room_common_tiles.empty());

@@ -4,11 +4,13 @@
 // stomp and jump through to its exit for a clear and a save. Then zone 1's boss stage: three
 // stomps beat the boss, its Ember Shard flies to the castle gate and the map returns with it
 // saved. A second part starts from a save file one shard short of six: the boss again, the
-// sixth shard opens the gate, and the castle leads into its final room. Each step holds some
-// buttons for some ticks (or until what it waits for shows) and then checks what the player
-// would see.
+// sixth shard opens the gate, and the castle leads into its final room, where three stomps beat
+// the king; he walks out, the final walk (its buttons made up by the game) drops the player off
+// the room's edge, the screen fades and the ending plays. Each step holds some buttons for some
+// ticks (or until what it waits for shows) and then checks what the player would see.
 
 #include <cstddef>
+#include <cstdlib>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -127,6 +129,53 @@ Check boss_health_is(int health) {
 Until king_awake() {
   return [](const Session& s) {
     return in_boss_room()(s) && room_boss(s).phase >= 3 && room_boss(s).phase <= 7;
+  };
+}
+
+// The king walks at the player and has come within `reach` pixels of them.
+Until king_walks_up_within(int reach) {
+  return [reach](const Session& s) {
+    if (!in_boss_room()(s)) return false;
+    const level::LevelContext& level = level_of(s);
+    const objects::ObjectSlot& king = room_boss(s);
+    const int across = int{king.screen_x} - int{level.objects.room.player_screen_x};
+    const bool toward = (king.phase == 4 && across > 0) || (king.phase == 5 && across < 0);
+    return toward && std::abs(across) < reach;
+  };
+}
+
+Until boss_health_down_to(int health) {
+  return [health](const Session& s) {
+    return s.mode() == SessionMode::Level && level_of(s).objects.boss.room_health == health;
+  };
+}
+
+// The player's x in the room's screen space has reached `x` (running right) or fallen to it
+// (running left).
+Until player_screen_x_reached(int x, bool rightward) {
+  return [=](const Session& s) {
+    if (!in_boss_room()(s)) return false;
+    const int px = level_of(s).objects.room.player_screen_x;
+    return rightward ? px >= x : px <= x;
+  };
+}
+
+Until final_walk_began() {
+  return [](const Session& s) {
+    return s.mode() == SessionMode::Level && level_of(s).camera.room_value == level::kRoomValueFinalWalk;
+  };
+}
+
+Until level_phase_is(std::uint8_t kind) {
+  return
+      [kind](const Session& s) { return s.mode() == SessionMode::Level && level_of(s).phase.kind == kind; };
+}
+
+Check unhurt(std::uint8_t health) {
+  return [health](const Session& s) {
+    EXPECT_EQ(level_of(s).objects.boss.room_health, health);
+    EXPECT_EQ(level_of(s).player.hurt, 0);
+    EXPECT_EQ(s.lives(), 5);
   };
 }
 
@@ -401,7 +450,36 @@ TEST(SessionKitPlaythrough, FromTheTitleToTheCastlesFinalRoomByButtons) {
        [](const Session& s) { EXPECT_EQ(level_of(s).objects.room.number, kFinalRoom); }},
       {"a flame drops onto the king and the fight begins", none, 600, king_awake(), shows("kit_final_room")},
   };
-  run(p, {to_the_last_boss, boss_fight(), into_the_castle});
+  const std::vector<Step> the_last_fight = {
+      {"the king walks up", none, 600, king_walks_up_within(70)},
+      {"A held jumps as he hops", test::kA, 14},
+      {"the player comes down on him", none, 100, boss_health_down_to(4), unhurt(4)},
+      {"B and Right run past him while he flashes", kRun, 200, player_screen_x_reached(137, true)},
+      {"he turns and walks up again", none, 600, king_walks_up_within(70)},
+      {"A held jumps", test::kA, 14},
+      {"", none, 100, boss_health_down_to(2), unhurt(2)},
+      {"B and Left run back past him", test::buttons(false, true, false, false, false, true), 200,
+       player_screen_x_reached(63, false)},
+      {"", none, 600, king_walks_up_within(70)},
+      {"A held jumps", test::kA, 14},
+      {"the third stomp beats him", none, 100, boss_health_down_to(0), unhurt(0)},
+      {"he falls, lies still, kneels and walks out of the room; the final walk begins", none, 1500,
+       final_walk_began(), [](const Session& s) { EXPECT_EQ(room_boss(s).state, 0) << "the king has left"; }},
+      {"the game walks the player off the room's edge, and the drop starts the fade", none, 600,
+       level_phase_is(level::kPhaseFadeOut),
+       [](const Session& s) {
+         EXPECT_GE((level_of(s).player.x + 8) / 16, 26) << "past the room's last column";
+         EXPECT_EQ(level_of(s).player.hurt, 0);
+       }},
+      {"the fade ends and the ending takes over", none, 600, level_phase_is(level::kPhaseEndingRunning),
+       [](const Session& s) { EXPECT_EQ(s.lives(), 5); }},
+      {"the ending's picture comes up", none, 600,
+       [](const Session& s) {
+         return level_phase_is(level::kPhaseEndingRunning)(s) && level_of(s).ending_scene.current_step >= 5;
+       },
+       shows("kit_ending")},
+  };
+  run(p, {to_the_last_boss, boss_fight(), into_the_castle, the_last_fight});
   EXPECT_TRUE(p.messages.empty()) << p.messages.front();
 }
 
