@@ -235,9 +235,12 @@ struct BossBytes {
   bool operator==(const BossBytes&) const = default;
 };
 
-// The castle's final room: its boss, beaten, walks out of the room, and the camera's room
-// change that follows starts the final walk.
-inline constexpr std::uint8_t kFinalBossRoom = 6;
+// The castle's rooms: the final battle's stages, whose beaten bosses walk out of the room; the
+// camera's room change after the last of them starts the final walk. Their bosses' beaten flag
+// clears no level (the emptying hit sends none there either).
+inline constexpr std::uint8_t kFirstCastleRoom = 6;
+inline constexpr std::uint8_t kLastCastleRoom = 8;
+inline constexpr bool is_castle_room(std::uint8_t room) { return room >= kFirstCastleRoom && room <= kLastCastleRoom; }
 
 // The boss room load_room entered.
 struct RoomState {

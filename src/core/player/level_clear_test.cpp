@@ -224,16 +224,18 @@ TEST(PlayerObjectEvents, BossBeatenGivesItsShardAndClearsTheLevel) {
   EXPECT_EQ(p.music_request, 0x1A);
 }
 
-TEST(PlayerObjectEvents, TheFinalRoomsBeatenBossLeavesTheLevelRunning) {
+TEST(PlayerObjectEvents, TheCastleRoomsBeatenBossLeavesTheLevelRunning) {
   struct Case {
     const char* name;
     std::uint8_t room;
     std::uint8_t clear;  // level_clear and finished after the flag
   };
   const Case cases[] = {
-      {"a zone boss's room", 5, 1},
-      {"the castle's final room", 6, 0},
-      {"a room after it", 7, 1},
+      {"the first zone boss's room", 0, 1},
+      {"the last zone boss's room", 5, 1},
+      {"the castle's first room", 6, 0},
+      {"the castle's second room", 7, 0},
+      {"the castle's last room", 8, 0},
   };
   for (const Case& c : cases) {
     PlayerSim p;

@@ -31,10 +31,10 @@ void PlayerSim::absorb_object_events(objects::ObjectWorld& world, bool a_held) {
   for (; world.mailbox.extra_lives != 0; --world.mailbox.extra_lives) lives = bcd::increment_capped(lives);
   // 5.
   if (world.requests.timer_stop != 0) timer_stop = 1;
-  // The final room's boss sends the flag on every run of its fall, but the level goes on: it
-  // walks out of the room, and the final walk after it leads to the ending. A clear here would
-  // end the level on the boss's first falling frame, back to the map.
-  if (world.room.number == objects::kFinalBossRoom) world.requests.boss_defeated = 0;
+  // The final boss sends the flag on every run of its fall, but the level goes on: he walks
+  // out of the room, and the final walk after it leads to the ending. A clear here would end
+  // the level on his first falling frame, back to the map.
+  if (objects::is_castle_room(world.room.number)) world.requests.boss_defeated = 0;
   // A zone boss beaten: its shard, the stage and the clear.
   if (world.requests.boss_defeated != 0 && finished == 0) {
     world.requests.boss_defeated = 0;
