@@ -518,6 +518,7 @@ void AppCore::end_frame(const FrameEvents& events, FrameRequests& requests) {
     save_settings_if_changed();
     last_settings_check_ns_ = events.now_ns;
   }
+  key_handshake_.end_frame(!job_running());
   validation_step(requests, uploaded);
   if (close_requested_) requests.close = true;
   // Smoothing draws between ticks, so it wants every frame the display can show.

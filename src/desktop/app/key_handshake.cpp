@@ -30,8 +30,16 @@ void KeyHandshake::key_pressed(std::string_view name) {
   // A press in a frame that does not read keys is dropped with the frame's held keys: it is not
   // acknowledged, so the script's wait for it fails instead of counting a press that did nothing.
   if (awaited_ == 0 || !reading_) return;
-  if (seen_ < awaited_) ++seen_;
-  print_line_("Key: " + std::string(name));
+  unanswered_.emplace_back(name);
+}
+
+void KeyHandshake::end_frame(bool settled) {
+  if (!settled) return;
+  for (const std::string& name : unanswered_) {
+    if (seen_ < awaited_) ++seen_;
+    print_line_("Key: " + name);
+  }
+  unanswered_.clear();
 }
 
 }  // namespace orv2::desktop::app
