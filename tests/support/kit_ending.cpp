@@ -51,9 +51,16 @@ assets::Bytes ending_tilemap() {
 json::Value kit_ending_scene_tree() {
   const assets::Bytes tiles = ending_tiles();
   const assets::Bytes map = ending_tilemap();
-  // The transfers bring the same picture again, so that it stays through the sequence.
+  // The transfers bring the same picture again, so that it stays through the sequence. The
+  // background transfer's tiles the picture never shows get a mark of their own, so that a tile
+  // transferred from there differs from the one it replaces, as it does in a real ending.
   const assets::Bytes transfer_tiles(tiles.begin(), tiles.begin() + 2048);
-  const assets::Bytes transfer_background(tiles.begin() + 2048, tiles.end());
+  assets::Bytes transfer_background(tiles.begin() + 2048, tiles.end());
+  const std::size_t first_shown = (kSignedBase - 2048) / 16;
+  for (std::size_t tile = 0; tile < transfer_background.size() / 16; ++tile) {
+    if (tile >= first_shown && tile <= first_shown + kSun) continue;
+    transfer_background[tile * 16] = static_cast<std::uint8_t>(tile % 255 + 1);
+  }
   return {{"schema", "orv2-ending/3"},          {"tiles", byte_list(tiles)},
           {"tilemap", byte_list(map)},          {"transfer_tiles", byte_list(transfer_tiles)},
           {"transfer_tilemap", byte_list(map)}, {"transfer_background", byte_list(transfer_background)}};
