@@ -75,8 +75,15 @@ ProgramRun run_program(const std::vector<std::string>& argv_text, const std::vec
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   // Whatever the child left behind in its group goes with it (a virtual display server whose
-  // starter ended early).
-  kill(-pid, SIGKILL);
+  // starter ended early). Asked first, so that a display server removes its lock and socket: left
+  // behind, they would pile up and push every later display's number further out.
+  if (kill(-pid, SIGTERM) == 0) {
+    const auto grace = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (kill(-pid, 0) == 0 && std::chrono::steady_clock::now() < grace) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(-pid, SIGKILL);
+  }
   if (WIFEXITED(wait_status)) run.status = WEXITSTATUS(wait_status);
   run.out = read_text(out_path);
   run.err = read_text(err_path);
