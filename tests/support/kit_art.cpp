@@ -35,6 +35,23 @@ std::size_t put_picture(std::vector<std::uint8_t>& block, std::size_t first_slot
   return put_rows(block, first_slot, views);
 }
 
+std::vector<std::string> figure_picture(bool facing_away, bool mid_step) {
+  std::vector<std::string> rows{"0000033333300000", "0000322222230000", "0003222222223000", "0003333333333000"};
+  if (facing_away) {
+    rows.insert(rows.end(), {"0003333333333000", "0003333333333000", "0003333333333000", "0000333333330000"});
+  } else {
+    rows.insert(rows.end(), {"0003211221123000", "0003211221123000", "0003222222223000", "0000322222230000"});
+  }
+  rows.insert(rows.end(), {"0000033333300000", "0003322222233000", "0032232222322300", "0032232222322300",
+                           "0000322222230000"});
+  if (mid_step) {
+    rows.insert(rows.end(), {"0000322003230000", "0003230000323000", "0033300000033300"});
+  } else {
+    rows.insert(rows.end(), {"0000032332300000", "0000032332300000", "0000333003330000"});
+  }
+  return rows;
+}
+
 std::vector<std::string> castle_picture() {
   std::vector<std::string> rows(32, std::string(32, '0'));
   for (int y = 0; y < 32; ++y) {

@@ -23,6 +23,10 @@ std::size_t put_picture(std::vector<std::uint8_t>& block, std::size_t first_slot
 // A walled castle of 32 x 32 pixels: two towers, a battlement between them and a dark gate.
 std::vector<std::string> castle_picture();
 
+// The kit's walking figure, 16 x 16 in colours 2 and 3 (colour 1 for the eyes): facing the
+// viewer or away, standing or in mid-step.
+std::vector<std::string> figure_picture(bool facing_away, bool mid_step);
+
 // The slot of a background tile number in a 384-tile set (numbers below 128 sit at 256 and up).
 constexpr std::size_t background_slot(std::uint8_t tile) {
   return tile < 128 ? 256u + tile : tile;

@@ -263,16 +263,8 @@ void put_background(assets::Bytes& set) {
 void put_sprites(assets::Bytes& set) {
   // The marker: a round figure with a cap, standing and in mid-step. Colour 1 shows white
   // through the map's object palette, so the figure is drawn in colours 2 and 3.
-  put_picture(set, kMarker,
-              {"0000033333300000", "0000322222230000", "0003222222223000", "0003333333333000",
-               "0003211221123000", "0003211221123000", "0003222222223000", "0000322222230000",
-               "0000033333300000", "0003322222233000", "0032232222322300", "0032232222322300",
-               "0000322222230000", "0000032332300000", "0000032332300000", "0000333003330000"});
-  put_picture(set, kMarkerStep,
-              {"0000033333300000", "0000322222230000", "0003222222223000", "0003333333333000",
-               "0003211221123000", "0003211221123000", "0003222222223000", "0000322222230000",
-               "0000033333300000", "0003322222233000", "0032232222322300", "0032232222322300",
-               "0000322222230000", "0000322003230000", "0003230000323000", "0033300000033300"});
+  put_picture(set, kMarker, figure_picture(false, false));
+  put_picture(set, kMarkerStep, figure_picture(false, true));
   for (int frame = 0; frame < 3; ++frame) {
     put_picture(set, kShardMarker + 4u * static_cast<unsigned>(frame),
                 {"0000000330000000", "0000003223000000", "0000032222300000", "0000322112230000",
