@@ -1,8 +1,6 @@
 #include "tests/support/window_script.hpp"
 
 #include <array>
-#include <charconv>
-#include <optional>
 
 namespace orv2::test {
 namespace {
@@ -10,44 +8,53 @@ namespace {
 constexpr std::array<const char*, 6> kDropped{"DISPLAY",         "WAYLAND_DISPLAY", "HOME",
                                               "XDG_CONFIG_HOME", "XDG_DATA_HOME",   "ASAN_OPTIONS"};
 
-// Room beyond a keyed script's own waits for the virtual display to start and stop.
+// The longest the virtual display may take to accept connections, and the room beyond a keyed
+// script's own waits for it to start and stop.
+constexpr std::chrono::seconds kDisplayStart{30};
 constexpr std::chrono::seconds kDisplayRoom{60};
-
-std::optional<int> read_status(const std::filesystem::path& path) {
-  const std::string text = read_text(path);
-  int status = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), status);
-  if (error != std::errc{} || end == text.data()) return std::nullopt;
-  return status;
-}
 
 std::string seconds_text(std::chrono::seconds s) { return std::to_string(s.count()); }
 
 }  // namespace
 
-ProgramRun run_in_virtual_display(const std::filesystem::path& xvfb_run, const std::string& program,
+ProgramRun run_in_virtual_display(const std::filesystem::path& xvfb, const std::string& program,
                                   const std::string& script, const TempDir& dir, std::chrono::seconds limit) {
   std::vector<std::string> env = environment_without(kDropped);
   env.push_back("HOME=" + dir.path().string());
   env.push_back("ORV2=" + program);
   env.push_back("ASAN_OPTIONS=detect_leaks=0");
-  const std::filesystem::path status_file = dir / "script-status";
-  std::filesystem::remove(status_file);
+  // The server picks a free display number itself (-displayfd), atomically, and writes it once it
+  // accepts connections: runs started side by side never share a display, as two `xvfb-run -a`
+  // picking the same free number would. It never resets (-noreset): a server resets whenever its
+  // last client leaves, and a client connecting meanwhile (the program after a script's xdotool
+  // call, or the message box after the program's own first connection) lost its connection.
+  const std::string number_file = shell_quote((dir / "display-number").string());
+  const std::string server_log = shell_quote((dir / "display-server.log").string());
   const std::string wrapped =
-      "( " + script + "\n); status=$?; echo \"$status\" > '" + status_file.string() + "'; exit \"$status\"";
-  ProgramRun result = run_program({xvfb_run.string(), "-a", "-s", "-screen 0 1280x1024x24", "bash", "-c", wrapped},
-                                  env, dir, limit);
-  if (result.timed_out) {
-    result.err += "\nThe run was stopped after " + seconds_text(limit) + " s\n";
-  } else if (const std::optional<int> status = read_status(status_file)) {
-    result.status = *status;
-  }
+      "rm -f " + number_file + "\n" + shell_quote(xvfb.string()) +
+      " -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>" + number_file + " 2>" + server_log +
+      " & server=$!\n"
+      "until=$((SECONDS + " + seconds_text(kDisplayStart) + "))\n"
+      "until grep -q '^[0-9][0-9]*$' " + number_file + " 2>/dev/null; do\n"
+      "  if ! kill -0 \"$server\" 2>/dev/null || [ \"$SECONDS\" -ge \"$until\" ]; then\n"
+      "    echo 'The virtual display did not start:' >&2; cat " + server_log + " >&2\n"
+      "    kill \"$server\" 2>/dev/null; exit 4\n"
+      "  fi\n"
+      "  sleep 0.05\n"
+      "done\n"
+      "export DISPLAY=\":$(cat " + number_file + ")\"\n"
+      "( " + script + "\n); status=$?\n"
+      // Asked to stop, the server takes its lock file and socket with it.
+      "kill \"$server\" 2>/dev/null; wait \"$server\"\n"
+      "exit \"$status\"";
+  ProgramRun result = run_program({"/bin/bash", "-c", wrapped}, env, dir, limit);
+  if (result.timed_out) result.err += "\nThe run was stopped after " + seconds_text(limit) + " s\n";
   return result;
 }
 
-ProgramRun run_in_virtual_display(const std::filesystem::path& xvfb_run, const std::string& program,
+ProgramRun run_in_virtual_display(const std::filesystem::path& xvfb, const std::string& program,
                                   const WindowScript& script, const TempDir& dir) {
-  ProgramRun result = run_in_virtual_display(xvfb_run, program, script.text, dir, script.time_limit);
+  ProgramRun result = run_in_virtual_display(xvfb, program, script.text, dir, script.time_limit);
   if (result.timed_out) result.err += "The program's log:\n" + read_text(script.log);
   return result;
 }

@@ -48,18 +48,18 @@ WindowScript keyed_window_script(const std::string& arguments, const std::vector
                                  const std::filesystem::path& log, const std::string& environment = "",
                                  const std::string& title = "Six Ember Shards", const WindowScriptWaits& waits = {});
 
-// Runs `script` with bash on a virtual X display (1280x1024, started by `xvfb_run`) in `dir`, with
-// HOME in `dir`, ORV2 naming `program`, no display, configuration or sanitizer settings of the
-// caller's, and leak checks off (the display's GL driver keeps allocations to the end of the
-// process). The script's own status goes through a file: xvfb-run answers 5 instead of it when
-// removing its temporary folder fails, which happens now and then on a busy machine. A run stopped
-// at its limit says so on standard error.
-ProgramRun run_in_virtual_display(const std::filesystem::path& xvfb_run, const std::string& program,
+// Runs `script` with bash on a virtual X display of its own (1280x1024, a server started from
+// `xvfb`, the Xvfb program, and stopped at the end) in `dir`, with HOME in `dir`, ORV2 naming
+// `program`, no display, configuration or sanitizer settings of the caller's, and leak checks off
+// (the display's GL driver keeps allocations to the end of the process). Ends with the script's
+// status, or 4 with the server's log when the display did not start. A run stopped at its limit
+// says so on standard error.
+ProgramRun run_in_virtual_display(const std::filesystem::path& xvfb, const std::string& program,
                                   const std::string& script, const TempDir& dir,
                                   std::chrono::seconds limit = kHangLimit);
 // The same for a keyed script, within its own limit; a run stopped there ends its standard error
 // with the program's log.
-ProgramRun run_in_virtual_display(const std::filesystem::path& xvfb_run, const std::string& program,
+ProgramRun run_in_virtual_display(const std::filesystem::path& xvfb, const std::string& program,
                                   const WindowScript& script, const TempDir& dir);
 
 // A value quoted for the shell: between single quotes, each single quote written as '\''.

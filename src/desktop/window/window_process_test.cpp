@@ -1,5 +1,5 @@
-// The built program in a real window on a virtual X display (xvfb-run), with per-user folders in
-// a temporary folder. Skipped, saying why, where xvfb-run is not installed.
+// The built program in a real window on a virtual X display (Xvfb), with per-user folders in
+// a temporary folder. Skipped, saying why, where Xvfb is not installed.
 
 #if !defined(_WIN32) && defined(ORV2_EXE)
 
@@ -35,8 +35,8 @@ constexpr const char* kSettingsWithoutToolbar = R"({"version": 3, "show_toolbar"
 class WindowProcess : public ::testing::Test {
  protected:
   void SetUp() override {
-    xvfb_ = test::find_on_path("xvfb-run");
-    if (!xvfb_) GTEST_SKIP() << "xvfb-run is not installed (tools/setup.sh installs it): no real-window runs";
+    xvfb_ = test::find_on_path("Xvfb");
+    if (!xvfb_) GTEST_SKIP() << "Xvfb is not installed (tools/setup.sh installs it): no real-window runs";
   }
 
   // `script` runs under the virtual display with ORV2 naming the program.
@@ -136,15 +136,17 @@ TEST_F(WindowProcess, ValidationRunWithoutAGameToStartFails) {
 TEST_F(WindowProcess, ArgumentErrorLineComesBeforeTheMessageBox) {
   const std::string log = test::shell_quote((dir_ / "entry.log").string());
   const ProgramRun result =
-      run_script("\"$ORV2\" --scale 9 2>" + log +
+      run_script("setsid \"$ORV2\" --scale 9 2>" + log +
                  " & pid=$!\n"
                  "until=$((SECONDS + 60))\n"
                  "until grep -q '^Error: ' " +
                  log +
                  "; do "
                  "kill -0 $pid 2>/dev/null && [ $SECONDS -lt $until ] || break; sleep 0.1; done\n"
-                 // SDL turns a plain kill into a quit event, which the box does not read.
-                 "if kill -0 $pid 2>/dev/null; then echo 'box still open'; kill -KILL $pid; fi\n"
+                 // SDL turns a plain kill into a quit event, which the box does not read. The box
+                 // runs in a process of its own, which the program's group takes with it: left
+                 // behind, it would complain into the log when the display goes away.
+                 "if kill -0 $pid 2>/dev/null; then echo 'box still open'; kill -KILL -- -$pid; fi\n"
                  "wait $pid; exit 0\n");
   EXPECT_EQ(test::read_text(dir_ / "entry.log"), "Error: \"--scale needs 1..=8\"\n");
   EXPECT_EQ(result.out, "box still open\n") << result.err;

@@ -1,6 +1,6 @@
-// The game view of the built program in a real window on a virtual X display (xvfb-run), with
+// The game view of the built program in a real window on a virtual X display (Xvfb), with
 // per-user folders in a temporary folder: the castle backdrop in a wide window, compared with the
-// picture the engine composes. Skipped, saying why, where xvfb-run is not installed.
+// picture the engine composes. Skipped, saying why, where Xvfb is not installed.
 
 #if !defined(_WIN32) && defined(ORV2_EXE)
 
@@ -41,8 +41,8 @@ constexpr int kMargin = 48;
 class WindowView : public ::testing::Test {
  protected:
   void SetUp() override {
-    xvfb_ = test::find_on_path("xvfb-run");
-    if (!xvfb_) GTEST_SKIP() << "xvfb-run is not installed (tools/setup.sh installs it): no real-window runs";
+    xvfb_ = test::find_on_path("Xvfb");
+    if (!xvfb_) GTEST_SKIP() << "Xvfb is not installed (tools/setup.sh installs it): no real-window runs";
   }
 
   // `script` runs under the virtual display with ORV2 naming the program.
