@@ -5,9 +5,11 @@
 #              dpkg-source (SDL2 and Dear ImGui are built from Debian's source packages)
 set -euo pipefail
 
+# xfonts-base: the X core fonts the error message box draws with where there is no zenity (a
+# display server without them, such as a bare Xvfb, cannot show the box).
 packages=(cmake g++ ninja-build pkg-config libsdl2-dev libimgui-dev nlohmann-json3-dev libfmt-dev
           libstb-dev libssl-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool
-          libgl1-mesa-dri ccache)
+          xfonts-base libgl1-mesa-dri ccache)
 if [[ ${1:-} == --windows ]]; then
   shift
   packages+=(g++-mingw-w64-x86-64-posix wine wine64 googletest dpkg-dev xz-utils)

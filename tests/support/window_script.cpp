@@ -12,6 +12,8 @@ constexpr std::array<const char*, 6> kDropped{"DISPLAY",         "WAYLAND_DISPLA
 // script's own waits for it to start and stop.
 constexpr std::chrono::seconds kDisplayStart{30};
 constexpr std::chrono::seconds kDisplayRoom{60};
+// The longest a script that gives up spends on the program's stacks.
+constexpr std::chrono::seconds kStackSample{30};
 
 std::string seconds_text(std::chrono::seconds s) { return std::to_string(s.count()); }
 
@@ -80,10 +82,15 @@ WindowScript keyed_window_script(const std::string& arguments, const std::vector
       " \"$ORV2\" " + arguments +
       " 2>\"$log\" & pid=$!\n"
       // Stops the program (a quit request, then for good) and ends the script with the reason, the
-      // time it took and the program's own lines.
+      // time it took, where the program was (its state, and where gdb is installed its threads'
+      // stacks) and the program's own lines.
       "give_up() {\n"
       "  echo \"$1 (after $SECONDS s)\" >&2\n"
       "  ps -o pid,stat,wchan:24,etime,time,args -p \"$pid\" >&2 2>/dev/null\n"
+      "  if command -v gdb >/dev/null && kill -0 \"$pid\" 2>/dev/null; then\n"
+      "    timeout " + seconds_text(kStackSample) +
+      " gdb -p \"$pid\" -batch -ex 'thread apply all bt 14' 2>/dev/null | grep -e '^Thread' -e '^#' >&2\n"
+      "  fi\n"
       "  kill \"$pid\" 2>/dev/null\n"
       "  local until=$((SECONDS + " +
       seconds_text(waits.stop) +
@@ -152,12 +159,13 @@ WindowScript keyed_window_script(const std::string& arguments, const std::vector
             "  sleep 0.1\n"
             "done\n"
             "wait \"$pid\"; status=$?\ncat \"$log\" >&2\nexit \"$status\"\n";
-  // The ready wait may overrun by one focus request and one poll; give_up adds its stop.
+  // The ready wait may overrun by one focus request and one poll; give_up adds its stack sample
+  // and its stop.
   const std::chrono::seconds ready_overrun{keys.empty() ? 0 : 8};
   const auto key_waits = waits.each_key * static_cast<long>(keys.size());
   return WindowScript{script,
                       waits.window + (keys.empty() ? std::chrono::seconds{} : waits.ready) + ready_overrun +
-                          key_waits + waits.end + waits.stop + kDisplayRoom,
+                          key_waits + waits.end + kStackSample + waits.stop + kDisplayRoom,
                       log};
 }
 

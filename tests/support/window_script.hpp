@@ -42,8 +42,9 @@ struct WindowScript {
 // end; waits for the window titled `title`, gives it the focus until the program is ready, then
 // sends `keys` (xdotool key names, such as "F1" or "shift+equal") one at a time, each after the
 // acknowledgement of the one before. Ends with the program's status, or 3 with the reason on
-// standard error, followed by the program's log, when the program ended or stayed silent before
-// its keys were through, or did not end in time after them.
+// standard error, followed by the program's state (with its threads' stacks where gdb is
+// installed) and its log, when the program ended or stayed silent before its keys were through,
+// or did not end in time after them.
 WindowScript keyed_window_script(const std::string& arguments, const std::vector<std::string>& keys,
                                  const std::filesystem::path& log, const std::string& environment = "",
                                  const std::string& title = "Six Ember Shards", const WindowScriptWaits& waits = {});

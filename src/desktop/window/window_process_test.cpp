@@ -132,24 +132,40 @@ TEST_F(WindowProcess, ValidationRunWithoutAGameToStartFails) {
   }
 }
 
-// With a display, an option error is on standard error while its message box still waits for OK.
+// With a display, an option error is on standard error by the time its message box shows, and the
+// box waits for OK.
 TEST_F(WindowProcess, ArgumentErrorLineComesBeforeTheMessageBox) {
+  if (!test::find_on_path("xdotool")) GTEST_SKIP() << "xdotool is not installed: no window to look for";
   const std::string log = test::shell_quote((dir_ / "entry.log").string());
-  const ProgramRun result =
-      run_script("setsid \"$ORV2\" --scale 9 2>" + log +
-                 " & pid=$!\n"
-                 "until=$((SECONDS + 60))\n"
-                 "until grep -q '^Error: ' " +
-                 log +
-                 "; do "
-                 "kill -0 $pid 2>/dev/null && [ $SECONDS -lt $until ] || break; sleep 0.1; done\n"
-                 // SDL turns a plain kill into a quit event, which the box does not read. The box
-                 // runs in a process of its own, which the program's group takes with it: left
-                 // behind, it would complain into the log when the display goes away.
-                 "if kill -0 $pid 2>/dev/null; then echo 'box still open'; kill -KILL -- -$pid; fi\n"
-                 "wait $pid; exit 0\n");
+  const std::string log_at_box = test::shell_quote((dir_ / "entry-at-box.log").string());
+  const ProgramRun result = run_script(
+      "setsid \"$ORV2\" --scale 9 2>" + log +
+      " & pid=$!\n"
+      "until=$((SECONDS + 60))\n"
+      // The box's title is of a text type that `xdotool search --name` does not read: the shown
+      // top-level windows are asked for their names one by one.
+      "box() {\n"
+      "  for w in $(xdotool search --maxdepth 1 --onlyvisible --class '' 2>/dev/null); do\n"
+      "    [ \"$(xdotool getwindowname \"$w\" 2>/dev/null)\" = 'Six Ember Shards' ] && return 0\n"
+      "  done\n"
+      "  return 1\n"
+      "}\n"
+      "until box; do kill -0 $pid 2>/dev/null && [ $SECONDS -lt $until ] || break; sleep 0.1; done\n"
+      "cp " + log + " " + log_at_box + "\n"
+      "box && echo 'box shown'\n"
+      "sleep 1\n"
+      // SDL turns a plain kill into a quit event, which the box does not read. The box runs in a
+      // process of its own, which the program's group takes with it: left behind, it would
+      // complain into the log when the display goes away.
+      "if kill -0 $pid 2>/dev/null; then echo 'box still open'; kill -KILL -- -$pid; fi\n"
+      "wait $pid; exit 0\n");
+  // The box draws with the display's core fonts (Xvfb's come with xfonts-base): without them it
+  // cannot show.
+  EXPECT_EQ(result.out, "box shown\nbox still open\n")
+      << "no box stayed open: the display's core fonts missing (tools/setup.sh installs them)?\n"
+      << result.err;
+  EXPECT_EQ(test::read_text(dir_ / "entry-at-box.log"), "Error: \"--scale needs 1..=8\"\n");
   EXPECT_EQ(test::read_text(dir_ / "entry.log"), "Error: \"--scale needs 1..=8\"\n");
-  EXPECT_EQ(result.out, "box still open\n") << result.err;
 }
 
 // The window's application id is "orv2" whatever the program file is called.
