@@ -22,7 +22,7 @@ bool Session::start_attract_demo(std::uint8_t demo) {
   const std::uint8_t level_id = kDemoLevels[index];
   auto level = prepare_level(level_id, false, LevelEntry{});  // lives 5, no coins, no power-up
   if (!level) return false;
-  install_character(**level, settings.character);
+  go_live_with_presentation(**level, settings.character);
   install_character(**level, kDemoCharacter);
   give_level_carry(level_carry, **level);
   auto playback = std::make_unique<DemoPlayback>();
