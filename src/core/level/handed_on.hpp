@@ -2,8 +2,8 @@
 
 // What a level keeps for the session: bytes the console game kept from one level to the next,
 // the sound driver's status as the level sees it, and the memory image the map's carry-over
-// block is read from. The session writes them into a new level and reads them back; the
-// level's own steps leave them as they are.
+// block is read from. The session writes them (into a new level, and the sound status after
+// each step) and reads them back; the level's own steps leave them as they are.
 
 #include <array>
 #include <cstdint>
@@ -24,7 +24,8 @@ struct HandedOnBytes {
 // ticks, and the byte the driver hands back after it.
 struct LevelSoundStatus {
   std::uint8_t quiet = 0;             // the driver's quiet flag: master volume 0x33 while set
-  std::uint8_t effect_parameter = 0;  // the driver's effect parameter (pulse effect 16 reads 1..4)
+  std::uint8_t effect_parameter = 0;  // the driver's effect parameter: the invincible-kill chain,
+                                      // copied after each step (pulse effect 16 reads 1..4)
   std::uint8_t driver_status = 0;     // the song the driver is playing after its last tick
 
   bool operator==(const LevelSoundStatus&) const = default;

@@ -206,6 +206,10 @@ struct Requests {
   Request<std::uint8_t> music_request;   // 0xFF = stop
   Request<std::uint16_t> timer_request;  // new value of the player's level timer
   std::uint8_t boss_defeated = 0;
+  // The engine's own mark beside the console's bytes: the boss-beaten flag of this frame came
+  // from the final boss's fall, which sends it on every run of the fall while the level goes on
+  // to his walk out of the room and the final walk. The player side takes it with the flag.
+  std::uint8_t final_boss_falling = 0;
   std::uint8_t clear_request = 0;       // 1 asks the player side to start the level clear
   std::uint8_t timer_stop = 0;          // the level time stands still
   Request<std::uint8_t> shake_request;  // value for the camera's shake counter
@@ -234,13 +238,6 @@ struct BossBytes {
 
   bool operator==(const BossBytes&) const = default;
 };
-
-// The castle's rooms: the final battle's stages, whose beaten bosses walk out of the room; the
-// camera's room change after the last of them starts the final walk. Their bosses' beaten flag
-// clears no level (the emptying hit sends none there either).
-inline constexpr std::uint8_t kFirstCastleRoom = 6;
-inline constexpr std::uint8_t kLastCastleRoom = 8;
-inline constexpr bool is_castle_room(std::uint8_t room) { return room >= kFirstCastleRoom && room <= kLastCastleRoom; }
 
 // The boss room load_room entered.
 struct RoomState {

@@ -4,6 +4,7 @@
 
 #include "core/objects/object_world.hpp"
 #include "core/player/player_sim.hpp"
+#include "tests/support/boss_room_bench.hpp"
 
 namespace orv2::player {
 namespace {
@@ -224,30 +225,48 @@ TEST(PlayerObjectEvents, BossBeatenGivesItsShardAndClearsTheLevel) {
   EXPECT_EQ(p.music_request, 0x1A);
 }
 
-TEST(PlayerObjectEvents, TheCastleRoomsBeatenBossLeavesTheLevelRunning) {
+// The final boss sends the beaten flag on every run of his fall and the level goes on to his
+// walk out of the room; any other flag ends the level, in the castle's rooms too: the finale
+// riser's as it flies off the top, and a zone boss's.
+TEST(PlayerObjectEvents, OnlyTheFinalBossesFallLeavesTheLevelRunning) {
+  constexpr std::uint32_t kVorgaFinal = 0xAD93;
+  constexpr std::uint32_t kSpinningRiser = 0x9642;
+  constexpr std::uint32_t kFlappingRiser = 0x9698;
+  constexpr std::uint32_t kZoneBoss = 0;  // the flag as a zone boss's emptying hit sends it
   struct Case {
     const char* name;
     std::uint8_t room;
-    std::uint8_t clear;  // level_clear and finished after the flag
+    std::uint32_t sender;
+    std::uint8_t phase;     // the sender's phase: Vorga beaten and falling, a riser leaving
+    std::uint8_t screen_y;  // the riser leaves below row 8
+    std::uint8_t clear;     // level_clear and finished after three frames
   };
   const Case cases[] = {
-      {"the first zone boss's room", 0, 1},
-      {"the last zone boss's room", 5, 1},
-      {"the castle's first room", 6, 0},
-      {"the castle's second room", 7, 0},
-      {"the castle's last room", 8, 0},
+      {"the final boss falling in the castle's first room", 6, kVorgaFinal, 2, 0x70, 0},
+      {"the final boss falling in the castle's second room", 7, kVorgaFinal, 2, 0x70, 0},
+      {"the final boss falling in the castle's last room", 8, kVorgaFinal, 2, 0x70, 0},
+      {"the spinning riser leaving the castle's first room", 6, kSpinningRiser, 3, 8, 1},
+      {"the flapping riser leaving the castle's last room", 8, kFlappingRiser, 3, 8, 1},
+      {"the first zone boss beaten", 0, kZoneBoss, 0, 0, 1},
+      {"the last zone boss beaten", 5, kZoneBoss, 0, 0, 1},
   };
   for (const Case& c : cases) {
     PlayerSim p;
-    objects::ObjectWorld w;
+    test::BossRoomBench b;
     p.stage_counter = 0x04;
-    w.setup.level = 24;
-    w.room.number = c.room;
-    // The final boss's fall sends the flag on every run.
-    for (int run = 0; run < 3; ++run) {
-      w.requests.boss_defeated = 1;
-      p.absorb_object_events(w, false);
+    b.world.setup.level = 24;
+    b.world.room.number = c.room;
+    b.world.slots[0].phase = c.phase;
+    b.world.slots[0].screen_y = c.screen_y;
+    for (int frame = 0; frame < 3; ++frame) {
+      if (c.sender == kZoneBoss) {
+        b.world.requests.boss_defeated = 1;
+      } else {
+        b.run(c.sender, 0);
+      }
+      p.absorb_object_events(b.world, false);
     }
+    EXPECT_TRUE(b.world.unported_keys.empty()) << c.name;
     EXPECT_EQ(p.level_clear, c.clear) << c.name;
     EXPECT_EQ(p.finished, c.clear) << c.name;
     EXPECT_EQ(p.stage_counter, c.clear ? 0x05 : 0x04) << c.name;

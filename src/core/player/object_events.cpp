@@ -31,10 +31,14 @@ void PlayerSim::absorb_object_events(objects::ObjectWorld& world, bool a_held) {
   for (; world.mailbox.extra_lives != 0; --world.mailbox.extra_lives) lives = bcd::increment_capped(lives);
   // 5.
   if (world.requests.timer_stop != 0) timer_stop = 1;
-  // The final boss sends the flag on every run of its fall, but the level goes on: he walks
+  // The final boss sends the flag on every run of his fall, but the level goes on: he walks
   // out of the room, and the final walk after it leads to the ending. A clear here would end
-  // the level on his first falling frame, back to the map.
-  if (objects::is_castle_room(world.room.number)) world.requests.boss_defeated = 0;
+  // the level on his first falling frame, back to the map. Any other sender (the finale riser
+  // flying off the top of its room) ends the level as in every other room.
+  if (world.requests.final_boss_falling != 0) {
+    world.requests.final_boss_falling = 0;
+    world.requests.boss_defeated = 0;
+  }
   // A zone boss beaten: its shard, the stage and the clear.
   if (world.requests.boss_defeated != 0 && finished == 0) {
     world.requests.boss_defeated = 0;

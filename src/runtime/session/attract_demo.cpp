@@ -9,7 +9,6 @@
 namespace orv2::session {
 namespace {
 
-
 // The level each demo plays, by demo number.
 constexpr std::array<std::uint8_t, 4> kDemoLevels{0, 17, 14, 20};
 
@@ -23,7 +22,7 @@ bool Session::start_attract_demo(std::uint8_t demo) {
   const std::uint8_t level_id = kDemoLevels[index];
   auto level = prepare_level(level_id, false, LevelEntry{});  // lives 5, no coins, no power-up
   if (!level) return false;
-  install_character(**level, settings.character);
+  go_live_with_presentation(**level, settings.character);
   install_character(**level, kDemoCharacter);
   give_level_carry(level_carry, **level);
   auto playback = std::make_unique<DemoPlayback>();
@@ -50,13 +49,15 @@ void Session::step_attract_demo(Frame& frame, DemoPlayback& demo) {
   }
   level::LevelContext& level = *demo.level;
   level.step(joypad::joypad_from_byte(buttons->buttons), (buttons->pressed & joypad::kPadA) != 0,
-             (buttons->pressed & joypad::kPadB) != 0, false, false, frame.input.divider, assets.map_nodes.bytes());
+             (buttons->pressed & joypad::kPadB) != 0, false, false, frame.input.divider,
+             assets.map_nodes.bytes());
   player::PlayerSim& player = level.player;
   if (player.sound_1 != 0) sound.pulse_request = player.sound_1;
   if (player.sound_2 != 0) sound.wave_request = player.sound_2;
   if (player.sound_3 != 0) sound.noise_request = player.sound_3;
   player.sound_1 = player.sound_2 = player.sound_3 = 0;
   player.music_request = 0;  // the demo plays without its level's music
+  hand_sound_status(level, sound);
   take_level_carry(level, level_carry);
 }
 

@@ -64,7 +64,8 @@ TEST(LevelCarry, EachWayIntoALevelGetsItsShareOfTheCarry) {
     EXPECT_EQ(level->handed_on.carried_word, 0x1234) << c.name;
     EXPECT_EQ(level->handed_on.status, 0x56) << c.name;
     EXPECT_EQ(level->handed_on.fifth_save_byte, c.fifth_save_byte) << c.name;
-    EXPECT_EQ(level->player.carried, (std::array<std::uint8_t, 4>{0x11, 0x22, 0x33, c.fourth_player_byte})) << c.name;
+    EXPECT_EQ(level->player.carried, (std::array<std::uint8_t, 4>{0x11, 0x22, 0x33, c.fourth_player_byte}))
+        << c.name;
   }
 }
 
@@ -95,7 +96,8 @@ TEST(LevelCarry, ValuesSetInOneLevelReachTheNextLevelAndTheSaveSlot) {
 
   // The next level, started from the map, continues all of it.
   ASSERT_TRUE(d.idle_until(
-      [](const Session& s) { return s.interludes.arrival.flag == 0 && s.overworld()->walk.walking == 0; }, 100));
+      [](const Session& s) { return s.interludes.arrival.flag == 0 && s.overworld()->walk.walking == 0; },
+      100));
   d.press(kA);
   ASSERT_TRUE(d.idle_until([](const Session& s) { return s.mode() == SessionMode::Level; }, 80));
   const level::LevelContext& next = level_of(d.session);
@@ -139,11 +141,12 @@ TEST(LevelCarry, LevelSoundStatusReachesTheDriverAndTheSongComesBack) {
   ASSERT_TRUE(d.session.begin_level(3, 0));
   level::LevelContext& level = level_of(d.session);
   level.sound_status.quiet = 1;
-  level.sound_status.effect_parameter = 3;
+  level.objects.mailbox.kill_chain = 3;
   // A song request of the first frames clears the driver's quiet flag; the level's is written
-  // again before every tick.
+  // again before every tick. The effect parameter is the level's kill chain.
   d.hold(kNoButtons, 3);
   EXPECT_EQ(d.session.sound.quiet, 1);
+  EXPECT_EQ(level.sound_status.effect_parameter, 3);
   EXPECT_EQ(d.session.sound.effect_parameter, 3);
   EXPECT_EQ(d.session.sound.master_volume, 0x33);
   EXPECT_EQ(level.sound_status.driver_status, d.session.sound.current_song);

@@ -15,6 +15,12 @@ constexpr std::uint16_t kArrivalAfterLevel = 20;
 
 }  // namespace
 
+void hand_sound_status(level::LevelContext& level, audio::SoundDriver& driver) {
+  level.sound_status.effect_parameter = level.objects.mailbox.kill_chain;
+  driver.quiet = level.sound_status.quiet;
+  driver.effect_parameter = level.sound_status.effect_parameter;
+}
+
 std::uint8_t boss_shard_byte(std::uint8_t level_id) {
   const std::optional<castle::ShardSlot> slot = castle::shard_slot_of_level(level_id);
   return slot ? slot->progress_byte : 0;
@@ -34,8 +40,7 @@ void Session::step_level(Frame& frame, level::LevelContext& level) {
   player.sound_1 = player.sound_2 = player.sound_3 = 0;
   player.music_request = 0;
   player.pause_sound = 0;
-  sound.quiet = level.sound_status.quiet;
-  sound.effect_parameter = level.sound_status.effect_parameter;
+  hand_sound_status(level, sound);
   take_level_carry(level, level_carry);
 
   if (player.game_over != 0 && (player.finished != 0 || player.timer == 0)) {

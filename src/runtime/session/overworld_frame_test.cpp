@@ -80,8 +80,10 @@ TEST(OverworldFrame, LevelStartGoesLiveAfterItsInterlude) {
     bool colour;
     int live_on;  // ticks after the node action
   };
-  const Case cases[] = {
-      {"plain", 0, false, 73}, {"plain in colour", 0, true, 61}, {"easy", 1, false, 137}, {"easy in colour", 1, true, 125}};
+  const Case cases[] = {{"plain", 0, false, 73},
+                        {"plain in colour", 0, true, 61},
+                        {"easy", 1, false, 137},
+                        {"easy in colour", 1, true, 125}};
   for (const Case& c : cases) {
     test::SessionDriver d(hub_store());
     if (c.colour) d.session.set_vivid_presentation(test::fake_presentation(), 0);
@@ -103,6 +105,30 @@ TEST(OverworldFrame, LevelStartGoesLiveAfterItsInterlude) {
     EXPECT_EQ(d.session.live_level()->objects.setup.easy_mode, c.easy) << c.name;
     EXPECT_EQ(d.session.live_level()->objects.setup.vivid, c.colour ? 1 : 0) << c.name;
     EXPECT_FALSE(d.session.pending_start) << c.name;
+  }
+}
+
+// Vivid Mode turned on or off while a map start's interlude runs: the level takes the colour
+// edition's behaviour of the moment it goes live, not of the moment it was built.
+TEST(OverworldFrame, VividModeChangedDuringTheInterludeCountsAtGoLive) {
+  struct Case {
+    const char* name;
+    bool colour_at_start;
+    bool colour_at_go_live;
+  };
+  const Case cases[] = {{"turned off", true, false}, {"turned on", false, true}};
+  for (const Case& c : cases) {
+    test::SessionDriver d(hub_store());
+    const auto presentation = [](bool colour) { return colour ? test::fake_presentation() : nullptr; };
+    d.session.set_vivid_presentation(presentation(c.colour_at_start), 0);
+    ASSERT_TRUE(d.session.warp_to_screen(0, 5)) << c.name;
+    d.tick();
+    d.tick(kA);
+    ASSERT_TRUE(d.session.pending_start) << c.name;
+    d.tick();
+    d.session.set_vivid_presentation(presentation(c.colour_at_go_live), 0);
+    ASSERT_TRUE(d.idle_until([](const Session& s) { return s.mode() == SessionMode::Level; }, 100)) << c.name;
+    EXPECT_EQ(d.session.live_level()->objects.setup.vivid, c.colour_at_go_live ? 1 : 0) << c.name;
   }
 }
 

@@ -64,10 +64,10 @@ struct Interlude {
 };
 
 struct Interludes {
-  Interlude arrival;              // the pause after arriving on the map
-  Interlude bell_room_exit;       // the pause before a bell room hands over to the map
+  Interlude arrival;         // the pause after arriving on the map
+  Interlude bell_room_exit;  // the pause before a bell room hands over to the map
   std::uint16_t bell_room_exit_limit = 0;
-  Interlude room_pause;           // 7 frames without map steps after a bell room was entered
+  Interlude room_pause;  // 7 frames without map steps after a bell room was entered
 
   bool operator==(const Interludes&) const = default;
 };
@@ -92,7 +92,7 @@ struct DeferredClear {
 // The player's counters between levels (BCD: two decimal digits a byte, tens in the high nibble).
 struct Counters {
   std::uint8_t lives = save::kDefaultLives;
-  std::uint8_t power_up = 0;  // the player's power-up state
+  std::uint8_t power_up = 0;    // the player's power-up state
   std::uint8_t coins_low = 0;   // tens, ones
   std::uint8_t coins_high = 0;  // thousands, hundreds
   std::uint8_t stages = 0;      // cleared stages
@@ -131,7 +131,7 @@ struct LevelEntry {
   std::uint8_t coins_low = 0;                // BCD tens, ones
   std::uint8_t coins_high = 0;               // BCD hundreds
   std::uint8_t power_up = 0;
-  std::uint8_t node = 0;                     // the map node the level was entered from
+  std::uint8_t node = 0;  // the map node the level was entered from
 };
 
 // A point and a rectangle in view pixels, for the debug overlays.
@@ -184,15 +184,17 @@ class Session {
   // Bell room `screen` (13 or 14) at `node`, with the level clear deferred until it ends.
   void enter_bell_room(std::uint8_t screen, std::uint8_t node, std::uint8_t secret_exit);
   // The castle door sequence; the map resumes at (screen, node) afterwards.
-  void start_castle_reveal(const castle::CastleDoor& door, std::uint8_t screen, std::uint8_t node, std::uint8_t secret_exit);
+  void start_castle_reveal(const castle::CastleDoor& door, std::uint8_t screen, std::uint8_t node,
+                           std::uint8_t secret_exit);
   // A level started from the map, built with the map's counters: it waits for its start
   // interlude as a PendingLevelStart.
   std::expected<std::unique_ptr<level::LevelContext>, std::string> build_level(std::uint8_t level_id,
-                                                                              std::uint8_t progress_byte);
+                                                                               std::uint8_t progress_byte);
 
   // The walk between the hub and a zone from `snapshot` (the map before the step that asked
   // for it); `screen_after` is the live map's screen.
-  void begin_map_transition(const map_sim::MapSim& snapshot, std::uint8_t direction, std::uint8_t screen_after);
+  void begin_map_transition(const map_sim::MapSim& snapshot, std::uint8_t direction,
+                            std::uint8_t screen_after);
 
   // --- Debug actions (between ticks); an error text for the panel when refused ---
   // The map on `screen` (0..8) at `node` (0..129).
@@ -250,7 +252,7 @@ class Session {
   asset_store::AssetStore assets;
   audio::SoundDriver sound;
   std::optional<MapTransition> transition;
-  std::optional<render::MotionSnapshot> motion;  // the live level's drawn positions before this tick
+  std::optional<render::MotionSnapshot> motion;    // the live level's drawn positions before this tick
   std::optional<render::AnimatedTiles> hub_tiles;  // the hub's water; none while not built
   ModeState state;
   std::unique_ptr<PendingLevelStart> pending_start;
@@ -259,10 +261,10 @@ class Session {
   save::SaveImage save_image;
   SharedPresentation presentation;
   Interludes interludes;
-  FlaggedByte room_music;  // the screen whose room music was last requested
+  FlaggedByte room_music;              // the screen whose room music was last requested
   std::uint8_t coin_room_entered = 0;  // set while a coin room is being entered: the colour map shows white
   LevelCarry level_carry;
-  FlaggedByte chosen_slot;  // the save slot play was started from
+  FlaggedByte chosen_slot;       // the save slot play was started from
   FlaggedByte castle_save_node;  // replaces the map's node in the next castle save record
   save::ProgressBlock progress{};
   std::uint8_t easy_mode = 0;  // chosen on the file-select screen
@@ -295,7 +297,8 @@ class Session {
   void step_map(Frame& frame, map_sim::MapSim& map);
   void activate_level(Frame& frame, map_sim::MapSim& map, const map_sim::MapStepResult& result);
   void leave_finished_level(Frame& frame, level::LevelContext& level);
-  void enter_castle_after_boss(const level::LevelContext& level, const player::LevelExit& exit, std::uint8_t screen);
+  void enter_castle_after_boss(const level::LevelContext& level, const player::LevelExit& exit,
+                               std::uint8_t screen);
   void leave_castle_for_map(Frame& frame, std::uint8_t extra);
   void enter_castle_level(Frame& frame, const castle::CastleDoor& door, std::uint8_t level_id);
 
@@ -326,9 +329,12 @@ class Session {
   // The store's level `level_id` for play, built with `entry`; the store's or the build's
   // error text when it cannot be prepared.
   std::expected<std::unique_ptr<level::LevelContext>, std::string> prepare_level(std::uint8_t level_id,
-                                                                                bool expanded,
-                                                                                const LevelEntry& entry);
+                                                                                 bool expanded,
+                                                                                 const LevelEntry& entry);
   void install_character(level::LevelContext& level, std::uint8_t character) const;
+  // What the colour presentation of the moment gives a level as it goes live (a map start's
+  // after its interlude, in which Vivid Mode may change): the Vivid flag, and the character.
+  void go_live_with_presentation(level::LevelContext& level, std::uint8_t character) const;
   // Readies the ending of a level started on the map or by begin_level, when the store holds
   // the ending assets.
   void start_ending_display(level::LevelContext& level) const;
@@ -358,6 +364,7 @@ std::uint8_t boss_shard_byte(std::uint8_t level_id);
 std::vector<std::uint8_t> route_progress_indices(std::span<const std::uint8_t> nodes);
 
 // The six progress bytes at `indices` packed into 48 bits, the first index's byte lowest.
-std::uint64_t pack_shard_bytes(std::span<const std::size_t, 6> indices, std::span<const std::uint8_t> progress);
+std::uint64_t pack_shard_bytes(std::span<const std::size_t, 6> indices,
+                               std::span<const std::uint8_t> progress);
 
 }  // namespace orv2::session

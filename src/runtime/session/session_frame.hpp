@@ -20,6 +20,11 @@ struct Session::Frame {
   std::uint8_t deferred_pulse = 0;  // a pulse effect the map asked for behind a music request
 };
 
+// After a level step (a map start's or a demo's): the level's sound status for the driver's
+// tick. The effect parameter is the object world's invincible-kill chain, so that the kill's
+// pulse effect plays the chain's step (1..4; the fifth kill asks for the extra-life sound).
+void hand_sound_status(level::LevelContext& level, audio::SoundDriver& driver);
+
 // The map step's level id of the castle door.
 inline constexpr std::uint8_t kCastleLevelId = 255;
 

@@ -59,14 +59,14 @@ void Session::write_view_geometry(level::LevelContext& level) const {
   const render::ViewPoint origin =
       render::camera_origin(geometry, level.camera.x, level.camera.y, 0, level.camera.bounds());
   objects_view.view_offset_x = static_cast<std::int16_t>(geometry.width / 2 + origin.x - level.camera.x);
-  objects_view.view_offset_y = static_cast<std::int16_t>(lift + geometry.height / 2 + origin.y - level.camera.y);
+  objects_view.view_offset_y =
+      static_cast<std::int16_t>(lift + geometry.height / 2 + origin.y - level.camera.y);
 }
 
 void Session::go_live_pending_start() {
   if (!pending_start || pending_start->counter < pending_start->limit) return;
   const std::unique_ptr<PendingLevelStart> start = std::move(pending_start);
-  if (presentation) start->level->objects.setup.vivid = 1;
-  install_character(*start->level, settings.character);
+  go_live_with_presentation(*start->level, settings.character);
   give_level_carry(level_carry, *start->level);
   start->level->handed_on.fifth_save_byte = level_carry.fifth_save_byte;
   enter_mode(std::move(start->level));

@@ -39,9 +39,13 @@ void Session::install_character(level::LevelContext& level, std::uint8_t charact
   level.player.set_character(character, std::move(table));
 }
 
-std::expected<std::unique_ptr<level::LevelContext>, std::string> Session::prepare_level(std::uint8_t level_id,
-                                                                                       bool expanded,
-                                                                                       const LevelEntry& entry) {
+void Session::go_live_with_presentation(level::LevelContext& level, std::uint8_t character) const {
+  level.objects.setup.vivid = presentation ? 1 : 0;
+  install_character(level, character);
+}
+
+std::expected<std::unique_ptr<level::LevelContext>, std::string> Session::prepare_level(
+    std::uint8_t level_id, bool expanded, const LevelEntry& entry) {
   std::span<const asset_store::VividLevelRecord> vivid_levels;
   if (presentation) vivid_levels = presentation->level_records();
   auto play = assets.level_for_play(vivid_levels, expanded, level_id,
@@ -49,15 +53,14 @@ std::expected<std::unique_ptr<level::LevelContext>, std::string> Session::prepar
   if (!play) return std::unexpected(std::move(play.error()));
   std::optional<level::ReplacementLayout> arena;
   if (assets.arena_layout) arena = level::ReplacementLayout{*assets.arena_layout, std::nullopt, std::nullopt};
-  auto built = level::LevelContext::build(level_id, play->get(), entry.progress_byte, entry.lives, entry.coins_low,
-                                          entry.coins_high, entry.power_up, entry.node,
-                                          level::LevelScenes{assets.scene_scripts, assets.tilesets},
-                                          std::move(arena), assets.tile_anim_rows, assets.hud, assets.objects);
+  auto built = level::LevelContext::build(
+      level_id, play->get(), entry.progress_byte, entry.lives, entry.coins_low, entry.coins_high,
+      entry.power_up, entry.node, level::LevelScenes{assets.scene_scripts, assets.tilesets}, std::move(arena),
+      assets.tile_anim_rows, assets.hud, assets.objects);
   if (!built) return std::unexpected(std::move(built.error()));
   auto level = std::make_unique<level::LevelContext>(std::move(*built));
   level->handed_on.status = level_carry.status;
   level->objects.reset();
-  level->objects.setup.vivid = presentation ? 1 : 0;
   // The level's memory image keeps the map's carry-over block, and the session's block is
   // read back out of it from now on.
   give_map_carry(map_carry, *level);
@@ -69,8 +72,8 @@ void Session::start_ending_display(level::LevelContext& level) const {
   if (assets.ending) level.start_ending(*assets.ending, assets.credits);
 }
 
-std::expected<std::unique_ptr<level::LevelContext>, std::string> Session::build_level(std::uint8_t level_id,
-                                                                                     std::uint8_t progress_byte) {
+std::expected<std::unique_ptr<level::LevelContext>, std::string> Session::build_level(
+    std::uint8_t level_id, std::uint8_t progress_byte) {
   const map_sim::MapSim* map = overworld();
   auto level = prepare_level(level_id, settings.expanded_levels != 0,
                              {.progress_byte = progress_byte,
@@ -96,7 +99,7 @@ std::expected<void, std::string> Session::begin_level(std::uint8_t level_id, std
                               .coins_high = counters.coins_high,
                               .power_up = counters.power_up});
   if (!level) return std::unexpected(std::move(level.error()));
-  install_character(**level, settings.character);
+  go_live_with_presentation(**level, settings.character);
   give_level_carry(level_carry, **level);
   (*level)->objects.setup.easy_mode = easy_mode;
   (*level)->handed_on.fifth_save_byte = level_carry.fifth_save_byte;
@@ -186,7 +189,8 @@ void Session::start_castle_reveal(const castle::CastleDoor& door, std::uint8_t s
                                   std::uint8_t secret_exit) {
   save::ProgressBlock taken{};
   if (const map_sim::MapSim* map = overworld()) taken = map->progress;
-  if (const auto* level = std::get_if<std::unique_ptr<level::LevelContext>>(&state)) taken = (*level)->player.progress;
+  if (const auto* level = std::get_if<std::unique_ptr<level::LevelContext>>(&state))
+    taken = (*level)->player.progress;
   for (std::size_t i = 0; i < save::kShardProgressBytes.size(); ++i) {
     taken[save::kShardProgressBytes[i]] = door.shard_bytes[i];
   }

@@ -147,9 +147,33 @@ TEST(StartPlay, BeginLevelGoesLiveOrReportsTheStoresError) {
   EXPECT_EQ(s.live_level()->objects.setup.vivid, 0);
 }
 
+// A level that goes live at once takes the Vivid flag from the presentation of that moment.
+TEST(StartPlay, LevelsGoingLiveAtOnceTakeTheVividFlag) {
+  struct Case {
+    const char* name;
+    bool demo;
+    bool colour;
+  };
+  const Case cases[] = {{"level in colour", false, true},
+                        {"level in shade", false, false},
+                        {"demo in colour", true, true},
+                        {"demo in shade", true, false}};
+  for (const Case& c : cases) {
+    Session s = Session::create(test::load_session_kit());
+    s.set_vivid_presentation(c.colour ? test::fake_presentation() : nullptr, 0);
+    if (c.demo) {
+      ASSERT_TRUE(s.start_attract_demo(0)) << c.name;
+    } else {
+      ASSERT_TRUE(s.begin_level(3, 0)) << c.name;
+    }
+    EXPECT_EQ(s.live_level()->objects.setup.vivid, c.colour ? 1 : 0) << c.name;
+  }
+}
+
 TEST(StartPlay, PackShardBytes) {
   save::ProgressBlock progress{};
-  for (std::size_t i = 0; i < 6; ++i) progress[save::kShardProgressBytes[i]] = static_cast<std::uint8_t>(i + 1);
+  for (std::size_t i = 0; i < 6; ++i)
+    progress[save::kShardProgressBytes[i]] = static_cast<std::uint8_t>(i + 1);
   EXPECT_EQ(pack_shard_bytes(save::kShardProgressBytes, progress), 0x060504030201u);
 }
 

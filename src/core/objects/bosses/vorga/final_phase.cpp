@@ -152,6 +152,7 @@ bool beaten_fall_step(ObjectWorld& world, ObjectSlot& s, std::span<const std::ui
   if (eighth_run(world)) s.sprite ^= kFallBlink;
   if (!fall_over(s, profile, 22, 21)) return false;
   world.requests.boss_defeated = 1;
+  world.requests.final_boss_falling = 1;
   if (s.screen_y > kFloorPassRow) {
     s.phase = kPhaseFallen;
     s.byte(kByteStep) = kLyingRounds;
