@@ -36,6 +36,7 @@
 #include "desktop/window/key_names_sdl.hpp"
 #include "desktop/window/large_icon_sdl.hpp"
 #include "desktop/window/run_app.hpp"
+#include "desktop/window/screen_fit.hpp"
 #include "desktop/window/window_id_sdl.hpp"
 #include "platform/folders.hpp"
 #include "platform/utf8_path.hpp"
@@ -136,6 +137,17 @@ std::string_view environment_text(const char* name) {
   return value != nullptr ? value : "";
 }
 
+// The usable area of the window's display and the window manager's frame around the window.
+std::optional<std::pair<ScreenRect, FrameExtents>> screen_of(SDL_Window* window) {
+  const int display = SDL_GetWindowDisplayIndex(window);
+  SDL_Rect usable{};
+  if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return std::nullopt;
+  FrameExtents frame;
+  // Reported only by some window managers, and only once the window is mapped; none counts as 0.
+  if (SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0) frame = {};
+  return std::pair{ScreenRect{usable.x, usable.y, usable.w, usable.h}, frame};
+}
+
 // Owns SDL, the window, the GL context and the GUI for the run.
 class Shell {
  public:
@@ -150,6 +162,7 @@ class Shell {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return std::string(SDL_GetError());
     sdl_ = true;
     const char* driver = SDL_GetCurrentVideoDriver();
+    seen_ = driver_shows_windows(driver != nullptr ? driver : "");
     if (!unseen_allowed) {
       if (auto missing = no_display_failure(driver != nullptr ? driver : "", environment_text("DISPLAY"),
                                             environment_text("WAYLAND_DISPLAY"))) {
@@ -235,6 +248,7 @@ class Shell {
   void carry_out(const app::FrameRequests& requests);
 
   bool sdl_ = false;
+  bool seen_ = false;  // the video driver shows windows on a screen (which zooms then fit)
   bool gui_ = false;
   SDL_Window* window_ = nullptr;
   SDL_GLContext gl_ = nullptr;
@@ -286,6 +300,9 @@ void Shell::gather(app::FrameEvents& events, gamepad::SdlPadLibrary* pads, bool&
   SDL_GL_GetDrawableSize(window_, &dw, &dh);
   events.window_size = {static_cast<float>(w), static_cast<float>(h)};
   events.pixels_per_point = w > 0 ? static_cast<float>(dw) / static_cast<float>(w) : 1.0f;
+  // Without a screen (a validation run drawing unseen) nothing limits the window's size.
+  const auto screen = seen_ ? screen_of(window_) : std::nullopt;
+  if (screen) events.usable_size = usable_inner_size(screen->first, screen->second);
   events.screenshot = std::exchange(screenshot_, std::nullopt);
   events.now_ns = now_ns();
 }
@@ -295,8 +312,16 @@ void Shell::carry_out(const app::FrameRequests& requests) {
     SDL_SetWindowFullscreen(window_, *requests.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   }
   if (requests.window_size) {
-    SDL_SetWindowSize(window_, static_cast<int>(std::lround(requests.window_size->first)),
-                      static_cast<int>(std::lround(requests.window_size->second)));
+    const int width = static_cast<int>(std::lround(requests.window_size->first));
+    const int height = static_cast<int>(std::lround(requests.window_size->second));
+    SDL_SetWindowSize(window_, width, height);
+    // A window grown where it stands could reach past the screen's edge; it moves back onto it.
+    if (const auto screen = seen_ ? screen_of(window_) : std::nullopt) {
+      int x = 0, y = 0;
+      SDL_GetWindowPosition(window_, &x, &y);
+      const auto [to_x, to_y] = position_within(x, y, width, height, screen->first, screen->second);
+      if (to_x != x || to_y != y) SDL_SetWindowPosition(window_, to_x, to_y);
+    }
   }
 }
 
