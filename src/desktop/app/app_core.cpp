@@ -84,7 +84,8 @@ AppCore::AppCore(cli::CliOptions cli, settings::Settings settings, std::optional
 
 void AppCore::load_game() {
   const runtime::DirSource source(cli_.assets);
-  auto store = asset_store::load_assets(source, [this](std::string_view line) { services_.print_line(line); });
+  auto store =
+      asset_store::load_assets(source, [this](std::string_view line) { services_.print_line(line); });
   if (!store) {
     error_line_ = fmt::format("Game data could not be loaded: {}", store.error().message());
     return;
@@ -133,7 +134,8 @@ void AppCore::save_settings_if_changed() {
 }
 
 bool AppCore::title_menu_active() const {
-  return menu_screen_ == MenuScreen::Closed && game_ && game_->session().mode() == session::SessionMode::Title;
+  return menu_screen_ == MenuScreen::Closed && game_ &&
+         game_->session().mode() == session::SessionMode::Title;
 }
 
 bool AppCore::take(const std::string& key) {
@@ -204,12 +206,13 @@ void AppCore::click_file_select(FileSelectTarget target) {
 }
 
 std::pair<std::uint32_t, std::uint32_t> AppCore::view_size() const {
-  if (central_px_size_) return settings_.view_size_for_window(central_px_size_->first, central_px_size_->second);
+  if (central_px_size_)
+    return settings_.view_size_for_window(central_px_size_->first, central_px_size_->second);
   return settings_.view_size();
 }
 
 std::pair<float, float> AppCore::zoom_window_size_for(std::uint32_t factor, float pixels_per_point) const {
-  return zoom_window_size(view_size(), factor, pixels_per_point, toolbar_measures_);
+  return zoom_window_size(view_size(), factor, pixels_per_point, toolbar_measures_, usable_size_);
 }
 
 void AppCore::read_events(const FrameEvents& events) {
@@ -252,6 +255,7 @@ void AppCore::begin_frame(FrameEvents& events, FrameRequests& requests, const Pa
   }
   was_focused_ = events.focused;
 
+  usable_size_ = events.usable_size;
   if (std::exchange(zoom_window_pending_, false)) {
     requests.window_size = zoom_window_size_for(*cli_.scale, events.pixels_per_point);
   }
@@ -270,7 +274,8 @@ bool AppCore::handle_menu_keys(const FrameEvents&) {
   const bool menu_key = escape || pad_start;
   if (file_picker_) {
     // The back keys cancel the browser; nothing else of the frame's keys acts.
-    if (menu_key || input_.take(input::Button::pad_button(input::PadButton::East))) finish_file_picker(std::nullopt);
+    if (menu_key || input_.take(input::Button::pad_button(input::PadButton::East)))
+      finish_file_picker(std::nullopt);
     return true;
   }
   if (key_capture_) {
@@ -392,7 +397,8 @@ PixelRect AppCore::place_game_view(std::uint32_t area_width, std::uint32_t area_
   const PicturePlacement placement =
       place_picture(area_width, area_height, w, h, settings_.integer_scaling, settings_.zoom);
   drawn_scale_ = placement.drawn_scale;
-  game_rect_px_ = {area_x_ + placement.offset_x, area_y_ + placement.offset_y, placement.width, placement.height};
+  game_rect_px_ = {area_x_ + placement.offset_x, area_y_ + placement.offset_y, placement.width,
+                   placement.height};
   return {placement.offset_x, placement.offset_y, placement.width, placement.height};
 }
 
@@ -407,7 +413,8 @@ void AppCore::set_game_rect_origin(std::uint32_t x, std::uint32_t y) {
 
 void AppCore::run_ticks(std::uint64_t ticks, bool stepped) {
   if (!game_ || close_requested_) return;
-  const TickLevels levels{settings_.muted ? 0.0f : settings_.volume, settings_.music_volume, settings_.effects_volume};
+  const TickLevels levels{settings_.muted ? 0.0f : settings_.volume, settings_.music_volume,
+                          settings_.effects_volume};
   for (std::uint64_t i = 0; i < ticks; ++i) {
     session::Session& session = game_->session();
     const ModeProbe probe = probe_session(session);
@@ -424,7 +431,8 @@ void AppCore::run_ticks(std::uint64_t ticks, bool stepped) {
       // Taken even on the title, so that no press made there acts on the next screen.
       const input::ActionStates actions = input_.action_states(settings_.bindings);
       states = joypad_of(actions);
-      const level::LevelContext* level = session.mode() == session::SessionMode::Level ? session.live_level() : nullptr;
+      const level::LevelContext* level =
+          session.mode() == session::SessionMode::Level ? session.live_level() : nullptr;
       if (actions.spin_jump && level && level->player.on_ground == 0) {
         states.down = true;
         states.up = false;
@@ -450,7 +458,8 @@ bool AppCore::render_picture(std::uint32_t width, std::uint32_t height, RgbaPict
   return render_frame(width, height, FrameBlend{}, out);
 }
 
-bool AppCore::render_frame(std::uint32_t width, std::uint32_t height, const FrameBlend& blend, RgbaPicture& out) {
+bool AppCore::render_frame(std::uint32_t width, std::uint32_t height, const FrameBlend& blend,
+                           RgbaPicture& out) {
   if (!game_) return false;
   session::Session& session = game_->session();
   session.settings.hud_style = static_cast<std::uint8_t>(settings_.hud_style);
@@ -458,8 +467,8 @@ bool AppCore::render_frame(std::uint32_t width, std::uint32_t height, const Fram
       render_colour_frame(width, height, blend, out)) {
     return true;
   }
-  if (auto composed = compose_session_picture(session, static_cast<int>(width), static_cast<int>(height), blend,
-                                              picture_buffers_, tokens_);
+  if (auto composed = compose_session_picture(session, static_cast<int>(width), static_cast<int>(height),
+                                              blend, picture_buffers_, tokens_);
       !composed) {
     // Said once, not every frame: the picture stays as it was until composing works again.
     if (composed.error() != last_picture_error_) services_.print_line(composed.error());
@@ -492,8 +501,8 @@ void AppCore::end_frame(const FrameEvents& events, FrameRequests& requests) {
   last_tick_ns_ = events.now_ns;
   allowed_to_tick_ = events.focused && !screenshot_pending_ && !debug_paused_ && !file_picker_ &&
                      menu_screen_ == MenuScreen::Closed;
-  const PaceResult pace =
-      pacer_.frame(elapsed, {events.focused, allowed_to_tick_, menu_screen_ == MenuScreen::Closed}, debug_step_);
+  const PaceResult pace = pacer_.frame(
+      elapsed, {events.focused, allowed_to_tick_, menu_screen_ == MenuScreen::Closed}, debug_step_);
   stepped_ = pace.stepped;
   if (debug_paused_) input_.block_held();
   const auto [view_width, view_height] = view_size();

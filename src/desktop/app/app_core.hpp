@@ -63,13 +63,13 @@ inline constexpr std::size_t kSettingsPageCount = 6;
 
 // The installed games as the menus show them.
 struct InstallStatus {
-  std::string title;         // the imported game's title, set by an import in this run
-  std::string error;         // the last error of importing the original image
-  std::string vivid_error;   // the last error of the colour edition
-  bool installed = false;    // an original game is installed (checked at start, or imported)
+  std::string title;             // the imported game's title, set by an import in this run
+  std::string error;             // the last error of importing the original image
+  std::string vivid_error;       // the last error of the colour edition
+  bool installed = false;        // an original game is installed (checked at start, or imported)
   bool vivid_installed = false;  // a colour-edition installation is recorded in the settings
-  bool vivid_on = false;     // mirror of the settings' Vivid Mode
-  bool busy = false;         // an import is running
+  bool vivid_on = false;         // mirror of the settings' Vivid Mode
+  bool busy = false;             // an import is running
 };
 
 // What the pending import is for: none at rest, the original image or the colour edition while
@@ -84,25 +84,28 @@ struct KeyEvent {
 };
 
 struct FrameEvents {
-  std::uint64_t now_ns = 0;          // the monotonic clock
-  std::vector<KeyEvent> keys;        // in arrival order
-  bool focus_lost = false;           // the window lost the focus during the frame
-  bool focused = true;               // the window has the focus now
+  std::uint64_t now_ns = 0;                          // the monotonic clock
+  std::vector<KeyEvent> keys;                        // in arrival order
+  bool focus_lost = false;                           // the window lost the focus during the frame
+  bool focused = true;                               // the window has the focus now
   bool shift = false, control = false, alt = false;  // modifier state now
-  bool typing = false;               // a text field holds the keyboard: its keys are not the game's
-  bool pad_changed = false;          // the active gamepad was lost or replaced
+  bool typing = false;                    // a text field holds the keyboard: its keys are not the game's
+  bool pad_changed = false;               // the active gamepad was lost or replaced
   std::optional<RgbaPicture> screenshot;  // the window's picture asked for in the last frame
-  bool window_normal = true;         // neither minimised nor maximised
+  bool window_normal = true;              // neither minimised nor maximised
   std::pair<float, float> window_size{0.0f, 0.0f};  // inner size in points
   float pixels_per_point = 1.0f;
+  // The largest inner size in points that fits the window's screen with its frame; none where
+  // there is no screen to fit (nothing then limits a zoom's window).
+  std::optional<std::pair<float, float>> usable_size;
 };
 
 struct FrameRequests {
-  bool close = false;                                 // close the window
-  bool screenshot = false;                            // read back this frame's picture
-  std::optional<bool> fullscreen;                     // enter or leave fullscreen
+  bool close = false;                                  // close the window
+  bool screenshot = false;                             // read back this frame's picture
+  std::optional<bool> fullscreen;                      // enter or leave fullscreen
   std::optional<std::pair<float, float>> window_size;  // inner size in points
-  bool picture_uploaded = false;                      // `picture()` is new this frame
+  bool picture_uploaded = false;                       // `picture()` is new this frame
   bool repaint_now = false;  // run the next frame at once (smoothing while the game ticks), not after 8 ms
 };
 
@@ -112,8 +115,8 @@ using PadPoll = std::function<bool(input::InputState&, const settings::Settings&
 
 // What the App needs of the world outside.
 struct AppServices {
-  AudioOpener open_audio;                           // the live audio output; empty for none
-  runtime::DividerClock clock;                      // the divider's phase at start
+  AudioOpener open_audio;                            // the live audio output; empty for none
+  runtime::DividerClock clock;                       // the divider's phase at start
   std::function<void(std::string_view)> print_line;  // one line on standard error
   ImportServices import;                             // jobs, caches and installer of the import flow
   std::uint32_t awaited_key_presses = 0;  // a scripted validation run's key handshake (KeyHandshake)
@@ -160,7 +163,7 @@ class AppCore {
   // The view size in console pixels for the central area (or the stored window size).
   std::pair<std::uint32_t, std::uint32_t> view_size() const;
   // The window's inner size in points for a whole zoom `factor` (zoom_window_size with this
-  // App's view and toolbar).
+  // App's view and toolbar, within the screen's usable size of this frame's events).
   std::pair<float, float> zoom_window_size_for(std::uint32_t factor, float pixels_per_point) const;
 
   // The toolbar's items as the window shell measured them, for window sizes that make room for it.
@@ -324,7 +327,8 @@ class AppCore {
   void save_settings_now();
   // The colour edition's picture of the session; false (the error on the status line) when it
   // cannot be drawn.
-  bool render_colour_frame(std::uint32_t width, std::uint32_t height, const FrameBlend& blend, RgbaPicture& out);
+  bool render_colour_frame(std::uint32_t width, std::uint32_t height, const FrameBlend& blend,
+                           RgbaPicture& out);
   // Whether the frame's keys went to a key capture (the shortcuts then do not run).
   bool handle_menu_keys(const FrameEvents& events);
   void handle_key_capture(bool menu_key);
@@ -383,7 +387,7 @@ class AppCore {
   std::optional<FilePicker> file_picker_;
   std::shared_ptr<const vivid::Presentation> presentation_;
   session::SharedPresentation session_link_;  // the presentation as the session reads it
-  vivid::VividFrameBuffers vivid_buffers_;     // kept between colour pictures
+  vivid::VividFrameBuffers vivid_buffers_;    // kept between colour pictures
   vivid::VividFrame vivid_frame_;
   std::uint64_t next_job_id_ = 0;
   bool close_requested_ = false;  // a job thread could not start, or the game stopped: the program ends
@@ -399,6 +403,7 @@ class AppCore {
   DebugPanelFields debug_panel_;
   bool zoom_window_pending_ = false;  // --scale asks for its window size in the first frame
   ToolbarMeasures toolbar_measures_;  // none until the shell measured them: one line is assumed
+  std::optional<std::pair<float, float>> usable_size_;  // the frame's FrameEvents::usable_size
 
   std::optional<std::pair<std::uint32_t, std::uint32_t>> central_px_size_;
   std::uint32_t drawn_scale_ = 1;

@@ -12,8 +12,10 @@ namespace {
 std::int32_t floor_i32(double value) {
   if (std::isnan(value)) return 0;
   const double f = std::floor(value);
-  if (f <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
-  if (f >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) return std::numeric_limits<std::int32_t>::max();
+  if (f <= static_cast<double>(std::numeric_limits<std::int32_t>::min()))
+    return std::numeric_limits<std::int32_t>::min();
+  if (f >= static_cast<double>(std::numeric_limits<std::int32_t>::max()))
+    return std::numeric_limits<std::int32_t>::max();
   return static_cast<std::int32_t>(f);
 }
 
@@ -39,7 +41,8 @@ PicturePlacement place_picture(std::uint32_t area_width, std::uint32_t area_heig
   double s = std::min(area_width / w, area_height / h);
   if (integer_scaling) s = std::floor(s);
   if (s == 0.0) return out;
-  if (zoom.kind == settings::Zoom::Kind::Integer) s = std::min(s, static_cast<double>(std::max<std::uint8_t>(zoom.factor, 1)));
+  if (zoom.kind == settings::Zoom::Kind::Integer)
+    s = std::min(s, static_cast<double>(std::max<std::uint8_t>(zoom.factor, 1)));
   out.width = saturating_u32(std::round(w * s));
   out.height = saturating_u32(std::round(h * s));
   // A picture wider than the area (rounding) gives an offset of 0 rather than a wrapped one.
@@ -74,12 +77,17 @@ std::optional<FileSelectTarget> file_select_target_for_click(double click_x, dou
 }
 
 std::pair<float, float> zoom_window_size(std::pair<std::uint32_t, std::uint32_t> view, std::uint32_t factor,
-                                         float pixels_per_point, const ToolbarMeasures& toolbar) {
+                                         float pixels_per_point, const ToolbarMeasures& toolbar,
+                                         std::optional<std::pair<float, float>> usable) {
   const float p = pixels_per_point > 0.0f ? pixels_per_point : 1.0f;
-  const float width = std::max(static_cast<float>(view.first) * static_cast<float>(factor) / p, kMinWindowWidth);
-  // The window's edge lies on whole points: the toolbar gets the room it takes, rounded up.
+  float width = static_cast<float>(view.first) * static_cast<float>(factor) / p;
+  if (usable) width = std::min(width, usable->first);
+  width = std::max(width, kMinWindowWidth);
+  // The window's edge lies on whole points: the toolbar gets the room it takes at the width the
+  // window gets, rounded up.
   const float room = std::max(kToolbarRoom, std::ceil(toolbar_height(toolbar, width)));
-  const float height = static_cast<float>(view.second) * static_cast<float>(factor) / p + room;
+  float height = static_cast<float>(view.second) * static_cast<float>(factor) / p + room;
+  if (usable) height = std::min(height, usable->second);
   return {width, std::max(height, kMinWindowHeight)};
 }
 

@@ -19,7 +19,7 @@ std::uint32_t saturating_u32(double value);
 
 // The picture's size and offset inside the area, in physical pixels.
 struct PicturePlacement {
-  std::uint32_t width = 0;     // drawn width; 0 when no picture fits
+  std::uint32_t width = 0;  // drawn width; 0 when no picture fits
   std::uint32_t height = 0;
   std::uint32_t offset_x = 0;  // from the area's left edge
   std::uint32_t offset_y = 0;
@@ -57,8 +57,13 @@ std::optional<FileSelectTarget> file_select_target_for_click(double click_x, dou
 // points wide, with room above it for the toolbar at that width (48 points, or more where the
 // toolbar wraps onto more lines than fit there), and at least 400 points high. The picture is then
 // drawn at that scale whether the toolbar is shown or not.
+//
+// `usable` is the largest inner size the window's screen holds, when known: a larger zoom asks for
+// no more than that (the minimum size still holds), and the picture is then drawn at the largest
+// whole scale that fits, as after a resize to that size. The zoom factor itself stays as asked.
 std::pair<float, float> zoom_window_size(std::pair<std::uint32_t, std::uint32_t> view, std::uint32_t factor,
-                                         float pixels_per_point, const ToolbarMeasures& toolbar);
+                                         float pixels_per_point, const ToolbarMeasures& toolbar,
+                                         std::optional<std::pair<float, float>> usable = std::nullopt);
 
 // The zoom factor of the + and - keys from the scale the picture is drawn at, clamped to 1..8.
 std::uint8_t stepped_zoom(std::uint32_t drawn_scale, int delta);

@@ -41,9 +41,9 @@ TEST(FileSelectClick, PicksTheTargetUnderThePointer) {
     FileSelectTarget want;
   };
   const Case cases[] = {
-      {10, false, 0, {0, 40}},   {60, false, 0, {0, 72}},   {119, false, 0, {0, 104}},
-      {120, false, 0, {1, 0}},   {159, false, 0, {1, 0}},   {159, true, 170, {2, 1}},
-      {150, true, 160, {1, 0}},  {150, true, 170, {2, 1}},  {150, true, 151, {1, 0}},
+      {10, false, 0, {0, 40}},  {60, false, 0, {0, 72}},  {119, false, 0, {0, 104}},
+      {120, false, 0, {1, 0}},  {159, false, 0, {1, 0}},  {159, true, 170, {2, 1}},
+      {150, true, 160, {1, 0}}, {150, true, 170, {2, 1}}, {150, true, 151, {1, 0}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(file_select_target_for_click(c.x, 50, 0, 0, 160, 144, 160, 144, c.vivid, c.cursor_x), c.want)
@@ -51,7 +51,8 @@ TEST(FileSelectClick, PicksTheTargetUnderThePointer) {
   }
   // The wider view's margins are outside the screen; so is a click outside the rectangle.
   EXPECT_EQ(file_select_target_for_click(10, 50, 0, 0, 256, 144, 256, 144, false, 0), std::nullopt);
-  EXPECT_EQ(file_select_target_for_click(60 + 48, 50, 0, 0, 256, 144, 256, 144, false, 0), (FileSelectTarget{0, 72}));
+  EXPECT_EQ(file_select_target_for_click(60 + 48, 50, 0, 0, 256, 144, 256, 144, false, 0),
+            (FileSelectTarget{0, 72}));
   EXPECT_EQ(file_select_target_for_click(170, 50, 0, 0, 160, 144, 160, 144, false, 0), std::nullopt);
   // Scaled 5x at an offset.
   EXPECT_EQ(file_select_target_for_click(240 + 5 * 130.5, 100, 240, 0, 800, 720, 160, 144, false, 0),
@@ -62,42 +63,59 @@ TEST(FileSelectClick, PicksTheTargetUnderThePointer) {
 
 // A window asked for a whole zoom draws the picture at that zoom under the toolbar it has at that
 // width, one line or several; the toolbar gets at least 48 points, and the window is at least 480
-// x 400.
-TEST(ZoomWindowSize, MakesRoomForTheToolbarAtThatWidth) {
+// x 400. A zoom larger than the screen asks for no more than the screen holds, and the picture is
+// drawn at the largest whole scale that fits there.
+TEST(ZoomWindowSize, MakesRoomForTheToolbarAtThatWidthWithinTheScreen) {
   // Eight items that take one line from 572 points on: at 480 they wrap to two lines (64 points).
   const ToolbarMeasures eight_items{{40, 90, 70, 60, 80, 50, 50, 60}, 8.0f, 4.0f, 22.0f, 8.0f, 8.0f};
   // Eight items of 140 points: three a line at 480, so three lines (90 points).
   const ToolbarMeasures wide_items{std::vector<float>(8, 140.0f), 8.0f, 4.0f, 22.0f, 8.0f, 8.0f};
+  const std::optional<std::pair<float, float>> none;       // no screen known: nothing limits the size
+  const std::pair<float, float> screen{1280.0f, 1024.0f};  // the usable inner size of a 1280 x 1024 screen
+  const std::pair<float, float> small{600.0f, 500.0f};
+  const std::pair<float, float> tiny{400.0f, 300.0f};  // below the smallest window
   struct Case {
     const char* name;
     std::pair<std::uint32_t, std::uint32_t> view;
     std::uint32_t factor;
     float pixels_per_point;
     ToolbarMeasures toolbar;
+    std::optional<std::pair<float, float>> usable;
     std::pair<float, float> window;
+    std::uint32_t drawn;  // the scale the picture is drawn at in that window
   };
   const std::vector<Case> cases = {
-      {"not measured: 48 points", {160, 144}, 3, 1.0f, {}, {480.0f, 480.0f}},
-      {"not measured, at the smallest window", {160, 144}, 1, 1.0f, {}, {480.0f, 400.0f}},
-      {"not measured, two pixels a point", {160, 144}, 6, 2.0f, {}, {480.0f, 480.0f}},
-      {"one line at 640: 48 points", {160, 144}, 4, 1.0f, eight_items, {640.0f, 624.0f}},
-      {"two lines at 480", {160, 144}, 3, 1.0f, eight_items, {480.0f, 496.0f}},
-      {"two lines at 480, 1x", {160, 144}, 1, 1.0f, eight_items, {480.0f, 400.0f}},
-      {"two lines at 480, 2x", {160, 144}, 2, 1.0f, eight_items, {480.0f, 400.0f}},
-      {"three lines at 480", {160, 144}, 3, 1.0f, wide_items, {480.0f, 522.0f}},
-      {"two lines at 480 points of two pixels", {160, 144}, 6, 2.0f, eight_items, {480.0f, 496.0f}},
-      {"a wide view on one line", {256, 144}, 3, 1.0f, eight_items, {768.0f, 480.0f}},
-      {"8x on one line", {160, 144}, 8, 1.0f, wide_items, {1280.0f, 1200.0f}},
+      {"not measured: 48 points", {160, 144}, 3, 1.0f, {}, none, {480.0f, 480.0f}, 3},
+      {"not measured, at the smallest window", {160, 144}, 1, 1.0f, {}, none, {480.0f, 400.0f}, 1},
+      {"not measured, two pixels a point", {160, 144}, 6, 2.0f, {}, none, {480.0f, 480.0f}, 6},
+      {"one line at 640: 48 points", {160, 144}, 4, 1.0f, eight_items, none, {640.0f, 624.0f}, 4},
+      {"two lines at 480", {160, 144}, 3, 1.0f, eight_items, none, {480.0f, 496.0f}, 3},
+      {"two lines at 480, 1x", {160, 144}, 1, 1.0f, eight_items, none, {480.0f, 400.0f}, 1},
+      {"two lines at 480, 2x", {160, 144}, 2, 1.0f, eight_items, none, {480.0f, 400.0f}, 2},
+      {"three lines at 480", {160, 144}, 3, 1.0f, wide_items, none, {480.0f, 522.0f}, 3},
+      {"two lines at 480 points of 2 pixels", {160, 144}, 6, 2.0f, eight_items, none, {480.0f, 496.0f}, 6},
+      {"a wide view on one line", {256, 144}, 3, 1.0f, eight_items, none, {768.0f, 480.0f}, 3},
+      {"8x on one line", {160, 144}, 8, 1.0f, wide_items, none, {1280.0f, 1200.0f}, 8},
+      {"4x fits the screen", {160, 144}, 4, 1.0f, eight_items, screen, {640.0f, 624.0f}, 4},
+      {"7x: too tall", {160, 144}, 7, 1.0f, eight_items, screen, {1120.0f, 1024.0f}, 6},
+      {"8x: too wide and too tall", {160, 144}, 8, 1.0f, eight_items, screen, {1280.0f, 1024.0f}, 6},
+      {"8x, toolbar not measured", {160, 144}, 8, 1.0f, {}, screen, {1280.0f, 1024.0f}, 7},
+      {"8x at two pixels a point", {160, 144}, 8, 2.0f, eight_items, small, {600.0f, 500.0f}, 6},
+      {"a wide view, too wide only", {256, 144}, 6, 1.0f, eight_items, screen, {1280.0f, 912.0f}, 5},
+      {"a screen below the smallest window", {160, 144}, 3, 1.0f, {}, tiny, {480.0f, 400.0f}, 2},
   };
   for (const Case& c : cases) {
-    const std::pair<float, float> window = zoom_window_size(c.view, c.factor, c.pixels_per_point, c.toolbar);
+    const std::pair<float, float> window =
+        zoom_window_size(c.view, c.factor, c.pixels_per_point, c.toolbar, c.usable);
     EXPECT_EQ(window, c.window) << c.name;
-    // The central area below the toolbar the window then has, in pixels, holds the zoom asked for.
+    // The central area below the toolbar the window then has, in pixels, holds the zoom asked for,
+    // or the largest whole scale below it that fits.
     const float toolbar = toolbar_height(c.toolbar, window.first);
-    const PicturePlacement placed = place_picture(
-        saturating_u32(window.first * c.pixels_per_point), saturating_u32((window.second - toolbar) * c.pixels_per_point),
-        c.view.first, c.view.second, true, settings::Zoom::integer(static_cast<std::uint8_t>(c.factor)));
-    EXPECT_EQ(placed.drawn_scale, c.factor) << c.name;
+    const PicturePlacement placed =
+        place_picture(saturating_u32(window.first * c.pixels_per_point),
+                      saturating_u32((window.second - toolbar) * c.pixels_per_point), c.view.first,
+                      c.view.second, true, settings::Zoom::integer(static_cast<std::uint8_t>(c.factor)));
+    EXPECT_EQ(placed.drawn_scale, c.drawn) << c.name;
   }
   EXPECT_EQ(stepped_zoom(3, +1), 4);
   EXPECT_EQ(stepped_zoom(1, -1), 1);

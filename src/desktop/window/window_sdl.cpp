@@ -6,34 +6,38 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <ctime>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
 #include <SDL_opengl.h>
-#include <imgui.h>
-#include <imgui_internal.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+#include <imgui_internal.h>
 
 #include "desktop/app/app_core.hpp"
 #include "desktop/app/debug_panel_ui.hpp"
 #include "desktop/app/key_handshake.hpp"
-#include "desktop/gamepad/pad_library_sdl.hpp"
 #include "desktop/app/start_settings.hpp"
-#include "desktop/window/app_icon.hpp"
-#include "desktop/window/embedded_font.hpp"
-#include "desktop/window/key_names_sdl.hpp"
-#include "desktop/window/large_icon_sdl.hpp"
-#include "desktop/window/window_id_sdl.hpp"
-#include "desktop/window/run_app.hpp"
+#include "desktop/gamepad/pad_library_sdl.hpp"
 #include "desktop/ui/file_picker_sdl.hpp"
 #include "desktop/ui/game_view_sdl.hpp"
 #include "desktop/ui/menu_screens_sdl.hpp"
+#include "desktop/window/app_icon.hpp"
+#include "desktop/window/display_check.hpp"
+#include "desktop/window/embedded_font.hpp"
+#include "desktop/window/key_names_sdl.hpp"
+#include "desktop/window/large_icon_sdl.hpp"
+#include "desktop/window/run_app.hpp"
+#include "desktop/window/screen_fit.hpp"
+#include "desktop/window/window_id_sdl.hpp"
 #include "platform/folders.hpp"
 #include "platform/utf8_path.hpp"
 #include "runtime/audio_output/device_sdl.hpp"
@@ -49,11 +53,13 @@ constexpr std::uint32_t kRepaintMs = 8;
 constexpr const char* kAppId = "orv2";
 
 // The interface's characters beyond Latin-1: ‹ › · × → … −.
-constexpr ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x2026, 0x2026, 0x2039, 0x203A, 0x2192, 0x2192, 0x2212, 0x2212, 0};
+constexpr ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x2026, 0x2026, 0x2039, 0x203A,
+                                    0x2192, 0x2192, 0x2212, 0x2212, 0};
 
 std::uint64_t now_ns() {
-  return static_cast<std::uint64_t>(
-      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
+  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                        std::chrono::steady_clock::now().time_since_epoch())
+                                        .count());
 }
 
 // The divider clock's phase from the wall clock's sub-second part.
@@ -78,8 +84,8 @@ GLuint make_texture() {
 void upload(GLuint texture, const app::RgbaPicture& picture) {
   glBindTexture(GL_TEXTURE_2D, texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(picture.width), static_cast<GLsizei>(picture.height),
-               0, GL_RGBA, GL_UNSIGNED_BYTE, picture.pixels.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(picture.width),
+               static_cast<GLsizei>(picture.height), 0, GL_RGBA, GL_UNSIGNED_BYTE, picture.pixels.data());
 }
 
 // The back buffer as the App's screenshot picture, rows top to bottom.
@@ -126,16 +132,43 @@ void print_out_line(std::string_view line) {
   std::fputc('\n', stdout);
 }
 
+std::string_view environment_text(const char* name) {
+  const char* value = SDL_getenv(name);
+  return value != nullptr ? value : "";
+}
+
+// The usable area of the window's display and the window manager's frame around the window.
+std::optional<std::pair<ScreenRect, FrameExtents>> screen_of(SDL_Window* window) {
+  const int display = SDL_GetWindowDisplayIndex(window);
+  SDL_Rect usable{};
+  if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return std::nullopt;
+  FrameExtents frame;
+  // Reported only by some window managers, and only once the window is mapped; none counts as 0.
+  if (SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0) frame = {};
+  return std::pair{ScreenRect{usable.x, usable.y, usable.w, usable.h}, frame};
+}
+
 // Owns SDL, the window, the GL context and the GUI for the run.
 class Shell {
  public:
-  std::optional<std::string> open(const settings::Settings& settings, const std::filesystem::path& config) {
+  // A validation run (`unseen_allowed`) may draw where nobody sees it; any other start needs a
+  // display.
+  std::optional<std::string> open(const settings::Settings& settings, const std::filesystem::path& config,
+                                  bool unseen_allowed) {
     // The application id, by which desktops group the windows and find the launcher and icon,
     // whatever the executable is called. The video drivers read it from the environment.
     SDL_setenv("SDL_VIDEO_X11_WMCLASS", kAppId, 1);
     SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", kAppId, 1);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return std::string(SDL_GetError());
     sdl_ = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    seen_ = driver_shows_windows(driver != nullptr ? driver : "");
+    if (!unseen_allowed) {
+      if (auto missing = no_display_failure(driver != nullptr ? driver : "", environment_text("DISPLAY"),
+                                            environment_text("WAYLAND_DISPLAY"))) {
+        return missing;
+      }
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -144,13 +177,14 @@ class Shell {
     const int height = std::max(kMinHeight, static_cast<int>(settings.window_size[1]));
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(std::string(cli::kAppTitle).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               width, height, flags);
+    window_ = SDL_CreateWindow(std::string(cli::kAppTitle).c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window_) return std::string(SDL_GetError());
     SDL_SetWindowMinimumSize(window_, kMinWidth, kMinHeight);
     const auto& icon = app_icon_rgba();
-    if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon.data()), kIconSide,
-                                                                 kIconSide, 32, kIconSide * 4, SDL_PIXELFORMAT_RGBA32)) {
+    if (SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon.data()), kIconSide, kIconSide,
+                                               32, kIconSide * 4, SDL_PIXELFORMAT_RGBA32)) {
       SDL_SetWindowIcon(window_, surface);
       SDL_FreeSurface(surface);
     }
@@ -175,12 +209,12 @@ class Shell {
     ImFontConfig font;
     font.FontDataOwnedByAtlas = false;  // the bytes are the program's own
     const std::span<const std::uint8_t> ttf = dejavu_sans_ttf();
-    io.Fonts->AddFontFromMemoryTTF(const_cast<std::uint8_t*>(ttf.data()), static_cast<int>(ttf.size()), kFontSize,
-                                   &font, kGlyphRanges);
+    io.Fonts->AddFontFromMemoryTTF(const_cast<std::uint8_t*>(ttf.data()), static_cast<int>(ttf.size()),
+                                   kFontSize, &font, kGlyphRanges);
     const std::span<const std::uint8_t> mono_ttf = dejavu_sans_mono_ttf();
     monospace_font_ = io.Fonts->AddFontFromMemoryTTF(const_cast<std::uint8_t*>(mono_ttf.data()),
-                                                     static_cast<int>(mono_ttf.size()), kMonospaceFontSize, &font,
-                                                     kGlyphRanges);
+                                                     static_cast<int>(mono_ttf.size()), kMonospaceFontSize,
+                                                     &font, kGlyphRanges);
     ImGui::StyleColorsDark();
     // The glyphs are built now, not at the first frame, so that the toolbar is measured before it.
     io.Fonts->Build();
@@ -214,14 +248,15 @@ class Shell {
   void carry_out(const app::FrameRequests& requests);
 
   bool sdl_ = false;
+  bool seen_ = false;  // the video driver shows windows on a screen (which zooms then fit)
   bool gui_ = false;
   SDL_Window* window_ = nullptr;
   SDL_GLContext gl_ = nullptr;
   std::string ini_path_;
   GLuint frame_texture_ = 0;
-  GlTextures textures_;  // the App's own textures; they go before the GL context
-  ImFont* monospace_font_ = nullptr;  // the debug panel's readouts
-  app::ToolbarMeasures toolbar_measures_;  // the toolbar's items in the default font
+  GlTextures textures_;                         // the App's own textures; they go before the GL context
+  ImFont* monospace_font_ = nullptr;            // the debug panel's readouts
+  app::ToolbarMeasures toolbar_measures_;       // the toolbar's items in the default font
   std::optional<app::RgbaPicture> screenshot_;  // read back last frame, handed over this frame
   KeyEventNames key_names_;
 };
@@ -265,15 +300,28 @@ void Shell::gather(app::FrameEvents& events, gamepad::SdlPadLibrary* pads, bool&
   SDL_GL_GetDrawableSize(window_, &dw, &dh);
   events.window_size = {static_cast<float>(w), static_cast<float>(h)};
   events.pixels_per_point = w > 0 ? static_cast<float>(dw) / static_cast<float>(w) : 1.0f;
+  // Without a screen (a validation run drawing unseen) nothing limits the window's size.
+  const auto screen = seen_ ? screen_of(window_) : std::nullopt;
+  if (screen) events.usable_size = usable_inner_size(screen->first, screen->second);
   events.screenshot = std::exchange(screenshot_, std::nullopt);
   events.now_ns = now_ns();
 }
 
 void Shell::carry_out(const app::FrameRequests& requests) {
-  if (requests.fullscreen) SDL_SetWindowFullscreen(window_, *requests.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (requests.fullscreen) {
+    SDL_SetWindowFullscreen(window_, *requests.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  }
   if (requests.window_size) {
-    SDL_SetWindowSize(window_, static_cast<int>(std::lround(requests.window_size->first)),
-                      static_cast<int>(std::lround(requests.window_size->second)));
+    const int width = static_cast<int>(std::lround(requests.window_size->first));
+    const int height = static_cast<int>(std::lround(requests.window_size->second));
+    SDL_SetWindowSize(window_, width, height);
+    // A window grown where it stands could reach past the screen's edge; it moves back onto it.
+    if (const auto screen = seen_ ? screen_of(window_) : std::nullopt) {
+      int x = 0, y = 0;
+      SDL_GetWindowPosition(window_, &x, &y);
+      const auto [to_x, to_y] = position_within(x, y, width, height, screen->first, screen->second);
+      if (to_x != x || to_y != y) SDL_SetWindowPosition(window_, to_x, to_y);
+    }
   }
 }
 
@@ -328,11 +376,15 @@ std::expected<void, std::string> run_app(const cli::CliOptions& options) {
   auto failure_slot = std::make_shared<app::FailureSlot>();
   {
     Shell shell;
-    if (auto failed = shell.open(start.settings, options.config)) return std::unexpected(*failed);
+    if (auto failed = shell.open(start.settings, options.config, options.smoke_frames.has_value())) {
+      return std::unexpected(*failed);
+    }
     gamepad::SdlControllers pads = gamepad::open_sdl_controllers();
     std::shared_ptr<audio_output::AudioBackend> backend = audio_output::make_sdl_audio_backend();
     app::AppServices services;
-    services.open_audio = [backend]() { return audio_output::AudioOutput::open(*backend, std::cout, std::cerr); };
+    services.open_audio = [backend]() {
+      return audio_output::AudioOutput::open(*backend, std::cout, std::cerr);
+    };
     services.clock = start_clock();
     services.print_line = print_line;
     services.import.local_app_data = platform::local_app_data_dir();

@@ -186,7 +186,8 @@ TEST_F(WindowView, ScaleOptionDrawsAtThatScaleUnderAWrappedToolbar) {
                  test::shell_quote(config) + " --save " + test::shell_quote((dir_ / "s.sav").string()) +
                  " --no-audio --reveal --scale 3 --smoke-frames 30 --screenshot " + test::shell_quote(shot));
   ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_NE(result.err.find("GPU game pixels match the CPU frame exactly\n"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("GPU game pixels match the CPU frame exactly\n"), std::string::npos)
+      << result.err;
   const std::string bytes = test::read_text(shot);
   const video::RgbFrame screen = test::decode_rgb_png(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
   ASSERT_EQ(screen.width, 160 * 3);
@@ -200,12 +201,81 @@ TEST_F(WindowView, ScaleOptionDrawsAtThatScaleUnderAWrappedToolbar) {
   std::vector<std::array<std::uint8_t, 3>> toolbar_colours;
   for (int y = 0; y < 40; ++y) toolbar_colours.push_back(colour(y));
   int toolbar_rows = 40;
-  while (toolbar_rows < screen.height &&
-         std::find(toolbar_colours.begin(), toolbar_colours.end(), colour(toolbar_rows)) != toolbar_colours.end()) {
+  while (toolbar_rows < screen.height && std::find(toolbar_colours.begin(), toolbar_colours.end(),
+                                                   colour(toolbar_rows)) != toolbar_colours.end()) {
     ++toolbar_rows;
   }
   EXPECT_GT(toolbar_rows, 48) << "the toolbar no longer wraps at 480 points: this run shows nothing";
   EXPECT_GE(screen.height - toolbar_rows, 144 * 3) << "toolbar " << toolbar_rows << " of " << screen.height;
+}
+
+// The rectangle of the screenshot's pixels that are not the central area's black: the picture.
+struct Extent {
+  int left = 0, top = 0, width = 0, height = 0;
+};
+Extent lit_extent(const video::RgbFrame& screen) {
+  int left = screen.width, right = -1, top = screen.height, bottom = -1;
+  for (int y = 0; y < screen.height; ++y) {
+    for (int x = 0; x < screen.width; ++x) {
+      const std::size_t at = (static_cast<std::size_t>(y) * screen.width + x) * 3;
+      if (screen.pixels[at] == 0 && screen.pixels[at + 1] == 0 && screen.pixels[at + 2] == 0) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  if (right < 0) return {};
+  return {left, top, right - left + 1, bottom - top + 1};
+}
+
+// On the virtual display's 1280 x 1024 screen a zoom stops at the screen: 7x and 8x ask for no
+// more than the screen holds and draw the picture at the largest whole scale that fits there (7x
+// without the toolbar); the zoom itself stays, so one - from 8x is 7x and the next 6x, which fits.
+TEST_F(WindowView, ZoomAtTheScreensEdgeStopsAtTheScreen) {
+  if (!test::find_on_path("xdotool")) GTEST_SKIP() << "xdotool is not installed: no scripted key presses";
+  const auto kit = dir_ / "kit";
+  ASSERT_TRUE(test::session_kit().write_to(kit));
+  // The 800 x 720 window draws the 160 x 144 picture 5 times over.
+  const std::string config =
+      dir_.write("config/settings.json", R"({"version": 3, "show_toolbar": false})").string();
+  struct Case {
+    const char* name;
+    std::string options;
+    std::vector<std::string> keys;
+    int window_width, window_height;  // the window's inner size, in pixels
+    int scale;
+  };
+  const std::vector<std::string> to_8x(4, "equal");
+  std::vector<std::string> to_8x_and_back_twice = to_8x;
+  to_8x_and_back_twice.insert(to_8x_and_back_twice.end(), {"minus", "minus"});
+  const std::vector<Case> cases = {
+      {"+ up to 8x", "", to_8x, 1280, 1024, 7},
+      {"8x, then - twice", "", to_8x_and_back_twice, 960, 912, 6},
+      {"--scale 8", " --scale 8", {}, 1280, 1024, 7},
+  };
+  for (const Case& c : cases) {
+    const std::string shot = (dir_ / "zoomed.png").string();
+    std::filesystem::remove(shot);
+    const std::string args =
+        "--assets " + test::shell_quote(kit.string()) + " --config " + test::shell_quote(config) +
+        " --save " + test::shell_quote((dir_ / "s.sav").string()) +
+        " --no-audio --play --smoke-frames 30 --screenshot " + test::shell_quote(shot) + c.options;
+    const ProgramRun result = run_script(test::keyed_window_script(args, c.keys, dir_ / "program.log"));
+    ASSERT_EQ(result.status, 0) << c.name << ": " << result.err;
+    // The whole picture, status bar included, lies in the window, where the engine drew it.
+    EXPECT_NE(result.err.find("GPU game pixels match the CPU frame exactly\n"), std::string::npos)
+        << c.name << ": " << result.err;
+    const std::string bytes = test::read_text(shot);
+    const video::RgbFrame screen =
+        test::decode_rgb_png(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    EXPECT_EQ(screen.width, c.window_width) << c.name;
+    EXPECT_EQ(screen.height, c.window_height) << c.name;
+    const Extent picture = lit_extent(screen);
+    EXPECT_EQ(picture.width, 160 * c.scale) << c.name;
+    EXPECT_EQ(picture.height, 144 * c.scale) << c.name;
+    EXPECT_EQ(picture.left, (screen.width - picture.width) / 2) << c.name;
+  }
 }
 
 }  // namespace
