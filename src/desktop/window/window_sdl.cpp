@@ -249,6 +249,10 @@ class Shell {
 
   bool sdl_ = false;
   bool seen_ = false;  // the video driver shows windows on a screen (which zooms then fit)
+  // The room a window has on its screen, asked again only after the window or the displays
+  // changed (each ask is a round trip to the display server).
+  std::optional<std::pair<float, float>> usable_size_;
+  bool screen_changed_ = true;
   bool gui_ = false;
   SDL_Window* window_ = nullptr;
   SDL_GLContext gl_ = nullptr;
@@ -271,7 +275,11 @@ void Shell::gather(app::FrameEvents& events, gamepad::SdlPadLibrary* pads, bool&
       case SDL_QUIT:
         quit = true;
         break;
+      case SDL_DISPLAYEVENT:
+        screen_changed_ = true;
+        break;
       case SDL_WINDOWEVENT:
+        screen_changed_ = true;
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) events.focus_lost = true;
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
         break;
@@ -301,8 +309,11 @@ void Shell::gather(app::FrameEvents& events, gamepad::SdlPadLibrary* pads, bool&
   events.window_size = {static_cast<float>(w), static_cast<float>(h)};
   events.pixels_per_point = w > 0 ? static_cast<float>(dw) / static_cast<float>(w) : 1.0f;
   // Without a screen (a validation run drawing unseen) nothing limits the window's size.
-  const auto screen = seen_ ? screen_of(window_) : std::nullopt;
-  if (screen) events.usable_size = usable_inner_size(screen->first, screen->second);
+  if (std::exchange(screen_changed_, false)) {
+    const auto screen = seen_ ? screen_of(window_) : std::nullopt;
+    usable_size_ = screen ? std::optional(usable_inner_size(screen->first, screen->second)) : std::nullopt;
+  }
+  events.usable_size = usable_size_;
   events.screenshot = std::exchange(screenshot_, std::nullopt);
   events.now_ns = now_ns();
 }
