@@ -8,6 +8,7 @@
 #include "core/level_docs/object_tables.hpp"
 #include "platform/utf8_path.hpp"
 #include "tests/support/kit_ending.hpp"
+#include "tests/support/kit_front_end.hpp"
 #include "tests/support/kit_levels.hpp"
 #include "tests/support/kit_objects.hpp"
 #include "tests/support/kit_tiles.hpp"
@@ -124,7 +125,7 @@ AssetKit asset_kit() {
   f["ending/credits.bin"] = kit_ending_credits();
   f["map/zone_animations.bin"] = pattern_bytes(48, 26);
   f["map/bell_room_tiles.bin"] = pattern_bytes(4096, 27);
-  f["map/room_common_tiles.bin"] = pattern_bytes(2048, 28);
+  f["map/room_common_tiles.bin"] = kit_player_tiles();
 
   f["hud.json"] = text_bytes(level_docs::write_hud_strip(kit_hud_strip()));
   f["tileanim.bin"] = kit_tile_animation();
@@ -134,11 +135,12 @@ AssetKit asset_kit() {
   f["scenes/arena_layout.bin"] = layout_bytes(0x30);
   f["objects.json"] = text_bytes(level_docs::write_object_tables(kit_object_tables()));
 
-  FrontEndFiles front_end = front_end_files();
-  f["frontend/title_vram.bin"] = std::move(front_end.title_vram);
-  f["frontend/title_tilemap.bin"] = std::move(front_end.title_tilemap);
-  f["frontend/file_select_vram.bin"] = std::move(front_end.file_select_vram);
-  f["frontend/file_select_tilemap.bin"] = std::move(front_end.file_select_tilemap);
+  KitScreen title = kit_title_screen();
+  f["frontend/title_vram.bin"] = std::move(title.vram);
+  f["frontend/title_tilemap.bin"] = std::move(title.tilemap);
+  KitScreen file_select = kit_file_select_screen();
+  f["frontend/file_select_vram.bin"] = std::move(file_select.vram);
+  f["frontend/file_select_tilemap.bin"] = std::move(file_select.tilemap);
   f["frontend/demo_tapes.bin"] = kit_demo_tapes();
 
   for (std::uint8_t index = 0; index < 32; ++index) {

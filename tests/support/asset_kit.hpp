@@ -7,7 +7,8 @@
 // transfers the kit's 1024 bytes of bank 11 to tile memory 0x8B00 and then swaps in tileset 2.
 // A test leaves out or breaks single files before handing the kit to a source or writing it to
 // a folder. The overworld and castle are a small world drawn in simple shapes
-// (tests/support/kit_world.hpp).
+// (tests/support/kit_world.hpp), and so are the title and file-select screens
+// (tests/support/kit_front_end.hpp).
 
 #include <filesystem>
 #include <functional>

@@ -9,6 +9,7 @@
 #include "tests/support/bonus_room_fixture.hpp"
 #include "tests/support/castle_fixture.hpp"
 #include "tests/support/kit_art.hpp"
+#include "tests/support/kit_front_end.hpp"
 #include "tests/support/world_docs.hpp"
 
 namespace orv2::test {
@@ -139,6 +140,8 @@ TestSpriteLists castle_sprite_lists() {
   for (std::uint8_t list = 191; list <= 195; ++list) lists.push_back({list, shard});
   for (std::uint8_t list = 215; list <= 219; ++list) lists.push_back({list, placed});
   for (std::uint8_t list = 222; list <= 225; ++list) lists.push_back({list, shard});
+  // The file select's lists share the castle's table.
+  for (auto& entry : kit_file_select_sprite_lists()) lists.push_back(std::move(entry));
   std::ranges::sort(lists, {}, [](const auto& entry) { return entry.first; });
   return lists;
 }
@@ -162,8 +165,8 @@ void replace_blob(CastleScriptsFiles& files, const std::string& name, const asse
 }
 
 // The castle scripts of world_docs with the castle's gate strip and congratulations screen, the
-// castle's sprite lists, then the bonus rooms' scripts, tables and sprite lists (those not named
-// already), so the coin and bell rooms run.
+// castle's and the file select's sprite lists, then the bonus rooms' scripts, tables and sprite
+// lists (those not named already), so the coin and bell rooms run.
 CastleScriptsFiles castle_scripts() {
   CastleScriptsFiles files = castle_scripts_files();
   replace_blob(files, "castle_row_windows", gate_windows());

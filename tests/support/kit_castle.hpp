@@ -2,8 +2,8 @@
 
 // The asset kit's castle: the castle screen's tiles and tile map (a walled castle with two
 // towers and a gate that rises in five steps), the castle scripts with the sprite lists of the
-// castle and game-over screens (the player, the flying and placed Ember Shards), and the bonus
-// rooms' scripts and tables.
+// castle and game-over screens (the player, the flying and placed Ember Shards) and of the file
+// select (tests/support/kit_front_end.hpp), and the bonus rooms' scripts and tables.
 
 #include <functional>
 #include <map>

@@ -160,8 +160,9 @@ assets::Bytes kit_course_layout() {
   course.set(k::kPipeColumn + 1, 11, c::kPipeTopRight);
   course.set(k::kPipeColumn, 12, c::kPipeLeft);
   course.set(k::kPipeColumn + 1, 12, c::kPipeRight);
-  // The exit, three cells high on the ground.
-  for (std::size_t row = 10; row < k::kGroundRow; ++row) course.set(k::kExitColumn, row, c::kExit);
+  // The exit, a column from the top of the level down to the ground, so that no jump carries
+  // the player over it.
+  for (std::size_t row = 0; row < k::kGroundRow; ++row) course.set(k::kExitColumn, row, c::kExit);
   return course.take();
 }
 

@@ -31,7 +31,7 @@ inline constexpr std::uint8_t kFirstCoinColumn = 5;
 inline constexpr std::uint8_t kPitFirstColumn = 30;  // the pit: columns 30..32, hazard in row 15
 inline constexpr std::uint8_t kPitLastColumn = 32;
 inline constexpr std::uint8_t kPipeColumn = 48;  // two cells wide, rows 11..12
-inline constexpr std::uint8_t kExitColumn = 59;  // exit cells in rows 10..12
+inline constexpr std::uint8_t kExitColumn = 59;  // exit cells from row 0 down to the ground
 inline constexpr std::uint8_t kWallColumn = 61;  // stone from here on
 // Spawn x of the objects (their origin is the middle of their bottom edge).
 inline constexpr std::uint16_t kPowerItemX = 13 * 16 + 8;  // inside the power-up block's top

@@ -27,7 +27,7 @@ constexpr std::size_t kFirstRoomScreen = 9;  // the rooms keep tile maps and til
 
 // Background tile numbers of the map's tile sets.
 constexpr std::uint8_t kGrass = 0x00;
-constexpr std::uint8_t kPath = 0x01;
+constexpr std::uint8_t kPath = kPathTile;
 constexpr std::uint8_t kTree = 0x02;
 constexpr std::uint8_t kFlowers = 0x03;
 constexpr std::uint8_t kStage = 0x04;   // 2 x 2
@@ -51,7 +51,7 @@ struct Place {
   std::uint8_t node;
   int x, y;
 };
-constexpr std::array<Place, 9> kPlaces{{
+constexpr std::array<Place, 10> kPlaces{{
     {0, kStartNode, 24, 96},
     {0, kFirstStageNode, 56, 96},
     {0, kSecondStageNode, 96, 96},
@@ -59,9 +59,11 @@ constexpr std::array<Place, 9> kPlaces{{
     {0, kCastleNode, 96, 64},
     {0, kBossRouteNode, 96, 128},
     {0, kZoneReturnNode, 136, 128},
-    // The door's walk-in leaves the cursor 48 pixels above the door's cursor (83, 137).
+    // A door's walk-in leaves the cursor 48 pixels above the door's cursor: (83, 137) into
+    // zone 1, (48, 158) into zone 2.
     {1, kZoneArrivalNode, 83, 89},
     {1, kBossNode, 83, 65},
+    {2, kZoneTwoArrivalNode, 48, 110},
 }};
 
 // A route: from a node, in a direction, a number of 8-pixel steps, to a node.
@@ -204,17 +206,28 @@ CellMap hub_map() {
   return map;
 }
 
+// The way a door's walk-in comes up from the screen's bottom edge to the arrival node, which
+// Down at that node walks back out by.
+void draw_walk_in(CellMap& map, std::uint8_t arrival_node) {
+  constexpr int kBottomCursorY = 144;  // the marker's feet on the screen's last line
+  const Place& arrival = place_of(arrival_node);
+  for (int y = arrival.y; y <= kBottomCursorY; ++y) map.footprint(arrival.x, y, kPath);
+}
+
 CellMap zone_map(std::uint8_t screen) {
   CellMap map(kZoneCells, kZoneCells, kGrass);
   if (screen == 1) {
     water(map, 0, 0, 3, 18);
     draw_routes(map, 1);
-    // From the door's cursor up to the arrival node, the walk-in's way.
-    const Place& arrival = place_of(kZoneArrivalNode);
-    for (int y = arrival.y; y <= 144; ++y) map.footprint(arrival.x, y, kPath);
+    draw_walk_in(map, kZoneArrivalNode);
     const Place& boss = place_of(kBossNode);
     map.block((boss.x - 8) / 8, (boss.y - 16) / 8, 2, 2, kStage);
     map.block((boss.x - 8) / 8 - 1, (boss.y - 16) / 8 - 4, 4, 4, kCastle);
+  }
+  if (screen == 2) {
+    // A quiet meadow by the water: its only way is the one back to the hub.
+    water(map, 12, 0, 8, 6);
+    draw_walk_in(map, kZoneTwoArrivalNode);
   }
   scatter(map, static_cast<int>(kZoneCells), 18);
   return map;

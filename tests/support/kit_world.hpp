@@ -4,7 +4,8 @@
 // lead right to two stages and on to the door of zone 1, up from the second stage to the castle,
 // and down to the node where the zone's boss route ends, which leads back to the door's return
 // node. Zone 1: the door's walk-in ends at its arrival node, from which a route climbs to the
-// boss stage; Down at the arrival node walks back out to the hub.
+// boss stage; Down at the arrival node walks back out to the hub. Zone 2, behind the door at the
+// end of the boss route: the walk-in's path up to its arrival node, and Down back out.
 
 #include <cstdint>
 #include <functional>
@@ -29,6 +30,11 @@ inline constexpr std::uint8_t kZoneReturnNode = 28;  // zone 1's exit comes out 
 // Zone 1 nodes.
 inline constexpr std::uint8_t kZoneArrivalNode = 40;
 inline constexpr std::uint8_t kBossNode = 42;  // stage byte 5, the first Ember Shard
+// Zone 2's node: the door at the boss route's end walks in to it, and Down walks back out.
+inline constexpr std::uint8_t kZoneTwoArrivalNode = 35;
+
+// The background tile of the map's paths.
+inline constexpr std::uint8_t kPathTile = 0x01;
 
 // The levels of the stage nodes.
 inline constexpr std::uint8_t kFirstStageLevel = 1;

@@ -164,5 +164,37 @@ TEST(KitCourse, JumpingThePitTheHopperAndThePipeReachesTheExit) {
   EXPECT_EQ(p.lives, 0x05);
 }
 
+// A player who reaches the exit ends the level however they come at it: a full running jump
+// taken anywhere in front of it comes down through the exit's column, not behind it.
+TEST(KitCourse, ARunningJumpIntoTheExitEndsTheLevel) {
+  struct TakeOff {
+    const char* what;
+    int before_exit;  // pixels between the player's middle and the exit's left edge at take-off
+  };
+  const TakeOff take_offs[] = {
+      {"right in front of it", 8},
+      {"a cell before it", 16},
+      {"two cells before it", 32},
+      {"three cells before it", 48},
+  };
+  const int exit_left = k::kExitColumn * 16;
+  for (const TakeOff& take_off : take_offs) {
+    SCOPED_TRACE(take_off.what);
+    KitCourse run;
+    // Over the pipe and down onto the ground behind it, then on towards the exit.
+    run_course(run, 0, 575, {kStompJump, kPitJump, kHopperJump, kPipeJump});
+    ASSERT_EQ(run.player().on_ground, 1);
+    ASSERT_LT(run.player().x + 8, exit_left - take_off.before_exit);
+    while (run.player().x + 8 < exit_left - take_off.before_exit) run.frame(kRun);
+    int frames = 0;
+    for (; frames < 25 && run.player().level_clear == 0; ++frames) run.frame(kRunJump);
+    for (; frames < 150 && run.player().level_clear == 0; ++frames) run.frame(kRun);
+    const player::PlayerSim& p = run.player();
+    EXPECT_EQ(p.level_clear, 1) << "the player stands at level x " << p.x + 8;
+    EXPECT_EQ((p.x + 8) / 16, k::kExitColumn);
+    EXPECT_EQ(p.hurt, 0);
+  }
+}
+
 }  // namespace
 }  // namespace orv2::asset_store

@@ -64,7 +64,7 @@ TEST(OptionalAssets, OneBrokenItemGivesItsNote) {
        {"note: map castle_scripts missing"}},
       {"castle blob shorter than its manifest",
        [](test::AssetKit& k) { k.break_file("map/castle_scripts.bin"); },
-       {"note: map castle_scripts: castle scripts: manifest says 7342 bytes, blob is 7341"}},
+       {"note: map castle_scripts: castle scripts: manifest says 8193 bytes, blob is 8192"}},
       {"short bell room tiles",
        [](test::AssetKit& k) { k.break_file("map/bell_room_tiles.bin"); },
        {"note: map bell_room_tiles.bin missing"}},

@@ -270,7 +270,7 @@ TEST(SessionKitPlaythrough, FromTheTitleToTheCastlesFinalRoomByButtons) {
 
   const std::vector<Step> to_the_boss = {
       {"the title waits out its quiet frames", none, 64, nullptr,
-       [](const Session& s) { EXPECT_EQ(s.mode(), SessionMode::Title); }},
+       all_of({[](const Session& s) { EXPECT_EQ(s.mode(), SessionMode::Title); }, shows("kit_title")})},
       {"Start leaves the title", test::kStart, 1},
       {"the file select comes up", none, 200, file_select_standing()},
       {"Down takes the first slot's pipe to a new game", test::kDown, 1},
@@ -408,7 +408,8 @@ TEST(SessionKitPlaythrough, FromTheTitleToTheCastlesFinalRoomByButtons) {
   const std::vector<Step> to_the_last_boss = {
       {"the title waits out its quiet frames", none, 64},
       {"Start leaves the title", test::kStart, 1},
-      {"the file select comes up", none, 200, file_select_standing()},
+      {"the file select comes up, the first slot's board showing its five cleared stages", none, 200,
+       file_select_standing(), shows("kit_file_select_saved")},
       {"Down takes the first slot's pipe into the saved game", test::kDown, 1},
       {"the map fades in at the second stage", none, 200, standing_at(0, kSecondStageNode),
        [](const Session& s) {
