@@ -80,10 +80,13 @@ validate() {
 
 validate windows-play windows --play
 # A run that plays is paced by the real clock, so its picture depends on how many ticks fitted in
-# its frames; the file select holds still, so there both programs must show the same pixels.
-validate windows-file-select windows --file-select
+# its frames. The file select holds still once its figure has dropped in (under 60 ticks); a
+# window frame lasts at least 8 ms, so 180 frames give more than 80 ticks, and from then on both
+# programs must show the same pixels.
+file_select=(--file-select --smoke-frames 180)
+validate windows-file-select windows "${file_select[@]}"
 if [[ -n $linux && -x $linux ]]; then
-  validate linux-file-select linux --file-select
+  validate linux-file-select linux "${file_select[@]}"
   cmp -s "$work/windows-file-select.png" "$work/linux-file-select.png" ||
     fail "the Windows and Linux screenshots of the file select differ"
 else
