@@ -15,12 +15,6 @@ constexpr int kScreenWidth = 160;
 constexpr int kScreenHeight = 144;
 constexpr int kMapCells = 32;
 
-// Where tile `id` lies in a fixed screen's tile data with signed addressing: ids below 128 at
-// console 0x9000, the others at 0x8800.
-std::size_t signed_tile_offset(std::uint8_t id) {
-  return id < 128 ? 0x1000u + std::size_t{id} * 16 : std::size_t{id} * 16;
-}
-
 }  // namespace
 
 KitCanvas::KitCanvas(int width, int height, char fill)
@@ -84,7 +78,7 @@ std::expected<KitScreen, std::string> cut_screen(const KitCanvas& canvas, assets
         const auto id = static_cast<std::uint8_t>(next++);
         TilePattern tile;
         for (std::size_t r = 0; r < 8; ++r) tile[r] = rows[r];
-        put_tile(screen.vram, signed_tile_offset(id), tile);
+        put_tile(screen.vram, background_slot(id) * 16, tile);
         found = ids.emplace(rows, id).first;
       }
       screen.tilemap[static_cast<std::size_t>(row * kMapCells + column)] = found->second;

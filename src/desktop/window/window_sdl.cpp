@@ -161,11 +161,12 @@ class Shell {
     SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", kAppId, 1);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return std::string(SDL_GetError());
     sdl_ = true;
-    const char* driver = SDL_GetCurrentVideoDriver();
-    seen_ = driver_shows_windows(driver != nullptr ? driver : "");
+    const char* current_driver = SDL_GetCurrentVideoDriver();
+    const std::string_view driver = current_driver != nullptr ? current_driver : "";
+    seen_ = driver_shows_windows(driver);
     if (!unseen_allowed) {
-      if (auto missing = no_display_failure(driver != nullptr ? driver : "", environment_text("DISPLAY"),
-                                            environment_text("WAYLAND_DISPLAY"))) {
+      if (auto missing =
+              no_display_failure(driver, environment_text("DISPLAY"), environment_text("WAYLAND_DISPLAY"))) {
         return missing;
       }
     }
@@ -249,9 +250,9 @@ class Shell {
 
   bool sdl_ = false;
   bool seen_ = false;  // the video driver shows windows on a screen (which zooms then fit)
-  // The room a window has on its screen, asked again only after the window or the displays
-  // changed (each ask is a round trip to the display server).
-  std::optional<std::pair<float, float>> usable_size_;
+  // The window's screen: asked again only after the window or the displays changed (each ask is
+  // a round trip to the display server); none without a screen.
+  std::optional<std::pair<ScreenRect, FrameExtents>> screen_;
   bool screen_changed_ = true;
   bool gui_ = false;
   SDL_Window* window_ = nullptr;
@@ -309,11 +310,8 @@ void Shell::gather(app::FrameEvents& events, gamepad::SdlPadLibrary* pads, bool&
   events.window_size = {static_cast<float>(w), static_cast<float>(h)};
   events.pixels_per_point = w > 0 ? static_cast<float>(dw) / static_cast<float>(w) : 1.0f;
   // Without a screen (a validation run drawing unseen) nothing limits the window's size.
-  if (std::exchange(screen_changed_, false)) {
-    const auto screen = seen_ ? screen_of(window_) : std::nullopt;
-    usable_size_ = screen ? std::optional(usable_inner_size(screen->first, screen->second)) : std::nullopt;
-  }
-  events.usable_size = usable_size_;
+  if (std::exchange(screen_changed_, false)) screen_ = seen_ ? screen_of(window_) : std::nullopt;
+  if (screen_) events.usable_size = usable_inner_size(screen_->first, screen_->second);
   events.screenshot = std::exchange(screenshot_, std::nullopt);
   events.now_ns = now_ns();
 }
@@ -327,10 +325,10 @@ void Shell::carry_out(const app::FrameRequests& requests) {
     const int height = static_cast<int>(std::lround(requests.window_size->second));
     SDL_SetWindowSize(window_, width, height);
     // A window grown where it stands could reach past the screen's edge; it moves back onto it.
-    if (const auto screen = seen_ ? screen_of(window_) : std::nullopt) {
+    if (screen_) {
       int x = 0, y = 0;
       SDL_GetWindowPosition(window_, &x, &y);
-      const auto [to_x, to_y] = position_within(x, y, width, height, screen->first, screen->second);
+      const auto [to_x, to_y] = position_within(x, y, width, height, screen_->first, screen_->second);
       if (to_x != x || to_y != y) SDL_SetWindowPosition(window_, to_x, to_y);
     }
   }
