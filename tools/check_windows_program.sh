@@ -54,11 +54,12 @@ expect "--scale 9" 1 "$status" 'Error: "--scale needs 1..=8"' "$err"
 "$wine" "$kit_writer" "$(windows_path "$work/kit")" || fail "the asset kit could not be written"
 
 # A validation run on the kit in a real window, with the settings and the save in the work folder:
-# RUN_NAME PROGRAM(windows|linux) START_OPTION...; the screenshot is $work/RUN_NAME.png.
+# RUN_NAME PROGRAM(windows|linux) FRAMES START_OPTION...; the screenshot is $work/RUN_NAME.png,
+# taken after FRAMES window frames.
 validate() {
-  local name=$1 side=$2 out status
-  shift 2
-  local args=(--no-audio --smoke-frames 30 "$@")
+  local name=$1 side=$2 frames=$3 out status
+  shift 3
+  local args=(--no-audio --smoke-frames "$frames" "$@")
   if [[ $side == windows ]]; then
     args+=(--assets "$(windows_path "$work/kit")" --config "$(windows_path "$work/$name.json")"
            --save "$(windows_path "$work/$name.sav")" --screenshot "$(windows_path "$work/$name.png")")
@@ -78,15 +79,14 @@ validate() {
   [[ -s $work/$name.png ]] || fail "$name wrote no screenshot"
 }
 
-validate windows-play windows --play
+validate windows-play windows 30 --play
 # A run that plays is paced by the real clock, so its picture depends on how many ticks fitted in
 # its frames. The file select holds still once its figure has dropped in (under 60 ticks); a
 # window frame lasts at least 8 ms, so 180 frames give more than 80 ticks, and from then on both
 # programs must show the same pixels.
-file_select=(--file-select --smoke-frames 180)
-validate windows-file-select windows "${file_select[@]}"
+validate windows-file-select windows 180 --file-select
 if [[ -n $linux && -x $linux ]]; then
-  validate linux-file-select linux "${file_select[@]}"
+  validate linux-file-select linux 180 --file-select
   cmp -s "$work/windows-file-select.png" "$work/linux-file-select.png" ||
     fail "the Windows and Linux screenshots of the file select differ"
 else

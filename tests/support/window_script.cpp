@@ -5,8 +5,9 @@
 namespace orv2::test {
 namespace {
 
-constexpr std::array<const char*, 6> kDropped{"DISPLAY",         "WAYLAND_DISPLAY", "HOME",
-                                              "XDG_CONFIG_HOME", "XDG_DATA_HOME",   "ASAN_OPTIONS"};
+constexpr std::array<const char*, 7> kDropped{"DISPLAY",         "WAYLAND_DISPLAY", "HOME",
+                                              "XDG_CONFIG_HOME", "XDG_DATA_HOME",   "ASAN_OPTIONS",
+                                              "SDL_VIDEODRIVER"};
 
 // The longest the virtual display may take to accept connections, and the room beyond a keyed
 // script's own waits for it to start and stop.

@@ -51,10 +51,10 @@ WindowScript keyed_window_script(const std::string& arguments, const std::vector
 
 // Runs `script` with bash on a virtual X display of its own (1280x1024, a server started from
 // `xvfb`, the Xvfb program, and stopped at the end) in `dir`, with HOME in `dir`, ORV2 naming
-// `program`, no display, configuration or sanitizer settings of the caller's, and leak checks off
-// (the display's GL driver keeps allocations to the end of the process). Ends with the script's
-// status, or 4 with the server's log when the display did not start. A run stopped at its limit
-// says so on standard error.
+// `program`, no display, video driver, configuration or sanitizer settings of the caller's, and
+// leak checks off (the display's GL driver keeps allocations to the end of the process). Ends with
+// the script's status, or 4 with the server's log when the display did not start. A run stopped at
+// its limit says so on standard error.
 ProgramRun run_in_virtual_display(const std::filesystem::path& xvfb, const std::string& program,
                                   const std::string& script, const TempDir& dir,
                                   std::chrono::seconds limit = kHangLimit);

@@ -385,9 +385,9 @@ void AppCore::handle_shortcuts(const FrameEvents& events, FrameRequests& request
   const bool equals = take("Equals");
   const bool minus = take("Minus");
   if (plus || equals) {
-    zoom_to(stepped_zoom(settings_.zoom, drawn_scale_, +1), events, requests);
+    zoom_to(stepped_zoom(drawn_scale_, +1), events, requests);
   } else if (minus) {
-    zoom_to(stepped_zoom(settings_.zoom, drawn_scale_, -1), events, requests);
+    zoom_to(stepped_zoom(drawn_scale_, -1), events, requests);
   }
 }
 

@@ -26,9 +26,10 @@ struct Rig {
   std::uint64_t now = 1'000'000'000;
   std::unique_ptr<AppCore> core;
 
-  bool focused = true;  // the window's focus in the frames to come
-  bool typing = false;  // a text field holds the keyboard in the frames to come
-  bool shift = false;   // Shift is held in the frames to come
+  bool focused = true;                            // the window's focus in the frames to come
+  bool typing = false;                            // a text field holds the keyboard in the frames to come
+  bool shift = false;                             // Shift is held in the frames to come
+  std::optional<std::pair<float, float>> usable;  // the screen's room for the window, when known
 
   explicit Rig(cli::CliOptions options = {}, bool with_game = true, settings::Settings settings = {},
                std::uint32_t awaited_keys = 0, runtime::DividerClock clock = {}) {
@@ -58,6 +59,7 @@ struct Rig {
     events.focused = focused;
     events.typing = typing;
     events.shift = shift;
+    events.usable_size = usable;
     FrameRequests requests;
     core->begin_frame(events, requests);
     core->place_game_view(area_w, area_h);
@@ -230,6 +232,68 @@ TEST(AppCoreFrame, ViewFollowsTheCentralAreaAndTheSettings) {
   // 2.5 times fits; integer scaling draws it twice as large, centred.
   EXPECT_EQ(rig.core->game_rect_px(), (PixelRect{128, 72, 1024, 576}));
   EXPECT_EQ(rig.core->drawn_scale(), 2u);
+}
+
+// + and - step from the scale the picture is drawn at, whatever zoom was asked for, and ask for
+// the window of the largest zoom up to the one stepped to that fits the screen; the picture then
+// fills that window at its scale, so no press leaves it in black bands. Fullscreen asks for no
+// window. Without a toolbar measured, the window keeps 48 points for it above the picture.
+TEST(AppCoreFrame, ZoomKeysStepFromTheDrawnScaleToAWindowThatFits) {
+  using Size = std::pair<float, float>;
+  using Area = std::pair<std::uint32_t, std::uint32_t>;
+  const Size screen{1280, 1024};
+  const Size tiny{400, 300};  // below the smallest window
+  const std::optional<Size> unknown;
+  const settings::Zoom fit;  // Auto
+  const auto fixed = [](std::uint8_t factor) { return settings::Zoom::integer(factor); };
+  struct Before {
+    std::optional<Size> usable;  // the screen's room for the window
+    settings::Zoom zoom;         // the zoom asked for
+    bool fullscreen;
+    Area area;            // the central area, in pixels
+    std::uint32_t drawn;  // the scale the picture is drawn at there
+  };
+  struct After {
+    std::uint8_t stored;         // the zoom asked for
+    std::optional<Size> window;  // the window asked for
+    std::uint32_t drawn;         // the scale the picture is drawn at in that window
+  };
+  struct Case {
+    const char* name;
+    Before before;
+    const char* key;
+    After after;
+  };
+  const Case cases[] = {
+      {"8x drawn at 6x: +", {screen, fixed(8), false, {960, 864}, 6}, "Plus", {7, Size{960, 912}, 6}},
+      {"8x drawn at 6x: -", {screen, fixed(8), false, {960, 864}, 6}, "Minus", {5, Size{800, 768}, 5}},
+      {"5x: Equals", {screen, fixed(5), false, {800, 720}, 5}, "Equals", {6, Size{960, 912}, 6}},
+      {"Auto drawn at 3x: +", {screen, fit, false, {480, 432}, 3}, "Plus", {4, Size{640, 624}, 4}},
+      {"Auto drawn at 1x: -", {screen, fit, false, {160, 144}, 1}, "Minus", {1, Size{480, 400}, 1}},
+      {"8x, no screen: +", {unknown, fixed(8), false, {1280, 1152}, 8}, "Plus", {8, Size{1280, 1200}, 8}},
+      {"fullscreen, Auto at 7x: -", {screen, fit, true, {1280, 1024}, 7}, "Minus", {6, std::nullopt, 6}},
+      {"fullscreen, 7x: +", {screen, fixed(7), true, {1280, 1024}, 7}, "Plus", {8, std::nullopt, 7}},
+      {"a tiny screen, Auto at 2x: +", {tiny, fit, false, {480, 352}, 2}, "Plus", {3, Size{480, 400}, 2}},
+      {"a tiny screen, Auto at 2x: -", {tiny, fit, false, {480, 352}, 2}, "Minus", {1, Size{480, 400}, 1}},
+  };
+  Rig rig;
+  for (const auto& [name, before, key, after] : cases) {
+    rig.core->settings().zoom = before.zoom;
+    rig.core->settings().fullscreen = before.fullscreen;
+    rig.usable = before.usable;
+    rig.frame(kTick, {}, std::nullopt, before.area.first, before.area.second);
+    ASSERT_EQ(rig.core->drawn_scale(), before.drawn) << name;
+    const FrameRequests pressed =
+        rig.frame(kTick, {key}, std::nullopt, before.area.first, before.area.second);
+    EXPECT_EQ(rig.core->settings().zoom, settings::Zoom::integer(after.stored)) << name;
+    EXPECT_EQ(pressed.window_size, after.window) << name;
+    // The new window's central area lies below the toolbar's 48 points; fullscreen keeps its area.
+    const Area area = after.window ? Area{static_cast<std::uint32_t>(after.window->first),
+                                          static_cast<std::uint32_t>(after.window->second - 48.0f)}
+                                   : before.area;
+    rig.frame(kTick, {}, std::nullopt, area.first, area.second);
+    EXPECT_EQ(rig.core->drawn_scale(), after.drawn) << name;
+  }
 }
 
 TEST(AppCoreFrame, MotionSmoothingSupersamplesLevelsOnlyWhileTheGameRunsAtItsPace) {

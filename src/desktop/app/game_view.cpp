@@ -24,6 +24,20 @@ constexpr float kToolbarRoom = 48.0f;
 constexpr float kMinWindowWidth = 480.0f;
 constexpr float kMinWindowHeight = 400.0f;
 
+// The window for a whole zoom `factor` with nothing to limit it.
+std::pair<float, float> unlimited_zoom_window(std::pair<std::uint32_t, std::uint32_t> view,
+                                              std::uint32_t factor, float pixels_per_point,
+                                              const ToolbarMeasures& toolbar) {
+  const float p = pixels_per_point;
+  const float width =
+      std::max(static_cast<float>(view.first) * static_cast<float>(factor) / p, kMinWindowWidth);
+  // The window's edge lies on whole points: the toolbar gets the room it takes at the width the
+  // window gets, rounded up.
+  const float room = std::max(kToolbarRoom, std::ceil(toolbar_height(toolbar, width)));
+  const float height = static_cast<float>(view.second) * static_cast<float>(factor) / p + room;
+  return {width, std::max(height, kMinWindowHeight)};
+}
+
 }  // namespace
 
 std::uint32_t saturating_u32(double value) {
@@ -80,25 +94,20 @@ std::pair<float, float> zoom_window_size(std::pair<std::uint32_t, std::uint32_t>
                                          float pixels_per_point, const ToolbarMeasures& toolbar,
                                          std::optional<std::pair<float, float>> usable) {
   const float p = pixels_per_point > 0.0f ? pixels_per_point : 1.0f;
-  float width = static_cast<float>(view.first) * static_cast<float>(factor) / p;
-  if (usable) width = std::min(width, usable->first);
-  width = std::max(width, kMinWindowWidth);
-  // The window's edge lies on whole points: the toolbar gets the room it takes at the width the
-  // window gets, rounded up.
-  const float room = std::max(kToolbarRoom, std::ceil(toolbar_height(toolbar, width)));
-  float height = static_cast<float>(view.second) * static_cast<float>(factor) / p + room;
-  if (usable) height = std::min(height, usable->second);
-  return {width, std::max(height, kMinWindowHeight)};
+  std::pair<float, float> window = unlimited_zoom_window(view, factor, p, toolbar);
+  if (!usable) return window;
+  // A window cut to the screen would draw a smaller scale inside black bands: the largest zoom
+  // whose whole window fits is asked for instead, and the smallest window where none fits.
+  for (std::uint32_t smaller = factor; smaller > 1; --smaller) {
+    if (window.first <= usable->first && window.second <= usable->second) return window;
+    window = unlimited_zoom_window(view, smaller - 1, p, toolbar);
+  }
+  return window;
 }
 
 std::uint8_t stepped_zoom(std::uint32_t drawn_scale, int delta) {
   std::int64_t factor = static_cast<std::int64_t>(drawn_scale) + delta;
   return static_cast<std::uint8_t>(std::clamp<std::int64_t>(factor, 1, 8));
-}
-
-std::uint8_t stepped_zoom(const settings::Zoom& zoom, std::uint32_t drawn_scale, int delta) {
-  const std::uint32_t from = zoom.kind == settings::Zoom::Kind::Integer ? zoom.factor : drawn_scale;
-  return stepped_zoom(from, delta);
 }
 
 }  // namespace orv2::desktop::app

@@ -58,19 +58,15 @@ std::optional<FileSelectTarget> file_select_target_for_click(double click_x, dou
 // toolbar wraps onto more lines than fit there), and at least 400 points high. The picture is then
 // drawn at that scale whether the toolbar is shown or not.
 //
-// `usable` is the largest inner size the window's screen holds, when known: a larger zoom asks for
-// no more than that (the minimum size still holds), and the picture is then drawn at the largest
-// whole scale that fits, as after a resize to that size. The zoom factor itself stays as asked.
+// `usable` is the largest inner size the window's screen holds, when known: a zoom whose window
+// does not fit there asks for the window of the largest smaller zoom that fits, so that the picture
+// fills its window at a whole scale; where not even zoom 1's window fits, zoom 1's window.
 std::pair<float, float> zoom_window_size(std::pair<std::uint32_t, std::uint32_t> view, std::uint32_t factor,
                                          float pixels_per_point, const ToolbarMeasures& toolbar,
                                          std::optional<std::pair<float, float>> usable = std::nullopt);
 
-// The zoom factor of the + and - keys from the scale the picture is drawn at, clamped to 1..8.
+// The zoom factor of one + or - press: one step from the scale the picture is drawn at (whatever
+// the zoom asked for, Auto too), clamped to 1..8.
 std::uint8_t stepped_zoom(std::uint32_t drawn_scale, int delta);
-// The zoom factor of one + or - press: one step from the factor a whole zoom asks for, whatever
-// the picture is drawn at (a toolbar wrapped to more rows than the window size allowed for draws
-// it a scale smaller, and stepping from that would ask for the same size again); one step from the
-// drawn scale when the zoom is Auto.
-std::uint8_t stepped_zoom(const settings::Zoom& zoom, std::uint32_t drawn_scale, int delta);
 
 }  // namespace orv2::desktop::app

@@ -63,8 +63,8 @@ TEST(FileSelectClick, PicksTheTargetUnderThePointer) {
 
 // A window asked for a whole zoom draws the picture at that zoom under the toolbar it has at that
 // width, one line or several; the toolbar gets at least 48 points, and the window is at least 480
-// x 400. A zoom larger than the screen asks for no more than the screen holds, and the picture is
-// drawn at the largest whole scale that fits there.
+// x 400. A zoom whose window would not fit the screen asks for the largest smaller zoom's window
+// that does, where the picture fills the window at that scale.
 TEST(ZoomWindowSize, MakesRoomForTheToolbarAtThatWidthWithinTheScreen) {
   // Eight items that take one line from 572 points on: at 480 they wrap to two lines (64 points).
   const ToolbarMeasures eight_items{{40, 90, 70, 60, 80, 50, 50, 60}, 8.0f, 4.0f, 22.0f, 8.0f, 8.0f};
@@ -97,11 +97,14 @@ TEST(ZoomWindowSize, MakesRoomForTheToolbarAtThatWidthWithinTheScreen) {
       {"a wide view on one line", {256, 144}, 3, 1.0f, eight_items, none, {768.0f, 480.0f}, 3},
       {"8x on one line", {160, 144}, 8, 1.0f, wide_items, none, {1280.0f, 1200.0f}, 8},
       {"4x fits the screen", {160, 144}, 4, 1.0f, eight_items, screen, {640.0f, 624.0f}, 4},
-      {"7x: too tall", {160, 144}, 7, 1.0f, eight_items, screen, {1120.0f, 1024.0f}, 6},
-      {"8x: too wide and too tall", {160, 144}, 8, 1.0f, eight_items, screen, {1280.0f, 1024.0f}, 6},
-      {"8x, toolbar not measured", {160, 144}, 8, 1.0f, {}, screen, {1280.0f, 1024.0f}, 7},
-      {"8x at two pixels a point", {160, 144}, 8, 2.0f, eight_items, small, {600.0f, 500.0f}, 6},
-      {"a wide view, too wide only", {256, 144}, 6, 1.0f, eight_items, screen, {1280.0f, 912.0f}, 5},
+      {"7x: too tall, 6x fits", {160, 144}, 7, 1.0f, eight_items, screen, {960.0f, 912.0f}, 6},
+      {"8x: too wide and too tall", {160, 144}, 8, 1.0f, eight_items, screen, {960.0f, 912.0f}, 6},
+      {"8x, toolbar not measured", {160, 144}, 8, 1.0f, {}, screen, {960.0f, 912.0f}, 6},
+      {"6x in exactly its room", {160, 144}, 6, 1.0f, eight_items, {{960.0f, 912.0f}}, {960.0f, 912.0f}, 6},
+      {"6x a point short", {160, 144}, 6, 1.0f, eight_items, {{960.0f, 911.0f}}, {800.0f, 768.0f}, 5},
+      // 7x at 560 points wraps the toolbar to two lines, and 568 points are too tall.
+      {"8x at two pixels a point", {160, 144}, 8, 2.0f, eight_items, small, {480.0f, 496.0f}, 6},
+      {"a wide view, too wide only", {256, 144}, 6, 1.0f, eight_items, screen, {1280.0f, 768.0f}, 5},
       {"a screen below the smallest window", {160, 144}, 3, 1.0f, {}, tiny, {480.0f, 400.0f}, 2},
   };
   for (const Case& c : cases) {
@@ -121,37 +124,6 @@ TEST(ZoomWindowSize, MakesRoomForTheToolbarAtThatWidthWithinTheScreen) {
   EXPECT_EQ(stepped_zoom(1, -1), 1);
   EXPECT_EQ(stepped_zoom(0, +1), 1);
   EXPECT_EQ(stepped_zoom(8, +1), 8);
-}
-
-// A press steps the zoom asked for, not the scale drawn: at a 480-point window the toolbar wraps
-// to two rows and a 3x zoom draws at 2x, where stepping from the drawn scale would ask for 3x again.
-TEST(ZoomWindowSize, PressesStepTheZoomAskedForOneScaleEach) {
-  struct Case {
-    const char* name;
-    settings::Zoom zoom;
-    std::uint32_t drawn;
-    int delta;
-    std::uint8_t want;
-  };
-  const Case cases[] = {
-      {"+ at 3x drawn at 2x", settings::Zoom::integer(3), 2, +1, 4},
-      {"- at 4x drawn at 3x", settings::Zoom::integer(4), 3, -1, 3},
-      {"- at 3x drawn at 2x", settings::Zoom::integer(3), 2, -1, 2},
-      {"+ at 2x drawn at 2x", settings::Zoom::integer(2), 2, +1, 3},
-      {"+ at 8x", settings::Zoom::integer(8), 5, +1, 8},
-      {"- at 1x", settings::Zoom::integer(1), 1, -1, 1},
-      {"+ on Auto drawn at 3x", settings::Zoom{}, 3, +1, 4},
-      {"- on Auto drawn at 1x", settings::Zoom{}, 1, -1, 1},
-      {"- on Auto drawn at 5x", settings::Zoom{}, 5, -1, 4},
-  };
-  for (const Case& c : cases) EXPECT_EQ(stepped_zoom(c.zoom, c.drawn, c.delta), c.want) << c.name;
-  // Down to 1x and up five times walks 1, 2, 3, 4, 5, 6 even while 3x draws at 2x.
-  settings::Zoom zoom = settings::Zoom::integer(1);
-  const auto drawn_at = [](std::uint8_t factor) { return factor == 3 ? 2u : factor; };
-  for (std::uint8_t want = 2; want <= 6; ++want) {
-    zoom = settings::Zoom::integer(stepped_zoom(zoom, drawn_at(zoom.factor), +1));
-    EXPECT_EQ(zoom.factor, want);
-  }
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/child_process.hpp"
-#include "tests/support/golden.hpp"
 #include "tests/support/session_fixture.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -19,8 +18,9 @@ namespace {
 
 using test::ProgramRun;
 
-constexpr const char* kDropped[] = {"DISPLAY",         "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "HOME",
-                                    "XDG_CONFIG_HOME", "XDG_DATA_HOME",   "ASAN_OPTIONS"};
+constexpr const char* kDropped[] = {"DISPLAY",      "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR",
+                                    "HOME",         "XDG_CONFIG_HOME", "XDG_DATA_HOME",
+                                    "ASAN_OPTIONS", "SDL_VIDEODRIVER"};
 
 ProgramRun run_without_display(const std::vector<std::string>& args, const test::TempDir& dir) {
   std::vector<std::string> env = test::environment_without(kDropped);
@@ -32,41 +32,36 @@ ProgramRun run_without_display(const std::vector<std::string>& args, const test:
   return test::run_program(argv, env, dir);
 }
 
-// A start that could show its window to nobody says so and ends, with a game or without one; the
-// text comes last, after whatever the display libraries said while looking for a display.
-TEST(NoDisplay, PlainStartSaysSoAndEnds) {
+// A start that could show its window to nobody says so and ends, with a game or without one, and
+// so does a validation run: its unseen window never gets the focus and its game would never run.
+// The text comes last, after whatever the display libraries said while looking for a display.
+TEST(NoDisplay, EveryStartSaysSoAndEnds) {
   test::TempDir dir;
   test::session_kit().write_to(dir / "kit");
   const std::string line = "Error: \"No display found: DISPLAY and WAYLAND_DISPLAY are not set\"\n";
-  for (const auto& assets : {dir / "kit", dir / "missing"}) {
-    const ProgramRun run = run_without_display({"--assets", assets.string(), "--no-audio"}, dir);
-    EXPECT_FALSE(run.timed_out) << assets;
-    EXPECT_EQ(run.status, 1) << assets << ": " << run.err;
-    ASSERT_GE(run.err.size(), line.size()) << assets << ": " << run.err;
-    EXPECT_EQ(run.err.substr(run.err.size() - line.size()), line) << assets << ": " << run.err;
-  }
-  // Nothing changed, so no settings file was written.
-  EXPECT_FALSE(std::filesystem::exists(dir / ".config/orv2-port/config/settings.json"));
-}
-
-// A validation run needs no one to see its window: it draws the game's picture, which matches the
-// engine's.
-TEST(NoDisplay, ValidationRunStillDrawsThePicture) {
-  test::TempDir dir;
-  test::session_kit().write_to(dir / "kit");
   const std::string shot = (dir / "shot.png").string();
-  const ProgramRun run =
-      run_without_display({"--assets", (dir / "kit").string(), "--save", (dir / "save.sav").string(),
-                           "--no-audio", "--play", "--smoke-frames", "30", "--screenshot", shot},
-                          dir);
-  EXPECT_FALSE(run.timed_out);
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.err.find("Screenshot: " + shot + "\n"), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("GPU game pixels match the CPU frame exactly\n"), std::string::npos) << run.err;
-  const std::string bytes = test::read_text(shot);
-  const video::RgbFrame picture = test::decode_rgb_png(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
-  EXPECT_EQ(picture.width, 800);
-  EXPECT_EQ(picture.height, 720);
+  struct Start {
+    const char* name;
+    std::vector<std::string> args;
+  };
+  const Start starts[] = {
+      {"plain, the kit", {"--assets", (dir / "kit").string(), "--no-audio"}},
+      {"plain, no asset folder", {"--assets", (dir / "missing").string(), "--no-audio"}},
+      {"validation run",
+       {"--assets", (dir / "kit").string(), "--save", (dir / "save.sav").string(), "--no-audio", "--play",
+        "--smoke-frames", "30", "--screenshot", shot}},
+  };
+  for (const auto& [name, args] : starts) {
+    const ProgramRun run = run_without_display(args, dir);
+    EXPECT_FALSE(run.timed_out) << name;
+    EXPECT_EQ(run.status, 1) << name << ": " << run.err;
+    ASSERT_GE(run.err.size(), line.size()) << name << ": " << run.err;
+    EXPECT_EQ(run.err.substr(run.err.size() - line.size()), line) << name << ": " << run.err;
+  }
+  // No window was made: no screenshot, no save, and no settings file.
+  EXPECT_FALSE(std::filesystem::exists(shot));
+  EXPECT_FALSE(std::filesystem::exists(dir / "save.sav"));
+  EXPECT_FALSE(std::filesystem::exists(dir / ".config/orv2-port/config/settings.json"));
 }
 
 }  // namespace

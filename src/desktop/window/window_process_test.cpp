@@ -99,6 +99,24 @@ TEST_F(WindowProcess, RunsWithoutGameDataAndEndsAfterItsFrames) {
   EXPECT_FALSE(std::filesystem::exists(dir_ / ".config/orv2-port/config/settings.json"));
 }
 
+// With a display there, a video driver the user asked for that shows no window is named as the
+// cause; the run ends before any window is made. (A validation run, so that no message box waits.)
+TEST_F(WindowProcess, AWindowlessVideoDriverAskedForIsNamed) {
+  const std::string shot = (dir_ / "shot.png").string();
+  for (const std::string driver : {"offscreen", "dummy"}) {
+    const ProgramRun result =
+        run_script("SDL_VIDEODRIVER=" + driver + " exec \"$ORV2\" --assets " + test::shell_quote(kit()) +
+                   " --config " + test::shell_quote(config()) +
+                   " --no-audio --play --smoke-frames 30 --screenshot " + test::shell_quote(shot));
+    const std::string line =
+        "Error: \"The video driver " + driver + ", chosen by SDL_VIDEODRIVER, shows no window\"\n";
+    EXPECT_EQ(result.status, 1) << driver << ": " << result.err;
+    ASSERT_GE(result.err.size(), line.size()) << driver << ": " << result.err;
+    EXPECT_EQ(result.err.substr(result.err.size() - line.size()), line) << driver << ": " << result.err;
+    EXPECT_FALSE(std::filesystem::exists(shot)) << driver;
+  }
+}
+
 // A validation run asked to start the game fails when no game loads, with the error the GAME page
 // shows, whatever its screenshot holds.
 TEST_F(WindowProcess, ValidationRunWithoutAGameToStartFails) {

@@ -151,10 +151,9 @@ std::optional<std::pair<ScreenRect, FrameExtents>> screen_of(SDL_Window* window)
 // Owns SDL, the window, the GL context and the GUI for the run.
 class Shell {
  public:
-  // A validation run (`unseen_allowed`) may draw where nobody sees it; any other start needs a
-  // display.
-  std::optional<std::string> open(const settings::Settings& settings, const std::filesystem::path& config,
-                                  bool unseen_allowed) {
+  // Every start needs a display, validation runs too: a window nobody sees never gets the focus,
+  // so its game would never tick.
+  std::optional<std::string> open(const settings::Settings& settings, const std::filesystem::path& config) {
     // The application id, by which desktops group the windows and find the launcher and icon,
     // whatever the executable is called. The video drivers read it from the environment.
     SDL_setenv("SDL_VIDEO_X11_WMCLASS", kAppId, 1);
@@ -162,13 +161,10 @@ class Shell {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return std::string(SDL_GetError());
     sdl_ = true;
     const char* current_driver = SDL_GetCurrentVideoDriver();
-    const std::string_view driver = current_driver != nullptr ? current_driver : "";
-    seen_ = driver_shows_windows(driver);
-    if (!unseen_allowed) {
-      if (auto missing =
-              no_display_failure(driver, environment_text("DISPLAY"), environment_text("WAYLAND_DISPLAY"))) {
-        return missing;
-      }
+    const VideoEnvironment environment{environment_text("SDL_VIDEODRIVER"), environment_text("DISPLAY"),
+                                       environment_text("WAYLAND_DISPLAY")};
+    if (auto missing = no_display_failure(current_driver != nullptr ? current_driver : "", environment)) {
+      return missing;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -249,7 +245,6 @@ class Shell {
   void carry_out(const app::FrameRequests& requests);
 
   bool sdl_ = false;
-  bool seen_ = false;  // the video driver shows windows on a screen (which zooms then fit)
   // The window's screen: asked again only after the window or the displays changed (each ask is
   // a round trip to the display server); none without a screen.
   std::optional<std::pair<ScreenRect, FrameExtents>> screen_;
@@ -309,8 +304,7 @@ void Shell::gather(app::FrameEvents& events, gamepad::SdlPadLibrary* pads, bool&
   SDL_GL_GetDrawableSize(window_, &dw, &dh);
   events.window_size = {static_cast<float>(w), static_cast<float>(h)};
   events.pixels_per_point = w > 0 ? static_cast<float>(dw) / static_cast<float>(w) : 1.0f;
-  // Without a screen (a validation run drawing unseen) nothing limits the window's size.
-  if (std::exchange(screen_changed_, false)) screen_ = seen_ ? screen_of(window_) : std::nullopt;
+  if (std::exchange(screen_changed_, false)) screen_ = screen_of(window_);
   if (screen_) events.usable_size = usable_inner_size(screen_->first, screen_->second);
   events.screenshot = std::exchange(screenshot_, std::nullopt);
   events.now_ns = now_ns();
@@ -385,7 +379,7 @@ std::expected<void, std::string> run_app(const cli::CliOptions& options) {
   auto failure_slot = std::make_shared<app::FailureSlot>();
   {
     Shell shell;
-    if (auto failed = shell.open(start.settings, options.config, options.smoke_frames.has_value())) {
+    if (auto failed = shell.open(start.settings, options.config)) {
       return std::unexpected(*failed);
     }
     gamepad::SdlControllers pads = gamepad::open_sdl_controllers();

@@ -229,16 +229,15 @@ Extent lit_extent(const video::RgbFrame& screen) {
   return {left, top, right - left + 1, bottom - top + 1};
 }
 
-// On the virtual display's 1280 x 1024 screen a zoom stops at the screen: 7x and 8x ask for no
-// more than the screen holds and draw the picture at the largest whole scale that fits there (7x
-// without the toolbar); the zoom itself stays, so one - from 8x is 7x and the next 6x, which fits.
+// On the virtual display's 1280 x 1024 screen a zoom stops at the screen: 7x and 8x, whose windows
+// (with room for the toolbar) do not fit, get 6x's window, where the picture fills the window at
+// 6x. Presses step from the scale drawn, so + there changes nothing and each - shrinks at once.
 TEST_F(WindowView, ZoomAtTheScreensEdgeStopsAtTheScreen) {
   if (!test::find_on_path("xdotool")) GTEST_SKIP() << "xdotool is not installed: no scripted key presses";
   const auto kit = dir_ / "kit";
   ASSERT_TRUE(test::session_kit().write_to(kit));
-  // The 800 x 720 window draws the 160 x 144 picture 5 times over.
-  const std::string config =
-      dir_.write("config/settings.json", R"({"version": 3, "show_toolbar": false})").string();
+  // The 800 x 720 window draws the 160 x 144 picture 5 times over; each run starts from it.
+  const auto config_text = R"({"version": 3, "show_toolbar": false})";
   struct Case {
     const char* name;
     std::string options;
@@ -246,15 +245,21 @@ TEST_F(WindowView, ZoomAtTheScreensEdgeStopsAtTheScreen) {
     int window_width, window_height;  // the window's inner size, in pixels
     int scale;
   };
-  const std::vector<std::string> to_8x(4, "equal");
-  std::vector<std::string> to_8x_and_back_twice = to_8x;
-  to_8x_and_back_twice.insert(to_8x_and_back_twice.end(), {"minus", "minus"});
+  // A press steps from the scale drawn in the frame before the one that reads it, and the script
+  // sends each key once the one before was read: a - in the frame right after a resize would step
+  // from the old scale. So a - is sent only after the window has had frames to settle: after a
+  // press of Q (which nothing uses) where --scale resized the window in the first frame.
+  const std::vector<std::string> four_up(4, "equal");
+  std::vector<std::string> four_up_one_down = four_up;
+  four_up_one_down.push_back("minus");
   const std::vector<Case> cases = {
-      {"+ up to 8x", "", to_8x, 1280, 1024, 7},
-      {"8x, then - twice", "", to_8x_and_back_twice, 960, 912, 6},
-      {"--scale 8", " --scale 8", {}, 1280, 1024, 7},
+      {"+ four times from 5x", "", four_up, 960, 912, 6},
+      {"+ four times, then -", "", four_up_one_down, 800, 768, 5},
+      {"--scale 8", " --scale 8", {}, 960, 912, 6},
+      {"--scale 8, then -", " --scale 8", {"q", "minus"}, 800, 768, 5},
   };
   for (const Case& c : cases) {
+    const std::string config = dir_.write("config/settings.json", config_text).string();
     const std::string shot = (dir_ / "zoomed.png").string();
     std::filesystem::remove(shot);
     const std::string args =
