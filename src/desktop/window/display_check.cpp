@@ -25,8 +25,7 @@ bool driver_requested(std::string_view driver, std::string_view requested) {
   return false;
 }
 
-}  // namespace
-
+// Whether SDL's video driver `driver` shows windows on a screen.
 bool driver_shows_windows(std::string_view driver) {
   // SDL's drivers without a screen: memory only, or input devices only.
   constexpr std::array<std::string_view, 3> kUnseen = {"offscreen", "dummy", "evdev"};
@@ -35,6 +34,8 @@ bool driver_shows_windows(std::string_view driver) {
   }
   return !driver.empty();
 }
+
+}  // namespace
 
 std::optional<std::string> no_display_failure(std::string_view driver, const VideoEnvironment& environment) {
   if (driver_shows_windows(driver)) return std::nullopt;

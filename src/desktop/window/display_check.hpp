@@ -18,11 +18,9 @@ struct VideoEnvironment {
   std::string_view wayland_display;    // WAYLAND_DISPLAY
 };
 
-// Whether SDL's video driver `driver` shows windows on a screen.
-bool driver_shows_windows(std::string_view driver);
-
-// The start failure when `driver` shows no windows: the driver when the user asked for it,
-// otherwise the display that is missing or did not answer. None when the window can be seen.
+// The start failure when SDL's video driver `driver` shows no windows on a screen (memory only,
+// input devices only, or none): the driver when the user asked for it, otherwise the display that
+// is missing or did not answer. None when the window can be seen.
 std::optional<std::string> no_display_failure(std::string_view driver, const VideoEnvironment& environment);
 
 }  // namespace orv2::desktop::window

@@ -22,8 +22,7 @@ bool Session::start_attract_demo(std::uint8_t demo) {
   const std::uint8_t level_id = kDemoLevels[index];
   auto level = prepare_level(level_id, false, LevelEntry{});  // lives 5, no coins, no power-up
   if (!level) return false;
-  go_live_with_presentation(**level, settings.character);
-  install_character(**level, kDemoCharacter);
+  go_live_with_presentation(**level, kDemoCharacter);  // the demos play as the first character
   give_level_carry(level_carry, **level);
   auto playback = std::make_unique<DemoPlayback>();
   playback->level = std::move(*level);
