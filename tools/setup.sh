@@ -6,11 +6,13 @@
 set -euo pipefail
 
 # xfonts-base: the X core fonts the error message box draws with where there is no zenity (a
-# display server without them, such as a bare Xvfb, cannot show the box). x11-utils: xprop, with
-# which a window test reads the properties the program gives its window.
+# display server without them, such as a bare Xvfb, cannot show the box). x11-utils: xprop and
+# xwininfo, with which window tests read the properties and the geometry of the program's window.
+# openbox and wmctrl: a small window manager, and its remote control, for the window tests that
+# maximise the window.
 packages=(cmake g++ ninja-build pkg-config libsdl2-dev libimgui-dev nlohmann-json3-dev libfmt-dev
           libstb-dev libssl-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool
-          xfonts-base x11-utils libgl1-mesa-dri ccache)
+          xfonts-base x11-utils openbox wmctrl libgl1-mesa-dri ccache)
 if [[ ${1:-} == --windows ]]; then
   shift
   packages+=(g++-mingw-w64-x86-64-posix wine wine64 googletest dpkg-dev xz-utils)

@@ -44,6 +44,7 @@ struct AppUiRig {
   std::unique_ptr<desktop::app::AppCore> core;
   std::string drawn_text;  // the last frame's menu window as text, one line per row
   std::vector<desktop::jobs::JobBody> job_bodies;  // started jobs, run only when a test runs them
+  bool maximized = false;                          // the window manager holds the window's size
 
   explicit AppUiRig(desktop::cli::CliOptions options = {}, bool with_game = true,
                     desktop::settings::Settings settings = {}, std::optional<std::string> load_error = std::nullopt) {
@@ -75,6 +76,7 @@ struct AppUiRig {
     events.now_ns = now;
     for (const std::string& key : keys) events.keys.push_back({key, true, false});
     events.window_size = {800.0f, 720.0f};
+    events.window_normal = !maximized;
     for (const auto pad : pads) core->input().set(Button::pad_button(pad), true);
     desktop::app::FrameRequests requests;
     core->begin_frame(events, requests);

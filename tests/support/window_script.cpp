@@ -21,7 +21,8 @@ std::string seconds_text(std::chrono::seconds s) { return std::to_string(s.count
 }  // namespace
 
 ProgramRun run_in_virtual_display(const std::filesystem::path& xvfb, const std::string& program,
-                                  const std::string& script, const TempDir& dir, std::chrono::seconds limit) {
+                                  const std::string& script, const TempDir& dir, std::chrono::seconds limit,
+                                  const std::string& screen) {
   std::vector<std::string> env = environment_without(kDropped);
   env.push_back("HOME=" + dir.path().string());
   env.push_back("ORV2=" + program);
@@ -35,7 +36,7 @@ ProgramRun run_in_virtual_display(const std::filesystem::path& xvfb, const std::
   const std::string server_log = shell_quote((dir / "display-server.log").string());
   const std::string wrapped =
       "rm -f " + number_file + "\n" + shell_quote(xvfb.string()) +
-      " -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>" + number_file + " 2>" + server_log +
+      " -displayfd 3 -screen 0 " + shell_quote(screen) + " -nolisten tcp -noreset 3>" + number_file + " 2>" + server_log +
       " & server=$!\n"
       "until=$((SECONDS + " + seconds_text(kDisplayStart) + "))\n"
       "until grep -q '^[0-9][0-9]*$' " + number_file + " 2>/dev/null; do\n"
@@ -56,8 +57,8 @@ ProgramRun run_in_virtual_display(const std::filesystem::path& xvfb, const std::
 }
 
 ProgramRun run_in_virtual_display(const std::filesystem::path& xvfb, const std::string& program,
-                                  const WindowScript& script, const TempDir& dir) {
-  ProgramRun result = run_in_virtual_display(xvfb, program, script.text, dir, script.time_limit);
+                                  const WindowScript& script, const TempDir& dir, const std::string& screen) {
+  ProgramRun result = run_in_virtual_display(xvfb, program, script.text, dir, script.time_limit, screen);
   if (result.timed_out) result.err += "The program's log:\n" + read_text(script.log);
   return result;
 }
@@ -75,11 +76,24 @@ std::string shell_quote(const std::string& value) {
 }
 
 WindowScript keyed_window_script(const std::string& arguments, const std::vector<std::string>& keys,
-                                 const std::filesystem::path& log, const std::string& environment,
-                                 const std::string& title, const WindowScriptWaits& waits) {
+                                 const std::filesystem::path& log, const WindowScriptOptions& options) {
+  const WindowScriptWaits& waits = options.waits;
+  const std::string& title = options.title;
   const std::string log_file = shell_quote(log.string());
-  std::string script =
-      "log=" + log_file + "\n" + "ORV2_AWAIT_KEYS=" + std::to_string(keys.size()) + " " + environment +
+  std::string script;
+  if (options.window_manager) {
+    // Its own session management and its output are of no use here; it ends with the display.
+    script += "openbox --sm-disable >/dev/null 2>&1 &\n"
+              "until=$((SECONDS + " + seconds_text(waits.manager) + "))\n"
+              "until wmctrl -m >/dev/null 2>&1; do\n"
+              "  [ \"$SECONDS\" -lt \"$until\" ] || { echo " +
+              shell_quote("The window manager did not start within " + seconds_text(waits.manager) + " s") +
+              " >&2; exit 3; }\n"
+              "  sleep 0.1\n"
+              "done\n";
+  }
+  script +=
+      "log=" + log_file + "\n" + "ORV2_AWAIT_KEYS=" + std::to_string(keys.size()) + " " + options.environment +
       " \"$ORV2\" " + arguments +
       " 2>\"$log\" & pid=$!\n"
       // Stops the program (a quit request, then for good) and ends the script with the reason, the
@@ -128,6 +142,9 @@ WindowScript keyed_window_script(const std::string& arguments, const std::vector
       "\n"
       "  sleep 0.1\n"
       "done\n";
+  if (!options.once_shown.empty()) {
+    script += "until=$((SECONDS + " + seconds_text(waits.shown) + "))\n" + options.once_shown + "\n";
+  }
   if (!keys.empty()) {
     // Without a window manager nobody else hands out the focus: ask again until the program reads
     // keys.
@@ -164,8 +181,11 @@ WindowScript keyed_window_script(const std::string& arguments, const std::vector
   // and its stop.
   const std::chrono::seconds ready_overrun{keys.empty() ? 0 : 8};
   const auto key_waits = waits.each_key * static_cast<long>(keys.size());
+  const std::chrono::seconds manager = options.window_manager ? waits.manager : std::chrono::seconds{};
+  const std::chrono::seconds shown = options.once_shown.empty() ? std::chrono::seconds{} : waits.shown;
   return WindowScript{script,
-                      waits.window + (keys.empty() ? std::chrono::seconds{} : waits.ready) + ready_overrun +
+                      manager + waits.window + shown + (keys.empty() ? std::chrono::seconds{} : waits.ready) +
+                          ready_overrun +
                           key_waits + waits.end + kStackSample + waits.stop + kDisplayRoom,
                       log};
 }

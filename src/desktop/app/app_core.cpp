@@ -138,6 +138,13 @@ bool AppCore::title_menu_active() const {
          game_->session().mode() == session::SessionMode::Title;
 }
 
+CentralView AppCore::central_view() const {
+  const bool menu_open = menu_screen_ != MenuScreen::Closed;
+  if (menu_open && paused_) return CentralView::Frozen;
+  if (!game_) return CentralView::Empty;
+  return menu_open ? CentralView::Frozen : CentralView::Live;
+}
+
 bool AppCore::take(const std::string& key) {
   return input_.take(input::Button::key_named(key));
 }
@@ -211,8 +218,18 @@ std::pair<std::uint32_t, std::uint32_t> AppCore::view_size() const {
   return settings_.view_size();
 }
 
-std::pair<float, float> AppCore::zoom_window_size_for(std::uint32_t factor, float pixels_per_point) const {
+std::optional<std::pair<float, float>> AppCore::zoom_window_request(std::uint32_t factor,
+                                                                     float pixels_per_point) const {
+  if (settings_.fullscreen || !window_normal_) return std::nullopt;
   return zoom_window_size(view_size(), factor, pixels_per_point, toolbar_measures_, usable_size_);
+}
+
+std::uint32_t AppCore::zoom_step_base() const {
+  if (picture_placed_ || !central_px_size_) return drawn_scale_;
+  const auto [width, height] = view_size();
+  return place_picture(central_px_size_->first, central_px_size_->second, width, height, settings_.integer_scaling,
+                       settings_.zoom)
+      .drawn_scale;
 }
 
 void AppCore::read_events(const FrameEvents& events) {
@@ -256,10 +273,22 @@ void AppCore::begin_frame(FrameEvents& events, FrameRequests& requests, const Pa
   was_focused_ = events.focused;
 
   usable_size_ = events.usable_size;
+  window_normal_ = events.window_normal;
   if (std::exchange(zoom_window_pending_, false)) {
-    requests.window_size = zoom_window_size_for(*cli_.scale, events.pixels_per_point);
+    // The zoom's window fits the screen already, where its room is known.
+    if (usable_size_) start_fit_pending_ = false;
+    if (auto size = zoom_window_request(*cli_.scale, events.pixels_per_point)) requests.window_size = size;
+  } else if (start_fit_pending_ && usable_size_) {
+    // A window saved on a larger screen would reach past this one's edges.
+    start_fit_pending_ = false;
+    if (!settings_.fullscreen && window_normal_ && events.window_size.first > 0.0f) {
+      requests.window_size = start_window_size(events.window_size, settings_.zoom, view_size(),
+                                               events.pixels_per_point, toolbar_measures_, *usable_size_);
+    }
   }
   if (!handle_menu_keys(events)) handle_shortcuts(events, requests);
+  // Whether the next frame's presses find a picture placed to step from.
+  picture_placed_ = false;
   take_job_results();
   take_menu_input();
 }
@@ -355,7 +384,7 @@ void AppCore::take_menu_input() {
 
 void AppCore::zoom_to(std::uint8_t factor, const FrameEvents& events, FrameRequests& requests) {
   settings_.zoom = settings::Zoom::integer(factor);
-  if (!settings_.fullscreen) requests.window_size = zoom_window_size_for(factor, events.pixels_per_point);
+  if (auto size = zoom_window_request(factor, events.pixels_per_point)) requests.window_size = size;
 }
 
 void AppCore::handle_shortcuts(const FrameEvents& events, FrameRequests& requests) {
@@ -385,9 +414,9 @@ void AppCore::handle_shortcuts(const FrameEvents& events, FrameRequests& request
   const bool equals = take("Equals");
   const bool minus = take("Minus");
   if (plus || equals) {
-    zoom_to(stepped_zoom(drawn_scale_, +1), events, requests);
+    zoom_to(stepped_zoom(zoom_step_base(), +1), events, requests);
   } else if (minus) {
-    zoom_to(stepped_zoom(drawn_scale_, -1), events, requests);
+    zoom_to(stepped_zoom(zoom_step_base(), -1), events, requests);
   }
 }
 
@@ -397,6 +426,7 @@ PixelRect AppCore::place_game_view(std::uint32_t area_width, std::uint32_t area_
   const PicturePlacement placement =
       place_picture(area_width, area_height, w, h, settings_.integer_scaling, settings_.zoom);
   drawn_scale_ = placement.drawn_scale;
+  picture_placed_ = true;
   game_rect_px_ = {area_x_ + placement.offset_x, area_y_ + placement.offset_y, placement.width,
                    placement.height};
   return {placement.offset_x, placement.offset_y, placement.width, placement.height};

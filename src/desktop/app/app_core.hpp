@@ -57,6 +57,10 @@ struct FailureSlot {
 
 enum class MenuScreen : std::uint8_t { PauseMenu = 0, Closed = 1, SettingsPanel = 2 };
 
+// What the window's central area shows: nothing (no game), the live game view, or the view kept
+// from the last live draw, frozen and dimmed behind a menu screen.
+enum class CentralView : std::uint8_t { Empty, Live, Frozen };
+
 // The settings panel's pages, in tab order.
 enum class SettingsPage : std::uint8_t { Display, Audio, Controls, Mods, Game, Debug };
 inline constexpr std::size_t kSettingsPageCount = 6;
@@ -92,7 +96,9 @@ struct FrameEvents {
   bool typing = false;                    // a text field holds the keyboard: its keys are not the game's
   bool pad_changed = false;               // the active gamepad was lost or replaced
   std::optional<RgbaPicture> screenshot;  // the window's picture asked for in the last frame
-  bool window_normal = true;              // neither minimised nor maximised
+  // Neither minimised, maximised nor fullscreen: otherwise the window manager decides the window's
+  // size, and the App asks for none.
+  bool window_normal = true;
   std::pair<float, float> window_size{0.0f, 0.0f};  // inner size in points
   float pixels_per_point = 1.0f;
   // The largest inner size in points that fits the window's screen with its frame; none where
@@ -162,9 +168,15 @@ class AppCore {
 
   // The view size in console pixels for the central area (or the stored window size).
   std::pair<std::uint32_t, std::uint32_t> view_size() const;
-  // The window's inner size in points for a whole zoom `factor` (zoom_window_size with this
-  // App's view and toolbar, within the screen's usable size of this frame's events).
-  std::pair<float, float> zoom_window_size_for(std::uint32_t factor, float pixels_per_point) const;
+  // The window's inner size in points to ask for a whole zoom `factor` (zoom_window_size with this
+  // App's view and toolbar, within the screen's usable size of this frame's events); none while
+  // fullscreen or while the window manager holds the window's size (maximised), where the picture
+  // takes the zoom within the window as it is.
+  std::optional<std::pair<float, float>> zoom_window_request(std::uint32_t factor, float pixels_per_point) const;
+  // The scale a + or - press steps from: the scale of the picture placed in the last frame; where
+  // none was placed (no game, a menu over the frozen picture), the scale a picture would be drawn
+  // at in the central area as it is now with the settings' zoom.
+  std::uint32_t zoom_step_base() const;
 
   // The toolbar's items as the window shell measured them, for window sizes that make room for it.
   void set_toolbar_measures(ToolbarMeasures measures) { toolbar_measures_ = std::move(measures); }
@@ -179,6 +191,7 @@ class AppCore {
   MenuScreen menu_screen() const { return menu_screen_; }
   bool debug_paused() const { return debug_paused_; }
   bool title_menu_active() const;
+  CentralView central_view() const;
   std::uint32_t drawn_scale() const { return drawn_scale_; }
   const PixelRect& game_rect_px() const { return game_rect_px_; }
   std::uint64_t frame_count() const { return frame_count_; }
@@ -402,11 +415,14 @@ class AppCore {
   bool debug_open_ = false;
   DebugPanelFields debug_panel_;
   bool zoom_window_pending_ = false;  // --scale asks for its window size in the first frame
+  bool start_fit_pending_ = true;     // a saved window is fitted to the screen once its room is known
+  bool window_normal_ = true;         // the frame's FrameEvents::window_normal
   ToolbarMeasures toolbar_measures_;  // none until the shell measured them: one line is assumed
   std::optional<std::pair<float, float>> usable_size_;  // the frame's FrameEvents::usable_size
 
   std::optional<std::pair<std::uint32_t, std::uint32_t>> central_px_size_;
   std::uint32_t drawn_scale_ = 1;
+  bool picture_placed_ = false;  // a live picture was placed since the last frame's shortcuts
   PixelRect game_rect_px_;
   std::uint32_t area_x_ = 0, area_y_ = 0;
   std::optional<RecordedView> recorded_view_;  // the last live draw, never cleared

@@ -30,6 +30,8 @@ struct Rig {
   bool typing = false;                            // a text field holds the keyboard in the frames to come
   bool shift = false;                             // Shift is held in the frames to come
   std::optional<std::pair<float, float>> usable;  // the screen's room for the window, when known
+  bool maximized = false;                         // the window manager holds the window's size
+  std::pair<float, float> window{800.0f, 720.0f};  // the window's inner size in points
 
   explicit Rig(cli::CliOptions options = {}, bool with_game = true, settings::Settings settings = {},
                std::uint32_t awaited_keys = 0, runtime::DividerClock clock = {}) {
@@ -55,17 +57,28 @@ struct Rig {
     events.now_ns = now;
     for (const std::string& key : keys) events.keys.push_back({key, true, false});
     events.screenshot = std::move(screenshot);
-    events.window_size = {800.0f, 720.0f};
+    events.window_size = window;
+    events.window_normal = !maximized;
     events.focused = focused;
     events.typing = typing;
     events.shift = shift;
     events.usable_size = usable;
     FrameRequests requests;
     core->begin_frame(events, requests);
-    core->place_game_view(area_w, area_h);
+    lay_out(area_w, area_h);
     core->end_frame(events, requests);
     for (const std::string& key : keys) core->input().set(input::Button::key_named(key), false);
     return requests;
+  }
+  // The central area as the window shell lays it out: its size every frame, and a picture placed
+  // where the view is live, or frozen with no live draw kept to replay.
+  void lay_out(std::uint32_t area_w, std::uint32_t area_h) {
+    core->set_central_size(area_w, area_h);
+    const CentralView view = core->central_view();
+    if (view == CentralView::Live || (view == CentralView::Frozen && !core->recorded_view() && core->game())) {
+      core->place_game_view(area_w, area_h);
+      core->record_view({});
+    }
   }
   SessionMode mode() const { return core->game()->session().mode(); }
   std::uint64_t ticks() const { return core->game()->session().tick_count; }
@@ -236,8 +249,9 @@ TEST(AppCoreFrame, ViewFollowsTheCentralAreaAndTheSettings) {
 
 // + and - step from the scale the picture is drawn at, whatever zoom was asked for, and ask for
 // the window of the largest zoom up to the one stepped to that fits the screen; the picture then
-// fills that window at its scale, so no press leaves it in black bands. Fullscreen asks for no
-// window. Without a toolbar measured, the window keeps 48 points for it above the picture.
+// fills that window at its scale, so no press leaves it in black bands. A fullscreen or maximised
+// window keeps the size it has: the zoom is stored and the picture takes it within that window.
+// Without a toolbar measured, the window keeps 48 points for it above the picture.
 TEST(AppCoreFrame, ZoomKeysStepFromTheDrawnScaleToAWindowThatFits) {
   using Size = std::pair<float, float>;
   using Area = std::pair<std::uint32_t, std::uint32_t>;
@@ -246,10 +260,13 @@ TEST(AppCoreFrame, ZoomKeysStepFromTheDrawnScaleToAWindowThatFits) {
   const std::optional<Size> unknown;
   const settings::Zoom fit;  // Auto
   const auto fixed = [](std::uint8_t factor) { return settings::Zoom::integer(factor); };
+  enum class Window { Normal, Maximized, Fullscreen };
+  // A maximised window on that screen: 1280 x 1005 below its title bar, 957 below the toolbar.
+  const Area maximized_area{1280, 957};
   struct Before {
     std::optional<Size> usable;  // the screen's room for the window
     settings::Zoom zoom;         // the zoom asked for
-    bool fullscreen;
+    Window window;
     Area area;            // the central area, in pixels
     std::uint32_t drawn;  // the scale the picture is drawn at there
   };
@@ -264,22 +281,27 @@ TEST(AppCoreFrame, ZoomKeysStepFromTheDrawnScaleToAWindowThatFits) {
     const char* key;
     After after;
   };
+  const Window normal = Window::Normal;
   const Case cases[] = {
-      {"8x drawn at 6x: +", {screen, fixed(8), false, {960, 864}, 6}, "Plus", {7, Size{960, 912}, 6}},
-      {"8x drawn at 6x: -", {screen, fixed(8), false, {960, 864}, 6}, "Minus", {5, Size{800, 768}, 5}},
-      {"5x: Equals", {screen, fixed(5), false, {800, 720}, 5}, "Equals", {6, Size{960, 912}, 6}},
-      {"Auto drawn at 3x: +", {screen, fit, false, {480, 432}, 3}, "Plus", {4, Size{640, 624}, 4}},
-      {"Auto drawn at 1x: -", {screen, fit, false, {160, 144}, 1}, "Minus", {1, Size{480, 400}, 1}},
-      {"8x, no screen: +", {unknown, fixed(8), false, {1280, 1152}, 8}, "Plus", {8, Size{1280, 1200}, 8}},
-      {"fullscreen, Auto at 7x: -", {screen, fit, true, {1280, 1024}, 7}, "Minus", {6, std::nullopt, 6}},
-      {"fullscreen, 7x: +", {screen, fixed(7), true, {1280, 1024}, 7}, "Plus", {8, std::nullopt, 7}},
-      {"a tiny screen, Auto at 2x: +", {tiny, fit, false, {480, 352}, 2}, "Plus", {3, Size{480, 400}, 2}},
-      {"a tiny screen, Auto at 2x: -", {tiny, fit, false, {480, 352}, 2}, "Minus", {1, Size{480, 400}, 1}},
+      {"8x drawn at 6x: +", {screen, fixed(8), normal, {960, 864}, 6}, "Plus", {7, Size{960, 912}, 6}},
+      {"8x drawn at 6x: -", {screen, fixed(8), normal, {960, 864}, 6}, "Minus", {5, Size{800, 768}, 5}},
+      {"5x: Equals", {screen, fixed(5), normal, {800, 720}, 5}, "Equals", {6, Size{960, 912}, 6}},
+      {"Auto drawn at 3x: +", {screen, fit, normal, {480, 432}, 3}, "Plus", {4, Size{640, 624}, 4}},
+      {"Auto drawn at 1x: -", {screen, fit, normal, {160, 144}, 1}, "Minus", {1, Size{480, 400}, 1}},
+      {"8x, no screen: +", {unknown, fixed(8), normal, {1280, 1152}, 8}, "Plus", {8, Size{1280, 1200}, 8}},
+      {"fullscreen, Auto at 7x: -", {screen, fit, Window::Fullscreen, {1280, 1024}, 7}, "Minus", {6, std::nullopt, 6}},
+      {"fullscreen, 7x: +", {screen, fixed(7), Window::Fullscreen, {1280, 1024}, 7}, "Plus", {8, std::nullopt, 7}},
+      {"maximised, 4x: +", {screen, fixed(4), Window::Maximized, maximized_area, 4}, "Plus", {5, std::nullopt, 5}},
+      {"maximised, 5x: -", {screen, fixed(5), Window::Maximized, maximized_area, 5}, "Minus", {4, std::nullopt, 4}},
+      {"maximised, Auto at 6x: +", {screen, fit, Window::Maximized, maximized_area, 6}, "Plus", {7, std::nullopt, 6}},
+      {"a tiny screen, Auto at 2x: +", {tiny, fit, normal, {480, 352}, 2}, "Plus", {3, Size{480, 400}, 2}},
+      {"a tiny screen, Auto at 2x: -", {tiny, fit, normal, {480, 352}, 2}, "Minus", {1, Size{480, 400}, 1}},
   };
   Rig rig;
   for (const auto& [name, before, key, after] : cases) {
     rig.core->settings().zoom = before.zoom;
-    rig.core->settings().fullscreen = before.fullscreen;
+    rig.core->settings().fullscreen = before.window == Window::Fullscreen;
+    rig.maximized = before.window == Window::Maximized;
     rig.usable = before.usable;
     rig.frame(kTick, {}, std::nullopt, before.area.first, before.area.second);
     ASSERT_EQ(rig.core->drawn_scale(), before.drawn) << name;
@@ -287,12 +309,112 @@ TEST(AppCoreFrame, ZoomKeysStepFromTheDrawnScaleToAWindowThatFits) {
         rig.frame(kTick, {key}, std::nullopt, before.area.first, before.area.second);
     EXPECT_EQ(rig.core->settings().zoom, settings::Zoom::integer(after.stored)) << name;
     EXPECT_EQ(pressed.window_size, after.window) << name;
-    // The new window's central area lies below the toolbar's 48 points; fullscreen keeps its area.
+    // The new window's central area lies below the toolbar's 48 points; a window of the size the
+    // window manager gives keeps its area.
     const Area area = after.window ? Area{static_cast<std::uint32_t>(after.window->first),
                                           static_cast<std::uint32_t>(after.window->second - 48.0f)}
                                    : before.area;
     rig.frame(kTick, {}, std::nullopt, area.first, area.second);
     EXPECT_EQ(rig.core->drawn_scale(), after.drawn) << name;
+  }
+}
+
+// Where no picture was placed in the frame before a press (no game loaded, a menu over the frozen
+// picture), the press steps from the scale a picture would be drawn at in the central area as it
+// is now, so that every press steps once, as over a live picture.
+TEST(AppCoreFrame, ZoomKeysWithoutAPlacedPictureStepFromTheScaleTheAreaWouldShow) {
+  using Size = std::pair<float, float>;
+  const Size screen{1280, 1024};
+  struct Press {
+    const char* key;
+    std::uint8_t stored;  // the zoom asked for after the press
+    Size window;          // the window asked for
+  };
+  struct Case {
+    const char* name;
+    bool with_game;
+    settings::Zoom zoom;
+    bool pause_first;  // Escape opens the pause menu before the presses
+    std::vector<Press> presses;
+  };
+  const std::vector<Case> cases = {
+      {"no game, zoom 5: + +", false, settings::Zoom::integer(5), false,
+       {{"Plus", 6, {960, 912}}, {"Plus", 7, {960, 912}}}},
+      {"no game, Auto in 5x's window: -", false, settings::Zoom{}, false, {{"Minus", 4, {640, 624}}}},
+      {"a game at 5x behind the pause menu: - -", true, settings::Zoom::integer(5), true,
+       {{"Minus", 4, {640, 624}}, {"Minus", 3, {480, 480}}}},
+      {"a live game at 5x: - -", true, settings::Zoom::integer(5), false,
+       {{"Minus", 4, {640, 624}}, {"Minus", 3, {480, 480}}}},
+  };
+  for (const Case& c : cases) {
+    settings::Settings settings;
+    settings.zoom = c.zoom;
+    settings.window_size = {800.0f, 768.0f};
+    Rig rig({}, c.with_game, settings);
+    rig.usable = screen;
+    std::pair<std::uint32_t, std::uint32_t> area{800, 720};
+    rig.frame(kTick, {}, std::nullopt, area.first, area.second);
+    if (c.pause_first) {
+      rig.frame(kTick, {"Escape"}, std::nullopt, area.first, area.second);
+      ASSERT_EQ(rig.core->central_view(), CentralView::Frozen) << c.name;
+    }
+    for (const Press& press : c.presses) {
+      const FrameRequests pressed = rig.frame(kTick, {press.key}, std::nullopt, area.first, area.second);
+      EXPECT_EQ(rig.core->settings().zoom, settings::Zoom::integer(press.stored)) << c.name << ", " << press.key;
+      EXPECT_EQ(pressed.window_size, press.window) << c.name << ", " << press.key;
+      if (!pressed.window_size) break;
+      // The window takes its new size; the central area lies below the toolbar's 48 points.
+      area = {static_cast<std::uint32_t>(pressed.window_size->first),
+              static_cast<std::uint32_t>(pressed.window_size->second - 48.0f)};
+      rig.frame(kTick, {}, std::nullopt, area.first, area.second);
+    }
+  }
+}
+
+// A window saved on a larger screen is fitted to this one once its room is known, in the first
+// frame that knows it; a window that fits, a fullscreen start and a --scale start (whose window
+// fits already) ask for nothing more.
+TEST(AppCoreStart, ASavedWindowLargerThanTheScreenIsFittedOnceItsRoomIsKnown) {
+  using Size = std::pair<float, float>;
+  const Size small{640, 480};
+  struct Case {
+    const char* name;
+    Size window;                      // the window as it opened, from the saved size
+    bool fullscreen;
+    std::optional<std::uint8_t> scale;  // --scale
+    std::optional<Size> first_frame;  // the window asked for when the room is known from the start
+    std::optional<Size> late;         // ... when it is known only from the second frame
+  };
+  const Case cases[] = {
+      // 3x's window, with 48 points kept for the toolbar, is the largest that fits.
+      {"6x saved on a larger screen", {960, 912}, false, std::nullopt, Size{480, 480}, Size{480, 480}},
+      {"a saved window that fits", {640, 480}, false, std::nullopt, std::nullopt, std::nullopt},
+      {"fullscreen", {960, 912}, true, std::nullopt, std::nullopt, std::nullopt},
+      {"--scale 3", {960, 912}, false, 3, Size{480, 480}, Size{480, 480}},
+  };
+  for (const Case& c : cases) {
+    for (const bool late : {false, true}) {
+      const std::string name = std::string(c.name) + (late ? ", room known late" : "");
+      settings::Settings settings;
+      settings.zoom = settings::Zoom::integer(6);
+      settings.window_size = {c.window.first, c.window.second};
+      settings.fullscreen = c.fullscreen;
+      cli::CliOptions options;
+      if (c.scale) options.scale = *c.scale;
+      Rig rig(options, true, settings);
+      rig.window = c.window;
+      std::vector<FrameRequests> frames;
+      for (int i = 0; i < 3; ++i) {
+        rig.usable = late && i == 0 ? std::nullopt : std::optional<Size>(small);
+        frames.push_back(rig.frame());
+        if (frames.back().window_size) rig.window = *frames.back().window_size;
+      }
+      const std::optional<Size> expected = late ? c.late : c.first_frame;
+      const std::size_t asked = late && !c.scale ? 1 : 0;
+      for (std::size_t i = 0; i < frames.size(); ++i) {
+        EXPECT_EQ(frames[i].window_size, i == asked ? expected : std::nullopt) << name << ", frame " << i;
+      }
+    }
   }
 }
 

@@ -105,6 +105,19 @@ std::pair<float, float> zoom_window_size(std::pair<std::uint32_t, std::uint32_t>
   return window;
 }
 
+std::optional<std::pair<float, float>> start_window_size(std::pair<float, float> window,
+                                                         const settings::Zoom& zoom,
+                                                         std::pair<std::uint32_t, std::uint32_t> view,
+                                                         float pixels_per_point, const ToolbarMeasures& toolbar,
+                                                         std::pair<float, float> usable) {
+  if (window.first <= usable.first && window.second <= usable.second) return std::nullopt;
+  if (zoom.kind == settings::Zoom::Kind::Integer) {
+    return zoom_window_size(view, std::max<std::uint32_t>(zoom.factor, 1), pixels_per_point, toolbar, usable);
+  }
+  return std::pair{std::max(std::min(window.first, usable.first), kMinWindowWidth),
+                   std::max(std::min(window.second, usable.second), kMinWindowHeight)};
+}
+
 std::uint8_t stepped_zoom(std::uint32_t drawn_scale, int delta) {
   std::int64_t factor = static_cast<std::int64_t>(drawn_scale) + delta;
   return static_cast<std::uint8_t>(std::clamp<std::int64_t>(factor, 1, 8));

@@ -65,6 +65,16 @@ std::pair<float, float> zoom_window_size(std::pair<std::uint32_t, std::uint32_t>
                                          float pixels_per_point, const ToolbarMeasures& toolbar,
                                          std::optional<std::pair<float, float>> usable = std::nullopt);
 
+// The window a start gives a saved inner size `window` that does not fit `usable`, the largest
+// inner size the screen holds: with an integer zoom the window of the largest zoom up to it that
+// fits (zoom_window_size); with Auto the saved size cut to the screen, at least the smallest window.
+// None when the saved window fits: it keeps its size.
+std::optional<std::pair<float, float>> start_window_size(std::pair<float, float> window,
+                                                         const settings::Zoom& zoom,
+                                                         std::pair<std::uint32_t, std::uint32_t> view,
+                                                         float pixels_per_point, const ToolbarMeasures& toolbar,
+                                                         std::pair<float, float> usable);
+
 // The zoom factor of one + or - press: one step from the scale the picture is drawn at (whatever
 // the zoom asked for, Auto too), clamped to 1..8.
 std::uint8_t stepped_zoom(std::uint32_t drawn_scale, int delta);

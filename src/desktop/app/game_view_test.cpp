@@ -126,5 +126,42 @@ TEST(ZoomWindowSize, MakesRoomForTheToolbarAtThatWidthWithinTheScreen) {
   EXPECT_EQ(stepped_zoom(8, +1), 8);
 }
 
+// A saved window larger than the screen it starts on is fitted to it: an integer zoom gets the
+// window of the largest zoom up to the saved one that fits, Auto the saved size cut to the screen.
+// A window that fits keeps its size.
+TEST(StartWindowSize, FitsASavedWindowLargerThanTheScreen) {
+  // Eight items that take one line from 572 points on: at 480 they wrap to two lines (64 points).
+  const ToolbarMeasures eight_items{{40, 90, 70, 60, 80, 50, 50, 60}, 8.0f, 4.0f, 22.0f, 8.0f, 8.0f};
+  using Size = std::pair<float, float>;
+  const Size large{1280.0f, 1024.0f};
+  const Size small{640.0f, 480.0f};
+  const Size narrow{900.0f, 1000.0f};
+  const Size tiny{400.0f, 300.0f};  // below the smallest window
+  const settings::Zoom fit;         // Auto
+  const auto fixed = [](std::uint8_t factor) { return settings::Zoom::integer(factor); };
+  struct Case {
+    const char* name;
+    Size saved;
+    settings::Zoom zoom;
+    Size usable;
+    std::optional<Size> window;  // the size asked for; none keeps the saved one
+  };
+  const Case cases[] = {
+      {"6x on a large screen", {960, 912}, fixed(6), large, std::nullopt},
+      {"Auto, exactly the screen", {1280, 1024}, fit, large, std::nullopt},
+      {"a resized window at 2x that fits", {1000, 700}, fixed(2), large, std::nullopt},
+      {"6x on a small screen: 2x fits", {960, 912}, fixed(6), small, Size{480, 400}},
+      {"6x too wide only: 5x fits", {960, 912}, fixed(6), narrow, Size{800, 768}},
+      {"2x in a window resized past the screen", {1400, 700}, fixed(2), large, Size{480, 400}},
+      {"Auto on a small screen", {960, 912}, fit, small, Size{640, 480}},
+      {"Auto too wide only", {1600, 600}, fit, large, Size{1280, 600}},
+      {"Auto on a screen below the smallest window", {960, 912}, fit, tiny, Size{480, 400}},
+      {"6x on a screen below the smallest window", {960, 912}, fixed(6), tiny, Size{480, 400}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(start_window_size(c.saved, c.zoom, {160, 144}, 1.0f, eight_items, c.usable), c.window) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace orv2::desktop::app

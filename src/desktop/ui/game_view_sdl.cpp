@@ -153,15 +153,15 @@ std::optional<ImRect> show_game_view(UiFrame& frame, app::TextureId frame_textur
                         app::saturating_u32(std::floor(avail.y * region.ppp)));
 
   std::optional<ImRect> strip;
-  const bool menu_open = core.menu_screen() != MenuScreen::Closed;
-  if (menu_open && core.paused()) {
-    strip = draw_frozen_view(frame, frame_texture, region);
-  } else if (core.game() == nullptr) {
-    // Nothing: the panel's black fill.
-  } else if (!menu_open) {
-    strip = draw_live_view(frame, frame_texture, region);
-  } else {
-    strip = draw_frozen_view(frame, frame_texture, region);
+  switch (core.central_view()) {
+    case app::CentralView::Empty:  // the panel's black fill
+      break;
+    case app::CentralView::Live:
+      strip = draw_live_view(frame, frame_texture, region);
+      break;
+    case app::CentralView::Frozen:
+      strip = draw_frozen_view(frame, frame_texture, region);
+      break;
   }
   ImGui::End();
   ImGui::PopStyleColor();

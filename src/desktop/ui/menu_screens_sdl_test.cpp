@@ -211,7 +211,7 @@ TEST(SettingsPanel, PagingWrapsAndBothKeysCancelOut) {
   }
 }
 
-TEST(SettingsPanel, WindowScaleWrapsAndAsksForItsWindowSize) {
+TEST(SettingsPanel, WindowScaleWrapsAndAsksForItsWindowSizeUnlessMaximized) {
   settings::Settings start;
   start.zoom = settings::Zoom::integer(8);
   AppUiRig rig({}, true, start);
@@ -226,6 +226,11 @@ TEST(SettingsPanel, WindowScaleWrapsAndAsksForItsWindowSize) {
   EXPECT_EQ(rig.core->settings().zoom, settings::Zoom::integer(8));
   ASSERT_TRUE(left.window_size);
   EXPECT_EQ(*left.window_size, (std::pair<float, float>{1280.0f, 1200.0f}));
+  // A maximised window keeps the size the window manager gives it: the row steps the zoom only.
+  rig.maximized = true;
+  const app::FrameRequests maximized = rig.frame({"ArrowLeft"});
+  EXPECT_EQ(rig.core->settings().zoom, settings::Zoom::integer(7));
+  EXPECT_FALSE(maximized.window_size);
   // "Fit to window" from an integer zoom goes back to fitting.
   rig.frame({"ArrowUp"});
   rig.frame({"Enter"});

@@ -64,9 +64,7 @@ void display_page_ui(UiFrame& frame) {
     if (step != 0) {
       const std::uint8_t next = settings::stepped_window_scale(factor, step);
       settings.zoom = settings::Zoom::integer(next);
-      if (!settings.fullscreen) {
-        frame.requests.window_size = app.zoom_window_size_for(next, pixels_per_point());
-      }
+      if (auto size = app.zoom_window_request(next, pixels_per_point())) frame.requests.window_size = size;
     }
   }
   toggle_row(menu, "Integer scaling", settings.integer_scaling);

@@ -66,7 +66,9 @@ class WindowProcess : public ::testing::Test {
   // (assignments) goes before the program's name.
   ProgramRun run_with_keys(const std::string& args, const std::vector<std::string>& keys,
                            const std::string& environment = "") {
-    return run_script(test::keyed_window_script(args, keys, dir_ / "program.log", environment));
+    test::WindowScriptOptions options;
+    options.environment = environment;
+    return run_script(test::keyed_window_script(args, keys, dir_ / "program.log", options));
   }
 
   test::TempDir dir_;
@@ -409,8 +411,9 @@ TEST_F(WindowProcess, KeyedScriptGivesUpWithTheReasonAndTheProgramsLog) {
        short_end_wait, "The program did not end within 2 s after its window opened", ""},
   };
   for (const Case& c : cases) {
-    const test::WindowScript script =
-        test::keyed_window_script(c.arguments, c.keys, dir_ / "program.log", "", "Six Ember Shards", c.waits);
+    test::WindowScriptOptions options;
+    options.waits = c.waits;
+    const test::WindowScript script = test::keyed_window_script(c.arguments, c.keys, dir_ / "program.log", options);
     const ProgramRun result = test::run_in_virtual_display(*xvfb_, c.program, script, dir_);
     EXPECT_FALSE(result.timed_out) << c.reason;
     EXPECT_EQ(result.status, 3) << c.reason << ": " << result.err;

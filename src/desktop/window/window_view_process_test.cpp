@@ -283,6 +283,157 @@ TEST_F(WindowView, ZoomAtTheScreensEdgeStopsAtTheScreen) {
   }
 }
 
+// The window's inner rectangle as xwininfo reads it, and the shell lines that write it to a file:
+// `window_rect FILE` writes "X Y WIDTH HEIGHT" of the window `$w`.
+struct WindowRect {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+constexpr const char* kWindowRectShell =
+    "window_rect() {\n"
+    "  xwininfo -id \"$w\" | awk '/Absolute upper-left X:/{x=$4} /Absolute upper-left Y:/{y=$4}"
+    " /^  Width:/{w=$2} /^  Height:/{h=$2} END{print x, y, w, h}' >\"$1\"\n"
+    "}\n";
+std::optional<WindowRect> read_window_rect(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  WindowRect rect;
+  if (!(in >> rect.x >> rect.y >> rect.width >> rect.height)) return std::nullopt;
+  return rect;
+}
+
+bool window_tools_installed() {
+  return test::find_on_path("xdotool") && test::find_on_path("xwininfo") && test::find_on_path("openbox") &&
+         test::find_on_path("wmctrl");
+}
+
+// A maximised window has the size the window manager gives it: a zoom there changes the picture's
+// scale within the window and asks for no window size, so the picture is laid out for the window
+// as it really is (a size asked for would be refused, and the picture drawn for it in a corner).
+TEST_F(WindowView, ZoomInAMaximizedWindowKeepsTheWindowsSize) {
+  if (!window_tools_installed()) {
+    GTEST_SKIP() << "xdotool, xwininfo, openbox or wmctrl is not installed (tools/setup.sh installs them)";
+  }
+  const auto kit = dir_ / "kit";
+  ASSERT_TRUE(test::session_kit().write_to(kit));
+  // 4x's window without the toolbar, so that everything lit in the window is the picture.
+  const std::string config = dir_.write("config/settings.json", R"({"version": 3, "show_toolbar": false,
+      "window_size": [640.0, 576.0], "zoom": {"Integer": 4}})")
+                                 .string();
+  const std::string shot = (dir_ / "maximized.png").string();
+  const auto rect_file = dir_ / "window-rect";
+  const std::string args = "--assets " + test::shell_quote(kit.string()) + " --config " +
+                           test::shell_quote(config) + " --save " + test::shell_quote((dir_ / "s.sav").string()) +
+                           " --no-audio --play --smoke-frames 30 --screenshot " + test::shell_quote(shot);
+  test::WindowScriptOptions options;
+  options.window_manager = true;
+  // Maximised, the window is read once its size has settled: the same twice, a moment apart.
+  const std::string opened = test::shell_quote((dir_ / "opened-rect").string());
+  const std::string again = test::shell_quote((dir_ / "rect-again").string());
+  const std::string now = test::shell_quote(rect_file.string());
+  options.once_shown = std::string(kWindowRectShell) + "window_rect " + opened +
+                       "\n"
+                       "wmctrl -i -r \"$w\" -b add,maximized_vert,maximized_horz\n"
+                       "while :; do\n"
+                       "  window_rect " + now + "; sleep 0.2; window_rect " + again +
+                       "\n"
+                       "  ! cmp -s " + now + " " + opened + " && cmp -s " + now + " " + again +
+                       " && break\n"
+                       "  [ \"$SECONDS\" -lt \"$until\" ] || give_up 'The window was not maximised'\n"
+                       "done\n";
+  // + once the program has read a key in the maximised window.
+  const ProgramRun result =
+      run_script(test::keyed_window_script(args, {"q", "equal"}, dir_ / "program.log", options));
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.err.find("GPU game pixels match the CPU frame exactly\n"), std::string::npos) << result.err;
+  const std::optional<WindowRect> window = read_window_rect(rect_file);
+  ASSERT_TRUE(window) << test::read_text(rect_file);
+  ASSERT_GT(window->width, 640) << "the window manager did not maximise the window";
+  const std::string bytes = test::read_text(shot);
+  const video::RgbFrame screen = test::decode_rgb_png(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+  EXPECT_EQ(screen.width, window->width);
+  EXPECT_EQ(screen.height, window->height);
+  // The picture took the zoom stepped up from 4x, centred in the window.
+  const Extent picture = lit_extent(screen);
+  EXPECT_EQ(picture.width, 160 * 5);
+  EXPECT_EQ(picture.height, 144 * 5);
+  EXPECT_EQ(picture.left, (screen.width - picture.width) / 2);
+  EXPECT_EQ(picture.top, (screen.height - picture.height) / 2);
+}
+
+// Settings saved on a large screen (6x's 960 x 912 window) and a start on a 640 x 480 screen: the
+// window gets the largest zoom's window that fits there and lies on the screen, with or without a
+// window manager.
+TEST_F(WindowView, ASavedWindowLargerThanTheScreenIsFittedToIt) {
+  if (!window_tools_installed()) {
+    GTEST_SKIP() << "xdotool, xwininfo, openbox or wmctrl is not installed (tools/setup.sh installs them)";
+  }
+  const auto kit = dir_ / "kit";
+  ASSERT_TRUE(test::session_kit().write_to(kit));
+  for (const bool window_manager : {false, true}) {
+    const std::string name = window_manager ? "with a window manager" : "without a window manager";
+    const std::string config = dir_.write(std::string(window_manager ? "managed" : "bare") + "/settings.json",
+                                          R"({"version": 3, "window_size": [960.0, 912.0], "zoom": {"Integer": 6}})")
+                                   .string();
+    const std::string shot = (dir_ / "small-screen.png").string();
+    std::filesystem::remove(shot);
+    const auto rect_file = dir_ / "window-rect";
+    std::filesystem::remove(rect_file);
+    const std::string args = "--assets " + test::shell_quote(kit.string()) + " --config " +
+                             test::shell_quote(config) + " --save " +
+                             test::shell_quote((dir_ / "s.sav").string()) +
+                             " --no-audio --play --smoke-frames 30 --screenshot " + test::shell_quote(shot);
+    test::WindowScriptOptions options;
+    options.window_manager = window_manager;
+    options.waits.shown = std::chrono::seconds{20};
+    const std::string rect_now = test::shell_quote((dir_ / "rect-now").string());
+    // The program waits for its key: the window is read once it fits the screen.
+    options.once_shown = std::string(kWindowRectShell) +
+                         "while :; do\n"
+                         "  window_rect " + rect_now + "\n"
+                         "  read -r x y width height <" + rect_now + "\n"
+                         "  [ \"${width:-9999}\" -le 640 ] && [ \"${height:-9999}\" -le 480 ] && break\n"
+                         "  [ \"$SECONDS\" -lt \"$until\" ] || give_up \"The window stays ${width}x${height}\"\n"
+                         "  sleep 0.1\n"
+                         "done\n"
+                         "sleep 0.5; window_rect " + test::shell_quote(rect_file.string()) + "\n";
+    const ProgramRun result = test::run_in_virtual_display(
+        *xvfb_, ORV2_EXE, test::keyed_window_script(args, {"q"}, dir_ / "program.log", options), dir_,
+        "640x480x24");
+    ASSERT_EQ(result.status, 0) << name << ": " << result.err;
+    EXPECT_NE(result.err.find("GPU game pixels match the CPU frame exactly\n"), std::string::npos)
+        << name << ": " << result.err;
+    const std::string bytes = test::read_text(shot);
+    const video::RgbFrame screen =
+        test::decode_rgb_png(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    EXPECT_LE(screen.width, 640) << name;
+    EXPECT_LE(screen.height, 480) << name;
+    const std::optional<WindowRect> window = read_window_rect(rect_file);
+    ASSERT_TRUE(window) << name;
+    EXPECT_GE(window->x, 0) << name;
+    EXPECT_GE(window->y, 0) << name;
+    EXPECT_LE(window->x + window->width, 640) << name;
+    EXPECT_LE(window->y + window->height, 480) << name;
+  }
+}
+
+// With no game loaded no picture is placed; + steps from the scale a picture would take in the
+// window as it is: 5x's window gets 6x's.
+TEST_F(WindowView, ZoomWithoutAGameStepsFromTheWindowsScale) {
+  if (!test::find_on_path("xdotool")) GTEST_SKIP() << "xdotool is not installed: no scripted key presses";
+  const std::string config =
+      dir_.write("config/settings.json", R"({"version": 3, "window_size": [800.0, 768.0], "zoom": {"Integer": 5}})")
+          .string();
+  const std::string shot = (dir_ / "no-game.png").string();
+  const std::string args = "--assets " + test::shell_quote((dir_ / "no-kit").string()) + " --config " +
+                           test::shell_quote(config) + " --save " + test::shell_quote((dir_ / "s.sav").string()) +
+                           " --no-audio --smoke-frames 30 --screenshot " + test::shell_quote(shot);
+  const ProgramRun result = run_script(test::keyed_window_script(args, {"equal"}, dir_ / "program.log"));
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::string bytes = test::read_text(shot);
+  const video::RgbFrame screen = test::decode_rgb_png(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+  EXPECT_GT(screen.width, 800);
+  EXPECT_NE(test::read_text(config).find(R"("Integer": 6)"), std::string::npos) << test::read_text(config);
+}
+
 }  // namespace
 }  // namespace orv2::desktop::window
 
