@@ -219,7 +219,7 @@ std::pair<std::uint32_t, std::uint32_t> AppCore::view_size() const {
 }
 
 std::optional<std::pair<float, float>> AppCore::zoom_window_request(std::uint32_t factor,
-                                                                     float pixels_per_point) const {
+                                                                    float pixels_per_point) const {
   if (settings_.fullscreen || !window_normal_) return std::nullopt;
   return zoom_window_size(view_size(), factor, pixels_per_point, toolbar_measures_, usable_size_);
 }
@@ -227,8 +227,8 @@ std::optional<std::pair<float, float>> AppCore::zoom_window_request(std::uint32_
 std::uint32_t AppCore::zoom_step_base() const {
   if (picture_placed_ || !central_px_size_) return drawn_scale_;
   const auto [width, height] = view_size();
-  return place_picture(central_px_size_->first, central_px_size_->second, width, height, settings_.integer_scaling,
-                       settings_.zoom)
+  return place_picture(central_px_size_->first, central_px_size_->second, width, height,
+                       settings_.integer_scaling, settings_.zoom)
       .drawn_scale;
 }
 

@@ -172,7 +172,8 @@ class AppCore {
   // App's view and toolbar, within the screen's usable size of this frame's events); none while
   // fullscreen or while the window manager holds the window's size (maximised), where the picture
   // takes the zoom within the window as it is.
-  std::optional<std::pair<float, float>> zoom_window_request(std::uint32_t factor, float pixels_per_point) const;
+  std::optional<std::pair<float, float>> zoom_window_request(std::uint32_t factor,
+                                                             float pixels_per_point) const;
   // The scale a + or - press steps from: the scale of the picture placed in the last frame; where
   // none was placed (no game, a menu over the frozen picture), the scale a picture would be drawn
   // at in the central area as it is now with the settings' zoom.

@@ -26,11 +26,11 @@ struct Rig {
   std::uint64_t now = 1'000'000'000;
   std::unique_ptr<AppCore> core;
 
-  bool focused = true;                            // the window's focus in the frames to come
-  bool typing = false;                            // a text field holds the keyboard in the frames to come
-  bool shift = false;                             // Shift is held in the frames to come
-  std::optional<std::pair<float, float>> usable;  // the screen's room for the window, when known
-  bool maximized = false;                         // the window manager holds the window's size
+  bool focused = true;                             // the window's focus in the frames to come
+  bool typing = false;                             // a text field holds the keyboard in the frames to come
+  bool shift = false;                              // Shift is held in the frames to come
+  std::optional<std::pair<float, float>> usable;   // the screen's room for the window, when known
+  bool maximized = false;                          // the window manager holds the window's size
   std::pair<float, float> window{800.0f, 720.0f};  // the window's inner size in points
 
   explicit Rig(cli::CliOptions options = {}, bool with_game = true, settings::Settings settings = {},
@@ -75,7 +75,8 @@ struct Rig {
   void lay_out(std::uint32_t area_w, std::uint32_t area_h) {
     core->set_central_size(area_w, area_h);
     const CentralView view = core->central_view();
-    if (view == CentralView::Live || (view == CentralView::Frozen && !core->recorded_view() && core->game())) {
+    if (view == CentralView::Live ||
+        (view == CentralView::Frozen && !core->recorded_view() && core->game())) {
       core->place_game_view(area_w, area_h);
       core->record_view({});
     }
@@ -289,11 +290,26 @@ TEST(AppCoreFrame, ZoomKeysStepFromTheDrawnScaleToAWindowThatFits) {
       {"Auto drawn at 3x: +", {screen, fit, normal, {480, 432}, 3}, "Plus", {4, Size{640, 624}, 4}},
       {"Auto drawn at 1x: -", {screen, fit, normal, {160, 144}, 1}, "Minus", {1, Size{480, 400}, 1}},
       {"8x, no screen: +", {unknown, fixed(8), normal, {1280, 1152}, 8}, "Plus", {8, Size{1280, 1200}, 8}},
-      {"fullscreen, Auto at 7x: -", {screen, fit, Window::Fullscreen, {1280, 1024}, 7}, "Minus", {6, std::nullopt, 6}},
-      {"fullscreen, 7x: +", {screen, fixed(7), Window::Fullscreen, {1280, 1024}, 7}, "Plus", {8, std::nullopt, 7}},
-      {"maximised, 4x: +", {screen, fixed(4), Window::Maximized, maximized_area, 4}, "Plus", {5, std::nullopt, 5}},
-      {"maximised, 5x: -", {screen, fixed(5), Window::Maximized, maximized_area, 5}, "Minus", {4, std::nullopt, 4}},
-      {"maximised, Auto at 6x: +", {screen, fit, Window::Maximized, maximized_area, 6}, "Plus", {7, std::nullopt, 6}},
+      {"fullscreen, Auto at 7x: -",
+       {screen, fit, Window::Fullscreen, {1280, 1024}, 7},
+       "Minus",
+       {6, std::nullopt, 6}},
+      {"fullscreen, 7x: +",
+       {screen, fixed(7), Window::Fullscreen, {1280, 1024}, 7},
+       "Plus",
+       {8, std::nullopt, 7}},
+      {"maximised, 4x: +",
+       {screen, fixed(4), Window::Maximized, maximized_area, 4},
+       "Plus",
+       {5, std::nullopt, 5}},
+      {"maximised, 5x: -",
+       {screen, fixed(5), Window::Maximized, maximized_area, 5},
+       "Minus",
+       {4, std::nullopt, 4}},
+      {"maximised, Auto at 6x: +",
+       {screen, fit, Window::Maximized, maximized_area, 6},
+       "Plus",
+       {7, std::nullopt, 6}},
       {"a tiny screen, Auto at 2x: +", {tiny, fit, normal, {480, 352}, 2}, "Plus", {3, Size{480, 400}, 2}},
       {"a tiny screen, Auto at 2x: -", {tiny, fit, normal, {480, 352}, 2}, "Minus", {1, Size{480, 400}, 1}},
   };
@@ -338,12 +354,21 @@ TEST(AppCoreFrame, ZoomKeysWithoutAPlacedPictureStepFromTheScaleTheAreaWouldShow
     std::vector<Press> presses;
   };
   const std::vector<Case> cases = {
-      {"no game, zoom 5: + +", false, settings::Zoom::integer(5), false,
+      {"no game, zoom 5: + +",
+       false,
+       settings::Zoom::integer(5),
+       false,
        {{"Plus", 6, {960, 912}}, {"Plus", 7, {960, 912}}}},
       {"no game, Auto in 5x's window: -", false, settings::Zoom{}, false, {{"Minus", 4, {640, 624}}}},
-      {"a game at 5x behind the pause menu: - -", true, settings::Zoom::integer(5), true,
+      {"a game at 5x behind the pause menu: - -",
+       true,
+       settings::Zoom::integer(5),
+       true,
        {{"Minus", 4, {640, 624}}, {"Minus", 3, {480, 480}}}},
-      {"a live game at 5x: - -", true, settings::Zoom::integer(5), false,
+      {"a live game at 5x: - -",
+       true,
+       settings::Zoom::integer(5),
+       false,
        {{"Minus", 4, {640, 624}}, {"Minus", 3, {480, 480}}}},
   };
   for (const Case& c : cases) {
@@ -360,7 +385,8 @@ TEST(AppCoreFrame, ZoomKeysWithoutAPlacedPictureStepFromTheScaleTheAreaWouldShow
     }
     for (const Press& press : c.presses) {
       const FrameRequests pressed = rig.frame(kTick, {press.key}, std::nullopt, area.first, area.second);
-      EXPECT_EQ(rig.core->settings().zoom, settings::Zoom::integer(press.stored)) << c.name << ", " << press.key;
+      EXPECT_EQ(rig.core->settings().zoom, settings::Zoom::integer(press.stored))
+          << c.name << ", " << press.key;
       EXPECT_EQ(pressed.window_size, press.window) << c.name << ", " << press.key;
       if (!pressed.window_size) break;
       // The window takes its new size; the central area lies below the toolbar's 48 points.
@@ -379,11 +405,11 @@ TEST(AppCoreStart, ASavedWindowLargerThanTheScreenIsFittedOnceItsRoomIsKnown) {
   const Size small{640, 480};
   struct Case {
     const char* name;
-    Size window;                      // the window as it opened, from the saved size
+    Size window;  // the window as it opened, from the saved size
     bool fullscreen;
     std::optional<std::uint8_t> scale;  // --scale
-    std::optional<Size> first_frame;  // the window asked for when the room is known from the start
-    std::optional<Size> late;         // ... when it is known only from the second frame
+    std::optional<Size> first_frame;    // the window asked for when the room is known from the start
+    std::optional<Size> late;           // ... when it is known only from the second frame
   };
   const Case cases[] = {
       // 3x's window, with 48 points kept for the toolbar, is the largest that fits.

@@ -105,11 +105,9 @@ std::pair<float, float> zoom_window_size(std::pair<std::uint32_t, std::uint32_t>
   return window;
 }
 
-std::optional<std::pair<float, float>> start_window_size(std::pair<float, float> window,
-                                                         const settings::Zoom& zoom,
-                                                         std::pair<std::uint32_t, std::uint32_t> view,
-                                                         float pixels_per_point, const ToolbarMeasures& toolbar,
-                                                         std::pair<float, float> usable) {
+std::optional<std::pair<float, float>> start_window_size(
+    std::pair<float, float> window, const settings::Zoom& zoom, std::pair<std::uint32_t, std::uint32_t> view,
+    float pixels_per_point, const ToolbarMeasures& toolbar, std::pair<float, float> usable) {
   if (window.first <= usable.first && window.second <= usable.second) return std::nullopt;
   if (zoom.kind == settings::Zoom::Kind::Integer) {
     return zoom_window_size(view, std::max<std::uint32_t>(zoom.factor, 1), pixels_per_point, toolbar, usable);

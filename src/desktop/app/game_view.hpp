@@ -69,11 +69,9 @@ std::pair<float, float> zoom_window_size(std::pair<std::uint32_t, std::uint32_t>
 // inner size the screen holds: with an integer zoom the window of the largest zoom up to it that
 // fits (zoom_window_size); with Auto the saved size cut to the screen, at least the smallest window.
 // None when the saved window fits: it keeps its size.
-std::optional<std::pair<float, float>> start_window_size(std::pair<float, float> window,
-                                                         const settings::Zoom& zoom,
-                                                         std::pair<std::uint32_t, std::uint32_t> view,
-                                                         float pixels_per_point, const ToolbarMeasures& toolbar,
-                                                         std::pair<float, float> usable);
+std::optional<std::pair<float, float>> start_window_size(
+    std::pair<float, float> window, const settings::Zoom& zoom, std::pair<std::uint32_t, std::uint32_t> view,
+    float pixels_per_point, const ToolbarMeasures& toolbar, std::pair<float, float> usable);
 
 // The zoom factor of one + or - press: one step from the scale the picture is drawn at (whatever
 // the zoom asked for, Auto too), clamped to 1..8.

@@ -159,7 +159,8 @@ TEST(StartWindowSize, FitsASavedWindowLargerThanTheScreen) {
       {"6x on a screen below the smallest window", {960, 912}, fixed(6), tiny, Size{480, 400}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(start_window_size(c.saved, c.zoom, {160, 144}, 1.0f, eight_items, c.usable), c.window) << c.name;
+    EXPECT_EQ(start_window_size(c.saved, c.zoom, {160, 144}, 1.0f, eight_items, c.usable), c.window)
+        << c.name;
   }
 }
 

@@ -321,29 +321,29 @@ TEST_F(WindowView, ZoomInAMaximizedWindowKeepsTheWindowsSize) {
   const std::string shot = (dir_ / "maximized.png").string();
   const auto rect_file = dir_ / "window-rect";
   const std::string args = "--assets " + test::shell_quote(kit.string()) + " --config " +
-                           test::shell_quote(config) + " --save " + test::shell_quote((dir_ / "s.sav").string()) +
+                           test::shell_quote(config) + " --save " +
+                           test::shell_quote((dir_ / "s.sav").string()) +
                            " --no-audio --play --smoke-frames 30 --screenshot " + test::shell_quote(shot);
   test::WindowScriptOptions options;
   options.window_manager = true;
   // Maximised, the window is read once its size has settled: the same twice, a moment apart.
-  const std::string opened = test::shell_quote((dir_ / "opened-rect").string());
-  const std::string again = test::shell_quote((dir_ / "rect-again").string());
-  const std::string now = test::shell_quote(rect_file.string());
-  options.once_shown = std::string(kWindowRectShell) + "window_rect " + opened +
-                       "\n"
-                       "wmctrl -i -r \"$w\" -b add,maximized_vert,maximized_horz\n"
-                       "while :; do\n"
-                       "  window_rect " + now + "; sleep 0.2; window_rect " + again +
-                       "\n"
-                       "  ! cmp -s " + now + " " + opened + " && cmp -s " + now + " " + again +
-                       " && break\n"
-                       "  [ \"$SECONDS\" -lt \"$until\" ] || give_up 'The window was not maximised'\n"
-                       "done\n";
+  options.once_shown = std::string(kWindowRectShell) + "rect=" + test::shell_quote(rect_file.string()) +
+                       " opened=" + test::shell_quote((dir_ / "opened-rect").string()) +
+                       " again=" + test::shell_quote((dir_ / "rect-again").string()) + "\n" +
+                       R"(window_rect "$opened"
+wmctrl -i -r "$w" -b add,maximized_vert,maximized_horz
+while :; do
+  window_rect "$rect"; sleep 0.2; window_rect "$again"
+  ! cmp -s "$rect" "$opened" && cmp -s "$rect" "$again" && break
+  [ "$SECONDS" -lt "$until" ] || give_up 'The window was not maximised'
+done
+)";
   // + once the program has read a key in the maximised window.
   const ProgramRun result =
       run_script(test::keyed_window_script(args, {"q", "equal"}, dir_ / "program.log", options));
   ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_NE(result.err.find("GPU game pixels match the CPU frame exactly\n"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("GPU game pixels match the CPU frame exactly\n"), std::string::npos)
+      << result.err;
   const std::optional<WindowRect> window = read_window_rect(rect_file);
   ASSERT_TRUE(window) << test::read_text(rect_file);
   ASSERT_GT(window->width, 640) << "the window manager did not maximise the window";
@@ -370,9 +370,10 @@ TEST_F(WindowView, ASavedWindowLargerThanTheScreenIsFittedToIt) {
   ASSERT_TRUE(test::session_kit().write_to(kit));
   for (const bool window_manager : {false, true}) {
     const std::string name = window_manager ? "with a window manager" : "without a window manager";
-    const std::string config = dir_.write(std::string(window_manager ? "managed" : "bare") + "/settings.json",
-                                          R"({"version": 3, "window_size": [960.0, 912.0], "zoom": {"Integer": 6}})")
-                                   .string();
+    const std::string config =
+        dir_.write(std::string(window_manager ? "managed" : "bare") + "/settings.json",
+                   R"({"version": 3, "window_size": [960.0, 912.0], "zoom": {"Integer": 6}})")
+            .string();
     const std::string shot = (dir_ / "small-screen.png").string();
     std::filesystem::remove(shot);
     const auto rect_file = dir_ / "window-rect";
@@ -384,17 +385,17 @@ TEST_F(WindowView, ASavedWindowLargerThanTheScreenIsFittedToIt) {
     test::WindowScriptOptions options;
     options.window_manager = window_manager;
     options.waits.shown = std::chrono::seconds{20};
-    const std::string rect_now = test::shell_quote((dir_ / "rect-now").string());
-    // The program waits for its key: the window is read once it fits the screen.
-    options.once_shown = std::string(kWindowRectShell) +
-                         "while :; do\n"
-                         "  window_rect " + rect_now + "\n"
-                         "  read -r x y width height <" + rect_now + "\n"
-                         "  [ \"${width:-9999}\" -le 640 ] && [ \"${height:-9999}\" -le 480 ] && break\n"
-                         "  [ \"$SECONDS\" -lt \"$until\" ] || give_up \"The window stays ${width}x${height}\"\n"
-                         "  sleep 0.1\n"
-                         "done\n"
-                         "sleep 0.5; window_rect " + test::shell_quote(rect_file.string()) + "\n";
+    // The program waits for its key: the window is read until it lies on the screen.
+    options.once_shown = std::string(kWindowRectShell) + "rect=" + test::shell_quote(rect_file.string()) +
+                         "\n" +
+                         R"(while :; do
+  window_rect "$rect"
+  read -r x y width height <"$rect"
+  [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + width)) -le 640 ] && [ $((y + height)) -le 480 ] && break
+  [ "$SECONDS" -lt "$until" ] || give_up "The window stays ${width}x${height} at $x,$y"
+  sleep 0.1
+done
+)";
     const ProgramRun result = test::run_in_virtual_display(
         *xvfb_, ORV2_EXE, test::keyed_window_script(args, {"q"}, dir_ / "program.log", options), dir_,
         "640x480x24");
@@ -420,11 +421,13 @@ TEST_F(WindowView, ASavedWindowLargerThanTheScreenIsFittedToIt) {
 TEST_F(WindowView, ZoomWithoutAGameStepsFromTheWindowsScale) {
   if (!test::find_on_path("xdotool")) GTEST_SKIP() << "xdotool is not installed: no scripted key presses";
   const std::string config =
-      dir_.write("config/settings.json", R"({"version": 3, "window_size": [800.0, 768.0], "zoom": {"Integer": 5}})")
+      dir_.write("config/settings.json",
+                 R"({"version": 3, "window_size": [800.0, 768.0], "zoom": {"Integer": 5}})")
           .string();
   const std::string shot = (dir_ / "no-game.png").string();
   const std::string args = "--assets " + test::shell_quote((dir_ / "no-kit").string()) + " --config " +
-                           test::shell_quote(config) + " --save " + test::shell_quote((dir_ / "s.sav").string()) +
+                           test::shell_quote(config) + " --save " +
+                           test::shell_quote((dir_ / "s.sav").string()) +
                            " --no-audio --smoke-frames 30 --screenshot " + test::shell_quote(shot);
   const ProgramRun result = run_script(test::keyed_window_script(args, {"equal"}, dir_ / "program.log"));
   ASSERT_EQ(result.status, 0) << result.err;
