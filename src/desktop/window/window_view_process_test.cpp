@@ -69,6 +69,15 @@ class WindowView : public ::testing::Test {
     return run_script(test::keyed_window_script(args, keys, dir_ / "program.log"));
   }
 
+  // A validation run's arguments, quoted for the shell: the asset folder and the settings file
+  // given, the test's save file, no audio, 30 frames and a screenshot to `shot`; `more` follows.
+  std::string validation_args(const std::filesystem::path& assets, const std::string& config,
+                              const std::string& shot, const std::string& more) const {
+    return "--assets " + test::shell_quote(assets.string()) + " --config " + test::shell_quote(config) +
+           " --save " + test::shell_quote((dir_ / "s.sav").string()) +
+           " --no-audio --smoke-frames 30 --screenshot " + test::shell_quote(shot) + more;
+  }
+
   test::TempDir dir_;
   std::optional<std::filesystem::path> xvfb_;
 };
@@ -262,10 +271,7 @@ TEST_F(WindowView, ZoomAtTheScreensEdgeStopsAtTheScreen) {
     const std::string config = dir_.write("config/settings.json", config_text).string();
     const std::string shot = (dir_ / "zoomed.png").string();
     std::filesystem::remove(shot);
-    const std::string args =
-        "--assets " + test::shell_quote(kit.string()) + " --config " + test::shell_quote(config) +
-        " --save " + test::shell_quote((dir_ / "s.sav").string()) +
-        " --no-audio --play --smoke-frames 30 --screenshot " + test::shell_quote(shot) + c.options;
+    const std::string args = validation_args(kit, config, shot, " --play" + c.options);
     const ProgramRun result = run_script(test::keyed_window_script(args, c.keys, dir_ / "program.log"));
     ASSERT_EQ(result.status, 0) << c.name << ": " << result.err;
     // The whole picture, status bar included, lies in the window, where the engine drew it.
@@ -320,10 +326,7 @@ TEST_F(WindowView, ZoomInAMaximizedWindowKeepsTheWindowsSize) {
                                  .string();
   const std::string shot = (dir_ / "maximized.png").string();
   const auto rect_file = dir_ / "window-rect";
-  const std::string args = "--assets " + test::shell_quote(kit.string()) + " --config " +
-                           test::shell_quote(config) + " --save " +
-                           test::shell_quote((dir_ / "s.sav").string()) +
-                           " --no-audio --play --smoke-frames 30 --screenshot " + test::shell_quote(shot);
+  const std::string args = validation_args(kit, config, shot, " --play");
   test::WindowScriptOptions options;
   options.window_manager = true;
   // Maximised, the window is read once its size has settled: the same twice, a moment apart.
@@ -378,10 +381,7 @@ TEST_F(WindowView, ASavedWindowLargerThanTheScreenIsFittedToIt) {
     std::filesystem::remove(shot);
     const auto rect_file = dir_ / "window-rect";
     std::filesystem::remove(rect_file);
-    const std::string args = "--assets " + test::shell_quote(kit.string()) + " --config " +
-                             test::shell_quote(config) + " --save " +
-                             test::shell_quote((dir_ / "s.sav").string()) +
-                             " --no-audio --play --smoke-frames 30 --screenshot " + test::shell_quote(shot);
+    const std::string args = validation_args(kit, config, shot, " --play");
     test::WindowScriptOptions options;
     options.window_manager = window_manager;
     options.waits.shown = std::chrono::seconds{20};
@@ -425,10 +425,7 @@ TEST_F(WindowView, ZoomWithoutAGameStepsFromTheWindowsScale) {
                  R"({"version": 3, "window_size": [800.0, 768.0], "zoom": {"Integer": 5}})")
           .string();
   const std::string shot = (dir_ / "no-game.png").string();
-  const std::string args = "--assets " + test::shell_quote((dir_ / "no-kit").string()) + " --config " +
-                           test::shell_quote(config) + " --save " +
-                           test::shell_quote((dir_ / "s.sav").string()) +
-                           " --no-audio --smoke-frames 30 --screenshot " + test::shell_quote(shot);
+  const std::string args = validation_args(dir_ / "no-kit", config, shot, "");
   const ProgramRun result = run_script(test::keyed_window_script(args, {"equal"}, dir_ / "program.log"));
   ASSERT_EQ(result.status, 0) << result.err;
   const std::string bytes = test::read_text(shot);
