@@ -220,7 +220,7 @@ std::pair<std::uint32_t, std::uint32_t> AppCore::view_size() const {
 
 std::optional<std::pair<float, float>> AppCore::zoom_window_request(std::uint32_t factor,
                                                                     float pixels_per_point) const {
-  if (settings_.fullscreen || !window_normal_) return std::nullopt;
+  if (!window_sized_by_app()) return std::nullopt;
   return zoom_window_size(view_size(), factor, pixels_per_point, toolbar_measures_, usable_size_);
 }
 
@@ -281,7 +281,7 @@ void AppCore::begin_frame(FrameEvents& events, FrameRequests& requests, const Pa
   } else if (start_fit_pending_ && usable_size_) {
     // A window saved on a larger screen would reach past this one's edges.
     start_fit_pending_ = false;
-    if (!settings_.fullscreen && window_normal_ && events.window_size.first > 0.0f) {
+    if (window_sized_by_app() && events.window_size.first > 0.0f) {
       requests.window_size = start_window_size(events.window_size, settings_.zoom, view_size(),
                                                events.pixels_per_point, toolbar_measures_, *usable_size_);
     }
@@ -550,7 +550,7 @@ void AppCore::end_frame(const FrameEvents& events, FrameRequests& requests) {
   if (uploaded) live_view_rendered_ = true;
   requests.picture_uploaded = uploaded;
 
-  if (!settings_.fullscreen && events.window_normal && events.window_size.first > 0.0f) {
+  if (window_sized_by_app() && events.window_size.first > 0.0f) {
     settings_.window_size = {events.window_size.first, events.window_size.second};
   }
   if (events.now_ns - last_settings_check_ns_ > kSettingsCheckInterval) {

@@ -315,6 +315,9 @@ class AppCore {
   using JobBodyMaker = std::function<jobs::JobBody(jobs::JobSender sender)>;
 
   void apply_start_options();
+  // Whether the window's size is the App's to ask for and to keep: not fullscreen, and neither
+  // maximised nor minimised (the window manager's size then stands).
+  bool window_sized_by_app() const { return !settings_.fullscreen && window_normal_; }
   // Keeps the colour presentation (none drops it) with the session's view of it.
   void install_presentation(std::shared_ptr<const vivid::Presentation> presentation);
   // At start: the recorded original image's installation, when it checks out, is the asset folder.

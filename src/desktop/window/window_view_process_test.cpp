@@ -49,8 +49,8 @@ class WindowView : public ::testing::Test {
   ProgramRun run_script(const std::string& script) {
     return test::run_in_virtual_display(*xvfb_, ORV2_EXE, script, dir_);
   }
-  ProgramRun run_script(const test::WindowScript& script) {
-    return test::run_in_virtual_display(*xvfb_, ORV2_EXE, script, dir_);
+  ProgramRun run_script(const test::WindowScript& script, const std::string& screen = test::kVirtualScreen) {
+    return test::run_in_virtual_display(*xvfb_, ORV2_EXE, script, dir_, screen);
   }
 
   // The program on the castle door screen of --reveal in the wide window, its screenshot taken
@@ -396,9 +396,8 @@ TEST_F(WindowView, ASavedWindowLargerThanTheScreenIsFittedToIt) {
   sleep 0.1
 done
 )";
-    const ProgramRun result = test::run_in_virtual_display(
-        *xvfb_, ORV2_EXE, test::keyed_window_script(args, {"q"}, dir_ / "program.log", options), dir_,
-        "640x480x24");
+    const ProgramRun result =
+        run_script(test::keyed_window_script(args, {"q"}, dir_ / "program.log", options), "640x480x24");
     ASSERT_EQ(result.status, 0) << name << ": " << result.err;
     EXPECT_NE(result.err.find("GPU game pixels match the CPU frame exactly\n"), std::string::npos)
         << name << ": " << result.err;
